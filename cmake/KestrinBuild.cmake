@@ -1,0 +1,66 @@
+# Compiler flags, output names and dependency lookup for the three configurations.
+
+set(KESTRIN_WIN32 OFF)
+set(KESTRIN_HOST OFF)
+set(KESTRIN_FUZZ OFF)
+if(KESTRIN_CONFIG STREQUAL "win32")
+  set(KESTRIN_WIN32 ON)
+elseif(KESTRIN_CONFIG STREQUAL "fuzz")
+  set(KESTRIN_FUZZ ON)
+else()
+  set(KESTRIN_HOST ON)
+endif()
+
+find_program(KESTRIN_CCACHE ccache)
+if(KESTRIN_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${KESTRIN_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRIN_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(KESTRIN_WIN32)
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo)
+  endif()
+  # The deliverables carry their exact names: the engine finds its decoder
+  # libraries from its own file name.
+  set(CMAKE_SHARED_LIBRARY_PREFIX "")
+  set(CMAKE_SHARED_MODULE_PREFIX "")
+  set(CMAKE_IMPORT_LIBRARY_PREFIX "lib")
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # No runtime DLLs beside ours: libgcc, libstdc++ and winpthread go in statically.
+  foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " -static -static-libgcc -static-libstdc++")
+  endforeach()
+  set(KESTRIN_WIN_DEPS "$ENV{KESTRIN_WIN_DEPS}" CACHE PATH "Prefix of the cross-built dependencies")
+  if(KESTRIN_WIN_DEPS)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${KESTRIN_WIN_DEPS})
+    list(APPEND CMAKE_PREFIX_PATH ${KESTRIN_WIN_DEPS})
+  endif()
+elseif(KESTRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "the fuzz configuration needs clang (CC=clang CXX=clang++)")
+  endif()
+  set(CMAKE_BUILD_TYPE RelWithDebInfo)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+else()
+  option(KESTRIN_SANITIZE "Host build under ASan+UBSan (off for benchmarks)" ON)
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE Debug)
+  endif()
+  if(KESTRIN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+# A stdcall DLL whose exports are listed, decorated, in a .def file. --kill-at
+# strips the decoration from the export names (callers use GetProcAddress with
+# the plain names) while the import library keeps the decorated symbols that
+# stdcall prototypes refer to.
+function(kestrin_stdcall_dll target def_file)
+  target_sources(${target} PRIVATE ${def_file})
+  target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+endfunction()

@@ -1,0 +1,51 @@
+# Test, fuzz and benchmark targets. Each test executable is ONE ctest test:
+# under Wine a process costs seconds, so cases never get a process each.
+
+if(KESTRIN_HOST OR KESTRIN_WIN32)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# kestrin_add_test(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s])
+function(kestrin_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(KESTRIN_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "KESTRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTRIN_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# kestrin_add_fuzzer(name SOURCES a.cpp ... [LIBS lib ...])
+# Built only in the fuzz configuration, into <build>/fuzzers/. tools/run-fuzzers
+# runs each for a bounded time from its seeds in tests/corpus/<name>/.
+function(kestrin_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT KESTRIN_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+endfunction()
+
+# kestrin_add_benchmark(name SOURCES a.cpp ... [LIBS lib ...]): built by the
+# unsanitized host configuration (the "bench" preset), never run as a test.
+function(kestrin_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT KESTRIN_HOST OR KESTRIN_SANITIZE)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+endfunction()

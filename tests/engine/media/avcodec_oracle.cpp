@@ -1,0 +1,63 @@
+#include "tests/engine/media/avcodec_oracle.h"
+
+#include <stdexcept>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+void collect(AVCodecContext* context, AVFrame* frame, std::vector<int16_t>& samples)
+{
+    while (avcodec_receive_frame(context, frame) == 0) {
+        if (frame->format != AV_SAMPLE_FMT_S16) {
+            throw std::runtime_error("oracle gave a sample format other than s16");
+        }
+        const auto* data = reinterpret_cast<const int16_t*>(frame->data[0]);
+        samples.insert(samples.end(), data, data + frame->nb_samples);
+    }
+}
+
+} // namespace
+
+std::vector<int16_t> oracle_decode(const std::string& decoder_name,
+                                   const std::vector<std::vector<uint8_t>>& packets,
+                                   const OracleOptions& options)
+{
+    const AVCodec* codec = avcodec_find_decoder_by_name(decoder_name.c_str());
+    if (codec == nullptr) {
+        throw std::runtime_error("libavcodec has no decoder " + decoder_name);
+    }
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->sample_rate = 8000;
+    av_channel_layout_default(&context->ch_layout, 1);
+    context->bits_per_coded_sample = options.bits_per_coded_sample;
+    AVDictionary* dictionary = nullptr;
+    if (!options.option_name.empty()) {
+        av_dict_set(&dictionary, options.option_name.c_str(), options.option_value.c_str(), 0);
+    }
+    const int opened = avcodec_open2(context, codec, &dictionary);
+    av_dict_free(&dictionary);
+    if (opened < 0) {
+        avcodec_free_context(&context);
+        throw std::runtime_error("libavcodec could not open " + decoder_name);
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::vector<int16_t> samples;
+    for (const std::vector<uint8_t>& bytes : packets) {
+        av_new_packet(packet, static_cast<int>(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), packet->data);
+        avcodec_send_packet(context, packet);
+        av_packet_unref(packet);
+        collect(context, frame, samples);
+    }
+    avcodec_send_packet(context, nullptr);
+    collect(context, frame, samples);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    return samples;
+}

@@ -9,15 +9,17 @@ extern "C" {
 
 namespace {
 
-void collect(AVCodecContext* context, AVFrame* frame, std::vector<int16_t>& samples)
+// Mono 16-bit samples, packed or planar; false for any other sample format.
+bool collect(AVCodecContext* context, AVFrame* frame, std::vector<int16_t>& samples)
 {
     while (avcodec_receive_frame(context, frame) == 0) {
-        if (frame->format != AV_SAMPLE_FMT_S16) {
-            throw std::runtime_error("oracle gave a sample format other than s16");
+        if (frame->format != AV_SAMPLE_FMT_S16 && frame->format != AV_SAMPLE_FMT_S16P) {
+            return false;
         }
         const auto* data = reinterpret_cast<const int16_t*>(frame->data[0]);
         samples.insert(samples.end(), data, data + frame->nb_samples);
     }
+    return true;
 }
 
 } // namespace
@@ -47,17 +49,21 @@ std::vector<int16_t> oracle_decode(const std::string& decoder_name,
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     std::vector<int16_t> samples;
+    bool sixteen_bit = true;
     for (const std::vector<uint8_t>& bytes : packets) {
         av_new_packet(packet, static_cast<int>(bytes.size()));
         std::copy(bytes.begin(), bytes.end(), packet->data);
         avcodec_send_packet(context, packet);
         av_packet_unref(packet);
-        collect(context, frame, samples);
+        sixteen_bit = collect(context, frame, samples) && sixteen_bit;
     }
     avcodec_send_packet(context, nullptr);
-    collect(context, frame, samples);
+    sixteen_bit = collect(context, frame, samples) && sixteen_bit;
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);
+    if (!sixteen_bit) {
+        throw std::runtime_error(decoder_name + " gave a sample format other than 16-bit");
+    }
     return samples;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/media/g711_expansion.h"
 #include "engine/media/g721_decoder.h"
+#include "engine/media/g7231_decoder.h"
 #include "tests/engine/media/avcodec_oracle.h"
 #include "tests/engine/media/speech_fixture.h"
 
@@ -100,6 +101,45 @@ TEST(SpeechCodecOracle, G721EqualsLibavcodecG726At32kbitUpToItsScaleFactorRoundi
     }
     ASSERT_GT(ours.size(), 250u) << "the phrase should decode well into speech before the rounding matters";
     EXPECT_TRUE(same_samples(ours, std::vector<int16_t>(expected.begin(), expected.begin() + ours.size())));
+}
+
+// The frames of a G.723.1 stream, each as long as its type bits say.
+std::vector<std::vector<uint8_t>> g7231_frames(const std::vector<uint8_t>& stream)
+{
+    static const size_t kSizes[4] = {24, 20, 4, 1};
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; at < stream.size();) {
+        const size_t size = kSizes[stream[at] & 3];
+        if (at + size > stream.size()) {
+            break;
+        }
+        frames.emplace_back(stream.begin() + at, stream.begin() + at + size);
+        at += size;
+    }
+    return frames;
+}
+
+TEST(SpeechCodecOracle, G7231EqualsLibavcodecWithoutPostfilter)
+{
+    const std::vector<std::vector<uint8_t>> frames = g7231_frames(read_speech_fixture("phrase.g7231"));
+    ASSERT_GT(frames.size(), 50u);
+    OracleOptions options;
+    options.option_name = "postfilter";
+    options.option_value = "0";
+    const std::vector<int16_t> expected = oracle_decode("g723_1", frames, options);
+
+    G7231DecoderState* decoder = nullptr;
+    ASSERT_EQ(G7231DecoderCreate(&decoder), 0);
+    std::vector<int16_t> ours;
+    for (const std::vector<uint8_t>& frame : frames) {
+        int16_t out[kG7231FrameSamples];
+        int32_t bytes = 0;
+        ASSERT_EQ(G7231DecodeFrame(decoder, frame.data(), out, static_cast<int32_t>(frame.size()), &bytes),
+                  0);
+        ours.insert(ours.end(), out, out + kG7231FrameSamples);
+    }
+    G7231DecoderDestroy(&decoder);
+    EXPECT_TRUE(same_samples(ours, expected));
 }
 
 } // namespace

@@ -67,7 +67,11 @@ void acelp_pulses(const SubframeParameters& subframe, int pitch_lag, int16_t* ve
     int positions = subframe.pulse_positions;
     int signs = subframe.pulse_signs;
     for (int i = 0; i < 8; i += 2) {
-        vector[((positions & 7) << 3) + subframe.grid + i] = static_cast<int16_t>((signs & 1) ? gain : -gain);
+        // The last position of a track can lie past the subframe: that pulse is dropped.
+        const int position = ((positions & 7) << 3) + subframe.grid + i;
+        if (position < kSubframeLength) {
+            vector[position] = static_cast<int16_t>((signs & 1) ? gain : -gain);
+        }
         positions >>= 3;
         signs >>= 1;
     }

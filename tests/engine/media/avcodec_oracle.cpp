@@ -67,3 +67,24 @@ std::vector<int16_t> oracle_decode(const std::string& decoder_name,
     }
     return samples;
 }
+
+::testing::AssertionResult same_samples(const std::vector<int16_t>& ours,
+                                        const std::vector<int16_t>& expected)
+{
+    if (ours.size() != expected.size()) {
+        return ::testing::AssertionFailure() << "sizes " << ours.size() << " and " << expected.size();
+    }
+    size_t differing = 0;
+    size_t first = ours.size();
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i] != expected[i]) {
+            first = std::min(first, i);
+            ++differing;
+        }
+    }
+    if (differing == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << differing << " of " << ours.size() << " samples differ, first at "
+                                         << first << ": " << ours[first] << " against " << expected[first];
+}

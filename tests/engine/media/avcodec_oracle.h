@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,3 +17,7 @@ struct OracleOptions
 std::vector<int16_t> oracle_decode(const std::string& decoder_name,
                                    const std::vector<std::vector<uint8_t>>& packets,
                                    const OracleOptions& options = {});
+
+// Equal samples, or a readable account of where the two outputs part.
+::testing::AssertionResult same_samples(const std::vector<int16_t>& ours,
+                                        const std::vector<int16_t>& expected);

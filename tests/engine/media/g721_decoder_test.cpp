@@ -42,6 +42,23 @@ TEST(G721Decoder, AllZeroCodesAfterResetGiveSilence)
     EXPECT_EQ(samples, std::vector<int16_t>(128, 0));
 }
 
+// From the reset state Y is 544 and the estimate 0, so a code's first sample is
+// its inverse-quantised difference: log output + Y/4 back to linear, times 4.
+TEST(G721Decoder, FirstSampleOfEachCodeFromReset)
+{
+    struct Case
+    {
+        unsigned code;
+        int16_t sample;
+    };
+    const Case cases[] = {{0, 0}, {1, 8}, {7, 88}, {8, -88}, {14, -8}, {15, 0}};
+    for (const Case& c : cases) {
+        media::G721State state;
+        media::g721_init(state);
+        EXPECT_EQ(media::g721_decode_code(c.code, state), c.sample) << c.code;
+    }
+}
+
 TEST(G721Decoder, LowNibbleIsDecodedFirst)
 {
     media::G721State by_code;

@@ -279,8 +279,10 @@ void g726_init(HiVoiceG726State& state)
 int16_t g726_decode(HiVoiceG726State& state, int code_bits, unsigned code)
 {
     code &= (1u << code_bits) - 1;
-    const int signal = step(state, code_bits, code, estimate(state));
-    return static_cast<int16_t>(signal * 4);
+    // The reconstructed signal can leave the 14 bits of linear PCM under extreme
+    // codes; the sample then saturates instead of wrapping to the other sign.
+    const int sample = step(state, code_bits, code, estimate(state)) * 4;
+    return static_cast<int16_t>(sample > INT16_MAX ? INT16_MAX : sample < INT16_MIN ? INT16_MIN : sample);
 }
 
 unsigned g726_encode(HiVoiceG726State& state, int code_bits, int16_t sample)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -57,6 +59,21 @@ TEST(G721Decoder, FirstSampleOfEachCodeFromReset)
         media::g721_init(state);
         EXPECT_EQ(media::g721_decode_code(c.code, state), c.sample) << c.code;
     }
+}
+
+// Code 7 again and again drives the reconstructed signal past 14 bits; the
+// samples must stay at full scale rather than wrap to negative values.
+TEST(G721Decoder, SignalBeyondFourteenBitsSaturates)
+{
+    media::G721State state;
+    media::g721_init(state);
+    int16_t peak = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int16_t sample = media::g721_decode_code(7, state);
+        ASSERT_GE(sample, 0) << "sample " << i;
+        peak = std::max(peak, sample);
+    }
+    EXPECT_EQ(peak, INT16_MAX);
 }
 
 TEST(G721Decoder, LowNibbleIsDecodedFirst)

@@ -140,6 +140,16 @@ TEST(G7231Decoder, DamagedFramesAreConcealedAlike)
     }
 }
 
+// In silence a damaged frame carries on the comfort noise like an untransmitted one.
+TEST(G7231Decoder, DamagedFrameDuringSilenceCountsAsUntransmitted)
+{
+    const std::vector<uint8_t> sid = {0x56, 0x34, 0x12, 0x2A};
+    Decoder damaged;
+    Decoder untransmitted;
+    EXPECT_EQ(damaged.decode(sid), untransmitted.decode(sid));
+    EXPECT_EQ(damaged.decode(phrase_frames()[20], 5), untransmitted.decode({0x03}));
+}
+
 TEST(G7231Decoder, ConcealmentFadesToSilenceAfterThreeLostFrames)
 {
     const std::vector<std::vector<uint8_t>> frames = phrase_frames();

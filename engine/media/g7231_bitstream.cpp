@@ -88,11 +88,6 @@ void read_low_rate_pulses(BitReader& bits, FrameParameters& frame)
 
 } // namespace
 
-int frame_bytes(unsigned type_bits)
-{
-    return kFrameBytes[type_bits & 3];
-}
-
 FrameParameters unpack_frame(const uint8_t* data, int32_t length, Rate& rate)
 {
     FrameParameters frame;
@@ -107,7 +102,7 @@ FrameParameters unpack_frame(const uint8_t* data, int32_t length, Rate& rate)
     } else {
         frame.type = type_bits == 2 ? FrameType::Sid : FrameType::Untransmitted;
     }
-    if (length < frame_bytes(type_bits)) {
+    if (length < kFrameBytes[type_bits]) {
         frame.damaged = true;
         return frame;
     }

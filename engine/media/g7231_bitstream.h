@@ -30,9 +30,6 @@ struct FrameParameters
     int sid_gain_index = 0;
 };
 
-// Bytes a frame of these type bits occupies.
-int frame_bytes(unsigned type_bits);
-
 // Unpacks one frame from `length` bytes. Active frames set `rate` from their
 // type bits before anything else is read.
 FrameParameters unpack_frame(const uint8_t* data, int32_t length, Rate& rate);

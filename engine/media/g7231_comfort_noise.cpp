@@ -9,22 +9,19 @@
 namespace media::g7231 {
 namespace {
 
-constexpr int kSidGainLevels = 64;
 constexpr int kEnergyFilter = 273;
 constexpr int32_t kSegmentStarts[2] = {2048, 18432}; // energies where the 2nd and 3rd segments begin
 constexpr int kSegmentFirstIndex[3] = {0, 16, 32};
 constexpr int kSegmentEndIndex[3] = {16, 32, 64};
 constexpr int kNoiseLagOffset[kSubframes] = {1, 0, 1, 3};
 constexpr int kAdaptiveGainRowsUsed = 50;
-constexpr int kPulsesPerSubframe[kSubframes] = {6, 5, 6, 5};
 constexpr int kPulsesPerPair = 11;
 constexpr int kInverseOf11 = 2979; // 2^15 / 11
 constexpr int kPulseAmplitudeLimit = 10000;
 
 int random_below(int& seed, int bound)
 {
-    seed = (seed * 521 + 259) & 0xFFFF;
-    return ((seed & 0x7FFF) * bound) >> 15;
+    return ((next_random(seed) & 0x7FFF) * bound) >> 15;
 }
 
 // The energy measure x that the quantiser compares with twice a level's square
@@ -155,7 +152,7 @@ int estimate_sid_gain(int energy, int scale)
         scaled = energy >> -shift;
     }
     const int32_t x = saturate32(scaled * kEnergyFilter >> 16);
-    return sid_gain_from_index(std::min(quantize_sid_energy(x), kSidGainLevels - 1));
+    return sid_gain_from_index(quantize_sid_energy(x));
 }
 
 void comfort_noise_excitation(int gain, Rate rate, int& seed, int16_t* excitation)

@@ -8,7 +8,6 @@
 namespace media::g7231 {
 namespace {
 
-constexpr int kPulsesPerSubframe[kSubframes] = {6, 5, 6, 5};
 constexpr int32_t kPositionCodeLimit[kSubframes] = {593775, 142506, 593775, 142506};
 constexpr int kShortPitchLimit = kSubframeLength - 2;
 
@@ -104,14 +103,13 @@ int32_t rounded_high_word(int32_t value)
     return add_saturated(value, 1 << 15) >> 16;
 }
 
-// The concealment's noise generator.
+} // namespace
+
 int16_t next_random(int& seed)
 {
     seed = (seed * 521 + 259) & 0xFFFF;
     return static_cast<int16_t>(seed);
 }
-
-} // namespace
 
 void adaptive_codebook_vector(const int16_t* history, int pitch_lag, const SubframeParameters& subframe,
                               Rate rate, int16_t* vector)

@@ -7,6 +7,9 @@
 // classification kept for concealment, and the concealment itself.
 namespace media::g7231 {
 
+// The Recommendation's random generator (concealment and comfort noise).
+int16_t next_random(int& seed);
+
 // Adaptive codebook vector of one subframe from the kPitchMax samples of
 // excitation `history` that precede it.
 void adaptive_codebook_vector(const int16_t* history, int pitch_lag, const SubframeParameters& subframe,

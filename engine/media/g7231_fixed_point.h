@@ -30,12 +30,6 @@ inline int highest_bit(uint32_t value)
     return bit;
 }
 
-// Left shifts that bring a positive value of `width` bits to its top bit.
-inline int normalize_bits(int32_t value, int width)
-{
-    return width - highest_bit(static_cast<uint32_t>(value)) - 1;
-}
-
 // Sum of products in 32-bit two's complement, as the decoder's accumulator wraps.
 inline int32_t wrapped_dot_product(const int16_t* a, const int16_t* b, int length)
 {

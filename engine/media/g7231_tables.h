@@ -15,6 +15,7 @@ constexpr int kPitchTaps = 5;
 constexpr int kPitchOrderTaps = 20; // row length of the adaptive gain tables
 constexpr int kGridSize = 2;
 constexpr int kMaxPulses = 6;
+constexpr int kPulsesPerSubframe[kSubframes] = {6, 5, 6, 5}; // 6.3 kbit/s and comfort noise
 constexpr int kGainLevels = 24;
 constexpr int kCosineTableSize = 512;
 

@@ -7,7 +7,6 @@
 namespace hi_voice {
 
 constexpr int kG726MinCodeBits = 2;
-constexpr int kG726MaxCodeBits = 5;
 
 void g726_init(HiVoiceG726State& state);
 int16_t g726_decode(HiVoiceG726State& state, int code_bits, unsigned code);

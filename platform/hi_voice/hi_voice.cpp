@@ -210,8 +210,8 @@ int32_t HI_VOICE_API HI_VOICE_DecodeFrame(HiVoiceState* state, const int16_t* fr
     return HI_VOICE_DecodeFrameSized(state, bytes, claimed, out, sample_count);
 }
 
-int32_t HI_VOICE_DecodeFrameSized(HiVoiceState* state, const uint8_t* frame, int32_t frame_bytes,
-                                  int16_t* out, int16_t* sample_count)
+int32_t HI_VOICE_API HI_VOICE_DecodeFrameSized(HiVoiceState* state, const uint8_t* frame, int32_t frame_bytes,
+                                               int16_t* out, int16_t* sample_count)
 {
     if (state == nullptr || frame == nullptr || out == nullptr || sample_count == nullptr ||
         !is_known(state->codec_id) || frame_bytes < HI_VOICE_HEADER_BYTES) {

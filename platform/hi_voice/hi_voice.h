@@ -62,8 +62,8 @@ int32_t HI_VOICE_API HI_VOICE_DecodeFrame(HiVoiceState* state, const int16_t* fr
 
 // The same with the number of bytes the caller holds: a frame whose header claims
 // more is refused.
-int32_t HI_VOICE_DecodeFrameSized(HiVoiceState* state, const uint8_t* frame, int32_t frame_bytes,
-                                  int16_t* out, int16_t* sample_count);
+int32_t HI_VOICE_API HI_VOICE_DecodeFrameSized(HiVoiceState* state, const uint8_t* frame, int32_t frame_bytes,
+                                               int16_t* out, int16_t* sample_count);
 
 #ifdef __cplusplus
 }

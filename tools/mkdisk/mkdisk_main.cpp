@@ -1,5 +1,6 @@
 // mkdisk: RIRI test images.
 //   mkdisk create IMAGE SECTORS START:SIZE[:SEC_PER_CLUS] ... [--no-magic]
+//                 [--recording PART:FIRST_CLUSTER:CLUSTERS:CHANNEL] ...
 //   mkdisk dump IMAGE
 //   mkdisk verify IMAGE
 //   mkdisk extract IMAGE OUT SECTOR ...   (the sectors, back to back)
@@ -7,6 +8,7 @@
 #include "tools/mkdisk/riri_image.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,7 @@ namespace {
 int usage()
 {
     std::cerr << "usage: mkdisk create IMAGE SECTORS START:SIZE[:SEC_PER_CLUS] ... [--no-magic]\n"
+                 "                     [--recording PART:FIRST_CLUSTER:CLUSTERS:CHANNEL] ...\n"
                  "       mkdisk dump IMAGE\n"
                  "       mkdisk verify IMAGE\n"
                  "       mkdisk extract IMAGE OUT SECTOR ...\n";
@@ -36,6 +39,21 @@ bool parse_partition(const std::string& text, mkdisk::PartitionSpec* p)
     return *end == '\0';
 }
 
+// Recordings start at 2013-05-17 10:00:00, one minute per cluster.
+bool parse_recording(const std::string& text, mkdisk::RecordingSpec* r)
+{
+    unsigned part, first, clusters, channel;
+    char tail;
+    if (std::sscanf(text.c_str(), "%u:%u:%u:%u%c", &part, &first, &clusters, &channel, &tail) != 4)
+        return false;
+    r->partition = static_cast<int>(part);
+    r->first_cluster = first;
+    r->clusters = clusters;
+    r->channel = channel;
+    r->start_time = mkdisk::packed(2013, 5, 17, 10, 0, 0);
+    return true;
+}
+
 int create(int argc, char** argv)
 {
     if (argc < 4)
@@ -45,6 +63,13 @@ int create(int argc, char** argv)
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-magic") == 0) {
             spec.magic = false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--recording") == 0 && i + 1 < argc) {
+            mkdisk::RecordingSpec r;
+            if (!parse_recording(argv[++i], &r) || r.partition >= 4)
+                return usage();
+            spec.recordings.push_back(r);
             continue;
         }
         mkdisk::PartitionSpec p;

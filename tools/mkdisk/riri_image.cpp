@@ -266,8 +266,13 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
         mark_reserved(img, p, g);
         init_disk_log(img, p, g);
     }
-    for (const RecordingSpec& r : spec.recordings)
+    for (const RecordingSpec& r : spec.recordings) {
+        if (static_cast<std::size_t>(r.partition) >= spec.partitions.size()) {
+            *error = "recording on a missing partition";
+            return false;
+        }
         write_recording(img, spec, r);
+    }
     return img.ok();
 }
 

@@ -16,7 +16,10 @@ std::uint8_t* load_link(const std::uint8_t* at)
     return link;
 }
 
-void store_link(std::uint8_t* at, std::uint8_t* link) { std::memcpy(at, &link, sizeof link); }
+void store_link(std::uint8_t* at, std::uint8_t* link)
+{
+    std::memcpy(at, &link, sizeof link);
+}
 
 } // namespace
 

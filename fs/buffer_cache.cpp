@@ -10,7 +10,10 @@
 namespace riri {
 namespace {
 
-BufferHead*& chain_of(BufferCache& c, std::uint64_t block) { return c.chains[block & 0xFF]; }
+BufferHead*& chain_of(BufferCache& c, std::uint64_t block)
+{
+    return c.chains[block & 0xFF];
+}
 
 void hash_unlink(BufferCache& c, BufferHead* bh)
 {
@@ -78,8 +81,14 @@ BufferHead* first_unheld(BufferCache& c)
     return nullptr;
 }
 
-int read_failure_code(int error) { return error == kDiskIoError ? kDiskErrorIo : kDiskErrorRead; }
-int write_failure_code(int error) { return error == kDiskIoError ? kDiskErrorIo : kDiskErrorWrite; }
+int read_failure_code(int error)
+{
+    return error == kDiskIoError ? kDiskErrorIo : kDiskErrorRead;
+}
+int write_failure_code(int error)
+{
+    return error == kDiskIoError ? kDiskErrorIo : kDiskErrorWrite;
+}
 
 void report_read_failure(FileSystem& fs, DeviceId dev, std::uint64_t block, int error, bool report)
 {
@@ -170,9 +179,15 @@ BufferHead* getblk(FileSystem& fs, DeviceId dev, std::uint64_t block, bool repor
     return bh;
 }
 
-BufferHead* bread(FileSystem& fs, DeviceId dev, std::uint64_t block) { return getblk(fs, dev, block, true); }
+BufferHead* bread(FileSystem& fs, DeviceId dev, std::uint64_t block)
+{
+    return getblk(fs, dev, block, true);
+}
 
-BufferHead* bread_quiet(FileSystem& fs, DeviceId dev, std::uint64_t block) { return getblk(fs, dev, block, false); }
+BufferHead* bread_quiet(FileSystem& fs, DeviceId dev, std::uint64_t block)
+{
+    return getblk(fs, dev, block, false);
+}
 
 void brelse(FileSystem& fs, BufferHead* bh)
 {
@@ -190,7 +205,8 @@ void bwrite(FileSystem& fs, BufferHead* bh)
     if (!bh || !bh->dirty)
         return;
     if (is_magic_sector_without_magic(bh)) {
-        fs_trace(fs, "sync_all_dev dev:%u blocknr:%llu\n", bh->dev, static_cast<unsigned long long>(bh->blocknr));
+        fs_trace(fs, "sync_all_dev dev:%u blocknr:%llu\n", bh->dev,
+                 static_cast<unsigned long long>(bh->blocknr));
         bh->dirty = 0;
         return;
     }
@@ -291,7 +307,9 @@ int dump_buffers(FileSystem& fs)
     BufferCache& c = fs.cache;
     for (int i = 0; i < kCacheBuffers; ++i) {
         const BufferHead& bh = c.heads[i];
-        fs_trace(fs, "NO=%d:dev=%d,blocknr=%lld,count=%d,dirt=%d,this=%p,prev=%p,next=%p,prev_free=%p,next_free=%p%s\n",
+        fs_trace(fs,
+                 "NO=%d:dev=%d,blocknr=%lld,count=%d,dirt=%d,this=%p,prev=%p,next=%p,prev_free=%p,next_free=%"
+                 "p%s\n",
                  i, static_cast<int>(bh.dev), static_cast<long long>(bh.blocknr), bh.count, bh.dirty,
                  static_cast<const void*>(&bh), static_cast<const void*>(bh.hash_prev),
                  static_cast<const void*>(bh.hash_next), static_cast<const void*>(bh.list_prev),

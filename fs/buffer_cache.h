@@ -15,8 +15,14 @@ constexpr int kCacheHashChains = 256;
 // Device: disk number in the low 16 bits, device type in the high 16.
 using DeviceId = std::uint32_t;
 
-inline std::uint16_t device_disk(DeviceId dev) { return static_cast<std::uint16_t>(dev & 0xFFFF); }
-inline std::uint16_t device_type(DeviceId dev) { return static_cast<std::uint16_t>(dev >> 16); }
+inline std::uint16_t device_disk(DeviceId dev)
+{
+    return static_cast<std::uint16_t>(dev & 0xFFFF);
+}
+inline std::uint16_t device_type(DeviceId dev)
+{
+    return static_cast<std::uint16_t>(dev >> 16);
+}
 
 struct BufferHead
 {
@@ -48,7 +54,10 @@ BufferHead* bread(FileSystem& fs, DeviceId dev, std::uint64_t block);
 BufferHead* bread_quiet(FileSystem& fs, DeviceId dev, std::uint64_t block);
 void brelse(FileSystem& fs, BufferHead* bh);
 void bwrite(FileSystem& fs, BufferHead* bh);
-inline void mark_dirty(BufferHead* bh) { bh->dirty = 1; }
+inline void mark_dirty(BufferHead* bh)
+{
+    bh->dirty = 1;
+}
 void sync_dev(FileSystem& fs, DeviceId dev);
 void sync_all_dev(FileSystem& fs);
 

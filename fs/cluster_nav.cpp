@@ -29,7 +29,8 @@ class IndexWalk
         const std::uint32_t sector = cluster / kIndexItemsPerSector;
         if (!bh_ || sector != sector_) {
             brelse(fs_, bh_);
-            bh_ = bread(fs_, driver_disk(d_), driver_sector(d_, d_.pdp.index_off + static_cast<std::uint64_t>(sector)));
+            bh_ = bread(fs_, driver_disk(d_),
+                        driver_sector(d_, d_.pdp.index_off + static_cast<std::uint64_t>(sector)));
             sector_ = sector;
             if (!bh_)
                 return false;
@@ -59,8 +60,9 @@ bool is_file_start(std::uint8_t item)
 // A bad cluster in the data region is recorded in its directory item.
 void mark_bad_cluster(FileSystem& fs, const Driver& d, std::uint32_t cluster)
 {
-    fs_trace(fs, "jump over bad cluster, dev = %d, part = %d, clus = %d\n", static_cast<int>(d.pdp.disk_number),
-             static_cast<int>(d.pdp.partition_number), static_cast<int>(cluster));
+    fs_trace(fs, "jump over bad cluster, dev = %d, part = %d, clus = %d\n",
+             static_cast<int>(d.pdp.disk_number), static_cast<int>(d.pdp.partition_number),
+             static_cast<int>(cluster));
     PackedTime now;
     sys_get_time(fs, &now);
     DirItem item{};

@@ -10,11 +10,11 @@ struct FileSystem;
 struct Driver;
 
 enum NextClusterMode : int {
-    kNextToWrite = 1,      // next cluster to write; bad clusters are marked and skipped
-    kNextOfChannel = 2,    // next cluster of a channel
+    kNextToWrite = 1,       // next cluster to write; bad clusters are marked and skipped
+    kNextOfChannel = 2,     // next cluster of a channel
     kNextFileOfChannel = 3, // next file start of a channel
-    kNextOfFile = 9,       // DOWN_CLUS: next cluster of the same file
-    kNextFileStart = 10,   // next file start of any channel
+    kNextOfFile = 9,        // DOWN_CLUS: next cluster of the same file
+    kNextFileStart = 10,    // next file start of any channel
 };
 
 constexpr unsigned kAnyChannel = 255;

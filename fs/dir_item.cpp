@@ -16,14 +16,18 @@ std::uint64_t dir_sector_of(const Driver& d, std::uint32_t cluster)
     return driver_sector(d, d.pdp.dir_off + cluster / kDirItemsPerSector);
 }
 
-std::uint32_t dir_byte_of(std::uint32_t cluster) { return cluster % kDirItemsPerSector * kDirItemSize; }
+std::uint32_t dir_byte_of(std::uint32_t cluster)
+{
+    return cluster % kDirItemsPerSector * kDirItemSize;
+}
 
 bool addressable(FileSystem& fs, const Driver& d, std::uint32_t cluster, int line)
 {
     if (cluster <= d.pdp.total_clus)
         return true;
-    fs_trace(fs, "GET_DIR_ITEM(%d %d) total:%d failed line:%d!!!!!!!!!!!!\n", static_cast<int>(d.pdp.disk_number),
-             static_cast<int>(cluster), static_cast<int>(d.pdp.total_clus), line);
+    fs_trace(fs, "GET_DIR_ITEM(%d %d) total:%d failed line:%d!!!!!!!!!!!!\n",
+             static_cast<int>(d.pdp.disk_number), static_cast<int>(cluster),
+             static_cast<int>(d.pdp.total_clus), line);
     return false;
 }
 
@@ -52,9 +56,20 @@ int change_item(FileSystem& fs, const Driver& d, std::uint32_t cluster, bool flu
 
 DirItem dir_item_decode(const std::uint8_t* b)
 {
-    return DirItem{b[0],          b[1],          load_u16(b + 2),  load_u32(b + 4),  load_u32(b + 8),
-                   load_u32(b + 12), load_u16(b + 16), load_u16(b + 18), load_u32(b + 20), load_u32(b + 24),
-                   b[28],         b[29],         b[30],            b[31]};
+    return DirItem{b[0],
+                   b[1],
+                   load_u16(b + 2),
+                   load_u32(b + 4),
+                   load_u32(b + 8),
+                   load_u32(b + 12),
+                   load_u16(b + 16),
+                   load_u16(b + 18),
+                   load_u32(b + 20),
+                   load_u32(b + 24),
+                   b[28],
+                   b[29],
+                   b[30],
+                   b[31]};
 }
 
 void dir_item_encode(const DirItem& item, std::uint8_t* b)
@@ -75,11 +90,20 @@ void dir_item_encode(const DirItem& item, std::uint8_t* b)
     b[31] = item.reserved;
 }
 
-unsigned dir_item_channel(const DirItem& item) { return (item.card_info_high & 0x3u) * 16 + (item.card_info_low & 0xFu); }
+unsigned dir_item_channel(const DirItem& item)
+{
+    return (item.card_info_high & 0x3u) * 16 + (item.card_info_low & 0xFu);
+}
 
-unsigned dir_item_record_type(const DirItem& item) { return (item.card_info_high >> 2) * 4u + (item.card_info_low >> 6); }
+unsigned dir_item_record_type(const DirItem& item)
+{
+    return (item.card_info_high >> 2) * 4u + (item.card_info_low >> 6);
+}
 
-unsigned dir_item_av(const DirItem& item) { return (item.card_info_low >> 4) & 0x3u; }
+unsigned dir_item_av(const DirItem& item)
+{
+    return (item.card_info_low >> 4) & 0x3u;
+}
 
 char record_type_letter(unsigned record_type)
 {
@@ -124,7 +148,8 @@ int get_dir_item_time1(FileSystem& fs, const Driver& d, std::uint32_t cluster, P
     int result = get_dir_item_info(fs, d, cluster, &item);
     if (result != kFsOk)
         return result;
-    if (item.down_cluster_no != 0 && item.down_cluster_no != kClusterBeingWritten && item.down_cluster_no != cluster)
+    if (item.down_cluster_no != 0 && item.down_cluster_no != kClusterBeingWritten &&
+        item.down_cluster_no != cluster)
         return get_dir_item_time(fs, d, item.down_cluster_no, end);
     *end = item.end_time == item.start_time ? packed_time_add(item.start_time, 1) : item.end_time;
     return kFsOk;
@@ -135,7 +160,8 @@ int write_dir_item(FileSystem& fs, const Driver& d, std::uint32_t cluster, const
     return change_item(fs, d, cluster, flush, __LINE__, [&](DirItem& it) { it = item; });
 }
 
-int set_dir_item_down_clus(FileSystem& fs, const Driver& d, std::uint32_t cluster, std::uint32_t down, bool flush)
+int set_dir_item_down_clus(FileSystem& fs, const Driver& d, std::uint32_t cluster, std::uint32_t down,
+                           bool flush)
 {
     if (!addressable(fs, d, cluster, __LINE__))
         return kFsBeyondTotal;
@@ -189,9 +215,10 @@ int init_dir_item(FileSystem& fs, const NewClusterInfo& info, DirItem* item)
     sys_get_time(fs, &now);
     *item = DirItem{};
     item->dir_flag = info.dir_flag;
-    item->card_info_low =
-        static_cast<std::uint8_t>((info.channel & 0xF) | (info.av & 0x3) << 4 | (info.record_type & 0x3) << 6);
-    item->card_info_high = static_cast<std::uint8_t>((info.channel >> 4 & 0x3) | (info.record_type >> 2 & 0x3F) << 2);
+    item->card_info_low = static_cast<std::uint8_t>((info.channel & 0xF) | (info.av & 0x3) << 4 |
+                                                    (info.record_type & 0x3) << 6);
+    item->card_info_high =
+        static_cast<std::uint8_t>((info.channel >> 4 & 0x3) | (info.record_type >> 2 & 0x3F) << 2);
     item->image = info.image;
     item->start_time = item->end_time = now;
     item->down_cluster_no = kClusterBeingWritten;

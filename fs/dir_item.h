@@ -64,8 +64,10 @@ int get_dir_item_info(FileSystem& fs, const Driver& d, std::uint32_t cluster, Di
 int get_dir_item_time(FileSystem& fs, const Driver& d, std::uint32_t cluster, PackedTime* start);
 int get_dir_item_time1(FileSystem& fs, const Driver& d, std::uint32_t cluster, PackedTime* end);
 int write_dir_item(FileSystem& fs, const Driver& d, std::uint32_t cluster, const DirItem& item, bool flush);
-int set_dir_item_down_clus(FileSystem& fs, const Driver& d, std::uint32_t cluster, std::uint32_t down, bool flush);
-int set_dir_item_up_clus(FileSystem& fs, const Driver& d, std::uint32_t cluster, std::uint32_t up, bool flush);
+int set_dir_item_down_clus(FileSystem& fs, const Driver& d, std::uint32_t cluster, std::uint32_t down,
+                           bool flush);
+int set_dir_item_up_clus(FileSystem& fs, const Driver& d, std::uint32_t cluster, std::uint32_t up,
+                         bool flush);
 int set_dir_item_end_time(FileSystem& fs, const Driver& d, std::uint32_t cluster, PackedTime end, bool flush);
 int set_dir_last_item(FileSystem& fs, const Driver& d, std::uint32_t cluster, PackedTime end,
                       std::uint16_t end_length, bool flush);

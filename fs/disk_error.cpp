@@ -31,7 +31,8 @@ void report_disk_error(FileSystem& fs, std::uint16_t disk, std::uint64_t sector,
         return;
     const auto offset = static_cast<unsigned long long>(sector);
     const int part = static_cast<int>(d->pdp.partition_number);
-    fs_trace(fs, "disk access io error : disk %d, part %d, offset %llu,  error %d\n", disk, part, offset, code);
+    fs_trace(fs, "disk access io error : disk %d, part %d, offset %llu,  error %d\n", disk, part, offset,
+             code);
 
     const std::uint64_t data_start = driver_sector(*d, d->pdp.data_off);
     if ((code == kDiskErrorWrite || code == kDiskErrorRead) && sector >= data_start) {
@@ -46,12 +47,12 @@ void report_disk_error(FileSystem& fs, std::uint16_t disk, std::uint64_t sector,
         }
         if (sector < log_end)
             return;
-        hddlog_append(fs, *d, kHddLogError, "data error, dev %d, part %d, error %d, offset %llu", disk, part, code,
-                      offset);
+        hddlog_append(fs, *d, kHddLogError, "data error, dev %d, part %d, error %d, offset %llu", disk, part,
+                      code, offset);
         return;
     }
-    hddlog_append(fs, *d, kHddLogError, "keydata error, dev %d, part %d, error %d, offset %llu", disk, part, code,
-                  offset);
+    hddlog_append(fs, *d, kHddLogError, "keydata error, dev %d, part %d, error %d, offset %llu", disk, part,
+                  code, offset);
     d->pdp.error_flag = kErrorFlagMetadata;
 }
 

@@ -23,7 +23,10 @@ struct Driver
     bool temp_changed;
 };
 
-inline bool driver_is_free(const Driver& d) { return d.pdp.type == kFreeSlotType; }
+inline bool driver_is_free(const Driver& d)
+{
+    return d.pdp.type == kFreeSlotType;
+}
 
 // Types 0, 2 and 5..37 record; an error flag retires the driver.
 inline bool driver_is_usable(const Driver& d)
@@ -32,7 +35,10 @@ inline bool driver_is_usable(const Driver& d)
     return (t == 0 || t == 2 || (t >= 5 && t < kDriverTypeCount)) && d.pdp.error_flag == 0;
 }
 
-inline std::uint16_t driver_disk(const Driver& d) { return static_cast<std::uint16_t>(d.pdp.disk_number); }
+inline std::uint16_t driver_disk(const Driver& d)
+{
+    return static_cast<std::uint16_t>(d.pdp.disk_number);
+}
 
 // First absolute sector past the partition's last cluster.
 inline std::uint64_t driver_end_sector(const Driver& d)

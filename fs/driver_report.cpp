@@ -17,10 +17,11 @@ void format_time(PackedTime t, char (&text)[16])
 
 void print_basic_row(FileSystem& fs, const Driver& d)
 {
-    fs_trace(fs, "%2u.%u -> %2d.%-2d type %2u total %10u tp %u index %u dir %u data %u rev %u spc %u close 0x%x\n",
-             d.pdp.disk_number, d.pdp.partition_number, d.ring_next, d.ring_prev, d.pdp.type, d.pdp.total_clus,
-             d.pdp.tpoffset, d.pdp.index_off, d.pdp.dir_off, d.pdp.data_off, d.pdp.rev_clus, d.pdp.sec_pre_clus,
-             d.pdp.close_state);
+    fs_trace(
+        fs, "%2u.%u -> %2d.%-2d type %2u total %10u tp %u index %u dir %u data %u rev %u spc %u close 0x%x\n",
+        d.pdp.disk_number, d.pdp.partition_number, d.ring_next, d.ring_prev, d.pdp.type, d.pdp.total_clus,
+        d.pdp.tpoffset, d.pdp.index_off, d.pdp.dir_off, d.pdp.data_off, d.pdp.rev_clus, d.pdp.sec_pre_clus,
+        d.pdp.close_state);
 }
 
 void print_operation_row(FileSystem& fs, const Driver& d)
@@ -32,8 +33,8 @@ void print_operation_row(FileSystem& fs, const Driver& d)
     format_time(d.pdp.end_time2, end2);
     fs_trace(fs, " %2u.%u F %3u %c e_clus %u current %u [%u %s .. %s] [%u-%u %s .. %s]\n", d.pdp.disk_number,
              d.pdp.partition_number, d.pdp.lap_counter, d.pdp.error_flag ? 'X' : 'O', d.pdp.e_clus,
-             d.pdp.current_cluster, d.pdp.rev_clus, start1, end1, d.pdp.start_cluster2, d.pdp.end_cluster2, start2,
-             end2);
+             d.pdp.current_cluster, d.pdp.rev_clus, start1, end1, d.pdp.start_cluster2, d.pdp.end_cluster2,
+             start2, end2);
 }
 
 } // namespace

@@ -31,7 +31,10 @@ int slot_for(FileSystem& fs, std::uint16_t disk, std::uint32_t partition)
     return same != kNoDriver ? same : get_empty_driver(fs);
 }
 
-std::uint32_t temp_mirror_of(const Pdp& pdp) { return pdp.temp_mirror_off ? pdp.temp_mirror_off : kTempMirrorSector; }
+std::uint32_t temp_mirror_of(const Pdp& pdp)
+{
+    return pdp.temp_mirror_off ? pdp.temp_mirror_off : kTempMirrorSector;
+}
 
 void load_temp_copy(FileSystem& fs, Driver& d)
 {
@@ -165,7 +168,8 @@ Driver* fill_driver_param(FileSystem& fs, std::uint16_t disk, std::uint32_t part
 
 int save_pdp(FileSystem& fs, Driver& d)
 {
-    fs_trace(fs, "save_pdp, %u.%u -- %u clus\n", d.pdp.disk_number, d.pdp.partition_number, d.pdp.current_cluster);
+    fs_trace(fs, "save_pdp, %u.%u -- %u clus\n", d.pdp.disk_number, d.pdp.partition_number,
+             d.pdp.current_cluster);
     d.pdp.hddlog_changed = 0;
     if (d.temp_changed) {
         if (write_key_pair(fs, d, d.pdp.temp_off, temp_mirror_of(d.pdp), d.temp_copy, kSectorSize) != kFsOk)

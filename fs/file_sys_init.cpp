@@ -44,8 +44,8 @@ bool mount_partition(FileSystem& fs, std::uint16_t disk, std::uint32_t part, con
         return false;
     }
     fs_trace(fs, "pdp->close stats 0x%x, current_cluster %d, collision count %d collision_curpos %d \n",
-             d->pdp.close_state, static_cast<int>(d->pdp.current_cluster), static_cast<int>(d->pdp.collision_count),
-             static_cast<int>(d->pdp.collision_curpos));
+             d->pdp.close_state, static_cast<int>(d->pdp.current_cluster),
+             static_cast<int>(d->pdp.collision_count), static_cast<int>(d->pdp.collision_curpos));
     return true;
 }
 
@@ -115,12 +115,13 @@ int tq_file_sys_init(FileSystem& fs, std::uint32_t* usable, const PackedTime* sh
             continue;
         if (driver_is_usable(d))
             ++*usable;
-        hddlog_append(fs, d, kHddLogInfo,
-                      "Init tqfs, current %d-%d, g_disk_num %d, [%s] Type: %d, error_flag %d, totol cluster %d, "
-                      "current_cluster %d",
-                      -1, -1, static_cast<int>(fs.disk_count), "", static_cast<int>(d.pdp.type),
-                      static_cast<int>(d.pdp.error_flag), static_cast<int>(d.pdp.total_clus),
-                      static_cast<int>(d.pdp.current_cluster));
+        hddlog_append(
+            fs, d, kHddLogInfo,
+            "Init tqfs, current %d-%d, g_disk_num %d, [%s] Type: %d, error_flag %d, totol cluster %d, "
+            "current_cluster %d",
+            -1, -1, static_cast<int>(fs.disk_count), "", static_cast<int>(d.pdp.type),
+            static_cast<int>(d.pdp.error_flag), static_cast<int>(d.pdp.total_clus),
+            static_cast<int>(d.pdp.current_cluster));
     }
     fs_trace(fs, "tq_file_sys_init() end============================\n");
     print_driver_tables(fs);

@@ -31,6 +31,9 @@ void fs_trace(FileSystem& fs, const char* format, ...)
     va_end(args);
 }
 
-void fs_trace_error(FileSystem& fs, int error, const char* call) { fs_trace(fs, "Error %d : %s\n", error, call); }
+void fs_trace_error(FileSystem& fs, int error, const char* call)
+{
+    fs_trace(fs, "Error %d : %s\n", error, call);
+}
 
 } // namespace riri

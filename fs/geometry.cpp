@@ -14,7 +14,10 @@ constexpr std::uint64_t kSecondDirBias = kFirstDirStartSector + kAreaAlignment -
 constexpr std::uint64_t kReservedDivisor = 50;
 constexpr std::uint64_t kMaxReservedSectors = 262144;
 
-std::uint64_t round_down(std::uint64_t v, std::uint64_t unit) { return v / unit * unit; }
+std::uint64_t round_down(std::uint64_t v, std::uint64_t unit)
+{
+    return v / unit * unit;
+}
 
 } // namespace
 

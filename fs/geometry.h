@@ -7,7 +7,7 @@ namespace riri {
 
 struct PartitionGeometry
 {
-    std::uint32_t dir_size;       // sectors of each directory area
+    std::uint32_t dir_size; // sectors of each directory area
     std::uint32_t second_dir_off;
     std::uint32_t index_off;
     std::uint32_t index_size;

@@ -44,12 +44,14 @@ LogPlace log_place(const Driver& d)
 // Writes len bytes at an absolute byte position, sector by sector through the
 // cache. A sector that cannot be read is overwritten with '?' first, so a
 // damaged sector of the log heals. Returns the bytes written.
-std::size_t write_bytes(FileSystem& fs, DeviceId dev, std::uint64_t position, const char* bytes, std::size_t len)
+std::size_t write_bytes(FileSystem& fs, DeviceId dev, std::uint64_t position, const char* bytes,
+                        std::size_t len)
 {
     static const std::uint8_t kHealing[kSectorSize] = {
 #define Q8 '?', '?', '?', '?', '?', '?', '?', '?'
 #define Q64 Q8, Q8, Q8, Q8, Q8, Q8, Q8, Q8
-        Q64, Q64, Q64, Q64, Q64, Q64, Q64, Q64
+        Q64, Q64, Q64, Q64, Q64,
+        Q64, Q64, Q64
 #undef Q64
 #undef Q8
     };
@@ -80,8 +82,8 @@ void fill_with_spaces(FileSystem& fs, DeviceId dev, std::uint64_t position, std:
     char spaces[kSectorSize];
     std::memset(spaces, ' ', sizeof spaces);
     while (len > 0) {
-        const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(
-            len, kSectorSize - position % kSectorSize));
+        const std::size_t part =
+            static_cast<std::size_t>(std::min<std::uint64_t>(len, kSectorSize - position % kSectorSize));
         if (write_bytes(fs, dev, position, spaces, part) < part)
             return;
         position += part;
@@ -171,10 +173,10 @@ int hddlog_append(FileSystem& fs, Driver& d, const char* kind, const char* forma
     store_u32(bh->data + kNextIndexAt, index + 1);
     const PackedFields t = packed_time_fields(now);
     char record[kHddLogMaxRecord + 1];
-    const int record_len = std::snprintf(record, sizeof record, "[HDDLOG][%d][%d-%d-%d %d:%d:%d][%s][%d-%d] %s\n",
-                                         static_cast<int>(index), static_cast<int>(t.year - 2000), t.month, t.day,
-                                         t.hour, t.minute, t.second, kind, static_cast<int>(d.pdp.disk_number),
-                                         static_cast<int>(d.pdp.partition_number), message);
+    const int record_len = std::snprintf(
+        record, sizeof record, "[HDDLOG][%d][%d-%d-%d %d:%d:%d][%s][%d-%d] %s\n", static_cast<int>(index),
+        static_cast<int>(t.year - 2000), t.month, t.day, t.hour, t.minute, t.second, kind,
+        static_cast<int>(d.pdp.disk_number), static_cast<int>(d.pdp.partition_number), message);
     const std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(record_len), kHddLogMaxRecord);
     append_record(fs, d, log, bh->data, record, len);
     keydata_write(fs, log.dev, log.header, log.header + 1, bh);

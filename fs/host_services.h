@@ -29,7 +29,8 @@ struct FsHost
 {
     void* context;
     // 0 or the raw-disk error number (kDiskIoError for an I/O error).
-    int (*disk_read)(void* context, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, void* buffer);
+    int (*disk_read)(void* context, std::uint16_t disk, std::uint16_t count, std::uint64_t sector,
+                     void* buffer);
     // 0 (or -2, also success) or an error number.
     int (*disk_write)(void* context, std::uint16_t disk, std::uint16_t count, std::uint64_t sector,
                       const void* buffer);

@@ -29,7 +29,10 @@ constexpr std::uint64_t kOldEndUnit = 4096;
 constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kSubVersion = 1;
 
-const std::uint8_t* entry_at(const std::uint8_t* pds, int i) { return pds + kEntriesAt + kEntryStride * i; }
+const std::uint8_t* entry_at(const std::uint8_t* pds, int i)
+{
+    return pds + kEntriesAt + kEntryStride * i;
+}
 
 // Old layout: +0 is the absolute sector of the pdp (start + 34).
 TqPartitionEntry decode_old_layout(const std::uint8_t* pds, int i)

@@ -69,7 +69,10 @@ constexpr std::uint32_t kHddLogChangedAt = 177;
 constexpr std::uint32_t kWorkDirBytesAt = 192;
 constexpr std::uint32_t kPartitionStartAt = 224;
 
-bool is_power_of_two(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+bool is_power_of_two(std::uint32_t v)
+{
+    return v != 0 && (v & (v - 1)) == 0;
+}
 
 // [first, first + count) inside [0, limit)?
 bool area_fits(std::uint64_t first, std::uint64_t count, std::uint64_t limit)
@@ -127,7 +130,8 @@ const char* pdp_defect(const Pdp& pdp, std::uint64_t partition_sectors)
         return "total_clus outside the partition";
     if (pdp.rev_clus == 0 || pdp.rev_clus > pdp.total_clus)
         return "rev_clus outside 1..total_clus";
-    if (!area_fits(pdp.dir_off, (static_cast<std::uint64_t>(pdp.total_clus) + kDirItemsPerSector) / kDirItemsPerSector,
+    if (!area_fits(pdp.dir_off,
+                   (static_cast<std::uint64_t>(pdp.total_clus) + kDirItemsPerSector) / kDirItemsPerSector,
                    pdp.data_off))
         return "directory area outside the metadata region";
     if (pdp.index_off != 0 &&

@@ -25,7 +25,10 @@ const DeviceType* find_type(DeviceId dev)
 
 // A disk number the raw layer never reported is refused here, before it
 // reaches the host.
-bool known_disk(const FileSystem& fs, std::uint16_t disk) { return disk < fs.disk_count; }
+bool known_disk(const FileSystem& fs, std::uint16_t disk)
+{
+    return disk < fs.disk_count;
+}
 
 } // namespace
 

@@ -12,7 +12,7 @@ constexpr int kMaxDisks = 32;
 
 // Results of a transfer.
 constexpr int kOk = 0;
-constexpr int kIoError = -5;      // the medium failed
+constexpr int kIoError = -5;     // the medium failed
 constexpr int kBadRequest = -22; // no such disk, or sectors beyond its end
 
 class DiskBackend
@@ -24,6 +24,15 @@ class DiskBackend
     virtual int read(int disk, std::uint64_t sector, std::uint32_t count, void* buffer) = 0;
     virtual int write(int disk, std::uint64_t sector, std::uint32_t count, const void* data) = 0;
     virtual void wakeup(int disk) {}
+
+    // Is [sector, sector + count) on an existing disk?
+    bool holds(int disk, std::uint64_t sector, std::uint32_t count) const
+    {
+        if (disk < 0 || disk >= disk_count())
+            return false;
+        const std::uint64_t sectors = disk_sectors(disk);
+        return sector <= sectors && count <= sectors - sector;
+    }
 };
 
 } // namespace hullgate

@@ -5,8 +5,8 @@
 
 #include "platform/hullgate/disk_backend.h"
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 

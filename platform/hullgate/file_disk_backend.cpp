@@ -12,15 +12,9 @@ std::uint64_t FileDiskBackend::disk_sectors(int disk) const
     return disk >= 0 && disk < disk_count() ? disks_[static_cast<std::size_t>(disk)].sectors : 0;
 }
 
-bool FileDiskBackend::in_range(int disk, std::uint64_t sector, std::uint32_t count) const
-{
-    const std::uint64_t sectors = disk_sectors(disk);
-    return disk >= 0 && disk < disk_count() && sector <= sectors && count <= sectors - sector;
-}
-
 int FileDiskBackend::read(int disk, std::uint64_t sector, std::uint32_t count, void* buffer)
 {
-    if (!in_range(disk, sector, count))
+    if (!holds(disk, sector, count))
         return kBadRequest;
     const SectorFile& file = disks_[static_cast<std::size_t>(disk)].file;
     return file.read_at(sector * kSectorBytes, buffer, std::size_t{count} * kSectorBytes) ? kOk : kIoError;
@@ -28,7 +22,7 @@ int FileDiskBackend::read(int disk, std::uint64_t sector, std::uint32_t count, v
 
 int FileDiskBackend::write(int disk, std::uint64_t sector, std::uint32_t count, const void* data)
 {
-    if (!in_range(disk, sector, count))
+    if (!holds(disk, sector, count))
         return kBadRequest;
     SectorFile& file = disks_[static_cast<std::size_t>(disk)].file;
     return file.write_at(sector * kSectorBytes, data, std::size_t{count} * kSectorBytes) ? kOk : kIoError;

@@ -23,8 +23,6 @@ class FileDiskBackend : public DiskBackend
     int write(int disk, std::uint64_t sector, std::uint32_t count, const void* data) override;
 
   private:
-    bool in_range(int disk, std::uint64_t sector, std::uint32_t count) const;
-
     struct Disk
     {
         SectorFile file;

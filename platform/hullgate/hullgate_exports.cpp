@@ -15,7 +15,10 @@ namespace {
 std::mutex g_lock;
 std::unique_ptr<DiskBackend> g_disks;
 
-std::uint64_t sector_of(std::uint32_t low, std::uint32_t high) { return static_cast<std::uint64_t>(high) << 32 | low; }
+std::uint64_t sector_of(std::uint32_t low, std::uint32_t high)
+{
+    return static_cast<std::uint64_t>(high) << 32 | low;
+}
 
 std::unique_ptr<DiskBackend> open_configured_disks()
 {
@@ -60,8 +63,8 @@ extern "C" int HULLGATE_CALL ide_getinfo64(ide_disk_info* info)
     return count;
 }
 
-extern "C" int HULLGATE_CALL ide_read64(uint16_t disk, uint16_t count, uint32_t sector_low, uint32_t sector_high,
-                                        void* buffer)
+extern "C" int HULLGATE_CALL ide_read64(uint16_t disk, uint16_t count, uint32_t sector_low,
+                                        uint32_t sector_high, void* buffer)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     if (!g_disks || !buffer)
@@ -69,8 +72,8 @@ extern "C" int HULLGATE_CALL ide_read64(uint16_t disk, uint16_t count, uint32_t 
     return g_disks->read(disk, sector_of(sector_low, sector_high), count, buffer);
 }
 
-extern "C" int HULLGATE_CALL ide_write64(uint16_t disk, uint16_t count, uint32_t sector_low, uint32_t sector_high,
-                                         const void* data)
+extern "C" int HULLGATE_CALL ide_write64(uint16_t disk, uint16_t count, uint32_t sector_low,
+                                         uint32_t sector_high, const void* data)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     if (!g_disks || !data)
@@ -79,9 +82,15 @@ extern "C" int HULLGATE_CALL ide_write64(uint16_t disk, uint16_t count, uint32_t
 }
 
 // Images and the drives under test need no spin-down; the calls succeed.
-extern "C" int HULLGATE_CALL ide_setstandby(uint16_t disk) { return 0; }
+extern "C" int HULLGATE_CALL ide_setstandby(uint16_t disk)
+{
+    return 0;
+}
 
-extern "C" int HULLGATE_CALL ide_setstandby_multi(uint32_t disk_mask) { return 0; }
+extern "C" int HULLGATE_CALL ide_setstandby_multi(uint32_t disk_mask)
+{
+    return 0;
+}
 
 extern "C" int HULLGATE_CALL ide_wakeup(uint16_t disk)
 {

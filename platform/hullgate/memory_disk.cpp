@@ -9,15 +9,9 @@ std::uint64_t MemoryDisk::disk_sectors(int disk) const
     return disk >= 0 && disk < disk_count() ? sizes_[static_cast<std::size_t>(disk)] : 0;
 }
 
-bool MemoryDisk::in_range(int disk, std::uint64_t sector, std::uint32_t count) const
-{
-    const std::uint64_t size = disk_sectors(disk);
-    return disk >= 0 && disk < disk_count() && sector <= size && count <= size - sector;
-}
-
 int MemoryDisk::read(int disk, std::uint64_t sector, std::uint32_t count, void* buffer)
 {
-    if (!in_range(disk, sector, count))
+    if (!holds(disk, sector, count))
         return kBadRequest;
     auto* out = static_cast<std::uint8_t*>(buffer);
     for (std::uint32_t i = 0; i < count; ++i, out += kSectorBytes) {
@@ -32,7 +26,7 @@ int MemoryDisk::read(int disk, std::uint64_t sector, std::uint32_t count, void* 
 
 int MemoryDisk::write(int disk, std::uint64_t sector, std::uint32_t count, const void* data)
 {
-    if (!in_range(disk, sector, count))
+    if (!holds(disk, sector, count))
         return kBadRequest;
     const auto* in = static_cast<const std::uint8_t*>(data);
     for (std::uint32_t i = 0; i < count; ++i, in += kSectorBytes)

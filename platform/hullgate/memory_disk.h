@@ -22,8 +22,6 @@ class MemoryDisk : public DiskBackend
 
   private:
     using Sector = std::array<std::uint8_t, kSectorBytes>;
-    bool in_range(int disk, std::uint64_t sector, std::uint32_t count) const;
-
     std::vector<std::uint64_t> sizes_;
     std::map<std::pair<int, std::uint64_t>, Sector> sectors_;
 };

@@ -3,9 +3,15 @@
 
 namespace hullgate {
 
-SectorFile::~SectorFile() { close(); }
+SectorFile::~SectorFile()
+{
+    close();
+}
 
-SectorFile::SectorFile(SectorFile&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
+SectorFile::SectorFile(SectorFile&& other) noexcept : handle_(other.handle_)
+{
+    other.handle_ = kClosed;
+}
 
 SectorFile& SectorFile::operator=(SectorFile&& other) noexcept
 {

@@ -7,7 +7,10 @@
 namespace hullgate {
 namespace {
 
-int fd_of(std::intptr_t handle) { return static_cast<int>(handle); }
+int fd_of(std::intptr_t handle)
+{
+    return static_cast<int>(handle);
+}
 
 } // namespace
 

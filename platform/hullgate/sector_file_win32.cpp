@@ -7,7 +7,10 @@
 namespace hullgate {
 namespace {
 
-HANDLE handle_of(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+HANDLE handle_of(std::intptr_t h)
+{
+    return reinterpret_cast<HANDLE>(h);
+}
 
 std::wstring widen(const std::string& path)
 {

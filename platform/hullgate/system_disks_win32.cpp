@@ -17,7 +17,8 @@ std::uint64_t drive_sectors(const SectorFile& drive)
     if (DeviceIoControl(h, IOCTL_DISK_GET_LENGTH_INFO, nullptr, 0, &length, sizeof length, &got, nullptr))
         return static_cast<std::uint64_t>(length.Length.QuadPart) / kSectorBytes;
     DISK_GEOMETRY geometry = {};
-    if (!DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, &geometry, sizeof geometry, &got, nullptr))
+    if (!DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, &geometry, sizeof geometry, &got,
+                         nullptr))
         return 0;
     return static_cast<std::uint64_t>(geometry.Cylinders.QuadPart) * geometry.TracksPerCylinder *
            geometry.SectorsPerTrack * geometry.BytesPerSector / kSectorBytes;

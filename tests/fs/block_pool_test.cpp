@@ -16,9 +16,18 @@ struct PoolHost
     int unlocks = 0;
 };
 
-void keep(void* c, const char* text) { static_cast<PoolHost*>(c)->traces.emplace_back(text); }
-void lock(void* c) { ++static_cast<PoolHost*>(c)->locks; }
-void unlock(void* c) { ++static_cast<PoolHost*>(c)->unlocks; }
+void keep(void* c, const char* text)
+{
+    static_cast<PoolHost*>(c)->traces.emplace_back(text);
+}
+void lock(void* c)
+{
+    ++static_cast<PoolHost*>(c)->locks;
+}
+void unlock(void* c)
+{
+    ++static_cast<PoolHost*>(c)->unlocks;
+}
 
 class BlockPoolTest : public ::testing::Test
 {
@@ -52,9 +61,11 @@ TEST_F(BlockPoolTest, GrowsByFourBlocksAndAnnouncesTheChunk)
     void* first = fs.large_pool.Alloc();
     ASSERT_EQ(host.traces.size(), 1u);
     // 4 x 33280 + the chunk header (8 bytes on the 32-bit target).
-    EXPECT_EQ(host.traces[0], "buffer grow " + std::to_string(4 * 33280 + FsBlockPool::kChunkHeader) + " bytes\n");
+    EXPECT_EQ(host.traces[0],
+              "buffer grow " + std::to_string(4 * 33280 + FsBlockPool::kChunkHeader) + " bytes\n");
     fs.small_pool.Alloc();
-    EXPECT_EQ(host.traces[1], "buffer grow " + std::to_string(4 * 4608 + FsBlockPool::kChunkHeader) + " bytes\n");
+    EXPECT_EQ(host.traces[1],
+              "buffer grow " + std::to_string(4 * 4608 + FsBlockPool::kChunkHeader) + " bytes\n");
     for (int i = 0; i < 3; ++i)
         fs.large_pool.Alloc();
     EXPECT_EQ(grows(), 2);

@@ -16,9 +16,15 @@ using hullgate::DiskCall;
 using hullgate::DiskOp;
 using testing::FsHarness;
 
-DiskCall write_of(std::uint64_t sector, int result = 0) { return DiskCall{DiskOp::kWrite, 0, sector, 1, result}; }
+DiskCall write_of(std::uint64_t sector, int result = 0)
+{
+    return DiskCall{DiskOp::kWrite, 0, sector, 1, result};
+}
 
-std::vector<std::uint8_t> filled(std::uint8_t byte) { return std::vector<std::uint8_t>(512, byte); }
+std::vector<std::uint8_t> filled(std::uint8_t byte)
+{
+    return std::vector<std::uint8_t>(512, byte);
+}
 
 // A blank 1000-sector disk: nothing mounts, but the cache has its device.
 class BufferCacheTest : public ::testing::Test
@@ -107,27 +113,26 @@ TEST_F(BufferCacheTest, DifferingMirrorIsRepairedFromThePrimary)
     EXPECT_EQ(h.peek(62), filled(0xAA));
 }
 
-TEST_F(BufferCacheTest, UnreadablePrimaryIsRewrittenFromTheMirror)
+TEST_F(BufferCacheTest, UnreadableCopyIsRewrittenFromTheOther)
 {
-    h.poke(62, filled(0xBB));
-    h.disk().fail_read(0, 30);
-    BufferHead* bh = bread_multi2(h.fs(), 0, 30, 62);
-    ASSERT_NE(bh, nullptr);
-    EXPECT_EQ(bh->blocknr, 62u);
-    brelse(h.fs(), bh);
-    EXPECT_EQ(h.disk().writes(), std::vector<DiskCall>{write_of(30)});
-    EXPECT_EQ(h.peek(30), filled(0xBB));
-}
-
-TEST_F(BufferCacheTest, UnreadableMirrorIsRewrittenFromThePrimary)
-{
-    h.poke(30, filled(0xAA));
-    h.disk().fail_read(0, 62);
-    BufferHead* bh = bread_multi2(h.fs(), 0, 30, 62);
-    ASSERT_NE(bh, nullptr);
-    brelse(h.fs(), bh);
-    EXPECT_EQ(h.disk().writes(), std::vector<DiskCall>{write_of(62)});
-    EXPECT_EQ(h.peek(62), filled(0xAA));
+    struct Case
+    {
+        std::uint64_t unreadable;
+        std::uint64_t readable;
+    } cases[] = {{30, 62}, {62, 30}};
+    for (const Case& c : cases) {
+        buffer_init(h.fs());
+        h.poke(c.readable, filled(0xBB));
+        h.disk().fail_read(0, c.unreadable);
+        h.disk().clear_calls();
+        BufferHead* bh = bread_multi2(h.fs(), 0, 30, 62);
+        ASSERT_NE(bh, nullptr);
+        EXPECT_EQ(bh->blocknr, c.readable);
+        brelse(h.fs(), bh);
+        EXPECT_EQ(h.disk().writes(), std::vector<DiskCall>{write_of(c.unreadable)});
+        h.disk().heal(0, c.unreadable);
+        EXPECT_EQ(h.peek(c.unreadable), filled(0xBB));
+    }
 }
 
 TEST_F(BufferCacheTest, NeitherCopyReadableFails)

@@ -28,7 +28,10 @@ std::uint32_t u32_at(const std::vector<std::uint8_t>& s, std::size_t at)
     return v;
 }
 
-void set_u32(std::vector<std::uint8_t>& s, std::size_t at, std::uint32_t v) { std::memcpy(&s[at], &v, 4); }
+void set_u32(std::vector<std::uint8_t>& s, std::size_t at, std::uint32_t v)
+{
+    std::memcpy(&s[at], &v, 4);
+}
 
 std::string bytes_at(FsHarness& h, std::uint64_t sector, std::size_t within, std::size_t len)
 {
@@ -37,8 +40,7 @@ std::string bytes_at(FsHarness& h, std::uint64_t sector, std::size_t within, std
 }
 
 // The partition's parameter block in both copies, changed by `edit`.
-template <typename Edit>
-void edit_pdp(FsHarness& h, std::uint64_t start, Edit edit)
+template <typename Edit> void edit_pdp(FsHarness& h, std::uint64_t start, Edit edit)
 {
     std::vector<std::uint8_t> pdp = h.peek(start + 34);
     edit(pdp);
@@ -62,8 +64,9 @@ TEST(FileSysInit, MountsThePartitionWhereverItStarts)
         EXPECT_EQ(d.ring_next, kNoDriver);
         // The start-up record lands in this partition's own disk log.
         const std::uint64_t log = start + 12800 + 36864;
-        const std::string record = "[HDDLOG][0][0-0-0 0:0:0][Info][0-0] Init tqfs, current -1--1, g_disk_num 1, [] "
-                                   "Type: 0, error_flag 0, totol cluster 59175, current_cluster 0\n";
+        const std::string record =
+            "[HDDLOG][0][0-0-0 0:0:0][Info][0-0] Init tqfs, current -1--1, g_disk_num 1, [] "
+            "Type: 0, error_flag 0, totol cluster 59175, current_cluster 0\n";
         EXPECT_EQ(bytes_at(h, log + 2, 0, record.size()), record) << "start " << start;
         EXPECT_EQ(u32_at(h.peek(log), 0), 1024 + record.size());
         EXPECT_TRUE(h.traced("tq_file_sys_init() end"));
@@ -116,14 +119,14 @@ TEST(FileSysInit, DamagedParameterBlockMakesThePartitionUnusable)
         std::size_t at;
         std::uint32_t value;
     } cases[] = {
-        {48, 0},        // sec_pre_clus
-        {48, 96},       // not a power of two
-        {160, 500},     // collision count
-        {104, 600000},  // ud ring pointer
-        {72, 9000000},  // data_off beyond the partition
-        {60, 3000000},  // index_off beyond the metadata region
+        {48, 0},          // sec_pre_clus
+        {48, 96},         // not a power of two
+        {160, 500},       // collision count
+        {104, 600000},    // ud ring pointer
+        {72, 9000000},    // data_off beyond the partition
+        {60, 3000000},    // index_off beyond the metadata region
         {76, 0x7FFFFFFF}, // clusters beyond the partition
-        {328, 0},       // check flag
+        {328, 0},         // check flag
     };
     for (const Case& c : cases) {
         TempImage image(testing::standard_disk(2048));
@@ -271,7 +274,10 @@ TEST_F(MountedDisk, DiskNumbersMapToOccupiedSlots)
 }
 
 int g_woken = -1;
-void remember_wakeup(void*, std::uint16_t disk) { g_woken = disk; }
+void remember_wakeup(void*, std::uint16_t disk)
+{
+    g_woken = disk;
+}
 
 TEST_F(MountedDisk, WakeUpHookReplacesTheRawWakeUp)
 {

@@ -15,18 +15,21 @@
 namespace riri::testing {
 namespace {
 
-HostState& state_of(void* context) { return *static_cast<HostState*>(context); }
+HostState& state_of(void* context)
+{
+    return *static_cast<HostState*>(context);
+}
 
 int read_sectors(void*, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, void* buffer)
 {
-    return ide_read64(disk, count, static_cast<std::uint32_t>(sector), static_cast<std::uint32_t>(sector >> 32),
-                      buffer);
+    return ide_read64(disk, count, static_cast<std::uint32_t>(sector),
+                      static_cast<std::uint32_t>(sector >> 32), buffer);
 }
 
 int write_sectors(void*, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, const void* data)
 {
-    return ide_write64(disk, count, static_cast<std::uint32_t>(sector), static_cast<std::uint32_t>(sector >> 32),
-                       data);
+    return ide_write64(disk, count, static_cast<std::uint32_t>(sector),
+                       static_cast<std::uint32_t>(sector >> 32), data);
 }
 
 int get_info(void*, TqDiskInfo* info)
@@ -35,10 +38,21 @@ int get_info(void*, TqDiskInfo* info)
     return ide_getinfo64(reinterpret_cast<ide_disk_info*>(info));
 }
 
-void wakeup(void*, std::uint16_t disk) { ide_wakeup(disk); }
-PackedTime local_time(void* context) { return state_of(context).now; }
-std::uint32_t tick(void*) { return 0; }
-void sleep_ms(void*, std::uint32_t) {}
+void wakeup(void*, std::uint16_t disk)
+{
+    ide_wakeup(disk);
+}
+PackedTime local_time(void* context)
+{
+    return state_of(context).now;
+}
+std::uint32_t tick(void*)
+{
+    return 0;
+}
+void sleep_ms(void*, std::uint32_t)
+{
+}
 
 void keep_trace(void* context, const char* text)
 {
@@ -59,7 +73,8 @@ std::string unique_image_path()
 
 FsHost hullgate_fs_host(HostState* state)
 {
-    return FsHost{state, read_sectors, write_sectors, get_info, wakeup, local_time, tick, sleep_ms, keep_trace};
+    return FsHost{state,      read_sectors, write_sectors, get_info,  wakeup,
+                  local_time, tick,         sleep_ms,      keep_trace};
 }
 
 TempImage::TempImage(const mkdisk::DiskSpec& spec) : path_(unique_image_path())
@@ -69,7 +84,10 @@ TempImage::TempImage(const mkdisk::DiskSpec& spec) : path_(unique_image_path())
         throw std::runtime_error(error);
 }
 
-TempImage::~TempImage() { std::remove(path_.c_str()); }
+TempImage::~TempImage()
+{
+    std::remove(path_.c_str());
+}
 
 mkdisk::DiskSpec standard_disk(std::uint64_t start)
 {
@@ -91,9 +109,14 @@ FsHarness::FsHarness(std::unique_ptr<hullgate::DiskBackend> disks) : inner_(disk
     fs_ = std::make_unique<FileSystem>(hullgate_fs_host(&host_));
 }
 
-FsHarness::FsHarness(const std::string& image_path) : FsHarness(hullgate::open_image_disks({image_path})) {}
+FsHarness::FsHarness(const std::string& image_path) : FsHarness(hullgate::open_image_disks({image_path}))
+{
+}
 
-FsHarness::~FsHarness() { hullgate::use_backend(nullptr); }
+FsHarness::~FsHarness()
+{
+    hullgate::use_backend(nullptr);
+}
 
 int FsHarness::init(std::uint32_t* usable)
 {

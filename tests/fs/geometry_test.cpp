@@ -29,10 +29,10 @@ TEST(Geometry, SmallPartitionsLoseTheOptionalAreas)
         bool player;
         bool log;
     } cases[] = {
-        {1024000, 64, false, false},  // 20480 reserved sectors: not above 20480
-        {1024100, 64, false, false},  // 20482 reserved, but 320 clusters hold 20480
-        {1100000, 64, true, false},   // 22000 -> 343 clusters, 21952 sectors
-        {1843200, 64, true, false},    // 36864 reserved exactly
+        {1024000, 64, false, false}, // 20480 reserved sectors: not above 20480
+        {1024100, 64, false, false}, // 20482 reserved, but 320 clusters hold 20480
+        {1100000, 64, true, false},  // 22000 -> 343 clusters, 21952 sectors
+        {1843200, 64, true, false},  // 36864 reserved exactly
         {1900000, 64, true, true},
     };
     for (const Case& c : cases) {

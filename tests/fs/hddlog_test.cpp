@@ -128,7 +128,8 @@ TEST_F(HddLogTest, NothingIsWrittenWhereTheLogCannotTakeIt)
         {"failed log", [](HddLogTest& t) { t.h.driver().pdp.hddlog_state = kHddLogFailed; }},
         {"no clusters", [](HddLogTest& t) { t.h.driver().pdp.total_clus = 0; }},
         {"current offset inside the header", [](HddLogTest& t) { t.set_header(12, 0, 0); }},
-        {"current offset past the area", [](HddLogTest& t) { t.set_header(static_cast<std::uint32_t>(kLogAreaBytes) + 1, 0, 0); }},
+        {"current offset past the area",
+         [](HddLogTest& t) { t.set_header(static_cast<std::uint32_t>(kLogAreaBytes) + 1, 0, 0); }},
         {"message too long", [](HddLogTest&) {}},
     };
     for (const Case& c : cases) {
@@ -183,7 +184,7 @@ TEST_F(HddLogTest, TextSectorThatCannotBeHealedCutsTheRecord)
     h.disk().fail_write(0, kLogArea + 3, kReadFailure);
     hddlog_append(h.fs(), h.driver(), kHddLogInfo, "hello %d", 7);
     EXPECT_TRUE(h.traced("ASSERT: hddlog,"));
-    EXPECT_EQ(u32_at(h.peek(kLogArea), 0), 1024u + 512u); // what reached the disk
+    EXPECT_EQ(u32_at(h.peek(kLogArea), 0), 1024u + 512u);  // what reached the disk
     EXPECT_EQ(h.driver().pdp.hddlog_state, kHddLogFailed); // the failed write lies inside the log
 }
 

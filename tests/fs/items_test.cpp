@@ -142,8 +142,8 @@ TEST_F(ItemsTest, IndexItemOfADirectoryItem)
     {
         std::uint8_t dir_flag;
         std::uint8_t flag;
-    } cases[] = {{kDirFree, 0}, {kDirFileStart, 2}, {kDirContinuation, 0}, {kDirSplitFileStart, 1},
-                 {kDirReserved, 3}, {7, 3}};
+    } cases[] = {{kDirFree, 0},           {kDirFileStart, 2}, {kDirContinuation, 0},
+                 {kDirSplitFileStart, 1}, {kDirReserved, 3},  {7, 3}};
     for (const Case& c : cases) {
         DirItem item{};
         item.dir_flag = c.dir_flag;

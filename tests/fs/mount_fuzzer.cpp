@@ -22,8 +22,17 @@ constexpr std::uint64_t kPart = 2048;
 // then the partition's parameter block, temp sector, a directory and an
 // index sector of its recordings, and its disk-log header.
 constexpr std::uint64_t kKeySectors[] = {
-    0, 30, 62, kPart + 34, kPart + 66, kPart + 38, kPart + 70, kPart + 187 + 1200 / 16, kPart + 12544 + 1200 / 512,
-    kPart + 12800 + 36864, kPart + 12800 + 36865,
+    0,
+    30,
+    62,
+    kPart + 34,
+    kPart + 66,
+    kPart + 38,
+    kPart + 70,
+    kPart + 187 + 1200 / 16,
+    kPart + 12544 + 1200 / 512,
+    kPart + 12800 + 36864,
+    kPart + 12800 + 36865,
 };
 
 void exercise(riri::FileSystem& fs, riri::Driver& d)

@@ -53,18 +53,19 @@ TEST(DiskVersion, StatesFromDescriptorAndMagic)
         const Bytes* s0;
         std::uint32_t state;
     } cases[] = {
-        {pds(3, 1, 0, 0), &blank, kDiskNoTable},             // no check flag needed
+        {pds(3, 1, 0, 0), &blank, kDiskNoTable}, // no check flag needed
         {pds(3, 1, 2, 0x55aa55aa), &blank, kDiskValid},
         {pds(3, 1, 3, 0x55aa55aa), &magic, kDiskValid},
         {pds(3, 1, 3, 0x55aa55aa), &magic_not_terminated, kDiskInvalid},
         {pds(3, 1, 3, 0x55aa55aa), &blank, kDiskInvalid},
         {pds(3, 1, 7, 0x55aa55aa), &magic, kDiskUnknownExtFlag},
-        {pds(3, 1, 2, 0), &magic, kDiskInvalid},             // check flag missing
-        {pds(4, 1, 2, 0x55aa55aa), &magic, kDiskInvalid},    // version
-        {pds(3, 2, 0, 0x55aa55aa), &magic, kDiskInvalid},    // sub-version, whatever else
+        {pds(3, 1, 2, 0), &magic, kDiskInvalid},          // check flag missing
+        {pds(4, 1, 2, 0x55aa55aa), &magic, kDiskInvalid}, // version
+        {pds(3, 2, 0, 0x55aa55aa), &magic, kDiskInvalid}, // sub-version, whatever else
     };
     for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
-        EXPECT_EQ(disk_version_state(cases[i].pds.data(), cases[i].s0->data()), cases[i].state) << "case " << i;
+        EXPECT_EQ(disk_version_state(cases[i].pds.data(), cases[i].s0->data()), cases[i].state)
+            << "case " << i;
 }
 
 TEST(PartitionEntries, NewAndOldLayouts)
@@ -99,7 +100,7 @@ TEST(PartitionEntries, OldLayoutInTheLastSlotAndNonsenseRanges)
     put32(s, 264 + 0, 1034); // entry 3, start 1000
     put32(s, 264 + 16, 1);   // ends at 4096
     put32(s, 264 + 20, 1);
-    put32(s, 72 + 0, 10);    // entry 0: pdp sector below 34
+    put32(s, 72 + 0, 10); // entry 0: pdp sector below 34
     put32(s, 72 + 20, 1);
     put32(s, 136 + 0, 9000034); // entry 1: end field 0 lies before its start
     put32(s, 136 + 20, 1);
@@ -145,9 +146,9 @@ Bytes formatted_pdp()
 TEST(ParameterBlock, DecodesFieldsAndKeepsUnnamedBytes)
 {
     Bytes s = formatted_pdp();
-    s[8] = 7;       // lap counter
-    s[130] = 0xAB;  // reserved, preserved
-    s[200] = 'w';   // work-directory bytes
+    s[8] = 7;      // lap counter
+    s[130] = 0xAB; // reserved, preserved
+    s[200] = 'w';  // work-directory bytes
     const Pdp pdp = pdp_decode(s.data());
     EXPECT_EQ(pdp.lap_counter, 7);
     EXPECT_EQ(pdp.close_state, 0x55u);
@@ -172,22 +173,21 @@ TEST(ParameterBlock, DamagedValuesAreRefused)
         std::size_t at;
         std::uint32_t value;
     } cases[] = {
-        {48, 0},          // sec_pre_clus 0
-        {48, 48},         // not a power of two
-        {72, 3800000},    // data_off at the partition's end
-        {72, 100},        // data_off inside the directory start
-        {60, 3700000},    // index_off beyond the metadata region
-        {76, 4000000},    // clusters beyond the partition
-        {56, 0},          // no reserved cluster
-        {160, 129},       // collision count
-        {164, 500},       // collision position
-        {100, 0x80000},   // ud ring pointers
-        {104, 0xFFFFFFFF},
-        {24, 59175},      // current cluster at total_clus
-        {156, 20000},     // temp sector in the data region
-        {248, 100},       // disk log in the metadata region
-        {252, 2},         // disk log without text
-        {248, 3799000},   // disk log past the end
+        {48, 0},                        // sec_pre_clus 0
+        {48, 48},                       // not a power of two
+        {72, 3800000},                  // data_off at the partition's end
+        {72, 100},                      // data_off inside the directory start
+        {60, 3700000},                  // index_off beyond the metadata region
+        {76, 4000000},                  // clusters beyond the partition
+        {56, 0},                        // no reserved cluster
+        {160, 129},                     // collision count
+        {164, 500},                     // collision position
+        {100, 0x80000},                 // ud ring pointers
+        {104, 0xFFFFFFFF}, {24, 59175}, // current cluster at total_clus
+        {156, 20000},                   // temp sector in the data region
+        {248, 100},                     // disk log in the metadata region
+        {252, 2},                       // disk log without text
+        {248, 3799000},                 // disk log past the end
     };
     for (const Case& c : cases) {
         Bytes s = formatted_pdp();
@@ -198,20 +198,38 @@ TEST(ParameterBlock, DamagedValuesAreRefused)
 
 TEST(DirItem, FieldsFromGoldenBytes)
 {
-    const std::uint8_t b[32] = {
-        0x01,                   // dir_flag: first cluster
-        0x0B | 0x10 | 0x80,     // channel low bits 11, AV 1, record type bits 0-1 = 2
-        0x02, 0x00,             // item_num 2
-        0x78, 0x56, 0x34, 0x12, // start
-        0x79, 0x56, 0x34, 0x12, // end
-        0xFF, 0xFF, 0xFF, 0xFF, // still being written
-        0x10, 0x00,             // end_length 16
-        0x03, 0x00,             // index sectors
-        0x09, 0x00, 0x00, 0x00, // ud item 9
-        0x40, 0x00, 0x00, 0x00, // first cluster 64
-        0x05,                   // image
-        0x02 | 0x04,            // channel bits 4-5 = 2, record type bits 2-7 = 1
-        0x07, 0x00};
+    const std::uint8_t b[32] = {0x01,               // dir_flag: first cluster
+                                0x0B | 0x10 | 0x80, // channel low bits 11, AV 1, record type bits 0-1 = 2
+                                0x02,
+                                0x00, // item_num 2
+                                0x78,
+                                0x56,
+                                0x34,
+                                0x12, // start
+                                0x79,
+                                0x56,
+                                0x34,
+                                0x12, // end
+                                0xFF,
+                                0xFF,
+                                0xFF,
+                                0xFF, // still being written
+                                0x10,
+                                0x00, // end_length 16
+                                0x03,
+                                0x00, // index sectors
+                                0x09,
+                                0x00,
+                                0x00,
+                                0x00, // ud item 9
+                                0x40,
+                                0x00,
+                                0x00,
+                                0x00,        // first cluster 64
+                                0x05,        // image
+                                0x02 | 0x04, // channel bits 4-5 = 2, record type bits 2-7 = 1
+                                0x07,
+                                0x00};
     const DirItem item = dir_item_decode(b);
     EXPECT_EQ(dir_item_channel(item), 2u * 16 + 11);
     EXPECT_EQ(dir_item_record_type(item), 1u * 4 + 2);

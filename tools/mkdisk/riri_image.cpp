@@ -1,15 +1,13 @@
 #include "tools/mkdisk/riri_image.h"
 
+#include "tools/mkdisk/sector_image.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace mkdisk {
 namespace {
-
-using Sector = std::array<std::uint8_t, 512>;
 
 void put32(std::uint8_t* p, std::uint32_t v)
 {
@@ -29,36 +27,11 @@ void put16(std::uint8_t* p, std::uint16_t v)
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-class Image
+void write_pair(SectorImage& img, std::uint64_t primary, std::uint64_t mirror, const Sector& s)
 {
-  public:
-    explicit Image(const std::string& path) : file_(path, std::ios::in | std::ios::out | std::ios::binary) {}
-    bool ok() const { return static_cast<bool>(file_); }
-
-    Sector read(std::uint64_t sector)
-    {
-        Sector s{};
-        file_.seekg(static_cast<std::streamoff>(sector * 512));
-        file_.read(reinterpret_cast<char*>(s.data()), 512);
-        file_.clear();
-        return s;
-    }
-
-    void write(std::uint64_t sector, const Sector& s)
-    {
-        file_.seekp(static_cast<std::streamoff>(sector * 512));
-        file_.write(reinterpret_cast<const char*>(s.data()), 512);
-    }
-
-    void write_pair(std::uint64_t primary, std::uint64_t mirror, const Sector& s)
-    {
-        write(primary, s);
-        write(mirror, s);
-    }
-
-  private:
-    std::fstream file_;
-};
+    img.write(primary, s);
+    img.write(mirror, s);
+}
 
 // Disk-level sectors.
 constexpr std::uint64_t kPds = 30, kPdsMirror = 62;
@@ -127,7 +100,7 @@ Sector parameter_block(const PartitionSpec& p, const Geometry& g, std::uint32_t 
 }
 
 // Reserved clusters: directory items with flag 0xFE, index items with flag 3.
-void mark_reserved(Image& img, const PartitionSpec& p, const Geometry& g)
+void mark_reserved(SectorImage& img, const PartitionSpec& p, const Geometry& g)
 {
     for (std::uint64_t dir : {kFirstDir, static_cast<std::uint64_t>(g.second_dir_off)}) {
         for (std::uint32_t first = 0; first < g.rev_clus; first += 16) {
@@ -145,13 +118,13 @@ void mark_reserved(Image& img, const PartitionSpec& p, const Geometry& g)
     }
 }
 
-void init_disk_log(Image& img, const PartitionSpec& p, const Geometry& g)
+void init_disk_log(SectorImage& img, const PartitionSpec& p, const Geometry& g)
 {
     Sector s{};
     put32(&s[0], 1024);
     put32(&s[508], kCheck);
     const std::uint64_t header = p.start + g.data_off + 36864;
-    img.write_pair(header, header + 1, s);
+    write_pair(img, header, header + 1, s);
 }
 
 // Seconds after a packed time, within the same day (fixtures never cross midnight).
@@ -161,7 +134,7 @@ std::uint32_t later(std::uint32_t t, std::uint32_t seconds)
     return (t & ~0x1FFFFu) | (of_day / 3600) << 12 | (of_day / 60 % 60) << 6 | of_day % 60;
 }
 
-void write_recording(Image& img, const DiskSpec& spec, const RecordingSpec& r)
+void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec& r)
 {
     const PartitionSpec& p = spec.partitions.at(static_cast<std::size_t>(r.partition));
     Geometry g;
@@ -195,7 +168,8 @@ void write_recording(Image& img, const DiskSpec& spec, const RecordingSpec& r)
 
 } // namespace
 
-std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute, unsigned second)
+std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                     unsigned second)
 {
     return (year - 2000) << 26 | month << 22 | day << 17 | hour << 12 | minute << 6 | second;
 }
@@ -243,7 +217,7 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
         *error = "cannot size " + path + ": " + ec.message();
         return false;
     }
-    Image img(path);
+    SectorImage img(path);
     if (!img.ok()) {
         *error = "cannot open " + path;
         return false;
@@ -253,7 +227,7 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
         std::memcpy(s.data(), "RIRI4.1", 8);
         img.write(0, s);
     }
-    img.write_pair(kPds, kPdsMirror, descriptor(spec));
+    write_pair(img, kPds, kPdsMirror, descriptor(spec));
     for (std::size_t i = 0; i < spec.partitions.size(); ++i) {
         const PartitionSpec& p = spec.partitions[i];
         Geometry g;
@@ -261,8 +235,9 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
             *error = "partition " + std::to_string(i) + " does not fit";
             return false;
         }
-        img.write_pair(p.start + kPdp, p.start + kPdpMirror, parameter_block(p, g, static_cast<std::uint32_t>(i)));
-        img.write_pair(p.start + kTemp, p.start + kTempMirror, Sector{});
+        write_pair(img, p.start + kPdp, p.start + kPdpMirror,
+                   parameter_block(p, g, static_cast<std::uint32_t>(i)));
+        write_pair(img, p.start + kTemp, p.start + kTempMirror, Sector{});
         mark_reserved(img, p, g);
         init_disk_log(img, p, g);
     }

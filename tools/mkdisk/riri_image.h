@@ -12,7 +12,7 @@ namespace mkdisk {
 
 struct PartitionSpec
 {
-    std::uint64_t start = 0;   // absolute sector
+    std::uint64_t start = 0; // absolute sector
     std::uint64_t sectors = 0;
     std::uint32_t sec_pre_clus = 64;
     std::uint32_t type = 0; // driver type stored in the pdp
@@ -26,10 +26,10 @@ struct RecordingSpec
     std::uint32_t clusters = 1;
     unsigned channel = 0;
     unsigned record_type = 0;
-    std::uint32_t start_time = 0;          // packed
+    std::uint32_t start_time = 0; // packed
     std::uint32_t seconds_per_cluster = 60;
-    std::uint16_t end_length = 0;          // sectors used in the last cluster
-    bool open = false;                     // last cluster still being written
+    std::uint16_t end_length = 0; // sectors used in the last cluster
+    bool open = false;            // last cluster still being written
 };
 
 struct DiskSpec
@@ -37,7 +37,7 @@ struct DiskSpec
     std::uint64_t sectors = 0;
     std::vector<PartitionSpec> partitions; // at most 4
     std::vector<RecordingSpec> recordings;
-    bool magic = true;       // "RIRI4.1" in sector 0
+    bool magic = true; // "RIRI4.1" in sector 0
     std::uint32_t ext_flag = 3;
 };
 
@@ -59,6 +59,7 @@ bool compute_geometry(std::uint64_t sectors, std::uint32_t sec_pre_clus, Geometr
 bool write_image(const std::string& path, const DiskSpec& spec, std::string* error);
 
 // Packed time from calendar fields.
-std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute, unsigned second);
+std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                     unsigned second);
 
 } // namespace mkdisk

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,8 +28,7 @@ using GetInfoFn = int(__stdcall*)(DiskInfo*);
 using ReadFn = int(__stdcall*)(std::uint16_t, std::uint16_t, std::uint32_t, std::uint32_t, void*);
 
 // GetProcAddress gives a generic function pointer; the export's own type is known here.
-template <typename Fn>
-Fn entry(HMODULE dll, const char* name)
+template <typename Fn> Fn entry(HMODULE dll, const char* name)
 {
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
 }
@@ -38,7 +37,8 @@ TEST(HullgateDll, ReadsAnImageNamedInTheEnvironment)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() /
-         ("hullgate-dll-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".img"))
+         ("hullgate-dll-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+          ".img"))
             .string();
     {
         std::ofstream image(path, std::ios::binary);

@@ -86,7 +86,7 @@ TEST(Exports, ServeTheImagesOfTheEnvironmentInOrder)
     EXPECT_EQ(ide_read64(1, 1, 5, 1, back.data()), 0);
     EXPECT_EQ(back[0], 0x3C);
     EXPECT_EQ(ide_read64(1, 1, 5, 0, back.data()), 0);
-    EXPECT_EQ(back[0], 0); // the low word alone is another sector
+    EXPECT_EQ(back[0], 0);                             // the low word alone is another sector
     EXPECT_NE(ide_read64(2, 1, 0, 0, back.data()), 0); // no third disk
     EXPECT_EQ(ide_wakeup(0), 0);
     EXPECT_EQ(ide_setstandby(0), 0);

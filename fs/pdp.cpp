@@ -145,6 +145,10 @@ const char* pdp_defect(const Pdp& pdp, std::uint64_t partition_sectors)
         return "ud ring pointer beyond the ud area";
     if (!area_fits(pdp.ud_off, kUdAreaSectors, size))
         return "ud area outside the partition";
+    if ((pdp.player_off != 0 && !area_fits(pdp.player_off, pdp.player_sectors, size)) ||
+        (pdp.log_off != 0 && !area_fits(pdp.log_off, pdp.log_sectors, size)) ||
+        !area_fits(pdp.free_used_offset, pdp.free_used_sectors, size))
+        return "player, log or free-used area outside the partition";
     if (pdp.current_cluster >= pdp.total_clus || pdp.start_cluster2 > pdp.total_clus ||
         pdp.end_cluster2 > pdp.total_clus)
         return "ring cluster beyond total_clus";

@@ -188,6 +188,7 @@ TEST(ParameterBlock, DamagedValuesAreRefused)
         {248, 100},                     // disk log in the metadata region
         {252, 2},                       // disk log without text
         {248, 3799000},                 // disk log past the end
+        {256, 3790000},                 // free-used area past the end
     };
     for (const Case& c : cases) {
         Bytes s = formatted_pdp();

@@ -24,7 +24,6 @@ constexpr std::uint32_t kFirstDirStartSector = 187; // FIRST_DIR_START_SEC
 
 // Areas inside the reserved clusters, as offsets from data_off.
 constexpr std::uint32_t kUdAreaSectors = 16384;
-constexpr std::uint32_t kUdItemSize = 16;
 constexpr std::uint32_t kUdItemCount = 0x80000;
 constexpr std::uint32_t kPlayerAreaOffset = 16384;
 constexpr std::uint32_t kPlayerAreaSectors = 4096;

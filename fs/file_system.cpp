@@ -1,5 +1,6 @@
 #include "fs/file_system.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace riri {
@@ -14,26 +15,16 @@ FileSystem::FileSystem(const FsHost& services)
     }
 }
 
-void fs_vtrace(FileSystem& fs, const char* format, std::va_list args)
+void fs_trace(FileSystem& fs, const char* format, ...)
 {
     if (!fs.host.trace)
         return;
     char text[2048];
-    std::vsnprintf(text, sizeof text, format, args);
-    fs.host.trace(fs.host.context, text);
-}
-
-void fs_trace(FileSystem& fs, const char* format, ...)
-{
     std::va_list args;
     va_start(args, format);
-    fs_vtrace(fs, format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-}
-
-void fs_trace_error(FileSystem& fs, int error, const char* call)
-{
-    fs_trace(fs, "Error %d : %s\n", error, call);
+    fs.host.trace(fs.host.context, text);
 }
 
 } // namespace riri

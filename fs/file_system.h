@@ -7,7 +7,6 @@
 #include "fs/driver.h"
 #include "fs/host_services.h"
 
-#include <cstdarg>
 #include <cstdint>
 
 namespace riri {
@@ -41,9 +40,5 @@ void fs_trace(FileSystem& fs, const char* format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
-void fs_vtrace(FileSystem& fs, const char* format, std::va_list args);
-
-// "Error %d : <call>" for a failed call.
-void fs_trace_error(FileSystem& fs, int error, const char* call);
 
 } // namespace riri

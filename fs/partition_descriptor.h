@@ -14,8 +14,6 @@ struct TqPartitionEntry
     std::uint64_t sectors; // 0 = no partition
 };
 
-constexpr std::uint32_t kPdsSize = 312;
-
 enum DiskVersionState : std::uint32_t {
     kDiskNoTable = 0,
     kDiskValid = 1,

@@ -4,6 +4,7 @@
 #include "fs/file_sys_init.h"
 #include "fs/fs_result.h"
 #include "fs/hddlog.h"
+#include "fs/sys_services.h"
 #include "platform/hullgate/memory_disk.h"
 #include "platform/hullgate/system_disks.h"
 #include "tests/fs/fs_harness.h"
@@ -139,6 +140,29 @@ TEST(FileSysInit, DamagedParameterBlockMakesThePartitionUnusable)
     }
 }
 
+TEST(FileSysInit, StoredTypeOutsideTheTableReadsAsZero)
+{
+    TempImage image(testing::standard_disk(2048));
+    FsHarness h(image.path());
+    edit_pdp(h, 2048, [](std::vector<std::uint8_t>& pdp) { set_u32(pdp, 84, 38); });
+    std::uint32_t usable = 0;
+    EXPECT_EQ(h.init(&usable), kFsOk);
+    EXPECT_EQ(h.driver().pdp.type, 0u);
+    EXPECT_EQ(usable, 1u);
+}
+
+TEST(FileSysInit, PrimaryParameterBlockWinsOverAValidMirror)
+{
+    TempImage image(testing::standard_disk(2048));
+    FsHarness h(image.path());
+    std::vector<std::uint8_t> primary = h.peek(2048 + 34);
+    set_u32(primary, 328, 0); // only the mirror keeps its check flag
+    h.poke(2048 + 34, primary);
+    EXPECT_EQ(h.init(), kFsNoUsableDriver);
+    EXPECT_TRUE(h.traced("temp sec check flag error"));
+    EXPECT_EQ(h.peek(2048 + 66), primary); // the mirror was repaired from the primary
+}
+
 TEST(FileSysInit, PartitionEntryBeyondTheDiskIsNotMounted)
 {
     mkdisk::DiskSpec spec = testing::standard_disk(2048);
@@ -271,6 +295,29 @@ TEST_F(MountedDisk, DiskNumbersMapToOccupiedSlots)
     EXPECT_EQ(tq_get_driver_info(h.fs(), 1), 3);
     EXPECT_EQ(tq_get_driver_info(h.fs(), 2), -1);
     EXPECT_TRUE(h.traced("tq_get_driver_info disk number(2) to index (2) failed!!!!!"));
+}
+
+TEST_F(MountedDisk, ClockTickAndSleepComeFromTheHost)
+{
+    h.host().now = 0x3562C8B8;
+    PackedTime now = 0;
+    sys_get_time(h.fs(), &now);
+    EXPECT_EQ(now, 0x3562C8B8u);
+    EXPECT_EQ(sys_get_tick(h.fs()), 0u);
+    sys_sleep(h.fs(), 5);
+    h.fs().host.local_time = nullptr;
+    sys_get_time(h.fs(), &now);
+    EXPECT_EQ(now, kZeroTime);
+}
+
+TEST_F(MountedDisk, QuietDirectReadReportsOnlyIoErrors)
+{
+    std::vector<std::uint8_t> run(16 * 512);
+    h.disk().fail_read(0, kStart + 100, kNotAnIoError);
+    EXPECT_NE(bread_multi_quiet(h.fs(), 0, 16, kStart + 96, run.data()), 0);
+    EXPECT_FALSE(h.traced("disk access io error"));
+    EXPECT_NE(bread_multi(h.fs(), 0, 16, kStart + 96, run.data()), 0);
+    EXPECT_TRUE(h.traced("disk access io error : disk 0, part 0, offset 2144,  error 2"));
 }
 
 int g_woken = -1;

@@ -5,12 +5,14 @@
 #include "fs/fs_result.h"
 #include "fs/hddlog.h"
 #include "fs/sys_services.h"
+#include "platform/hullgate/hullgate.h"
 #include "platform/hullgate/memory_disk.h"
 #include "platform/hullgate/system_disks.h"
 #include "tests/fs/fs_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -72,6 +74,48 @@ TEST(FileSysInit, MountsThePartitionWhereverItStarts)
         EXPECT_EQ(u32_at(h.peek(log), 0), 1024 + record.size());
         EXPECT_TRUE(h.traced("tq_file_sys_init() end"));
     }
+}
+
+void set_image_list(const std::string& value)
+{
+#if defined(_WIN32)
+    _putenv_s("KESTRIN_DISK_IMAGES", value.c_str());
+#else
+    setenv("KESTRIN_DISK_IMAGES", value.c_str(), 1);
+#endif
+}
+
+// Two image disks named in the environment, the second with two partitions:
+// every partition mounts with its own start, and errors find their partition.
+TEST(FileSysInit, MountsEveryPartitionOfTheImagesInTheEnvironment)
+{
+    TempImage first(testing::standard_disk(0));
+    mkdisk::DiskSpec spec = testing::standard_disk(4096);
+    mkdisk::PartitionSpec second = spec.partitions[0];
+    second.start = 4096 + 3800000;
+    second.sec_pre_clus = 128;
+    spec.partitions.push_back(second);
+    TempImage two(spec);
+    set_image_list(first.path() + ";" + two.path());
+    ASSERT_GE(ide_init(), 0);
+    testing::HostState host;
+    auto instance = std::make_unique<FileSystem>(testing::hullgate_fs_host(&host));
+    FileSystem& fs = *instance;
+    std::uint32_t usable = 0;
+    const PackedTime zero = 0;
+    EXPECT_EQ(tq_file_sys_init(fs, &usable, &zero), kFsOk);
+    EXPECT_EQ(usable, 3u);
+    ASSERT_NE(get_pdp(fs, 1, 1), nullptr);
+    EXPECT_EQ(get_pdp(fs, 0, 0)->pdp.partition_start, 0u);
+    EXPECT_EQ(get_pdp(fs, 1, 0)->pdp.partition_start, 4096u);
+    EXPECT_EQ(get_pdp(fs, 1, 1)->pdp.partition_start, 4096u + 3800000);
+    EXPECT_EQ(get_pdp(fs, 1, 1)->pdp.sec_pre_clus, 128u);
+    EXPECT_EQ(get_pdp(fs, 1, 1)->pdp.partition_number, 1u);
+    report_disk_error(fs, 1, 4096 + 3800000 + 100, kDiskErrorWrite); // metadata of partition 1
+    EXPECT_EQ(get_pdp(fs, 1, 0)->pdp.error_flag, 0u);
+    EXPECT_EQ(get_pdp(fs, 1, 1)->pdp.error_flag, kErrorFlagMetadata);
+    set_image_list("");
+    hullgate::use_backend(nullptr);
 }
 
 TEST(FileSysInit, NoDisksMeansNoUsableDriver)

@@ -8,6 +8,7 @@
 #include "fs/sys_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -47,21 +48,18 @@ LogPlace log_place(const Driver& d)
 std::size_t write_bytes(FileSystem& fs, DeviceId dev, std::uint64_t position, const char* bytes,
                         std::size_t len)
 {
-    static const std::uint8_t kHealing[kSectorSize] = {
-#define Q8 '?', '?', '?', '?', '?', '?', '?', '?'
-#define Q64 Q8, Q8, Q8, Q8, Q8, Q8, Q8, Q8
-        Q64, Q64, Q64, Q64, Q64,
-        Q64, Q64, Q64
-#undef Q64
-#undef Q8
-    };
+    static const std::array<std::uint8_t, kSectorSize> kHealing = [] {
+        std::array<std::uint8_t, kSectorSize> bytes;
+        bytes.fill('?');
+        return bytes;
+    }();
     std::size_t written = 0;
     while (written < len) {
         const std::uint64_t sector = (position + written) / kSectorSize;
         const std::size_t within = static_cast<std::size_t>((position + written) % kSectorSize);
         BufferHead* bh = bread_quiet(fs, dev, sector);
         if (!bh) {
-            if (bwrite_multi(fs, dev, 1, sector, kHealing) != 0)
+            if (bwrite_multi(fs, dev, 1, sector, kHealing.data()) != 0)
                 break;
             bh = bread_quiet(fs, dev, sector);
             if (!bh)

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint64_t kDiskSectors = 8000000;
 constexpr std::uint64_t kPart = 2048;
 
-// Where the input's 512-byte pieces go, in order: the disk's own sectors,
+// Where the input's 512-byte blocks go, in order: the disk's own sectors,
 // then the partition's parameter block, temp sector, a directory and an
 // index sector of its recordings, and its disk-log header.
 constexpr std::uint64_t kKeySectors[] = {

@@ -2,6 +2,7 @@
 #include "platform/hullgate/file_disk_backend.h"
 #include "platform/hullgate/hullgate.h"
 #include "platform/hullgate/memory_disk.h"
+#include "platform/hullgate/system_disks.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(ImageList, SplitsOnSemicolons)
 TEST(Exports, ServeTheImagesOfTheEnvironmentInOrder)
 {
     Image first(1000);
-    Image second(5000000000ull); // sparse, more than 2^32 sectors
+    Image second(2048);
     set_image_list(first.path() + ";/no/such/image;" + second.path());
     ASSERT_GE(ide_init(), 0);
     ide_disk_info info;
@@ -74,24 +75,36 @@ TEST(Exports, ServeTheImagesOfTheEnvironmentInOrder)
     EXPECT_EQ(info.controller_count, 1u);
     EXPECT_EQ(info.occupied_slots, 0x3u);
     EXPECT_EQ(info.disk_sectors[0], 1000u);
-    EXPECT_EQ(info.disk_sectors[1], 5000000000ull);
+    EXPECT_EQ(info.disk_sectors[1], 2048u);
 
     std::vector<std::uint8_t> data(2 * 512, 0x3C);
     EXPECT_EQ(ide_write64(0, 2, 998, 0, data.data()), 0);
     EXPECT_EQ(first.sector(999), std::vector<std::uint8_t>(512, 0x3C));
     EXPECT_NE(ide_write64(0, 2, 999, 0, data.data()), 0); // one sector past the end
-    // A sector number above 32 bits: 2^32 + 5 on the large image.
-    EXPECT_EQ(ide_write64(1, 1, 5, 1, data.data()), 0);
     std::vector<std::uint8_t> back(512);
-    EXPECT_EQ(ide_read64(1, 1, 5, 1, back.data()), 0);
-    EXPECT_EQ(back[0], 0x3C);
-    EXPECT_EQ(ide_read64(1, 1, 5, 0, back.data()), 0);
-    EXPECT_EQ(back[0], 0);                             // the low word alone is another sector
+    EXPECT_EQ(ide_read64(1, 1, 2047, 0, back.data()), 0);
     EXPECT_NE(ide_read64(2, 1, 0, 0, back.data()), 0); // no third disk
     EXPECT_EQ(ide_wakeup(0), 0);
     EXPECT_EQ(ide_setstandby(0), 0);
     EXPECT_EQ(ide_setstandby_multi(3), 0);
     set_image_list("");
+}
+
+TEST(Exports, SectorNumberIsLowWordThenHighWord)
+{
+    auto disk = std::make_unique<FaultInjectingDisk>(
+        std::make_unique<MemoryDisk>(std::vector<std::uint64_t>{1ull << 33}));
+    FaultInjectingDisk& log = *disk;
+    use_backend(std::move(disk));
+    std::vector<std::uint8_t> sector(512, 0x3C);
+    EXPECT_EQ(ide_write64(0, 1, 5, 1, sector.data()), 0);
+    std::vector<std::uint8_t> back(512);
+    EXPECT_EQ(ide_read64(0, 1, 5, 0, back.data()), 0);
+    EXPECT_EQ(back[0], 0); // the low word alone is another sector
+    EXPECT_EQ(ide_read64(0, 1, 5, 1, back.data()), 0);
+    EXPECT_EQ(back[0], 0x3C);
+    EXPECT_EQ(log.calls().front(), (DiskCall{DiskOp::kWrite, 0, (1ull << 32) + 5, 1, kOk}));
+    use_backend(nullptr);
 }
 
 TEST(FaultInjectingDisk, FailsChosenSectorsAndLogsCalls)

@@ -9,6 +9,7 @@
 #include "platform/hullgate/memory_disk.h"
 #include "platform/hullgate/system_disks.h"
 #include "tests/fs/fs_harness.h"
+#include "tests/platform/hullgate/image_list_env.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +77,6 @@ TEST(FileSysInit, MountsThePartitionWhereverItStarts)
     }
 }
 
-void set_image_list(const std::string& value)
-{
-#if defined(_WIN32)
-    _putenv_s("KESTRIN_DISK_IMAGES", value.c_str());
-#else
-    setenv("KESTRIN_DISK_IMAGES", value.c_str(), 1);
-#endif
-}
-
 // Two image disks named in the environment, the second with two partitions:
 // every partition mounts with its own start, and errors find their partition.
 TEST(FileSysInit, MountsEveryPartitionOfTheImagesInTheEnvironment)
@@ -96,7 +88,7 @@ TEST(FileSysInit, MountsEveryPartitionOfTheImagesInTheEnvironment)
     second.sec_pre_clus = 128;
     spec.partitions.push_back(second);
     TempImage two(spec);
-    set_image_list(first.path() + ";" + two.path());
+    hullgate::set_image_list(first.path() + ";" + two.path());
     ASSERT_GE(ide_init(), 0);
     testing::HostState host;
     auto instance = std::make_unique<FileSystem>(testing::hullgate_fs_host(&host));
@@ -114,7 +106,7 @@ TEST(FileSysInit, MountsEveryPartitionOfTheImagesInTheEnvironment)
     report_disk_error(fs, 1, 4096 + 3800000 + 100, kDiskErrorWrite); // metadata of partition 1
     EXPECT_EQ(get_pdp(fs, 1, 0)->pdp.error_flag, 0u);
     EXPECT_EQ(get_pdp(fs, 1, 1)->pdp.error_flag, kErrorFlagMetadata);
-    set_image_list("");
+    hullgate::set_image_list("");
     hullgate::use_backend(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/hullgate/hullgate.h"
 #include "platform/hullgate/memory_disk.h"
 #include "platform/hullgate/system_disks.h"
+#include "tests/platform/hullgate/image_list_env.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@
 
 namespace hullgate {
 namespace {
-
-void set_image_list(const std::string& value)
-{
-#if defined(_WIN32)
-    _putenv_s("KESTRIN_DISK_IMAGES", value.c_str());
-#else
-    setenv("KESTRIN_DISK_IMAGES", value.c_str(), 1);
-#endif
-}
 
 // A sparse image of `sectors` sectors, removed at the end.
 class Image

@@ -11,6 +11,25 @@ namespace riri {
 constexpr int kDriverSlots = 32;
 constexpr std::uint32_t kFreeSlotType = 255;
 constexpr int kNoDriver = -1;
+constexpr int kTimeSectionCount = 130;
+
+// States of a time section while a search walks it.
+constexpr int kSectionUnsearched = 0;
+constexpr int kSectionFound = 1;
+constexpr int kSectionOnFileStart = 2;
+constexpr int kSectionExhausted = -1;
+
+// A run of clusters whose times grow with the cluster numbers.
+struct TimeSection
+{
+    PackedTime start_time;
+    PackedTime end_time;
+    std::uint32_t start_cluster;
+    std::uint32_t end_cluster;
+    // Cursor of a search over the section.
+    std::uint32_t cursor;
+    int state;
+};
 
 struct Driver
 {
@@ -21,6 +40,7 @@ struct Driver
     // The partition's collision list (temp sector) and whether it changed.
     std::uint8_t temp_copy[512];
     bool temp_changed;
+    TimeSection sections[kTimeSectionCount];
 };
 
 inline bool driver_is_free(const Driver& d)

@@ -7,7 +7,9 @@
 #include "fs/file_system.h"
 #include "fs/fs_result.h"
 #include "fs/hddlog.h"
+#include "fs/mount.h"
 #include "fs/partition_descriptor.h"
+#include "fs/recording_ring.h"
 
 #include <cstring>
 
@@ -30,25 +32,6 @@ std::uint32_t read_disk_info(FileSystem& fs)
     return static_cast<std::uint32_t>(count);
 }
 
-// Loads one partition; a partition that cannot be loaded leaves nothing.
-bool mount_partition(FileSystem& fs, std::uint16_t disk, std::uint32_t part, const TqPartitionEntry& entry)
-{
-    const std::uint64_t disk_sectors = fs.disk_info.disk_sectors[disk];
-    if (entry.start >= disk_sectors || entry.sectors > disk_sectors - entry.start) {
-        fs_trace(fs, "Error %d : partition %u beyond the disk\n", kFsBadArgument, part);
-        return false;
-    }
-    Driver* d = fill_driver_param(fs, disk, part, entry.start, entry.sectors);
-    if (!d || entry.sectors / d->pdp.sec_pre_clus < d->pdp.total_clus) {
-        fs_trace(fs, "tq_fs_mount failed, partition crashed\n");
-        return false;
-    }
-    fs_trace(fs, "pdp->close stats 0x%x, current_cluster %d, collision count %d collision_curpos %d \n",
-             d->pdp.close_state, static_cast<int>(d->pdp.current_cluster),
-             static_cast<int>(d->pdp.collision_count), static_cast<int>(d->pdp.collision_curpos));
-    return true;
-}
-
 void load_disk(FileSystem& fs, std::uint16_t disk)
 {
     char magic[8] = {};
@@ -68,7 +51,7 @@ void load_disk(FileSystem& fs, std::uint16_t disk)
         if (entries[part].sectors == 0)
             continue;
         fs_trace(fs, "partition %u:\n", part);
-        if (!mount_partition(fs, disk, part, entries[part])) {
+        if (tq_fs_mount(fs, disk, part) != 0) {
             release_driver(fs, disk, part);
             tq_init_pdp(fs, disk, part);
         }
@@ -106,20 +89,24 @@ int tq_file_sys_init(FileSystem& fs, std::uint32_t* usable, const PackedTime* sh
 
     buffer_init(fs);
     free_all_drivers(fs);
-    ++fs.handle_generation;
     for (std::uint32_t disk = 0; disk < fs.disk_count; ++disk)
         load_disk(fs, static_cast<std::uint16_t>(disk));
+    prepare_work_drivers(fs);
 
     for (Driver& d : fs.drivers) {
         if (driver_is_free(d))
             continue;
         if (driver_is_usable(d))
             ++*usable;
+        const int work = fs.work_driver[d.pdp.type];
+        const int work_disk = work == kNoDriver ? -1 : driver_disk(fs.drivers[work]);
+        const int work_part =
+            work == kNoDriver ? -1 : static_cast<int>(fs.drivers[work].pdp.partition_number);
         hddlog_append(
             fs, d, kHddLogInfo,
             "Init tqfs, current %d-%d, g_disk_num %d, [%s] Type: %d, error_flag %d, totol cluster %d, "
             "current_cluster %d",
-            -1, -1, static_cast<int>(fs.disk_count), "", static_cast<int>(d.pdp.type),
+            work_disk, work_part, static_cast<int>(fs.disk_count), "", static_cast<int>(d.pdp.type),
             static_cast<int>(d.pdp.error_flag), static_cast<int>(d.pdp.total_clus),
             static_cast<int>(d.pdp.current_cluster));
     }

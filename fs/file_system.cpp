@@ -13,6 +13,10 @@ FileSystem::FileSystem(const FsHost& services)
         d = Driver{};
         d.pdp.type = kFreeSlotType;
     }
+    for (std::uint32_t t = 0; t < kDriverTypeCount; ++t) {
+        work_driver[t] = kNoDriver;
+        type_driver_count[t] = 0;
+    }
 }
 
 void fs_trace(FileSystem& fs, const char* format, ...)

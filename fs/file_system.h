@@ -30,6 +30,9 @@ struct FileSystem
     bool appending_hddlog = false;
     BufferCache cache;
     Driver drivers[kDriverSlots];
+    // Head of each type's ring (the partition that records), or kNoDriver.
+    int work_driver[kDriverTypeCount];
+    std::uint32_t type_driver_count[kDriverTypeCount];
     FsBlockPool large_pool;
     FsBlockPool small_pool;
 };

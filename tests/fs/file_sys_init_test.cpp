@@ -65,11 +65,11 @@ TEST(FileSysInit, MountsThePartitionWhereverItStarts)
         EXPECT_EQ(d.pdp.data_off, 12800u);
         EXPECT_EQ(d.pdp.total_clus, 59175u);
         EXPECT_EQ(d.pdp.error_flag, 0u);
-        EXPECT_EQ(d.ring_next, kNoDriver);
+        EXPECT_EQ(d.ring_next, 0); // alone in its type's ring
         // The start-up record lands in this partition's own disk log.
         const std::uint64_t log = start + 12800 + 36864;
         const std::string record =
-            "[HDDLOG][0][0-0-0 0:0:0][Info][0-0] Init tqfs, current -1--1, g_disk_num 1, [] "
+            "[HDDLOG][0][0-0-0 0:0:0][Info][0-0] Init tqfs, current 0-0, g_disk_num 1, [] "
             "Type: 0, error_flag 0, totol cluster 59175, current_cluster 0\n";
         EXPECT_EQ(bytes_at(h, log + 2, 0, record.size()), record) << "start " << start;
         EXPECT_EQ(u32_at(h.peek(log), 0), 1024 + record.size());

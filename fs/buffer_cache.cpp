@@ -110,6 +110,18 @@ int read_multi(FileSystem& fs, DeviceId dev, std::uint16_t count, std::uint64_t 
     return error;
 }
 
+// A write past the cache must not leave an older copy in it for later reads.
+void refresh_cached_copies(BufferCache& c, DeviceId dev, std::uint16_t count, std::uint64_t block,
+                           const std::uint8_t* from)
+{
+    for (BufferHead& bh : c.heads) {
+        if (bh.dev != dev || !bh.uptodate || bh.blocknr < block || bh.blocknr - block >= count)
+            continue;
+        std::memcpy(bh.data, from + (bh.blocknr - block) * kSectorSize, kSectorSize);
+        bh.dirty = 0;
+    }
+}
+
 } // namespace
 
 void buffer_init(FileSystem& fs)
@@ -297,8 +309,11 @@ int bread_multi_quiet(FileSystem& fs, DeviceId dev, std::uint16_t count, std::ui
 int bwrite_multi(FileSystem& fs, DeviceId dev, std::uint16_t count, std::uint64_t block, const void* from)
 {
     const int error = device_write(fs, dev, count, block, from);
-    if (error != 0)
+    if (error != 0) {
         report_disk_error(fs, device_disk(dev), block, write_failure_code(error));
+        return error;
+    }
+    refresh_cached_copies(fs.cache, dev, count, block, static_cast<const std::uint8_t*>(from));
     return error;
 }
 

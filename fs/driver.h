@@ -26,9 +26,10 @@ struct TimeSection
     PackedTime end_time;
     std::uint32_t start_cluster;
     std::uint32_t end_cluster;
-    // Cursor of a search over the section.
+    // A search's place in the section and the start of the file it found.
     std::uint32_t cursor;
     int state;
+    PackedTime found_time;
 };
 
 struct Driver

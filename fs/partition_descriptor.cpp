@@ -50,6 +50,44 @@ TqPartitionEntry decode_old_layout(const std::uint8_t* pds, int i)
     return end > start ? TqPartitionEntry{start, end - start} : TqPartitionEntry{0, 0};
 }
 
+constexpr std::uint32_t kDescriptorBytes = 312;
+
+bool overlap(const TqPartitionEntry& a, const TqPartitionEntry& b)
+{
+    return a.sectors != 0 && b.sectors != 0 && b.start < a.start + a.sectors && a.start < b.start + b.sectors;
+}
+
+bool any_overlap(const TqPartitionEntry entries[4])
+{
+    for (int i = 0; i < kPartitionsPerDisk; ++i)
+        for (int j = 0; j < kPartitionsPerDisk; ++j)
+            if (i != j && overlap(entries[i], entries[j]))
+                return true;
+    return false;
+}
+
+void new_descriptor(std::uint8_t* pds)
+{
+    std::memset(pds, 0, kDescriptorBytes);
+    store_u32(pds + kVersionAt, kVersion);
+    store_u32(pds + kSubVersionAt, kSubVersion);
+    store_u32(pds + kExtFlagAt, 3);
+    store_u32(pds + kCheckFlagAt, kCheckFlag);
+}
+
+// A new descriptor is only valid together with the magic of sector 0.
+int write_disk_magic(FileSystem& fs, std::uint16_t disk)
+{
+    BufferHead* bh = bread(fs, disk, kMagicSector);
+    if (!bh)
+        return kFsNoBuffer;
+    std::memset(bh->data, 0, kSectorSize);
+    std::memcpy(bh->data, kDiskMagic, sizeof kDiskMagic);
+    bwrite(fs, bh);
+    brelse(fs, bh);
+    return kFsOk;
+}
+
 } // namespace
 
 DiskVersionState disk_version_state(const std::uint8_t* pds, const std::uint8_t* sector0)
@@ -113,6 +151,34 @@ int tq_read_partitions(FileSystem& fs, std::uint16_t disk, TqPartitionEntry entr
     decode_partition_entries(pds->data, entries);
     brelse(fs, pds);
     return kFsOk;
+}
+
+int tq_write_partitions(FileSystem& fs, std::uint16_t disk, const TqPartitionEntry entries[4])
+{
+    BufferHead* bh = bread(fs, disk, kDescriptorSector);
+    if (!bh)
+        return kFsNoBuffer;
+    std::uint8_t pds[kDescriptorBytes];
+    std::memcpy(pds, bh->data, kDescriptorBytes);
+    std::uint32_t state = kDiskInvalid;
+    const bool is_new = check_disk_ver(fs, disk, &state) != kFsOk || state != kDiskValid;
+    if (is_new)
+        new_descriptor(pds);
+    if (any_overlap(entries)) {
+        brelse(fs, bh);
+        fs_trace(fs, "tq_write_partitions, partition range overlaped.\n");
+        return kFsBadArgument;
+    }
+    for (int i = 0; i < kPartitionsPerDisk; ++i) {
+        std::uint8_t* e = pds + kEntriesAt + kEntryStride * i;
+        store_u32(e + kPdpSectorAt, kPdpSector);
+        store_u64(e + kStartAt, entries[i].start);
+        store_u64(e + kSizeAt, entries[i].sectors);
+        store_u32(e + kPresentAt, 1);
+    }
+    std::memcpy(bh->data, pds, kDescriptorBytes);
+    keydata_write(fs, disk, kDescriptorSector, kDescriptorMirrorSector, bh);
+    return is_new ? write_disk_magic(fs, disk) : kFsOk;
 }
 
 } // namespace riri

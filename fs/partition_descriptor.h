@@ -33,5 +33,9 @@ int check_disk_ver(FileSystem& fs, std::uint16_t disk, std::uint32_t* state);
 
 // 0; 1 when the descriptor is not valid; 4 when it cannot be read.
 int tq_read_partitions(FileSystem& fs, std::uint16_t disk, TqPartitionEntry entries[4]);
+// 0; 1 when two non-empty entries overlap (the disk is left alone); 4 when
+// sector 30 or 0 cannot be buffered. A disk without a valid descriptor gets
+// a new one and the magic of sector 0.
+int tq_write_partitions(FileSystem& fs, std::uint16_t disk, const TqPartitionEntry entries[4]);
 
 } // namespace riri

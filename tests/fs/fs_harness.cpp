@@ -6,10 +6,14 @@
 #include "platform/hullgate/hullgate.h"
 #include "platform/hullgate/system_disks.h"
 
+#include "tools/mkdisk/fixtures.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace riri::testing {
@@ -89,6 +93,63 @@ TempImage::~TempImage()
     std::remove(path_.c_str());
 }
 
+namespace {
+
+constexpr std::size_t kSnapshotBlock = 1 << 20;
+
+template <typename Visit> void for_each_block(const std::string& path, Visit visit)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> block(kSnapshotBlock);
+    for (std::uint64_t at = 0;; at += kSnapshotBlock) {
+        in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0)
+            return;
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), 0);
+        visit(at, block);
+    }
+}
+
+const std::vector<std::uint8_t>& zero_block()
+{
+    static const std::vector<std::uint8_t> zeros(kSnapshotBlock);
+    return zeros;
+}
+
+} // namespace
+
+ImageSnapshot::ImageSnapshot(const std::string& path) : path_(path)
+{
+    for_each_block(path, [&](std::uint64_t at, const std::vector<std::uint8_t>& block) {
+        if (block != zero_block())
+            blocks_[at] = block;
+    });
+}
+
+std::vector<std::uint64_t> ImageSnapshot::changed_sectors() const
+{
+    std::vector<std::uint64_t> changed;
+    for_each_block(path_, [&](std::uint64_t at, const std::vector<std::uint8_t>& block) {
+        const auto old = blocks_.find(at);
+        const std::vector<std::uint8_t>& before = old == blocks_.end() ? zero_block() : old->second;
+        if (before == block)
+            return;
+        for (std::size_t s = 0; s < kSnapshotBlock; s += 512)
+            if (std::memcmp(&before[s], &block[s], 512) != 0)
+                changed.push_back((at + s) / 512);
+    });
+    return changed;
+}
+
+mkdisk::DiskSpec fixture_disk(const std::string& name)
+{
+    mkdisk::DiskSpec spec;
+    if (!mkdisk::fixture(name, &spec))
+        throw std::runtime_error("no fixture " + name);
+    return spec;
+}
+
 mkdisk::DiskSpec standard_disk(std::uint64_t start)
 {
     mkdisk::DiskSpec spec;
@@ -118,11 +179,10 @@ FsHarness::~FsHarness()
     hullgate::use_backend(nullptr);
 }
 
-int FsHarness::init(std::uint32_t* usable)
+int FsHarness::init(std::uint32_t* usable, PackedTime shutdown)
 {
     std::uint32_t count = 0;
-    const PackedTime zero = 0;
-    const int result = tq_file_sys_init(*fs_, &count, &zero);
+    const int result = tq_file_sys_init(*fs_, &count, &shutdown);
     if (usable)
         *usable = count;
     return result;

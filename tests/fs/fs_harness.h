@@ -8,6 +8,7 @@
 #include "platform/hullgate/fault_injecting_disk.h"
 #include "tools/mkdisk/riri_image.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ class TempImage
     std::string path_;
 };
 
+// Non-zero 1 MiB blocks of an image file, to tell afterwards which sectors changed.
+class ImageSnapshot
+{
+  public:
+    explicit ImageSnapshot(const std::string& path);
+    // Every sector whose bytes differ now, ascending.
+    std::vector<std::uint64_t> changed_sectors() const;
+
+  private:
+    std::string path_;
+    std::map<std::uint64_t, std::vector<std::uint8_t>> blocks_;
+};
+
+// A named mkdisk fixture.
+mkdisk::DiskSpec fixture_disk(const std::string& name);
+
 // 8,000,000-sector disk with one 3,800,000-sector partition of 64-sector
 // clusters at `start`: rev_clus 1187, data_off 12800, total_clus 59175.
 mkdisk::DiskSpec standard_disk(std::uint64_t start);
@@ -52,8 +69,8 @@ class FsHarness
     hullgate::FaultInjectingDisk& disk() { return *disk_; }
     HostState& host() { return host_; }
 
-    // tq_file_sys_init with the zero shutdown time; the usable count in *usable.
-    int init(std::uint32_t* usable = nullptr);
+    // tq_file_sys_init; the usable count in *usable.
+    int init(std::uint32_t* usable = nullptr, PackedTime shutdown = 0);
     Driver& driver(std::uint16_t disk = 0, std::uint32_t partition = 0);
 
     // Sector contents straight from the disk, outside the call log.

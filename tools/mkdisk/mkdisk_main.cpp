@@ -1,9 +1,11 @@
 // mkdisk: RIRI test images.
 //   mkdisk create IMAGE SECTORS START:SIZE[:SEC_PER_CLUS] ... [--no-magic]
 //                 [--recording PART:FIRST_CLUSTER:CLUSTERS:CHANNEL] ...
+//   mkdisk fixture NAME IMAGE             (IMAGE and IMAGE.manifest)
 //   mkdisk dump IMAGE
 //   mkdisk verify IMAGE
 //   mkdisk extract IMAGE OUT SECTOR ...   (the sectors, back to back)
+#include "tools/mkdisk/fixtures.h"
 #include "tools/mkdisk/image_check.h"
 #include "tools/mkdisk/riri_image.h"
 
@@ -21,6 +23,7 @@ int usage()
 {
     std::cerr << "usage: mkdisk create IMAGE SECTORS START:SIZE[:SEC_PER_CLUS] ... [--no-magic]\n"
                  "                     [--recording PART:FIRST_CLUSTER:CLUSTERS:CHANNEL] ...\n"
+                 "       mkdisk fixture NAME IMAGE\n"
                  "       mkdisk dump IMAGE\n"
                  "       mkdisk verify IMAGE\n"
                  "       mkdisk extract IMAGE OUT SECTOR ...\n";
@@ -85,6 +88,26 @@ int create(int argc, char** argv)
     return 0;
 }
 
+int write_fixture(int argc, char** argv)
+{
+    mkdisk::DiskSpec spec;
+    if (argc != 4 || !mkdisk::fixture(argv[2], &spec)) {
+        std::cerr << "fixtures:";
+        for (const std::string& name : mkdisk::fixture_names())
+            std::cerr << " " << name;
+        std::cerr << "\n";
+        return usage();
+    }
+    std::string error;
+    if (!mkdisk::write_image(argv[3], spec, &error)) {
+        std::cerr << "mkdisk: " << error << "\n";
+        return 1;
+    }
+    std::ofstream manifest(std::string(argv[3]) + ".manifest", std::ios::trunc);
+    manifest << mkdisk::manifest(spec);
+    return manifest ? 0 : 1;
+}
+
 int extract(int argc, char** argv)
 {
     if (argc < 5)
@@ -112,6 +135,8 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "create")
         return create(argc, argv);
+    if (command == "fixture")
+        return write_fixture(argc, argv);
     if (command == "dump")
         return mkdisk::dump_image(argv[2], std::cout) ? 0 : 1;
     if (command == "verify")

@@ -62,7 +62,18 @@ Sector parameter_block(const PartitionSpec& p, const Geometry& g, std::uint32_t 
 {
     const std::uint64_t reserved = static_cast<std::uint64_t>(g.rev_clus) * p.sec_pre_clus;
     Sector s{};
-    put32(&s[12], 0x55);
+    s[8] = p.lap_counter;
+    put32(&s[12], p.close_state);
+    put32(&s[16], p.start_time1);
+    put32(&s[20], p.end_time1);
+    put32(&s[24], p.current_cluster);
+    put32(&s[28], p.start_cluster2);
+    put32(&s[32], p.end_cluster2);
+    put32(&s[36], p.start_time2);
+    put32(&s[40], p.end_time2);
+    put32(&s[112], p.current_cluster);
+    put32(&s[116], p.index_synced_cluster);
+    put32(&s[160], static_cast<std::uint32_t>(p.collisions.size()));
     put32(&s[44], 512);
     put32(&s[48], p.sec_pre_clus);
     put32(&s[56], g.rev_clus);
@@ -99,6 +110,25 @@ Sector parameter_block(const PartitionSpec& p, const Geometry& g, std::uint32_t 
     return s;
 }
 
+Sector collision_list(const PartitionSpec& p)
+{
+    Sector s{};
+    for (std::size_t i = 0; i < p.collisions.size() && i < 128; ++i)
+        put32(&s[4 * i], p.collisions[i]);
+    return s;
+}
+
+// A bad cluster: index flag 3, directory flag 0xFE.
+void mark_bad(SectorImage& img, const PartitionSpec& p, const Geometry& g, std::uint32_t n)
+{
+    Sector dir = img.read(p.start + kFirstDir + n / 16);
+    dir[(n % 16) * 32] = 0xFE;
+    img.write(p.start + kFirstDir + n / 16, dir);
+    Sector index = img.read(p.start + g.index_off + n / 512);
+    index[n % 512] = 0xC0;
+    img.write(p.start + g.index_off + n / 512, index);
+}
+
 // Reserved clusters: directory items with flag 0xFE, index items with flag 3.
 void mark_reserved(SectorImage& img, const PartitionSpec& p, const Geometry& g)
 {
@@ -127,11 +157,19 @@ void init_disk_log(SectorImage& img, const PartitionSpec& p, const Geometry& g)
     write_pair(img, header, header + 1, s);
 }
 
-// Seconds after a packed time, within the same day (fixtures never cross midnight).
 std::uint32_t later(std::uint32_t t, std::uint32_t seconds)
 {
-    std::uint32_t of_day = ((t >> 12 & 0x1F) * 60 + (t >> 6 & 0x3F)) * 60 + (t & 0x3F) + seconds;
-    return (t & ~0x1FFFFu) | (of_day / 3600) << 12 | (of_day / 60 % 60) << 6 | of_day % 60;
+    return packed_later(t, seconds);
+}
+
+void write_payload(SectorImage& img, std::uint64_t first_sector, std::uint32_t sectors)
+{
+    for (std::uint32_t k = 0; k < sectors; ++k) {
+        Sector s;
+        for (unsigned i = 0; i < 512; ++i)
+            s[i] = payload_byte(first_sector + k, i);
+        img.write(first_sector + k, s);
+    }
 }
 
 void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec& r)
@@ -152,21 +190,39 @@ void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec
         put16(item + 2, static_cast<std::uint16_t>(k == 0 ? r.clusters - 1 : k));
         put32(item + 4, later(r.start_time, k * r.seconds_per_cluster));
         put32(item + 8, later(r.start_time, (k == 0 ? r.clusters : k + 1) * r.seconds_per_cluster));
-        put32(item + 12, !last ? n + 1 : (r.open ? 0xFFFFFFFFu : 0));
+        put32(item + 12, !last || r.successor_unwritten ? n + 1 : (r.open ? 0xFFFFFFFFu : 0));
         put16(item + 16, (k == 0 || last) ? r.end_length : 0);
         put32(item + 20, k == 0 ? 0 : n - 1);
         put32(item + 24, r.first_cluster);
+        item[28] = r.image;
         item[29] = high;
+        item[30] = r.repeat_no;
         img.write(dir_sector, dir);
 
         const std::uint64_t index_sector = p.start + g.index_off + n / 512;
         Sector index = img.read(index_sector);
-        index[n % 512] = static_cast<std::uint8_t>((r.channel & 0x3F) | (k == 0 ? 2 : 0) << 6);
+        index[n % 512] =
+            r.index_written ? static_cast<std::uint8_t>((r.channel & 0x3F) | (k == 0 ? 2 : 0) << 6) : 0;
         img.write(index_sector, index);
+        if (r.payload)
+            write_payload(img, p.start + g.data_off + static_cast<std::uint64_t>(n) * p.sec_pre_clus,
+                          last && r.end_length != 0 ? r.end_length : p.sec_pre_clus);
     }
 }
 
 } // namespace
+
+std::uint8_t payload_byte(std::uint64_t sector, unsigned offset)
+{
+    return static_cast<std::uint8_t>(sector * 7 + offset * 13 + (sector >> 8));
+}
+
+// Fixtures never let a recording cross midnight.
+std::uint32_t packed_later(std::uint32_t t, std::uint32_t seconds)
+{
+    std::uint32_t of_day = ((t >> 12 & 0x1F) * 60 + (t >> 6 & 0x3F)) * 60 + (t & 0x3F) + seconds;
+    return (t & ~0x1FFFFu) | (of_day / 3600) << 12 | (of_day / 60 % 60) << 6 | of_day % 60;
+}
 
 std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
                      unsigned second)
@@ -237,8 +293,10 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
         }
         write_pair(img, p.start + kPdp, p.start + kPdpMirror,
                    parameter_block(p, g, static_cast<std::uint32_t>(i)));
-        write_pair(img, p.start + kTemp, p.start + kTempMirror, Sector{});
+        write_pair(img, p.start + kTemp, p.start + kTempMirror, collision_list(p));
         mark_reserved(img, p, g);
+        for (std::uint32_t n : p.bad_clusters)
+            mark_bad(img, p, g, n);
         init_disk_log(img, p, g);
     }
     for (const RecordingSpec& r : spec.recordings) {

@@ -16,6 +16,19 @@ struct PartitionSpec
     std::uint64_t sectors = 0;
     std::uint32_t sec_pre_clus = 64;
     std::uint32_t type = 0; // driver type stored in the pdp
+    // Ring state as the recorder left it.
+    std::uint32_t close_state = 0x55;
+    std::uint32_t current_cluster = 0;
+    std::uint32_t start_time1 = 0;
+    std::uint32_t end_time1 = 0;
+    std::uint32_t start_cluster2 = 0;
+    std::uint32_t end_cluster2 = 0;
+    std::uint32_t start_time2 = 0;
+    std::uint32_t end_time2 = 0;
+    std::uint8_t lap_counter = 0;
+    std::uint32_t index_synced_cluster = 0;
+    std::vector<std::uint32_t> collisions; // first clusters of the time sections after clock jumps
+    std::vector<std::uint32_t> bad_clusters;
 };
 
 // One recording laid out on consecutive clusters from first_cluster.
@@ -28,8 +41,13 @@ struct RecordingSpec
     unsigned record_type = 0;
     std::uint32_t start_time = 0; // packed
     std::uint32_t seconds_per_cluster = 60;
-    std::uint16_t end_length = 0; // sectors used in the last cluster
-    bool open = false;            // last cluster still being written
+    std::uint16_t end_length = 0;     // sectors used in the last cluster
+    bool open = false;                // last cluster still being written
+    bool successor_unwritten = false; // last cluster links to the next one, never written
+    std::uint8_t repeat_no = 0;       // files begun earlier in the same second
+    std::uint8_t image = 0;
+    bool index_written = true; // false: index items lag behind, as after a power loss
+    bool payload = false;      // fill the clusters with payload_byte()
 };
 
 struct DiskSpec
@@ -57,6 +75,12 @@ bool compute_geometry(std::uint64_t sectors, std::uint32_t sec_pre_clus, Geometr
 
 // Creates (or replaces) a sparse image file; false with a reason on failure.
 bool write_image(const std::string& path, const DiskSpec& spec, std::string* error);
+
+// Byte `offset` of absolute sector `sector` of a recording's payload.
+std::uint8_t payload_byte(std::uint64_t sector, unsigned offset);
+
+// Seconds after a packed time, within the same day.
+std::uint32_t packed_later(std::uint32_t t, std::uint32_t seconds);
 
 // Packed time from calendar fields.
 std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,

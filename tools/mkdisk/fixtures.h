@@ -1,0 +1,23 @@
+// Named test disks, each a recorder state worth testing, and the manifest
+// that says what is on one.
+#pragma once
+
+#include "tools/mkdisk/riri_image.h"
+
+#include <string>
+#include <vector>
+
+namespace mkdisk {
+
+// Partition 0 of every fixture starts at kFixtureStart.
+constexpr std::uint64_t kFixtureStart = 2048;
+
+// "clean", "open", "full", "same-second", "two-days", "bad-clusters";
+// false for an unknown name.
+bool fixture(const std::string& name, DiskSpec* spec);
+std::vector<std::string> fixture_names();
+
+// One line per partition and per recording.
+std::string manifest(const DiskSpec& spec);
+
+} // namespace mkdisk

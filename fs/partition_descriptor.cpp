@@ -83,6 +83,7 @@ int write_disk_magic(FileSystem& fs, std::uint16_t disk)
         return kFsNoBuffer;
     std::memset(bh->data, 0, kSectorSize);
     std::memcpy(bh->data, kDiskMagic, sizeof kDiskMagic);
+    mark_dirty(bh);
     bwrite(fs, bh);
     brelse(fs, bh);
     return kFsOk;

@@ -2,6 +2,7 @@
 // change on the disk, the exact bytes a repair leaves, the wrap of a full
 // ring, and the repairs that must be refused.
 #include "fs/driver_table.h"
+#include "fs/file_sys_init.h"
 #include "fs/file_system.h"
 #include "fs/recovery.h"
 #include "platform/hullgate/memory_disk.h"
@@ -138,6 +139,43 @@ TEST(Mount, OpenPartitionIsClosedWithTheRebuiltEnds)
         EXPECT_EQ(index[24], 0x02);
         EXPECT_EQ(h.driver().pdp.error_flag, 0u);
     }
+}
+
+// The host's verify hook: whole frames fill three 16-sector runs, then 1000
+// bytes of the fourth, where it asks to stop.
+struct VerifyLog
+{
+    std::vector<int> first_call_flags;
+};
+
+int verify_three_runs_and_a_bit(void* context, std::uint8_t*, std::uint32_t* bytes, int first_call)
+{
+    auto& log = *static_cast<VerifyLog*>(context);
+    log.first_call_flags.push_back(first_call);
+    const std::size_t call = log.first_call_flags.size();
+    if (call == 1)
+        return 0; // the tail of the cluster before: result and count are not used
+    if (call <= 4)
+        return 0;
+    *bytes = 1000;
+    return 1;
+}
+
+TEST(Mount, VerifyHookDecidesTheValidLengthOfTheOpenCluster)
+{
+    TempImage image(testing::fixture_disk("open"));
+    FsHarness h(image.path());
+    VerifyLog log;
+    FsHooks hooks{};
+    hooks.context = &log;
+    hooks.file_verify = verify_three_runs_and_a_bit;
+    tq_file_sys_preinit(h.fs(), hooks);
+    ASSERT_EQ(h.init(nullptr, at_time(11, 6, 30)), 0);
+    EXPECT_EQ(log.first_call_flags, (std::vector<int>{1, 0, 0, 0, 0}));
+    // 3 runs of 16 sectors, then ceil(1000 / 512) = 2.
+    EXPECT_EQ(dir_item_bytes(h, 24),
+              item_bytes({2, 2, 2, at_time(11, 6, 0), at_time(11, 6, 30), 0, 50, 23, 22, 3}));
+    EXPECT_TRUE(h.traced("Custom file verify... channel 2, 50 sectors valid."));
 }
 
 TEST(Mount, CalcuFileLengthByImageCode)

@@ -45,8 +45,9 @@ void run_cases(const char* fixture, const SearchCase* begin, const SearchCase* e
         EXPECT_EQ(search_time(h.fs(), search, f, c->channel, c->t, c->mode, c->repeat_key, 255, 255),
                   c->result)
             << c->name;
-        if (c->result == 0)
+        if (c->result == 0) {
             EXPECT_EQ(f.cur_cluster, c->cluster) << c->name;
+        }
     }
 }
 

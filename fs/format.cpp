@@ -191,8 +191,11 @@ int tq_format_driver(FileSystem& fs, std::uint16_t disk, std::uint32_t partition
         return kFsBadArgument;
     }
     const TqPartitionEntry& entry = entries[partition];
+    const bool beyond_disk =
+        disk < fs.disk_count && (entry.start >= fs.disk_info.disk_sectors[disk] ||
+                                 entry.sectors > fs.disk_info.disk_sectors[disk] - entry.start);
     PartitionGeometry g{};
-    if (entry.sectors == 0 || !partition_geometry(entry.sectors, c, &g) ||
+    if (entry.sectors == 0 || beyond_disk || !partition_geometry(entry.sectors, c, &g) ||
         static_cast<std::uint64_t>(g.rev_clus) * c < kSmallestReservedRegion) {
         fs_trace(fs, "tq_format_driver bad size of partition, %d\n",
                  static_cast<int>(entry.sectors & 0xFFFFFFFF));

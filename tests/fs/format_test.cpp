@@ -104,6 +104,11 @@ TEST(Format, RefusesBadArguments)
     EXPECT_EQ(tq_format_driver(h.fs(), 0, 4, 64), 1);
     EXPECT_EQ(tq_format_driver(h.fs(), 0, 0, 0), 1);
     EXPECT_EQ(tq_format_driver(h.fs(), 0, 1, 64), 1); // an empty entry
+    const TqPartitionEntry beyond[4] = {{2048, 3800000}, {3802048, 4000000}, {0, 0}, {0, 0}};
+    ASSERT_EQ(tq_write_partitions(h.fs(), 0, beyond), 0);
+    h.disk().clear_calls();
+    EXPECT_EQ(tq_format_driver(h.fs(), 0, 1, 64), 1); // past the end of the disk
+    EXPECT_TRUE(h.disk().writes().empty());
     EXPECT_TRUE(h.traced("tq_format_driver bad parameter"));
     EXPECT_TRUE(h.traced("tq_format_driver bad size of partition, 0"));
 }

@@ -2,10 +2,12 @@
 // and logs on every partition that came up. Damaged values must end in a
 // refused partition, never in a bad access, an endless walk or a write
 // outside the partition's own structures.
+#include "fs/cluster_file.h"
 #include "fs/cluster_nav.h"
 #include "fs/dir_item.h"
 #include "fs/driver_table.h"
 #include "fs/hddlog.h"
+#include "fs/time_search.h"
 #include "platform/hullgate/memory_disk.h"
 #include "tests/fs/fs_harness.h"
 
@@ -35,6 +37,32 @@ constexpr std::uint64_t kKeySectors[] = {
     kPart + 12800 + 36865,
 };
 
+// Searches by time from the start of section 1, lists a few files and
+// reads the first sectors of each.
+void search_and_read(riri::FileSystem& fs, riri::Driver& d)
+{
+    using namespace riri;
+    ClusterFile f;
+    f.kind = FileKind::Read;
+    f.driver = &d;
+    TimeSearch search;
+    for (int mode : {kSearchFileStart, kSearchHoldingCluster})
+        search_time(fs, search, f, kAnyChannel, d.pdp.start_time1, mode, 0, 255, 255);
+    std::uint8_t sectors[4 * 512];
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t first = next_file(fs, search, f, kAnyChannel, false, 255);
+        if (first == 0)
+            break;
+        ClusterFile r;
+        r.kind = FileKind::Read;
+        if (tq_file_goto_clus(fs, r, driver_disk(d), d.pdp.partition_number, first) == 0) {
+            tq_file_read(fs, r, sectors, 4);
+            file_seek(fs, r, d.pdp.sec_pre_clus);
+            tq_file_read(fs, r, sectors, 4);
+        }
+    }
+}
+
 void exercise(riri::FileSystem& fs, riri::Driver& d)
 {
     using namespace riri;
@@ -48,6 +76,7 @@ void exercise(riri::FileSystem& fs, riri::Driver& d)
         PackedTime end;
         get_dir_item_time1(fs, d, c, &end);
     }
+    search_and_read(fs, d);
     save_pdp(fs, d);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fs/driver.h"
 #include "fs/file_system.h"
+#include "fs/recording_ring.h"
 
 #include <cstdio>
 
@@ -26,15 +27,16 @@ void print_basic_row(FileSystem& fs, const Driver& d)
 
 void print_operation_row(FileSystem& fs, const Driver& d)
 {
+    const char mark = is_work_driver(fs, d) ? '*' : ' ';
     char start1[16], end1[16], start2[16], end2[16];
     format_time(d.pdp.start_time1, start1);
     format_time(d.pdp.end_time1, end1);
     format_time(d.pdp.start_time2, start2);
     format_time(d.pdp.end_time2, end2);
-    fs_trace(fs, " %2u.%u F %3u %c e_clus %u current %u [%u %s .. %s] [%u-%u %s .. %s]\n", d.pdp.disk_number,
-             d.pdp.partition_number, d.pdp.lap_counter, d.pdp.error_flag ? 'X' : 'O', d.pdp.e_clus,
-             d.pdp.current_cluster, d.pdp.rev_clus, start1, end1, d.pdp.start_cluster2, d.pdp.end_cluster2,
-             start2, end2);
+    fs_trace(fs, "%c%2u.%u F %3u %c e_clus %u current %u [%u %s .. %s] [%u-%u %s .. %s]\n", mark,
+             d.pdp.disk_number, d.pdp.partition_number, d.pdp.lap_counter, d.pdp.error_flag ? 'X' : 'O',
+             d.pdp.e_clus, d.pdp.current_cluster, d.pdp.rev_clus, start1, end1, d.pdp.start_cluster2,
+             d.pdp.end_cluster2, start2, end2);
 }
 
 } // namespace

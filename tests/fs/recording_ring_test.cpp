@@ -89,6 +89,7 @@ TEST(RecordingRing, ChangePartStartsANewLapAndWrapsTheLapCounterToOne)
     EXPECT_EQ(d.pdp.lap_counter, 2);
     EXPECT_EQ(h.peek(mkdisk::kFixtureStart + 34)[8], 2);
     EXPECT_TRUE(h.traced("only one driver or use g_fs_adapt"));
+    EXPECT_TRUE(h.traced("* 0.0 F   2 O")); // the work driver's row in the driver tables
 }
 
 TEST(RecordingRing, DriverStateOfANeverWrittenPartitionReportsItAllFree)

@@ -80,6 +80,8 @@ void repair_after_power_loss(FileSystem& fs, Driver& d)
     fs_trace(fs, "1 pdp->close stats 0x%x, current_cluster %d, collision count %d\n", d.pdp.close_state,
              static_cast<int>(d.pdp.current_cluster), static_cast<int>(d.pdp.collision_count));
     restore_ud_area(fs, d);
+    // The repaired items reach the disk before the pdp that calls them closed.
+    sync_dev(fs, driver_disk(d));
     save_pdp(fs, d);
 }
 

@@ -103,5 +103,47 @@ TEST(PowerCut, EveryRecordingSurvivesALossAtAnyWrite)
     }
 }
 
+// Directory items 18..24 and the ring fields after a mount of the "open" fixture.
+std::vector<std::uint8_t> repaired_state(FsHarness& h)
+{
+    std::vector<std::uint8_t> state = h.peek(mkdisk::kFixtureStart + 187 + 1);
+    const Pdp& p = h.driver().pdp;
+    for (std::uint32_t v : {p.close_state, p.current_cluster, p.end_time1, p.error_flag})
+        for (int i = 0; i < 4; ++i)
+            state.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return state;
+}
+
+TEST(PowerCut, RepairCutShortIsFinishedByTheNextMount)
+{
+    std::vector<std::uint8_t> expected;
+    int total = 0;
+    {
+        TempImage image(testing::fixture_disk("open"));
+        {
+            FsHarness h(
+                std::make_unique<PowerCutDisk>(hullgate::open_image_disks({image.path()}), -1, &total));
+            h.init();
+        }
+        FsHarness again(image.path());
+        again.init();
+        expected = repaired_state(again);
+    }
+    ASSERT_GT(total, 3);
+    for (int budget = 0; budget < total; ++budget) {
+        SCOPED_TRACE("power lost after write " + std::to_string(budget));
+        TempImage image(testing::fixture_disk("open"));
+        {
+            int writes = 0;
+            FsHarness h(
+                std::make_unique<PowerCutDisk>(hullgate::open_image_disks({image.path()}), budget, &writes));
+            h.init();
+        }
+        FsHarness again(image.path());
+        ASSERT_EQ(again.init(), 0);
+        EXPECT_EQ(repaired_state(again), expected);
+    }
+}
+
 } // namespace
 } // namespace riri

@@ -2,6 +2,7 @@
 // they must agree, and the writer's check must catch a damaged image.
 #include "fs/geometry.h"
 #include "tests/fs/fs_harness.h"
+#include "tools/mkdisk/fixtures.h"
 #include "tools/mkdisk/image_check.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ TEST(MkdiskFixture, VerifyCatchesADifferingMirror)
     }
     EXPECT_FALSE(mkdisk::verify_image(image.path(), report));
     EXPECT_NE(report.str().find("partition 0: pdp differs from its mirror"), std::string::npos);
+}
+
+TEST(MkdiskFixture, EveryNamedFixtureVerifiesAndListsItsRecordings)
+{
+    for (const std::string& name : mkdisk::fixture_names()) {
+        const mkdisk::DiskSpec spec = testing::fixture_disk(name);
+        testing::TempImage image(spec);
+        std::ostringstream report;
+        EXPECT_TRUE(mkdisk::verify_image(image.path(), report)) << name << ": " << report.str();
+        const std::string manifest = mkdisk::manifest(spec);
+        std::size_t recordings = 0;
+        for (std::size_t at = manifest.find("recording "); at != std::string::npos;
+             at = manifest.find("recording ", at + 1))
+            ++recordings;
+        EXPECT_EQ(recordings, spec.recordings.size()) << name;
+        EXPECT_NE(manifest.find("partition 0 start 2048 "), std::string::npos) << name;
+    }
 }
 
 } // namespace

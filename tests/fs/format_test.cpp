@@ -8,6 +8,7 @@
 #include "fs/format.h"
 #include "fs/index_item.h"
 #include "fs/partition_descriptor.h"
+#include "platform/hullgate/memory_disk.h"
 #include "tests/fs/fs_harness.h"
 #include "tools/mkdisk/fixtures.h"
 
@@ -42,9 +43,9 @@ mkdisk::DiskSpec blank_disk(std::uint64_t sectors)
 
 TEST(Format, WholeDiskGivesTheExampleGeometryAndAnEmptyUsablePartition)
 {
-    TempImage image(blank_disk(976773168));
+    // In memory: a sparse image file of this size is more than some hosts allow.
+    FsHarness h(std::make_unique<hullgate::MemoryDisk>(std::vector<std::uint64_t>{976773168}));
     {
-        FsHarness h(image.path());
         h.init();
         ASSERT_EQ(tq_format_disk(h.fs(), 0), 0);
 
@@ -85,11 +86,11 @@ TEST(Format, WholeDiskGivesTheExampleGeometryAndAnEmptyUsablePartition)
         const std::string text(log_text.begin(), log_text.end());
         EXPECT_NE(text.find("[Operation][0-0] format\n"), std::string::npos) << text;
     }
-    FsHarness again(image.path());
+    // Start again: everything is read anew from the disk.
     std::uint32_t usable = 0;
-    ASSERT_EQ(again.init(&usable), 0);
+    ASSERT_EQ(h.init(&usable), 0);
     EXPECT_EQ(usable, 1u);
-    const Driver& d = again.driver();
+    const Driver& d = h.driver();
     EXPECT_EQ(d.pdp.current_cluster, 0u);
     EXPECT_EQ(d.pdp.error_flag, 0u);
     EXPECT_EQ(d.pdp.close_state, 0x55u);

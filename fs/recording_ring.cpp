@@ -109,6 +109,17 @@ void wake_next_if_needed(FileSystem& fs, Driver& d, std::uint32_t n)
 
 } // namespace
 
+void keep_section2_ahead(FileSystem& fs, Driver& d)
+{
+    if (d.pdp.start_cluster2 == 0)
+        return;
+    const std::uint64_t next_start = static_cast<std::uint64_t>(d.pdp.current_cluster) + kSection2Gap;
+    if (next_start < d.pdp.end_cluster2)
+        set_section2_start(fs, d, static_cast<std::uint32_t>(next_start));
+    else
+        clear_section2(fs, d);
+}
+
 std::uint32_t ring_ordering_key(const Driver& d)
 {
     if (d.pdp.start_cluster2 != 0)
@@ -168,12 +179,7 @@ void advance_ring(FileSystem& fs, Driver& d, std::uint32_t n)
         list_changed = true;
     }
     d.pdp.current_cluster = n;
-    if (d.pdp.start_cluster2 != 0) {
-        if (n + static_cast<std::uint64_t>(kSection2Gap) < d.pdp.end_cluster2)
-            set_section2_start(fs, d, n + kSection2Gap);
-        else
-            clear_section2(fs, d);
-    }
+    keep_section2_ahead(fs, d);
     wake_next_if_needed(fs, d, n);
     const std::uint32_t position = d.pdp.collision_curpos;
     if (position < d.pdp.collision_count &&

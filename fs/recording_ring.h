@@ -16,6 +16,9 @@ int build_type_ring(FileSystem& fs, std::uint32_t type);
 void prepare_work_drivers(FileSystem& fs);
 // The writer placed a new cluster n on d.
 void advance_ring(FileSystem& fs, Driver& d, std::uint32_t n);
+// Section 2 starts 256 clusters ahead of the write position, or ends when
+// the write position comes that close to its end.
+void keep_section2_ahead(FileSystem& fs, Driver& d);
 // Starts a new lap on d at once; the result of the disk-log append.
 int ChangePart(FileSystem& fs, Driver& d, int reason);
 

@@ -8,6 +8,7 @@
 #include "fs/fs_result.h"
 #include "fs/index_item.h"
 #include "fs/le_bytes.h"
+#include "fs/recording_ring.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -225,21 +226,6 @@ int apply_repair(FileSystem& fs, const Driver& d, const Repair& r)
     return result;
 }
 
-void restore_section2(FileSystem& fs, Driver& d)
-{
-    if (d.pdp.start_cluster2 == 0)
-        return;
-    const std::uint64_t next_start = static_cast<std::uint64_t>(d.pdp.current_cluster) + 256;
-    if (next_start < d.pdp.end_cluster2) {
-        d.pdp.start_cluster2 = static_cast<std::uint32_t>(next_start);
-        get_dir_item_time(fs, d, d.pdp.start_cluster2, &d.pdp.start_time2);
-        return;
-    }
-    fs_trace(fs, "pdp->start_cluster2 SET TO 0\n");
-    d.pdp.start_cluster2 = d.pdp.end_cluster2 = 0;
-    d.pdp.start_time2 = d.pdp.end_time2 = 0;
-}
-
 } // namespace
 
 void calcu_file_length(FileSystem& fs, PackedTime end, PackedTime start, unsigned image,
@@ -301,7 +287,7 @@ int restore_fs41(FileSystem& fs, Driver& d)
     d.pdp.current_cluster = last;
     if (in_data_region(d, last))
         get_dir_item_time1(fs, d, last, &d.pdp.end_time1);
-    restore_section2(fs, d);
+    keep_section2_ahead(fs, d);
     result = restore_clus_index(fs, d);
     if (result != kFsOk)
         return result;

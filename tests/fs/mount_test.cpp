@@ -178,6 +178,37 @@ TEST(Mount, VerifyHookDecidesTheValidLengthOfTheOpenCluster)
     EXPECT_TRUE(h.traced("Custom file verify... channel 2, 50 sectors valid."));
 }
 
+TEST(Mount, UnreadableMetadataSectorIsHealedOrRetiresThePartition)
+{
+    const std::uint64_t bad = kStart + 187 + 70; // a directory sector
+    const struct
+    {
+        const char* name;
+        int read_failures; // -1: the sector never reads again
+        bool write_fails;
+        std::uint32_t error_flag;
+        const char* logged;
+    } cases[] = {
+        {"rewritten and read back", 2, false, 0, "tq_fs_mount discovery logic sector "},
+        {"never reads again", -1, false, 15, "tq_fs_mount discovery phy sector "},
+        {"cannot be rewritten", -1, true, 15, "tq_fs_mount discovery phy sector "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempImage image(testing::fixture_disk("clean"));
+        FsHarness h(image.path());
+        h.disk().fail_read(0, bad, hullgate::kIoError, c.read_failures);
+        if (c.write_fails)
+            h.disk().fail_write(0, bad);
+        h.init();
+        EXPECT_EQ(h.driver().pdp.error_flag, c.error_flag);
+        const std::vector<std::uint8_t> log = h.peek(kStart + 12800 + 36864 + 2);
+        const std::string text(log.begin(), log.end());
+        EXPECT_NE(text.find(c.logged + std::to_string(bad)), std::string::npos) << text;
+        EXPECT_TRUE(h.traced("tq_fs_mount, error flag " + std::to_string(c.error_flag) + "."));
+    }
+}
+
 TEST(Mount, CalcuFileLengthByImageCode)
 {
     FsHarness h(std::make_unique<hullgate::MemoryDisk>(std::vector<std::uint64_t>{}));

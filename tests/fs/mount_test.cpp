@@ -277,6 +277,19 @@ TEST(Mount, RepairThatWouldWriteGarbageIsRefusedAndLeavesThePartitionUntouched)
     }
 }
 
+TEST(Mount, ClockJumpBackBetweenClustersEndsTheRepairScan)
+{
+    TempImage image(testing::fixture_disk("open"));
+    FsHarness h(image.path());
+    set_item_u32(h, 23, 4, at_time(10, 0, 0)); // 64 minutes before cluster 22
+    ASSERT_EQ(h.init(), 0);
+    EXPECT_TRUE(h.traced("time out"));
+    EXPECT_EQ(h.driver().pdp.current_cluster, 22u);
+    // 22 no longer links to a sound successor: closed there. 24 is beyond the scan.
+    EXPECT_EQ(le32(&dir_item_bytes(h, 22)[12]), 0u);
+    EXPECT_EQ(le32(&dir_item_bytes(h, 24)[12]), 0xFFFFFFFFu);
+}
+
 TEST(Mount, FullRingWrapsAtInitialisation)
 {
     TempImage image(testing::fixture_disk("full"));

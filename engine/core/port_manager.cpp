@@ -4,10 +4,18 @@
 
 namespace engine {
 
-CTQPLAY_MANAGE::CTQPLAY_MANAGE() : caps_(probe_capabilities()) {}
+namespace {
+constexpr std::uint32_t kTimerServicePeriodMs = 1;
+}
+
+CTQPLAY_MANAGE::CTQPLAY_MANAGE()
+    : caps_(probe_capabilities()), timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
+{
+}
 
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 {
+    CVideoTimerPool::Destroy(timer_pool_);
     for (std::uint32_t port = 0; port < kPortCount; ++port)
         SetPortState(port, PORT_STATE_FREE);
 }

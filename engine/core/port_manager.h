@@ -4,8 +4,10 @@
 
 #include "engine/core/auto_lock.h"
 #include "engine/core/port_table.h"
+#include "engine/core/video_timer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,9 @@ public:
     void SetDrawHookFlag(bool on) { draw_hook_flag_ = on ? 1u : 0u; }
     bool DrawHookFlag() const { return draw_hook_flag_ != 0; }
 
+    // The timer service of every frame scheduler; null when it could not start.
+    const std::shared_ptr<CVideoTimerPool>& TimerPool() const { return timer_pool_; }
+
 private:
     std::uint32_t pic_quality_[kPortCount] = {};
     std::uint32_t stream_open_mode_[kPortCount] = {};
@@ -59,6 +64,7 @@ private:
     PortStateTable states_;
     CriticalSection port_locks_[kPortCount];
     CriticalSection state_lock_;
+    std::shared_ptr<CVideoTimerPool> timer_pool_;
 };
 
 } // namespace engine

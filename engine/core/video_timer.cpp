@@ -1,0 +1,210 @@
+#include "engine/core/video_timer.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+namespace {
+
+constexpr DWORD kWorkerStopWaitMs = 2000;
+constexpr UINT kTimerResolutionMs = 1;
+
+std::int64_t performance_counter()
+{
+    LARGE_INTEGER value;
+    QueryPerformanceCounter(&value);
+    return value.QuadPart;
+}
+
+std::uint32_t processor_count()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
+} // namespace
+
+std::shared_ptr<CVideoTimerPool> CVideoTimerPool::Create(std::uint32_t period_ms)
+{
+    std::shared_ptr<CVideoTimerPool> pool(new (std::nothrow) CVideoTimerPool);
+    if (!pool)
+        return nullptr;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    pool->counter_frequency_ = frequency.QuadPart;
+    pool->running_ = pool->StartWorkers(processor_count()) && pool->StartTimer(period_ms);
+    if (!pool->running_) {
+        pool->Shutdown();
+        return nullptr;
+    }
+    return pool;
+}
+
+void CVideoTimerPool::Destroy(std::shared_ptr<CVideoTimerPool>& pool)
+{
+    if (pool)
+        pool->Shutdown();
+    pool.reset();
+}
+
+CVideoTimerPool::~CVideoTimerPool()
+{
+    Shutdown();
+}
+
+bool CVideoTimerPool::StartWorkers(std::uint32_t count)
+{
+    workers_.reset(new (std::nothrow) Worker[count]);
+    if (!workers_)
+        return false;
+    worker_count_ = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Worker& worker = workers_[i];
+        worker.stop_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        worker.tick_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        if (!worker.stop_event || !worker.tick_event)
+            return false;
+        worker.thread = CreateThread(nullptr, 0, WorkerThread, &worker, 0, nullptr);
+        if (!worker.thread)
+            return false;
+    }
+    return true;
+}
+
+bool CVideoTimerPool::StartTimer(std::uint32_t period_ms)
+{
+    resolution_raised_ = timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
+    timer_id_ = timeSetEvent(period_ms, kTimerResolutionMs, OnMultimediaTick,
+                             reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+    return timer_id_ != 0;
+}
+
+void CVideoTimerPool::Shutdown()
+{
+    if (timer_id_ != 0)
+        timeKillEvent(timer_id_);
+    timer_id_ = 0;
+    if (resolution_raised_)
+        timeEndPeriod(kTimerResolutionMs);
+    resolution_raised_ = false;
+    running_ = false;
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        Worker& worker = workers_[i];
+        if (worker.thread) {
+            SetEvent(worker.stop_event);
+            if (WaitForSingleObject(worker.thread, kWorkerStopWaitMs) != WAIT_OBJECT_0) {
+                TerminateThread(worker.thread, static_cast<DWORD>(-1));
+                worker.abandoned = true;
+            }
+            CloseHandle(worker.thread);
+            worker.thread = nullptr;
+        }
+        if (!worker.abandoned) {
+            // The entries belong to their CVideoTimers; only the list goes.
+            CAutoLock lock(worker.lock);
+            worker.entries.clear();
+        }
+        for (HANDLE* event : {&worker.stop_event, &worker.tick_event}) {
+            if (*event)
+                CloseHandle(*event);
+            *event = nullptr;
+        }
+    }
+}
+
+void CALLBACK CVideoTimerPool::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    auto* pool = reinterpret_cast<CVideoTimerPool*>(user);
+    for (std::uint32_t i = 0; i < pool->worker_count_; ++i)
+        SetEvent(pool->workers_[i].tick_event);
+}
+
+DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
+{
+    Worker& worker = *static_cast<Worker*>(param);
+    const HANDLE events[] = {worker.stop_event, worker.tick_event};
+    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        CAutoLock lock(worker.lock);
+        // By index: a callback may add or remove entries of this worker.
+        for (std::size_t i = 0; i < worker.entries.size(); ++i) {
+            VideoTimerEntry* entry = worker.entries[i];
+            const std::uint32_t fired_before = entry->clock.fired;
+            if (check_timer_entry(entry->clock, performance_counter()))
+                entry->callback(entry, entry->user, fired_before);
+        }
+    }
+    return 0;
+}
+
+std::uint32_t CVideoTimerPool::LeastLoadedWorker()
+{
+    std::uint32_t chosen = 0;
+    std::size_t fewest = SIZE_MAX;
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        CAutoLock lock(workers_[i].lock);
+        if (workers_[i].entries.size() < fewest) {
+            fewest = workers_[i].entries.size();
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+CVideoTimer::CVideoTimer(std::shared_ptr<CVideoTimerPool> pool) : pool_(std::move(pool))
+{
+}
+
+CVideoTimer::~CVideoTimer()
+{
+    DestroyEventTimer();
+}
+
+int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user)
+{
+    OutputDebugStringA("CVideoTimer::CreateEventTimer\n");
+    if (!pool_ || !pool_->running_ || entry_ || !callback)
+        return -1;
+    std::unique_ptr<VideoTimerEntry> entry(new (std::nothrow) VideoTimerEntry);
+    if (!entry)
+        return -1;
+    entry->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
+    entry->callback = callback;
+    entry->user = user;
+    worker_index_ = pool_->LeastLoadedWorker();
+    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
+    try {
+        CAutoLock lock(worker.lock);
+        worker.entries.push_back(entry.get());
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    entry_ = std::move(entry);
+    return 0;
+}
+
+void CVideoTimer::SetPeriod(float period_ms)
+{
+    if (!pool_ || !entry_ || pool_->workers_[worker_index_].abandoned)
+        return;
+    CAutoLock lock(pool_->workers_[worker_index_].lock);
+    entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
+}
+
+void CVideoTimer::DestroyEventTimer()
+{
+    OutputDebugStringA("CVideoTimer::DestroyEventTimer\n");
+    if (!pool_ || !entry_)
+        return;
+    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
+    if (!worker.abandoned) {
+        CAutoLock lock(worker.lock);
+        worker.entries.erase(std::remove(worker.entries.begin(), worker.entries.end(), entry_.get()),
+                             worker.entries.end());
+    }
+    entry_.reset();
+}
+
+} // namespace engine

@@ -59,9 +59,9 @@ int FrameBufferQueue::Init(std::uint32_t count, std::uint32_t size)
 bool FrameBufferQueue::Reserve()
 {
     const std::uint64_t slot_bytes = pages_per_slot(slot_size_) * kPageSize;
-    const std::uint64_t block_bytes = slot_bytes * slot_count_;
-    if (slot_count_ == 0 || slot_size_ == 0 || block_bytes > SIZE_MAX / 2)
+    if (slot_count_ == 0 || slot_size_ == 0 || slot_count_ > SIZE_MAX / 2 / slot_bytes)
         return false;
+    const std::uint64_t block_bytes = slot_bytes * slot_count_;
     nodes_.reset(new (std::nothrow) Node[slot_count_]);
     base_ = static_cast<std::uint8_t*>(
         VirtualAlloc(nullptr, static_cast<SIZE_T>(block_bytes), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));

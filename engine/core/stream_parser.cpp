@@ -78,6 +78,7 @@ int StreamParser::Reset(std::uint32_t code)
         ReleaseInHand();
         break;
     }
+    OnReset(code);
     return 0;
 }
 
@@ -123,6 +124,19 @@ bool StreamParser::ConsumeIntoSync()
     ++read_;
     --left_;
     return true;
+}
+
+TrailerResult StreamParser::CheckStartCodeFollows()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!ConsumeIntoSync())
+            return TrailerResult::kPass;
+        const std::uint8_t byte = std::uint8_t(sync_);
+        const bool fits = i < 2 ? byte == 0x00 : i == 2 ? byte == 0x01 : CheckSync(sync_);
+        if (!fits)
+            return TrailerResult::kFail;
+    }
+    return TrailerResult::kPass;
 }
 
 void StreamParser::ResetSync()

@@ -64,6 +64,9 @@ public:
     int Reset(std::uint32_t code);
 
 protected:
+    // Forms with state of their own follow every reset code here.
+    virtual void OnReset(std::uint32_t code) {}
+
     CFrameList<TQ_FRAME_INFO>& Frames() { return frames_; }
     std::uint8_t* Buffer() const { return buffer_; }
     bool PauseFlag() const { return pause_; }
@@ -89,11 +92,14 @@ protected:
     bool PeekFromFrameStart(std::size_t offset, std::uint8_t* out, std::size_t n) const;
     // The byte at an offset inside the complete frame, or null.
     std::uint8_t* FrameByte(std::size_t offset) const;
-    // Shifts the byte at the read position into the sync word, consuming it.
-    bool ConsumeIntoSync();
-    std::uint32_t SyncWord() const { return sync_; }
+    // The end test of the start-code forms: up to four bytes behind the
+    // frame must begin one of the form's start codes; the end of the input
+    // passes. The bytes read stay in the sync word, so the next frame is
+    // found at once.
+    TrailerResult CheckStartCodeFollows();
 
 private:
+    bool ConsumeIntoSync();
     void ResetSync();
     void ShiftIntoSync(std::uint8_t byte);
     void BeginRegion(std::uint8_t* start, std::uint32_t size);

@@ -260,8 +260,9 @@ TEST(TqStdStream, DataBlocksByTagAreTerminatedInPlace)
         EXPECT_EQ(frame->nSubType, c.sub_type);
         ASSERT_EQ(frame->nContentLength, 5u);
         EXPECT_EQ(std::memcmp(frame->pContent, "hello", 5), 0);
-        if (c.sub_type != kDataOpaque)
+        if (c.sub_type != kDataOpaque) {
             EXPECT_EQ(frame->pContent[5], 0) << c.tag;
+        }
     }
 }
 

@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint32_t kPayloadOffset = 25;
+// Each packet starts with three error-correction bytes before its flags byte.
+constexpr std::uint32_t kErrorCorrection = 3;
 constexpr std::uint32_t kPayloadHeader = 17; // stream, object, offset, replicated length and data, length
 constexpr std::uint8_t kSeveralPayloads = 0x01;
 // A packet of one payload carries one audio block of this many bytes.
@@ -31,11 +33,12 @@ HeaderResult ASFStream::ParseHeader()
 {
     if (BytesLeft() < 21)
         return HeaderResult::kNeedMore;
-    if (packet_size_ < kPayloadOffset)
+    if (packet_size_ < kPayloadOffset + kErrorCorrection)
         return HeaderResult::kSkip;
     TQ_FRAME_INFO& frame = *TakeRecordInHand();
     const std::uint32_t padding = ReadLe16(FrameStart() + 2);
-    const std::uint32_t room = packet_size_ - kPayloadOffset;
+    // The packet ends where the next one's error-correction bytes begin.
+    const std::uint32_t room = packet_size_ - kPayloadOffset - kErrorCorrection;
     frame.pHeader = FrameStart();
     frame.nFrameLength = packet_size_;
     frame.pContent = FrameStart() + kPayloadOffset;
@@ -47,10 +50,13 @@ HeaderResult ASFStream::ParseHeader()
 
 TrailerResult ASFStream::CheckTrailer()
 {
+    // The next packet's flags, behind its error-correction bytes; missing bytes pass.
     const std::uint8_t* next = ReadPosition();
-    if (BytesLeft() >= 1 && next[0] != 0x11 && next[0] != 0x10)
+    const std::uint32_t left = BytesLeft();
+    const std::uint32_t flags = kErrorCorrection;
+    if (left > flags && next[flags] != 0x11 && next[flags] != 0x10)
         return TrailerResult::kFail;
-    if (BytesLeft() >= 2 && next[1] != 0x5D)
+    if (left > flags + 1 && next[flags + 1] != 0x5D)
         return TrailerResult::kFail;
     return TrailerResult::kPass;
 }

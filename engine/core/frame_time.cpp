@@ -23,6 +23,12 @@ std::uint32_t LocalCalendarSeconds(std::uint32_t year, std::uint32_t month, std:
 
 void SetFrameTime(TQ_FRAME_INFO& frame, riri::PackedTime packed)
 {
+    // The calendar conversion is the costly part of a header, and a
+    // recording's frames share their hour: the start of the last hour is
+    // kept per thread (clocks change on the hour).
+    constexpr unsigned kHourShift = 12;
+    thread_local riri::PackedTime last_hour = 0;
+    thread_local std::uint32_t last_hour_stamp = LocalCalendarSeconds(2000, 0, 0, 0, 0, 0);
     const riri::PackedFields f = riri::packed_time_fields(packed);
     frame.nYear = f.year;
     frame.nMonth = f.month;
@@ -30,7 +36,12 @@ void SetFrameTime(TQ_FRAME_INFO& frame, riri::PackedTime packed)
     frame.nHour = f.hour;
     frame.nMinute = f.minute;
     frame.nSecond = f.second;
-    frame.nTimeStamp = LocalCalendarSeconds(f.year, f.month, f.day, f.hour, f.minute, f.second);
+    const riri::PackedTime hour = packed >> kHourShift;
+    if (hour != last_hour) {
+        last_hour_stamp = LocalCalendarSeconds(f.year, f.month, f.day, f.hour, 0, 0);
+        last_hour = hour;
+    }
+    frame.nTimeStamp = last_hour_stamp ? last_hour_stamp + f.minute * 60 + f.second : 0;
 }
 
 void SetFrameTimeFromUtcSeconds(TQ_FRAME_INFO& frame, std::uint32_t seconds_since_1970)

@@ -104,6 +104,10 @@ bool StreamParser::PeekFromFrameStart(std::size_t offset, std::uint8_t* out, std
     const std::size_t after = after_start_ ? std::size_t(after_end_ - after_start_) : 0;
     if (offset > area + after || n > area + after - offset)
         return false;
+    if (offset + n <= area) {
+        std::memcpy(out, frame_start_ + offset, n);
+        return true;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t pos = offset + i;
         out[i] = pos < area ? frame_start_[pos] : after_start_[pos - area];

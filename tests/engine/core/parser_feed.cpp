@@ -10,7 +10,7 @@ auto Fields(const FrameSummary& f)
     return std::tie(f.type, f.sub_type, f.encode_type, f.frame_length, f.content, f.width, f.height,
                     f.frame_rate, f.frame_number, f.channels, f.bits_per_sample, f.samples_per_second,
                     f.interlace_mode, f.decode_param, f.verify_failed, f.year, f.month, f.day, f.hour,
-                    f.minute, f.second);
+                    f.minute, f.second, f.time_stamp);
 }
 
 } // namespace
@@ -49,6 +49,7 @@ FrameSummary Summarize(const TQ_FRAME_INFO& frame)
     s.hour = frame.nHour;
     s.minute = frame.nMinute;
     s.second = frame.nSecond;
+    s.time_stamp = frame.nTimeStamp;
     return s;
 }
 

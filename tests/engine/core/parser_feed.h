@@ -28,6 +28,7 @@ struct FrameSummary
     std::uint32_t decode_param = 0;
     std::uint32_t verify_failed = 0;
     std::uint32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::uint32_t time_stamp = 0;
 
     bool operator==(const FrameSummary& other) const;
 };

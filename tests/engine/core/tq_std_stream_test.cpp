@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/frame_time.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/tqav_writer.h"
 
@@ -85,6 +86,8 @@ TEST(TqStdStream, SampleStreamGivesTheSameFramesInEveryChunkSize)
     EXPECT_EQ(key.month, 12u);
     EXPECT_EQ(key.day, 14u);
     EXPECT_EQ(key.hour, 8u);
+    EXPECT_EQ(key.time_stamp, LocalCalendarSeconds(2026, 12, 14, 8, 0, 0));
+    EXPECT_EQ(expected[8].time_stamp, LocalCalendarSeconds(2026, 12, 14, 8, 0, 1)); // the next group
     EXPECT_EQ(expected[1].sub_type, kPFrame);
     EXPECT_EQ(expected[1].encode_type, 2u);
     EXPECT_EQ(expected[5].type, kFrameAudio);

@@ -108,8 +108,8 @@ void ASFStream::AppendPayload(std::uint32_t stream, const std::uint8_t* data, st
 {
     if (stream != video_stream_) {
         // Audio goes in as an audio frame of the new stream form.
-        const std::uint8_t header[] = {0x00, 0x00, 0x01, 0xF0, 0x0E, 0x02, std::uint8_t(audio_length),
-                                       std::uint8_t(audio_length >> 8)};
+        const std::uint8_t header[] = {
+            0x00, 0x00, 0x01, 0xF0, 0x0E, 0x02, std::uint8_t(audio_length), std::uint8_t(audio_length >> 8)};
         Append(header, sizeof(header));
     }
     Append(data, size);

@@ -13,7 +13,7 @@ namespace engine {
 
 class ASFStream : public StreamParser
 {
-public:
+  public:
     static constexpr std::uint32_t kAssemblySize = 1093732;
 
     ASFStream(std::uint8_t* buffer, std::uint32_t packet_size, std::uint32_t video_stream);
@@ -24,10 +24,10 @@ public:
     TQ_FRAME_INFO* GetNextFrame() override;
     TQ_FRAME_INFO* GetNextKeyFrame() override { return nullptr; }
 
-protected:
+  protected:
     void OnReset(std::uint32_t code) override;
 
-private:
+  private:
     void Assemble(const TQ_FRAME_INFO& packet);
     void AppendPayload(std::uint32_t stream, const std::uint8_t* data, std::uint32_t size,
                        std::uint32_t audio_length);

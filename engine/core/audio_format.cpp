@@ -15,4 +15,12 @@ std::uint32_t BitsPerSampleForEncodeType(std::uint32_t encode_type)
     return (encode_type == 7 || encode_type == 30) ? 8 : 16;
 }
 
+void SetDeviceAudio(TQ_FRAME_INFO& frame, std::uint32_t encode_type, std::uint32_t rate_code)
+{
+    frame.nEncodeType = encode_type;
+    frame.nChannels = 1;
+    frame.nSamplesPerSecond = SamplesPerSecondFromCode(rate_code);
+    frame.nBitsPerSample = BitsPerSampleForEncodeType(encode_type);
+}
+
 } // namespace engine

@@ -6,7 +6,10 @@
 
 namespace engine {
 
-inline std::uint32_t ReadLe16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+inline std::uint32_t ReadLe16(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8);
+}
 
 inline std::uint32_t ReadLe32(const std::uint8_t* p)
 {
@@ -25,6 +28,9 @@ constexpr std::uint32_t FourCc(char a, char b, char c, char d)
            (std::uint32_t(std::uint8_t(c)) << 8) | std::uint8_t(d);
 }
 
-constexpr std::uint32_t StartCode(std::uint8_t code) { return 0x00000100u | code; }
+constexpr std::uint32_t StartCode(std::uint8_t code)
+{
+    return 0x00000100u | code;
+}
 
 } // namespace engine

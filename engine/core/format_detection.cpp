@@ -48,8 +48,7 @@ bool GuidRestMatches(const std::uint8_t* behind, const std::uint8_t* guid)
     return std::memcmp(behind, guid + 4, 12) == 0;
 }
 
-enum class Verdict
-{
+enum class Verdict {
     kNone,
     kCandidate,
     kCandidateEndsScan,

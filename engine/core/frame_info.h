@@ -34,22 +34,19 @@ struct TQ_FRAME_INFO
     std::uint8_t bVerifyFailed;
 };
 
-enum FrameType : std::uint32_t
-{
+enum FrameType : std::uint32_t {
     kFrameVideo = 1,
     kFrameAudio = 2,
     kFrameData = 3,
 };
 
-enum VideoSubType : std::uint32_t
-{
+enum VideoSubType : std::uint32_t {
     kKeyFrame = 0,
     kPFrame = 1,
     kBFrame = 2,
 };
 
-enum DataSubType : std::uint32_t
-{
+enum DataSubType : std::uint32_t {
     kDataOpaque = 0,
     kDataText = 5,
     kDataJpeg = 7,

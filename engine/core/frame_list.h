@@ -11,10 +11,9 @@
 
 namespace engine {
 
-template <typename Record>
-class CFrameList
+template <typename Record> class CFrameList
 {
-public:
+  public:
     static constexpr std::size_t kInitialRecords = 100;
 
     CFrameList()
@@ -75,7 +74,7 @@ public:
         }
     }
 
-private:
+  private:
     Record* MakeRecord()
     {
         std::lock_guard<std::mutex> lock(store_lock_);

@@ -66,8 +66,8 @@ void SetFrameTimeFromUtcSeconds(TQ_FRAME_INFO& frame, std::uint32_t seconds_sinc
     frame.nHour = second_of_day / 3600;
     frame.nMinute = second_of_day / 60 % 60;
     frame.nSecond = second_of_day % 60;
-    frame.nTimeStamp = LocalCalendarSeconds(frame.nYear, frame.nMonth, frame.nDay, frame.nHour,
-                                            frame.nMinute, frame.nSecond);
+    frame.nTimeStamp = LocalCalendarSeconds(frame.nYear, frame.nMonth, frame.nDay, frame.nHour, frame.nMinute,
+                                            frame.nSecond);
 }
 
 } // namespace engine

@@ -9,11 +9,11 @@ constexpr std::uint32_t kDefaultHeight = 288;
 // Bytes of one header; reads past the end give 0.
 class HeaderBytes
 {
-public:
+  public:
     HeaderBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::uint32_t operator[](std::size_t i) const { return i < size_ ? data_[i] : 0; }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
 };
@@ -88,7 +88,8 @@ bool ReadVol(const HeaderBytes& b, TQ_FRAME_INFO& frame)
         SetSize(frame, ((b[11] & 0x1F) << 8) | b[12], ((b[13] & 0x7F) << 6) | (b[14] >> 2));
     } else if (variant == 0xC8 && b[6] == 0x08 && b[7] == 0x80 && b[4] == 0) {
         frame.nFrameRate = ((b[8] & 0x0F) << 1) | (b[9] >> 7);
-        SetSize(frame, ((b[9] & 0x01) << 9) | (b[10] << 1) | (b[11] >> 7), ((b[11] & 0x03) << 7) | (b[12] >> 1));
+        SetSize(frame, ((b[9] & 0x01) << 9) | (b[10] << 1) | (b[11] >> 7),
+                ((b[11] & 0x03) << 7) | (b[12] >> 1));
     } else if (variant == 0x86 && b[4] == 0) {
         ReadVolVariant86(b, frame);
     } else if (variant == 0xCA && b[4] == 0) {

@@ -7,8 +7,7 @@
 namespace engine {
 namespace {
 
-enum NewStreamType : std::uint8_t
-{
+enum NewStreamType : std::uint8_t {
     kTypeAudio = 0xF0,
     kTypeInformation = 0xF1,
     kTypePMpeg4 = 0xFA,
@@ -48,58 +47,38 @@ HeaderResult NewStream::ParseHeader()
     switch (type) {
     case kTypeKey:
     case kTypeKeyMpeg4:
-    case kTypeKeyType3: {
+    case kTypeKeyType3:
         if (left < 12)
             return HeaderResult::kNeedMore;
         SetKeyFrameFlag();
-        ParseKeyFrame(*TakeRecordInHand(), type, header);
-        Advance(12);
+        ParseKeyFrame(TakeFrameBehindHeader(16, ReadLe32(header + 12)), type, header);
         return HeaderResult::kFrame;
-    }
     case kTypeP:
     case kTypePMpeg4: {
         if (left < 4)
             return HeaderResult::kNeedMore;
-        TQ_FRAME_INFO& frame = *TakeRecordInHand();
-        const std::uint32_t length = ReadLe32(header + 4);
+        TQ_FRAME_INFO& frame = TakeFrameBehindHeader(8, ReadLe32(header + 4));
         frame.nType = kFrameVideo;
         frame.nSubType = kPFrame;
         frame.nEncodeType = type == kTypeP ? 4 : 1;
-        frame.pHeader = FrameStart();
-        frame.pContent = FrameStart() + 8;
-        frame.nContentLength = length;
-        frame.nFrameLength = length + 8;
-        SetMissing(length);
-        Advance(4);
         return HeaderResult::kFrame;
     }
     case kTypeAudio: {
         if (left < 4)
             return HeaderResult::kNeedMore;
-        TQ_FRAME_INFO& frame = *TakeRecordInHand();
-        const std::uint32_t length = ReadLe16(header + 6);
+        TQ_FRAME_INFO& frame = TakeFrameBehindHeader(8, ReadLe16(header + 6));
         frame.nType = kFrameAudio;
-        frame.nEncodeType = header[4];
-        frame.nChannels = 1;
-        frame.nSamplesPerSecond = SamplesPerSecondFromCode(header[5]);
-        frame.nBitsPerSample = BitsPerSampleForEncodeType(frame.nEncodeType);
-        frame.pHeader = FrameStart();
-        frame.pContent = FrameStart() + 8;
-        frame.nContentLength = length;
-        frame.nFrameLength = length + 8;
-        SetMissing(length);
-        Advance(4);
+        SetDeviceAudio(frame, header[4], header[5]);
         return HeaderResult::kFrame;
     }
     case kTypeInformation: {
         if (left < 12)
             return HeaderResult::kNeedMore;
-        TQ_FRAME_INFO& frame = *TakeRecordInHand();
+        const bool long_form = header[4] == kLongInformation;
+        TQ_FRAME_INFO& frame =
+            TakeFrameBehindHeader(long_form ? 16 : 8, long_form ? ReadLe32(header + 12) : 4);
         frame.nType = kFrameData;
         StepOverWithoutRecord();
-        const bool long_form = header[4] == kLongInformation;
-        SetMissing(long_form ? ReadLe32(header + 12) : 4);
-        Advance(long_form ? 12 : 4);
         return HeaderResult::kFrame;
     }
     default:
@@ -109,7 +88,6 @@ HeaderResult NewStream::ParseHeader()
 
 void NewStream::ParseKeyFrame(TQ_FRAME_INFO& frame, std::uint8_t type, const std::uint8_t* header)
 {
-    const std::uint32_t length = ReadLe32(header + 12);
     frame.nType = kFrameVideo;
     frame.nSubType = kKeyFrame;
     frame.nEncodeType = type == kTypeKey ? 4 : type == kTypeKeyMpeg4 ? 1 : 3;
@@ -119,13 +97,11 @@ void NewStream::ParseKeyFrame(TQ_FRAME_INFO& frame, std::uint8_t type, const std
     frame.nWidth = header[6] * 8u;
     frame.nHeight = header[7] * 8u;
     SetFrameTime(frame, ReadLe32(header + 8));
-    frame.pHeader = FrameStart();
-    frame.pContent = FrameStart() + 16;
-    frame.nContentLength = length;
-    frame.nFrameLength = length + 16;
-    SetMissing(length);
 }
 
-TrailerResult NewStream::CheckTrailer() { return CheckStartCodeFollows(); }
+TrailerResult NewStream::CheckTrailer()
+{
+    return CheckStartCodeFollows();
+}
 
 } // namespace engine

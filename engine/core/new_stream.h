@@ -8,14 +8,14 @@ namespace engine {
 
 class NewStream : public StreamParser
 {
-public:
+  public:
     explicit NewStream(std::uint8_t* buffer) : StreamParser(buffer) {}
 
     bool CheckSync(std::uint32_t word) const override;
     HeaderResult ParseHeader() override;
     TrailerResult CheckTrailer() override;
 
-private:
+  private:
     void ParseKeyFrame(TQ_FRAME_INFO& frame, std::uint8_t type, const std::uint8_t* header);
 };
 

@@ -17,7 +17,10 @@ constexpr std::uint32_t kLargeAudioPayload = 288;
 
 } // namespace
 
-bool PSStream::CheckSync(std::uint32_t word) const { return word == kPackStart; }
+bool PSStream::CheckSync(std::uint32_t word) const
+{
+    return word == kPackStart;
+}
 
 HeaderResult PSStream::ParseHeader()
 {

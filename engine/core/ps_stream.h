@@ -8,7 +8,7 @@ namespace engine {
 
 class PSStream : public StreamParser
 {
-public:
+  public:
     explicit PSStream(std::uint8_t* buffer) : StreamParser(buffer) {}
 
     bool CheckSync(std::uint32_t word) const override;

@@ -45,7 +45,10 @@ RwStream::RwStream(std::uint8_t* buffer, Mode mode, const TQ_FRAME_INFO* templat
         template_ = *template_frame;
 }
 
-RwStream::~RwStream() { ReleaseUnit(); }
+RwStream::~RwStream()
+{
+    ReleaseUnit();
+}
 
 int RwStream::InputData(std::uint8_t* bytes, int count)
 {
@@ -105,8 +108,8 @@ void RwStream::OnReset(std::uint32_t code)
 void RwStream::MoveUnitTo(std::uint8_t* to)
 {
     const std::uint8_t* from = unit_start_;
-    const std::uint32_t size = unit_in_buffer_ ? std::uint32_t(Buffer() + used_ - from)
-                                               : std::uint32_t(input_ + input_size_ - from);
+    const std::uint32_t size =
+        unit_in_buffer_ ? std::uint32_t(Buffer() + used_ - from) : std::uint32_t(input_ + input_size_ - from);
     const std::uint32_t offset = std::uint32_t(to - Buffer());
     std::memmove(to, from, size);
     if (unit_record_) {
@@ -175,8 +178,8 @@ bool RwStream::LookBack(const std::uint8_t* end, std::uint32_t* header_length)
             expected_crc_ = ReadLe32(p + 7);
         } else if (word == kVolStart) {
             layer_found = true;
-        } else if (layer_found &&
-                   (word == kVisualObjectSequenceStart || word == kVideoObjectStart0 || word == kVideoObjectStart1)) {
+        } else if (layer_found && (word == kVisualObjectSequenceStart || word == kVideoObjectStart0 ||
+                                   word == kVideoObjectStart1)) {
             headers = p; // the farthest one opens the key frame
         }
     }
@@ -330,9 +333,7 @@ void RwStream::FinishAudio(TQ_FRAME_INFO& frame, std::uint32_t size)
             frame.nFrameLength = 0;
         }
     } else {
-        frame.nEncodeType = unit[4];
-        frame.nSamplesPerSecond = SamplesPerSecondFromCode(unit[5]);
-        frame.nBitsPerSample = BitsPerSampleForEncodeType(frame.nEncodeType);
+        SetDeviceAudio(frame, unit[4], unit[5]);
         length = ReadLe16(unit + 6);
     }
     // A length beyond the unit would describe bytes that are not there.

@@ -12,9 +12,8 @@ namespace engine {
 
 class RwStream : public StreamParser
 {
-public:
-    enum Mode
-    {
+  public:
+    enum Mode {
         kRaw = 0,
         kPacket = 1, // inside the packet parser, which drives Drop and Keep
         kAvi = 2,
@@ -35,10 +34,10 @@ public:
     // Unread records go; the unit in hand moves to the buffer start.
     void Keep();
 
-protected:
+  protected:
     void OnReset(std::uint32_t code) override;
 
-private:
+  private:
     std::uint8_t* ReachUnitEnd(int at);
     bool AppendInput(std::uint32_t from, std::uint32_t to);
     void MoveUnitTo(std::uint8_t* to);
@@ -46,7 +45,8 @@ private:
     void CloseUnit(std::uint8_t* end, std::uint32_t word);
     bool LookBack(const std::uint8_t* end, std::uint32_t* header_length);
     void FillKeyFrame(TQ_FRAME_INFO& frame, const std::uint8_t* headers, std::uint32_t size);
-    void FinishUnit(TQ_FRAME_INFO& frame, std::uint32_t size, std::uint8_t byte_after, std::uint32_t next_word);
+    void FinishUnit(TQ_FRAME_INFO& frame, std::uint32_t size, std::uint8_t byte_after,
+                    std::uint32_t next_word);
     void FinishInformation(TQ_FRAME_INFO& frame, std::uint32_t size);
     void FinishAudio(TQ_FRAME_INFO& frame, std::uint32_t size);
     void CheckPicture(TQ_FRAME_INFO& frame, std::uint8_t byte_after, std::uint32_t next_word);

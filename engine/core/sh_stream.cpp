@@ -19,17 +19,18 @@ ShStream::ShStream(std::uint8_t* buffer)
 {
 }
 
-bool ShStream::CheckSync(std::uint32_t word) const { return word == kPacketStart || word == kAudioStart; }
+bool ShStream::CheckSync(std::uint32_t word) const
+{
+    return word == kPacketStart || word == kAudioStart;
+}
 
 HeaderResult ShStream::ParseHeader()
 {
     if (BytesLeft() < 12)
         return HeaderResult::kNeedMore;
     const std::uint8_t* header = FrameStart();
-    TQ_FRAME_INFO& frame = *TakeRecordInHand();
-    frame.pHeader = FrameStart();
-    frame.pContent = FrameStart() + kHeaderSize;
     if (header[3] == std::uint8_t(kPacketStart)) {
+        TQ_FRAME_INFO& frame = TakeFrameBehindHeader(kHeaderSize, kPacketData);
         const std::uint32_t size = ReadLe16(header + 6);
         frame.nType = kFrameVideo;
         frame.nEncodeType = 1;
@@ -38,19 +39,11 @@ HeaderResult ShStream::ParseHeader()
         frame.nHeight = ((size >> 9) & 0x7F) * 16;
         SetFrameTimeFromUtcSeconds(frame, ReadLe32(header + 8));
         frame.nInterlaceMode = ReadLe32(header + 12); // the packet number
-        frame.nContentLength = kPacketData;
-        frame.nFrameLength = kPacketSize;
     } else {
+        TQ_FRAME_INFO& frame = TakeFrameBehindHeader(kHeaderSize, ReadLe16(header + 6));
         frame.nType = kFrameAudio;
-        frame.nEncodeType = header[4];
-        frame.nChannels = 1;
-        frame.nSamplesPerSecond = SamplesPerSecondFromCode(header[5]);
-        frame.nBitsPerSample = BitsPerSampleForEncodeType(frame.nEncodeType);
-        frame.nContentLength = ReadLe16(header + 6);
-        frame.nFrameLength = frame.nContentLength + kHeaderSize;
+        SetDeviceAudio(frame, header[4], header[5]);
     }
-    SetMissing(frame.nContentLength);
-    Advance(12);
     return HeaderResult::kFrame;
 }
 

@@ -20,7 +20,7 @@ struct PacketBufferHolder
 
 class ShStream : private PacketBufferHolder, public StreamParser
 {
-public:
+  public:
     static constexpr std::uint32_t kPacketSize = 1040;
     static constexpr std::uint32_t kPacketData = 1024;
 
@@ -36,10 +36,10 @@ public:
     TQ_FRAME_INFO* GetNextFrame() override;
     TQ_FRAME_INFO* GetNextKeyFrame() override { return inner_->GetNextKeyFrame(); }
 
-protected:
+  protected:
     void OnReset(std::uint32_t code) override { inner_->Reset(code); }
 
-private:
+  private:
     void UseVideoPacket(TQ_FRAME_INFO& packet);
 
     std::unique_ptr<RwStream> inner_;

@@ -4,13 +4,25 @@
 
 namespace engine {
 
-StreamParser::StreamParser(std::uint8_t* buffer) : buffer_(buffer), read_(buffer) { ResetSync(); }
+StreamParser::StreamParser(std::uint8_t* buffer) : buffer_(buffer), read_(buffer)
+{
+    ResetSync();
+}
 
-StreamParser::~StreamParser() { ReleaseInHand(); }
+StreamParser::~StreamParser()
+{
+    ReleaseInHand();
+}
 
-HeaderResult StreamParser::ParseHeader() { return HeaderResult::kFrame; }
+HeaderResult StreamParser::ParseHeader()
+{
+    return HeaderResult::kFrame;
+}
 
-TrailerResult StreamParser::CheckTrailer() { return TrailerResult::kPass; }
+TrailerResult StreamParser::CheckTrailer()
+{
+    return TrailerResult::kPass;
+}
 
 int StreamParser::InputData(std::uint8_t* bytes, int count)
 {
@@ -96,6 +108,18 @@ TQ_FRAME_INFO* StreamParser::TakeRecordInHand()
     in_hand_ = frames_.TakeFree();
     deliver_in_hand_ = true;
     return in_hand_;
+}
+
+TQ_FRAME_INFO& StreamParser::TakeFrameBehindHeader(std::uint32_t header_size, std::uint32_t content_length)
+{
+    TQ_FRAME_INFO& frame = *TakeRecordInHand();
+    frame.pHeader = frame_start_;
+    frame.pContent = frame_start_ + header_size;
+    frame.nContentLength = content_length;
+    frame.nFrameLength = header_size + content_length;
+    SetMissing(content_length);
+    Advance(header_size - 4);
+    return frame;
 }
 
 bool StreamParser::PeekFromFrameStart(std::size_t offset, std::uint8_t* out, std::size_t n) const

@@ -13,15 +13,13 @@
 
 namespace engine {
 
-enum class HeaderResult
-{
+enum class HeaderResult {
     kFrame,    // a record is in hand and the bytes the frame still needs are set
     kNeedMore, // read the same header again when more input has come
     kSkip,     // not a frame: scanning goes on from the read position
 };
 
-enum class TrailerResult
-{
+enum class TrailerResult {
     kPass,
     kFail,
     kNeedMore, // the decision needs bytes behind the frame that are not here yet
@@ -29,7 +27,7 @@ enum class TrailerResult
 
 class StreamParser
 {
-public:
+  public:
     // Every buffer a parser works in holds this many bytes.
     static constexpr std::uint32_t kBufferSize = 1028196;
     // A frame still needing this many bytes after its header is never assembled.
@@ -39,8 +37,7 @@ public:
 
     static constexpr int kAnswerKeyFrameSeen = 5;
 
-    enum ResetCode : std::uint32_t
-    {
+    enum ResetCode : std::uint32_t {
         kResetKeep = 2,
         kResetResume = 4,
         kResetPause = 5,
@@ -63,7 +60,7 @@ public:
     // 2 nothing, 5 pause, 4 resume, any other empties the parser.
     int Reset(std::uint32_t code);
 
-protected:
+  protected:
     // Forms with state of their own follow every reset code here.
     virtual void OnReset(std::uint32_t code) {}
 
@@ -85,6 +82,9 @@ protected:
     // Takes a cleared record as the record in hand.
     TQ_FRAME_INFO* TakeRecordInHand();
     TQ_FRAME_INFO* RecordInHand() const { return in_hand_; }
+    // For forms whose content follows a header of a fixed size: takes the
+    // record, sets its pointers and lengths and steps over the header.
+    TQ_FRAME_INFO& TakeFrameBehindHeader(std::uint32_t header_size, std::uint32_t content_length);
     // The frame in hand is stepped over without a record reaching the consumer.
     void StepOverWithoutRecord() { deliver_in_hand_ = false; }
     // Copies bytes at an offset from the frame start, reaching behind the
@@ -98,7 +98,7 @@ protected:
     // found at once.
     TrailerResult CheckStartCodeFollows();
 
-private:
+  private:
     bool ConsumeIntoSync();
     void ResetSync();
     void ShiftIntoSync(std::uint8_t byte);

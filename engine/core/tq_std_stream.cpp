@@ -9,8 +9,7 @@
 namespace engine {
 namespace {
 
-enum TqavFrameType : std::uint8_t
-{
+enum TqavFrameType : std::uint8_t {
     kTypeFiller = 0x00,
     kTypeAudio = 0xF0,
     kTypeData = 0xF1,
@@ -20,8 +19,7 @@ enum TqavFrameType : std::uint8_t
     kTypeB = 0xFE,
 };
 
-enum DataKind : std::uint8_t
-{
+enum DataKind : std::uint8_t {
     kKindBlock = 6,
     kKindGps = 10,
     kKindTraffic = 11,

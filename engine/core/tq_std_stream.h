@@ -10,7 +10,7 @@ constexpr std::uint32_t kTqavMagic = 0x54514156; // "TQAV"
 
 class TqStdStream : public StreamParser
 {
-public:
+  public:
     static constexpr std::uint32_t kHeaderSize = 24;
     static constexpr std::uint32_t kTrailerSize = 8;
 
@@ -20,7 +20,7 @@ public:
     HeaderResult ParseHeader() override;
     TrailerResult CheckTrailer() override;
 
-private:
+  private:
     HeaderResult ParseAudioFrame(TQ_FRAME_INFO& frame);
     HeaderResult ParseKeyFrame(TQ_FRAME_INFO& frame, const std::uint8_t* header);
     void ParseSequencedFrame(TQ_FRAME_INFO& frame, const std::uint8_t* header);

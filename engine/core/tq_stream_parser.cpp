@@ -12,7 +12,9 @@
 
 namespace engine {
 
-TqStreamParser::TqStreamParser() : buffer_(StreamParser::kBufferSize) {}
+TqStreamParser::TqStreamParser() : buffer_(StreamParser::kBufferSize)
+{
+}
 
 TqStreamParser::~TqStreamParser() = default;
 
@@ -53,8 +55,7 @@ int TqStreamParser::Reset(std::uint32_t operation, std::uint32_t format)
     return 0;
 }
 
-template <typename Make>
-void TqStreamParser::Replace(std::uint32_t format, Make make)
+template <typename Make> void TqStreamParser::Replace(std::uint32_t format, Make make)
 {
     parser_.reset();
     format_ = format;
@@ -80,7 +81,8 @@ int TqStreamParser::DetectFormat(const std::uint8_t* bytes, int count)
         });
     } else if (forms.avi) {
         const TQ_FRAME_INFO avi = ReadAviTemplate(bytes, size, forms.scanned);
-        Replace(kFormatRaw, [buffer, &avi] { return std::make_unique<RwStream>(buffer, RwStream::kAvi, &avi); });
+        Replace(kFormatRaw,
+                [buffer, &avi] { return std::make_unique<RwStream>(buffer, RwStream::kAvi, &avi); });
     } else if (forms.tqav) {
         Replace(kFormatTqav, [buffer] { return std::make_unique<TqStdStream>(buffer); });
     } else if (forms.new_form) {

@@ -14,10 +14,9 @@ namespace engine {
 
 class TqStreamParser
 {
-public:
+  public:
     // The front parser's own codes, not the data source's source formats.
-    enum Format : std::uint32_t
-    {
+    enum Format : std::uint32_t {
         kFormatNone = 0,
         kFormatRaw = 1,
         kFormatNew = 4,
@@ -43,9 +42,8 @@ public:
     // 0 when a parser is in place, -1 when nothing was recognised.
     int DetectFormat(const std::uint8_t* bytes, int count);
 
-private:
-    template <typename Make>
-    void Replace(std::uint32_t format, Make make);
+  private:
+    template <typename Make> void Replace(std::uint32_t format, Make make);
 
     std::vector<std::uint8_t> buffer_;
     std::unique_ptr<StreamParser> parser_;

@@ -9,7 +9,10 @@ namespace mkstream {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void PutU8(Bytes& out, std::uint32_t v) { out.push_back(std::uint8_t(v)); }
+inline void PutU8(Bytes& out, std::uint32_t v)
+{
+    out.push_back(std::uint8_t(v));
+}
 
 inline void PutLe16(Bytes& out, std::uint32_t v)
 {
@@ -35,9 +38,15 @@ inline void PutBe16(Bytes& out, std::uint32_t v)
     out.push_back(std::uint8_t(v));
 }
 
-inline void PutText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+inline void PutText(Bytes& out, const std::string& text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
 
-inline void PutBytes(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+inline void PutBytes(Bytes& out, const Bytes& bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 inline void PutStartCode(Bytes& out, std::uint8_t code)
 {

@@ -18,7 +18,10 @@ const std::uint8_t kAsfNoErrorCorrectionGuid[16] = {0x00, 0x57, 0xFB, 0x20, 0x55
 const std::uint8_t kAsfDataGuid[16] = {0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                        0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 
-void PutGuid(Bytes& out, const std::uint8_t* guid) { out.insert(out.end(), guid, guid + 16); }
+void PutGuid(Bytes& out, const std::uint8_t* guid)
+{
+    out.insert(out.end(), guid, guid + 16);
+}
 
 Bytes AsfFileProperties(std::uint32_t packet_size)
 {
@@ -77,7 +80,8 @@ Bytes ProgramPack(std::uint8_t stream_id, const Bytes& payload, bool system_head
 {
     Bytes out;
     PutStartCode(out, 0xBA);
-    out.insert(out.end(), {0x44, 0x00, 0x04, 0x00, 0x04, 0x01, 0x01, 0x89, 0xC3, 0xF8}); // SCR, mux rate, no stuffing
+    out.insert(out.end(),
+               {0x44, 0x00, 0x04, 0x00, 0x04, 0x01, 0x01, 0x89, 0xC3, 0xF8}); // SCR, mux rate, no stuffing
     if (system_header) {
         PutStartCode(out, 0xBB);
         PutBe16(out, 6);
@@ -121,11 +125,11 @@ Bytes AsfPacket(std::uint32_t packet_size, const std::vector<AsfPayload>& payloa
         PutU8(body, 0x80 | std::uint32_t(payloads.size()));
         for (const AsfPayload& p : payloads) {
             PutU8(body, 0x80 | p.stream);
-            PutU8(body, 0);                // object number
-            PutLe32(body, 0);              // offset into the object
-            PutU8(body, 8);                // replicated data length
+            PutU8(body, 0);   // object number
+            PutLe32(body, 0); // offset into the object
+            PutU8(body, 8);   // replicated data length
             PutLe32(body, std::uint32_t(p.data.size()));
-            PutLe32(body, 0);              // presentation time
+            PutLe32(body, 0); // presentation time
             PutLe16(body, std::uint32_t(p.data.size()));
             PutBytes(body, p.data);
         }
@@ -155,13 +159,13 @@ Bytes AviFile(const AviSpec& spec, const std::vector<AviChunk>& chunks)
 {
     Bytes avih;
     PutLe32(avih, spec.microseconds_per_frame);
-    PutLe32(avih, 0); // max bytes per second
-    PutLe32(avih, 0); // padding granularity
+    PutLe32(avih, 0);    // max bytes per second
+    PutLe32(avih, 0);    // padding granularity
     PutLe32(avih, 0x10); // has index
-    PutLe32(avih, 0); // total frames
-    PutLe32(avih, 0); // initial frames
-    PutLe32(avih, 2); // streams
-    PutLe32(avih, 0); // suggested buffer size
+    PutLe32(avih, 0);    // total frames
+    PutLe32(avih, 0);    // initial frames
+    PutLe32(avih, 2);    // streams
+    PutLe32(avih, 0);    // suggested buffer size
     PutLe32(avih, spec.width);
     PutLe32(avih, spec.height);
     avih.resize(56, 0);

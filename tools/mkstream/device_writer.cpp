@@ -84,13 +84,9 @@ Bytes PacketHeader(const PacketStreamSpec& spec, std::uint32_t number)
 
 Bytes PacketAudioFrame(std::uint8_t encode_type, std::uint8_t rate_code, const Bytes& content)
 {
-    Bytes out;
-    PutStartCode(out, 0xF0);
-    PutU8(out, encode_type);
-    PutU8(out, rate_code);
-    PutLe16(out, std::uint32_t(content.size()));
-    out.insert(out.end(), 8, 0x11);
-    PutBytes(out, content);
+    // The new form's 8-byte audio header, widened to 16 bytes.
+    Bytes out = NewAudioFrame(encode_type, rate_code, content);
+    out.insert(out.begin() + 8, 8, 0x11);
     return out;
 }
 
@@ -102,7 +98,8 @@ Bytes PacketStream(const Bytes& elementary, const PacketStreamSpec& spec, int au
     for (std::size_t at = 0; at < elementary.size(); at += kPacketData, ++number) {
         PutBytes(out, PacketHeader(spec, number));
         const std::size_t size = std::min(kPacketData, elementary.size() - at);
-        out.insert(out.end(), elementary.begin() + std::ptrdiff_t(at), elementary.begin() + std::ptrdiff_t(at + size));
+        out.insert(out.end(), elementary.begin() + std::ptrdiff_t(at),
+                   elementary.begin() + std::ptrdiff_t(at + size));
         out.insert(out.end(), kPacketData - size, 0xFF);
         if (audio_every > 0 && (number - spec.first_number) % std::uint32_t(audio_every) == 0)
             PutBytes(out, PacketAudioFrame(14, 2, Payload(320, std::uint8_t(number))));

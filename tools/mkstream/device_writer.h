@@ -21,6 +21,7 @@ struct NewKeyFrameSpec
 
 Bytes NewKeyFrame(const NewKeyFrameSpec& spec, const Bytes& content);
 Bytes NewPFrame(std::uint8_t type, const Bytes& content); // 0xFC or 0xFA
+// Also the device audio frame between the pictures of a raw MPEG-4 stream.
 Bytes NewAudioFrame(std::uint8_t encode_type, std::uint8_t rate_code, const Bytes& content);
 // Kind 8 carries a 32-bit length; any other kind four bytes of content.
 Bytes NewInformationFrame(std::uint8_t kind, const Bytes& content);

@@ -42,8 +42,9 @@ Bytes AsfSample()
     for (int i = 0; i < 8; ++i) {
         const Bytes video = i % 4 == 0 ? mkstream::NewKeyFrame({}, mkstream::Payload(900, std::uint8_t(i)))
                                        : mkstream::NewPFrame(0xFC, mkstream::Payload(700, std::uint8_t(i)));
-        mkstream::PutBytes(out, mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfVideoStream, video},
-                                                                  {mkstream::kAsfAudioStream, mkstream::Payload(320, 3)}}));
+        mkstream::PutBytes(
+            out, mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfVideoStream, video},
+                                                   {mkstream::kAsfAudioStream, mkstream::Payload(320, 3)}}));
     }
     return out;
 }
@@ -76,7 +77,8 @@ const std::map<std::string, std::function<Bytes()>>& Forms()
          }},
         {"raw", [] { return mkstream::RawMpeg4Stream(mkstream::SamplePictures(12, 700), {}); }},
         {"new", [] { return mkstream::NewSampleStream(3); }},
-        {"packet", [] { return mkstream::PacketStream(WithoutAudio(mkstream::SamplePictures(12, 700)), {}, 3); }},
+        {"packet",
+         [] { return mkstream::PacketStream(WithoutAudio(mkstream::SamplePictures(12, 700)), {}, 3); }},
         {"program", ProgramSample},
         {"asf", AsfSample},
         {"avi", AviSample},

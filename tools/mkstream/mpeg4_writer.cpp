@@ -1,6 +1,7 @@
 #include "tools/mkstream/mpeg4_writer.h"
 
 #include "tools/mkstream/crc32.h"
+#include "tools/mkstream/device_writer.h"
 
 namespace mkstream {
 
@@ -34,17 +35,6 @@ Bytes Mpeg4CrcUserData(std::uint32_t crc)
     return out;
 }
 
-Bytes DeviceAudioFrame(std::uint8_t encode_type, std::uint8_t rate_code, const Bytes& data)
-{
-    Bytes out;
-    PutStartCode(out, 0xF0);
-    PutU8(out, encode_type);
-    PutU8(out, rate_code);
-    PutLe16(out, std::uint32_t(data.size()));
-    PutBytes(out, data);
-    return out;
-}
-
 Bytes RawMpeg4Stream(const std::vector<Mpeg4Picture>& pictures, const Mpeg4Headers& headers,
                      std::vector<Bytes>* units)
 {
@@ -70,7 +60,7 @@ std::vector<Mpeg4Picture> SamplePictures(int count, std::size_t picture_size)
         picture.key = i % 10 == 0;
         picture.data = Payload(picture_size + std::size_t(i % 5) * 13, std::uint8_t(i));
         if (i % 4 == 3)
-            picture.audio_after = DeviceAudioFrame(14, 2, Payload(320, std::uint8_t(i + 7)));
+            picture.audio_after = NewAudioFrame(14, 2, Payload(320, std::uint8_t(i + 7)));
         pictures.push_back(picture);
     }
     return pictures;

@@ -14,7 +14,7 @@ namespace mkstream {
 struct Mpeg4Picture
 {
     bool key = false;
-    Bytes data; // behind the 00 00 01 B6 start code
+    Bytes data;        // behind the 00 00 01 B6 start code
     Bytes audio_after; // a device audio frame written behind the picture, or none
 };
 
@@ -28,9 +28,6 @@ struct Mpeg4Headers
 // VOL of the recorder's variant 4 (size in bytes 9 to 11).
 Bytes Mpeg4KeyHeaders(const Mpeg4Headers& headers);
 Bytes Mpeg4CrcUserData(std::uint32_t crc);
-// 00 00 01 F0, encode type, sample-rate code, u16 length, data.
-Bytes DeviceAudioFrame(std::uint8_t encode_type, std::uint8_t rate_code, const Bytes& data);
-
 // units (optional) receives each picture as the parser closes it: from its
 // headers or start code to where the next picture's headers or audio begin.
 Bytes RawMpeg4Stream(const std::vector<Mpeg4Picture>& pictures, const Mpeg4Headers& headers,

@@ -28,12 +28,25 @@ Bytes TqavFrame(const TqavFrameSpec& spec)
     return out;
 }
 
+Bytes TqavDataFrame(std::uint8_t data_kind, std::uint32_t packed_time, const Bytes& content)
+{
+    TqavFrameSpec spec;
+    spec.type = kTqavData;
+    spec.data_kind = data_kind;
+    spec.packed_time = packed_time;
+    spec.content = content;
+    return TqavFrame(spec);
+}
+
 Bytes TqavPictureItem(std::uint8_t interlace, std::uint32_t width, std::uint32_t height)
 {
     return {0x80, interlace, std::uint8_t(width / 8), std::uint8_t(height / 8)};
 }
 
-Bytes TqavCodecItem(std::uint8_t codec, std::uint8_t frame_rate) { return {0x81, 0, codec, frame_rate}; }
+Bytes TqavCodecItem(std::uint8_t codec, std::uint8_t frame_rate)
+{
+    return {0x81, 0, codec, frame_rate};
+}
 
 Bytes TqavLargePictureItem(std::uint8_t interlace, std::uint32_t width, std::uint32_t height)
 {
@@ -120,7 +133,8 @@ Bytes TqavSampleStream(int groups, std::vector<TqiiKeyFrame>* key_frames)
         PutBytes(key.extensions, TqavCodecItem(2, 25));
         key.content = Payload(3000 + 97 * std::size_t(group % 7), std::uint8_t(group));
         if (key_frames)
-            key_frames->push_back({std::uint32_t(out.size()), std::uint32_t(24 + 8 + 8 + key.content.size()), time});
+            key_frames->push_back(
+                {std::uint32_t(out.size()), std::uint32_t(24 + 8 + 8 + key.content.size()), time});
         PutBytes(out, TqavFrame(key));
         for (int p = 0; p < 4; ++p) {
             TqavFrameSpec picture;
@@ -137,20 +151,9 @@ Bytes TqavSampleStream(int groups, std::vector<TqiiKeyFrame>* key_frames)
         audio.content = Payload(320, std::uint8_t(group + 100));
         PutBytes(out, TqavFrame(audio));
 
-        TqavFrameSpec gps;
-        gps.type = kTqavData;
-        gps.data_kind = 10;
-        gps.packed_time = time;
-        gps.content = Payload(48, std::uint8_t(group + 150));
-        PutBytes(out, TqavFrame(gps));
-
-        TqavFrameSpec text;
-        text.type = kTqavData;
-        text.data_kind = 6;
-        text.packed_time = time;
+        PutBytes(out, TqavDataFrame(10, time, Payload(48, std::uint8_t(group + 150)))); // GPS
         const std::string words = "speed 42 km/h, group " + std::to_string(group);
-        text.content = TqavDataBlock("TEXT", Bytes(words.begin(), words.end()));
-        PutBytes(out, TqavFrame(text));
+        PutBytes(out, TqavDataFrame(6, time, TqavDataBlock("TEXT", Bytes(words.begin(), words.end()))));
     }
     return out;
 }

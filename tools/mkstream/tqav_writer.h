@@ -10,8 +10,7 @@
 
 namespace mkstream {
 
-enum TqavType : std::uint8_t
-{
+enum TqavType : std::uint8_t {
     kTqavFiller = 0x00,
     kTqavAudio = 0xF0,
     kTqavData = 0xF1,
@@ -34,15 +33,17 @@ struct TqavFrameSpec
 // Header with its checksum, extensions, content and the "tqav" trailer.
 Bytes TqavFrame(const TqavFrameSpec& spec);
 
-// Extension items.
-Bytes TqavPictureItem(std::uint8_t interlace, std::uint32_t width, std::uint32_t height);       // 0x80
-Bytes TqavCodecItem(std::uint8_t codec, std::uint8_t frame_rate);                               // 0x81
-Bytes TqavLargePictureItem(std::uint8_t interlace, std::uint32_t width, std::uint32_t height);  // 0x82
-Bytes TqavAudioItem(std::uint8_t channels, std::uint8_t encode_type, std::uint8_t rate_code);   // 0x83
-Bytes TqavCheckValueItem(std::uint32_t value, std::uint8_t method);                             // 0x88
+// A data frame (type 0xF1) of the given kind: 6 a tagged block, 10 GPS, 11 traffic.
+Bytes TqavDataFrame(std::uint8_t data_kind, std::uint32_t packed_time, const Bytes& content);
 
-enum CheckMethod : std::uint8_t
-{
+// Extension items.
+Bytes TqavPictureItem(std::uint8_t interlace, std::uint32_t width, std::uint32_t height);      // 0x80
+Bytes TqavCodecItem(std::uint8_t codec, std::uint8_t frame_rate);                              // 0x81
+Bytes TqavLargePictureItem(std::uint8_t interlace, std::uint32_t width, std::uint32_t height); // 0x82
+Bytes TqavAudioItem(std::uint8_t channels, std::uint8_t encode_type, std::uint8_t rate_code);  // 0x83
+Bytes TqavCheckValueItem(std::uint32_t value, std::uint8_t method);                            // 0x88
+
+enum CheckMethod : std::uint8_t {
     kCheckWordSum = 0,
     kCheckCrc32 = 2,
 };

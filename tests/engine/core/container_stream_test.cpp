@@ -81,7 +81,7 @@ constexpr std::uint32_t kPacketSize = 2000;
 struct AsfSample
 {
     Bytes stream;
-    Bytes video;   // new-form frames as the inner parser should see them
+    Bytes video; // new-form frames as the inner parser should see them
     Bytes audio;
 };
 
@@ -93,12 +93,15 @@ AsfSample MakeAsfSample()
         const Bytes video = i % 3 == 0 ? mkstream::NewKeyFrame({}, mkstream::Payload(1200, std::uint8_t(i)))
                                        : mkstream::NewPFrame(0xFC, mkstream::Payload(900, std::uint8_t(i)));
         const Bytes audio = mkstream::Payload(320, std::uint8_t(i + 50));
-        mkstream::PutBytes(sample.stream, mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfVideoStream, video},
-                                                                           {mkstream::kAsfAudioStream, audio}}));
+        mkstream::PutBytes(sample.stream,
+                           mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfVideoStream, video},
+                                                             {mkstream::kAsfAudioStream, audio}}));
     }
     const Bytes single = mkstream::NewPFrame(0xFC, mkstream::Payload(700, 99));
-    mkstream::PutBytes(sample.stream, mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfVideoStream, single}}));
-    mkstream::PutBytes(sample.stream, mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfAudioStream, mkstream::Payload(320, 7)}}));
+    mkstream::PutBytes(sample.stream,
+                       mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfVideoStream, single}}));
+    mkstream::PutBytes(sample.stream, mkstream::AsfPacket(kPacketSize, {{mkstream::kAsfAudioStream,
+                                                                         mkstream::Payload(320, 7)}}));
     return sample;
 }
 

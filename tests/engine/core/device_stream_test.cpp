@@ -13,8 +13,7 @@ using mkstream::Bytes;
 
 const std::size_t kChunkSizes[] = {1, 15, 16, 17, 4096, 262144};
 
-template <typename Parser>
-struct Owned
+template <typename Parser> struct Owned
 {
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(StreamParser::kBufferSize);
     Parser parser{buffer.data()};
@@ -142,9 +141,10 @@ TEST(ShStream, PacketStreamGivesTheSameFramesInEveryChunkSize)
             continue;
         }
         ASSERT_LT(pictures, sample.units.size());
-        EXPECT_EQ(std::vector<std::uint8_t>(frame.content.begin(),
-                                            frame.content.begin() + std::ptrdiff_t(sample.units[pictures].size())),
-                  sample.units[pictures]);
+        EXPECT_EQ(
+            std::vector<std::uint8_t>(frame.content.begin(),
+                                      frame.content.begin() + std::ptrdiff_t(sample.units[pictures].size())),
+            sample.units[pictures]);
         EXPECT_EQ(frame.verify_failed, 0u);
         ++pictures;
     }

@@ -22,7 +22,10 @@ Bytes Join(std::initializer_list<Bytes> parts)
     return out;
 }
 
-Bytes TqavFrames() { return mkstream::TqavSampleStream(2); }
+Bytes TqavFrames()
+{
+    return mkstream::TqavSampleStream(2);
+}
 
 Bytes NewKeyHeader(std::uint8_t width_byte, std::uint8_t height_byte, std::uint8_t rate)
 {
@@ -31,7 +34,10 @@ Bytes NewKeyHeader(std::uint8_t width_byte, std::uint8_t height_byte, std::uint8
     return out;
 }
 
-Bytes AudioOnly() { return Join({mkstream::NewAudioFrame(14, 2, mkstream::Payload(320, 1)), Bytes(20, 0x22)}); }
+Bytes AudioOnly()
+{
+    return Join({mkstream::NewAudioFrame(14, 2, mkstream::Payload(320, 1)), Bytes(20, 0x22)});
+}
 
 Bytes PacketForm()
 {
@@ -70,7 +76,8 @@ TEST(FormatDetection, FirstBytesChooseTheParser)
         {"packet form beyond 51200 bytes", Join({mkstream::TqavSampleStream(20), PacketForm()}), 0,
          TqStreamParser::kFormatTqav},
         {"new form key frame 720x576", Join({NewKeyHeader(90, 72, 25)}), 0, TqStreamParser::kFormatNew},
-        {"new form key frame of 560 lines", Join({NewKeyHeader(90, 70, 25)}), -1, TqStreamParser::kFormatNone},
+        {"new form key frame of 560 lines", Join({NewKeyHeader(90, 70, 25)}), -1,
+         TqStreamParser::kFormatNone},
         {"new form key frame at rate 0", Join({NewKeyHeader(90, 72, 0)}), -1, TqStreamParser::kFormatNone},
         {"new form P-frame", Join({mkstream::NewPFrame(0xFC, mkstream::Payload(30, 1))}), 0,
          TqStreamParser::kFormatNew},
@@ -101,7 +108,8 @@ TEST(FormatDetection, AviHeadersGiveTheTemplate)
     spec.samples_per_second = 16000;
     spec.block_align = 2;
     const Bytes picture = mkstream::RawMpeg4Stream(mkstream::SamplePictures(1, 300), {});
-    Bytes stream = mkstream::AviFile(spec, {{false, picture}, {true, mkstream::Payload(320, 2)}, {false, picture}});
+    Bytes stream =
+        mkstream::AviFile(spec, {{false, picture}, {true, mkstream::Payload(320, 2)}, {false, picture}});
     TqStreamParser parser;
     parser.InputData(stream.data(), int(stream.size()));
     ASSERT_EQ(parser.GetFormat(), TqStreamParser::kFormatRaw);

@@ -15,13 +15,17 @@ auto Fields(const FrameSummary& f)
 
 } // namespace
 
-bool FrameSummary::operator==(const FrameSummary& other) const { return Fields(*this) == Fields(other); }
+bool FrameSummary::operator==(const FrameSummary& other) const
+{
+    return Fields(*this) == Fields(other);
+}
 
 std::ostream& operator<<(std::ostream& out, const FrameSummary& f)
 {
     return out << "{type " << f.type << "/" << f.sub_type << " enc " << f.encode_type << " len "
                << f.frame_length << " content " << f.content.size() << " " << f.width << "x" << f.height
-               << " rate " << f.frame_rate << " no " << f.frame_number << " verify " << f.verify_failed << "}";
+               << " rate " << f.frame_rate << " no " << f.frame_number << " verify " << f.verify_failed
+               << "}";
 }
 
 FrameSummary Summarize(const TQ_FRAME_INFO& frame)

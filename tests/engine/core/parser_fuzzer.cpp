@@ -38,8 +38,8 @@ struct Target
         (void)selector;
         parser = std::make_unique<engine::TqStdStream>(b);
 #elif FUZZ_FORM == 2
-        parser = std::make_unique<engine::RwStream>(b, selector & 1 ? engine::RwStream::kAvi : engine::RwStream::kRaw,
-                                                    nullptr);
+        parser = std::make_unique<engine::RwStream>(
+            b, selector & 1 ? engine::RwStream::kAvi : engine::RwStream::kRaw, nullptr);
 #elif FUZZ_FORM == 3
         (void)selector;
         parser = std::make_unique<engine::NewStream>(b);

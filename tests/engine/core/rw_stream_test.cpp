@@ -21,7 +21,8 @@ struct RawParser
         : parser(buffer.data(), mode, avi)
     {
     }
-    std::vector<FrameSummary> Feed(const Bytes& stream, std::size_t chunk = 262144, bool keep_rejected = false)
+    std::vector<FrameSummary> Feed(const Bytes& stream, std::size_t chunk = 262144,
+                                   bool keep_rejected = false)
     {
         return FeedInChunks(parser, stream, chunk, keep_rejected);
     }
@@ -125,7 +126,7 @@ TEST(RwStream, PictureCheckAcceptsTheRecordersLengthsAndFlagsAChange)
     };
     const std::size_t kNone = ~std::size_t(0);
     const Case cases[] = {
-        {picture.size(), kNone, 0},    {picture.size() - 2, kNone, 0}, {picture.size() - 3, kNone, 0},
+        {picture.size(), kNone, 0},     {picture.size() - 2, kNone, 0}, {picture.size() - 3, kNone, 0},
         {picture.size() - 4, kNone, 1}, {picture.size(), 100, 1},       {picture.size() - 2, 10, 1},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@ Bytes Frame(std::uint8_t type, std::uint32_t sequence, std::size_t size)
 
 class StreamParserTest : public ::testing::Test
 {
-protected:
+  protected:
     int Input(const Bytes& bytes, std::size_t from, std::size_t to)
     {
         chunks_.emplace_back(bytes.begin() + from, bytes.begin() + to);

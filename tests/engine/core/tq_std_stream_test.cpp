@@ -153,10 +153,10 @@ TEST(TqStdStream, KeyFrameExtensionsGiveSizeRateAndCodec)
     };
     const Case cases[] = {
         {{0x80, 0, 88, 72, 0x81, 0, 2, 25}, 704, 576, 25, 2, 2, 2},
-        {join(mkstream::TqavLargePictureItem(1, 1920, 1080), mkstream::TqavCodecItem(8, 30)), 1920, 1080, 30, 4,
-         1, 1},
-        {join(mkstream::TqavCheckValueItem(7, 2), join(mkstream::TqavPictureItem(2, 352, 288),
-                                                       mkstream::TqavCodecItem(1, 12))),
+        {join(mkstream::TqavLargePictureItem(1, 1920, 1080), mkstream::TqavCodecItem(8, 30)), 1920, 1080, 30,
+         4, 1, 1},
+        {join(mkstream::TqavCheckValueItem(7, 2),
+              join(mkstream::TqavPictureItem(2, 352, 288), mkstream::TqavCodecItem(1, 12))),
          352, 288, 12, 1, 0, 0},
         {join(Bytes{0x42}, join(mkstream::TqavPictureItem(9, 176, 144), mkstream::TqavCodecItem(1, 5))), 176,
          144, 5, 1, 0, 0},
@@ -227,8 +227,8 @@ TEST(TqStdStream, AudioFrameFields)
         std::uint32_t expected_encode, expected_rate, expected_bits;
     };
     const Case cases[] = {
-        {1, 10, 2, 22, 8000, 16}, {2, 7, 9, 7, 48000, 8}, {1, 30, 3, 30, 11025, 8}, {1, 1, 0, 1, 8000, 16},
-        {1, 1, 8, 1, 44100, 16},  {1, 1, 10, 1, 8000, 16},
+        {1, 10, 2, 22, 8000, 16}, {2, 7, 9, 7, 48000, 8},  {1, 30, 3, 30, 11025, 8},
+        {1, 1, 0, 1, 8000, 16},   {1, 1, 8, 1, 44100, 16}, {1, 1, 10, 1, 8000, 16},
     };
     for (const Case& c : cases) {
         TqavFrameSpec spec;
@@ -253,7 +253,8 @@ TEST(TqStdStream, DataBlocksByTagAreTerminatedInPlace)
         std::string tag;
         std::uint32_t sub_type;
     };
-    const Case cases[] = {{"TEXT", kDataText}, {"JPEG", kDataJpeg}, {"BMP ", kDataBmp}, {"XXXX", kDataOpaque}};
+    const Case cases[] = {
+        {"TEXT", kDataText}, {"JPEG", kDataJpeg}, {"BMP ", kDataBmp}, {"XXXX", kDataOpaque}};
     for (const Case& c : cases) {
         Bytes stream = TqavFrame(TextFrame(c.tag, "hello"));
         TqavParser parser;

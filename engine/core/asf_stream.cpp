@@ -18,8 +18,8 @@ constexpr std::uint32_t kSinglePayloadAudio = 320;
 } // namespace
 
 ASFStream::ASFStream(std::uint8_t* buffer, std::uint32_t packet_size, std::uint32_t video_stream)
-    : StreamParser(buffer), packet_size_(packet_size), video_stream_(video_stream), area_(kAssemblySize),
-      inner_buffer_(kBufferSize), inner_(std::make_unique<NewStream>(inner_buffer_.data()))
+    : StreamParser(buffer), packet_size_(packet_size), video_stream_(video_stream), area_(new std::uint8_t[kAssemblySize]),
+      inner_buffer_(new std::uint8_t[kBufferSize]), inner_(std::make_unique<NewStream>(inner_buffer_.get()))
 {
 }
 
@@ -68,7 +68,7 @@ TQ_FRAME_INFO* ASFStream::GetNextFrame()
             Assemble(*packet);
     }
     if (area_fill_ > 0) {
-        inner_->InputData(area_.data(), int(area_fill_));
+        inner_->InputData(area_.get(), int(area_fill_));
         area_fill_ = 0;
     }
     return inner_->GetNextFrame();
@@ -119,7 +119,7 @@ void ASFStream::Append(const std::uint8_t* data, std::uint32_t size)
 {
     if (size > kAssemblySize - area_fill_)
         return; // no room left: the payload is dropped
-    std::memcpy(area_.data() + area_fill_, data, size);
+    std::memcpy(area_.get() + area_fill_, data, size);
     area_fill_ += size;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "engine/core/new_stream.h"
 #include "engine/core/stream_parser.h"
@@ -35,9 +34,9 @@ class ASFStream : public StreamParser
 
     const std::uint32_t packet_size_;
     const std::uint32_t video_stream_;
-    std::vector<std::uint8_t> area_;
+    std::unique_ptr<std::uint8_t[]> area_;
     std::uint32_t area_fill_ = 0;
-    std::vector<std::uint8_t> inner_buffer_;
+    std::unique_ptr<std::uint8_t[]> inner_buffer_;
     std::unique_ptr<NewStream> inner_;
 };
 

@@ -14,7 +14,7 @@ constexpr std::uint32_t kHeaderSize = 16;
 } // namespace
 
 ShStream::ShStream(std::uint8_t* buffer)
-    : StreamParser(packet_buffer.data()),
+    : StreamParser(packet_buffer.get()),
       inner_(std::make_unique<RwStream>(buffer, RwStream::kPacket, nullptr))
 {
 }

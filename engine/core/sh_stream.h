@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "engine/core/rw_stream.h"
 #include "engine/core/stream_parser.h"
@@ -15,7 +14,7 @@ namespace engine {
 // Constructed before the parser base that frames the packets in it.
 struct PacketBufferHolder
 {
-    std::vector<std::uint8_t> packet_buffer = std::vector<std::uint8_t>(StreamParser::kBufferSize);
+    std::unique_ptr<std::uint8_t[]> packet_buffer{new std::uint8_t[StreamParser::kBufferSize]};
 };
 
 class ShStream : private PacketBufferHolder, public StreamParser

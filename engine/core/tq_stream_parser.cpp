@@ -12,7 +12,7 @@
 
 namespace engine {
 
-TqStreamParser::TqStreamParser() : buffer_(StreamParser::kBufferSize)
+TqStreamParser::TqStreamParser() : buffer_(new std::uint8_t[StreamParser::kBufferSize])
 {
 }
 
@@ -41,13 +41,13 @@ int TqStreamParser::Reset(std::uint32_t operation, std::uint32_t format)
 {
     if (!parser_) {
         if (operation == 0 && format == kFormatNew)
-            Replace(kFormatNew, [this] { return std::make_unique<NewStream>(buffer_.data()); });
+            Replace(kFormatNew, [this] { return std::make_unique<NewStream>(buffer_.get()); });
         return -1;
     }
     if (operation != 0)
         return parser_->Reset(operation);
     if (format == kFormatNew) {
-        Replace(kFormatNew, [this] { return std::make_unique<NewStream>(buffer_.data()); });
+        Replace(kFormatNew, [this] { return std::make_unique<NewStream>(buffer_.get()); });
     } else {
         parser_.reset();
         format_ = kFormatNone;
@@ -72,7 +72,7 @@ int TqStreamParser::DetectFormat(const std::uint8_t* bytes, int count)
         return -1;
     const std::size_t size = std::size_t(count);
     const DetectedForms forms = DetectForms(bytes, size);
-    std::uint8_t* buffer = buffer_.data();
+    std::uint8_t* buffer = buffer_.get();
     if (forms.packet) {
         Replace(kFormatPacket, [buffer] { return std::make_unique<ShStream>(buffer); });
     } else if (forms.asf) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/core/stream_parser.h"
 
@@ -45,7 +44,7 @@ class TqStreamParser
   private:
     template <typename Make> void Replace(std::uint32_t format, Make make);
 
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::unique_ptr<StreamParser> parser_;
     std::uint32_t format_ = kFormatNone;
 };

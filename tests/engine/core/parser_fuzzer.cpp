@@ -22,11 +22,17 @@ using engine::TQ_FRAME_INFO;
 // Holds either the front parser (detection) or one concrete parser.
 struct Target
 {
-    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(engine::StreamParser::kBufferSize);
     std::unique_ptr<engine::StreamParser> parser;
     engine::TqStreamParser front;
 
-    explicit Target(std::uint8_t selector) : parser(MakeParser(buffer.data(), selector)) {}
+    explicit Target(std::uint8_t selector) : parser(MakeParser(Buffer(), selector)) {}
+
+    // One buffer for every run: making a megabyte per run would be most of the work.
+    static std::uint8_t* Buffer()
+    {
+        static const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[engine::StreamParser::kBufferSize]);
+        return buffer.get();
+    }
 
     static std::unique_ptr<engine::StreamParser> MakeParser(std::uint8_t* b, std::uint8_t selector)
     {

@@ -18,8 +18,9 @@ constexpr std::uint32_t kSinglePayloadAudio = 320;
 } // namespace
 
 ASFStream::ASFStream(std::uint8_t* buffer, std::uint32_t packet_size, std::uint32_t video_stream)
-    : StreamParser(buffer), packet_size_(packet_size), video_stream_(video_stream), area_(new std::uint8_t[kAssemblySize]),
-      inner_buffer_(new std::uint8_t[kBufferSize]), inner_(std::make_unique<NewStream>(inner_buffer_.get()))
+    : StreamParser(buffer), packet_size_(packet_size), video_stream_(video_stream),
+      area_(new std::uint8_t[kAssemblySize]), inner_buffer_(new std::uint8_t[kBufferSize]),
+      inner_(std::make_unique<NewStream>(inner_buffer_.get()))
 {
 }
 

@@ -317,11 +317,11 @@ void RwStream::FinishAudio(TQ_FRAME_INFO& frame, std::uint32_t size)
 {
     const std::uint8_t* unit = unit_start_;
     frame.nChannels = 1;
-    frame.pContent = frame.pHeader + 8;
     if (size < 8) {
         frame.nContentLength = 0;
         return;
     }
+    frame.pContent = frame.pHeader + 8;
     std::uint32_t length = 0;
     if (unit_word_ == kAviAudioChunk) {
         frame.nEncodeType = kAviAudioEncodeType;

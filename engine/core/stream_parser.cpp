@@ -29,8 +29,10 @@ int StreamParser::InputData(std::uint8_t* bytes, int count)
     if (!bytes || count <= 0)
         return -1;
     const std::uint32_t size = std::uint32_t(count);
-    if (size > kBufferSize || held_ > kBufferSize - size)
-        return DropAll();
+    if (size > kBufferSize || held_ > kBufferSize - size) {
+        DropAll(); // the new bytes go too
+        return 0;
+    }
     if (read_ != buffer_) {
         std::memmove(buffer_, read_, held_);
         read_ = buffer_;

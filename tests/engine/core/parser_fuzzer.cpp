@@ -30,7 +30,8 @@ struct Target
     // One buffer for every run: making a megabyte per run would be most of the work.
     static std::uint8_t* Buffer()
     {
-        static const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[engine::StreamParser::kBufferSize]);
+        static const std::unique_ptr<std::uint8_t[]> buffer(
+            new std::uint8_t[engine::StreamParser::kBufferSize]);
         return buffer.get();
     }
 

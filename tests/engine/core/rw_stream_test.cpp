@@ -142,6 +142,25 @@ TEST(RwStream, PictureCheckAcceptsTheRecordersLengthsAndFlagsAChange)
     }
 }
 
+TEST(RwStream, PausedParserChecksOnlyKeyFrames)
+{
+    Bytes picture = {0x00, 0x00, 0x01, 0xB6};
+    mkstream::PutBytes(picture, mkstream::Payload(200, 3));
+    const Bytes stream = StreamWithCheckedPicture(picture, 0x12345678); // a CRC that fails
+    RawParser parser;
+    parser.parser.Reset(StreamParser::kResetPause);
+    std::vector<FrameSummary> frames = parser.Feed(stream);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].verify_failed, 0u); // not checked: the key frame's result stands
+
+    RawParser resumed;
+    resumed.parser.Reset(StreamParser::kResetPause);
+    resumed.parser.Reset(StreamParser::kResetResume);
+    frames = resumed.Feed(stream);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].verify_failed, 1u);
+}
+
 TEST(RwStream, AviAudioChunksTakeTheTemplate)
 {
     TQ_FRAME_INFO avi{};

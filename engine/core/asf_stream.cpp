@@ -94,10 +94,11 @@ void ASFStream::Assemble(const TQ_FRAME_INFO& packet)
     const std::uint8_t* payload = flags_byte + 11;
     const std::uint32_t count = flags_byte[10] & 0x1F;
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (end - payload < std::ptrdiff_t(kPayloadHeader))
+        const std::size_t room = std::size_t(end - payload);
+        if (room < kPayloadHeader)
             return;
         const std::uint32_t size = ReadLe16(payload + 15);
-        if (end - payload - kPayloadHeader < std::ptrdiff_t(size))
+        if (room - kPayloadHeader < size)
             return;
         AppendPayload(payload[0] & 0x1F, payload + kPayloadHeader, size, size);
         payload += kPayloadHeader + size;

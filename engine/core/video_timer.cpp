@@ -9,6 +9,10 @@ namespace engine {
 namespace {
 
 constexpr DWORD kWorkerStopWaitMs = 2000;
+constexpr DWORD kWorkerExitGraceMs = 50;
+constexpr LONG kWorkerCreated = 0;
+constexpr LONG kWorkerRunning = 1;
+constexpr LONG kWorkerCancelled = 2;
 constexpr UINT kTimerResolutionMs = 1;
 
 std::int64_t performance_counter()
@@ -65,7 +69,8 @@ bool CVideoTimerPool::StartWorkers(std::uint32_t count)
         Worker& worker = workers_[i];
         worker.stop_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         worker.tick_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-        if (!worker.stop_event || !worker.tick_event)
+        worker.ended_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (!worker.stop_event || !worker.tick_event || !worker.ended_event)
             return false;
         worker.thread = CreateThread(nullptr, 0, WorkerThread, &worker, 0, nullptr);
         if (!worker.thread)
@@ -91,27 +96,57 @@ void CVideoTimerPool::Shutdown()
         timeEndPeriod(kTimerResolutionMs);
     resolution_raised_ = false;
     running_ = false;
+    StopWorkers();
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
-        if (worker.thread) {
-            SetEvent(worker.stop_event);
-            if (WaitForSingleObject(worker.thread, kWorkerStopWaitMs) != WAIT_OBJECT_0) {
-                TerminateThread(worker.thread, static_cast<DWORD>(-1));
-                worker.abandoned = true;
-            }
-            CloseHandle(worker.thread);
-            worker.thread = nullptr;
-        }
         if (!worker.abandoned) {
             // The entries belong to their CVideoTimers; only the list goes.
             CAutoLock lock(worker.lock);
             worker.entries.clear();
         }
-        for (HANDLE* event : {&worker.stop_event, &worker.tick_event}) {
-            if (*event)
-                CloseHandle(*event);
-            *event = nullptr;
+        for (HANDLE* handle : {&worker.thread, &worker.stop_event, &worker.tick_event, &worker.ended_event}) {
+            if (*handle)
+                CloseHandle(*handle);
+            *handle = nullptr;
         }
+    }
+}
+
+// At library unload the loader lock is held: a thread can neither start nor
+// finish exiting until it is released. A worker that never reached its loop
+// is cancelled and terminated (it runs none of our code yet); for the others
+// the wait is for leaving the loop (all within one bound), then briefly for
+// the exits themselves. A worker still in its loop at the bound is terminated.
+void CVideoTimerPool::StopWorkers()
+{
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        Worker& worker = workers_[i];
+        if (!worker.thread)
+            continue;
+        SetEvent(worker.stop_event);
+        if (InterlockedCompareExchange(&worker.state, kWorkerCancelled, kWorkerCreated) == kWorkerCreated) {
+            TerminateThread(worker.thread, static_cast<DWORD>(-1));
+            WaitForSingleObject(worker.thread, kWorkerExitGraceMs);
+        }
+    }
+    const DWORD started = GetTickCount();
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        Worker& worker = workers_[i];
+        if (!worker.thread || worker.state == kWorkerCancelled)
+            continue;
+        const DWORD elapsed = GetTickCount() - started;
+        const DWORD left = elapsed < kWorkerStopWaitMs ? kWorkerStopWaitMs - elapsed : 0;
+        if (WaitForSingleObject(worker.ended_event, left) != WAIT_OBJECT_0) {
+            TerminateThread(worker.thread, static_cast<DWORD>(-1));
+            worker.abandoned = true;
+        }
+    }
+    const DWORD grace_started = GetTickCount();
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        const DWORD elapsed = GetTickCount() - grace_started;
+        if (workers_[i].thread && workers_[i].state == kWorkerRunning && !workers_[i].abandoned &&
+            elapsed < kWorkerExitGraceMs)
+            WaitForSingleObject(workers_[i].thread, kWorkerExitGraceMs - elapsed);
     }
 }
 
@@ -125,6 +160,8 @@ void CALLBACK CVideoTimerPool::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWOR
 DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
 {
     Worker& worker = *static_cast<Worker*>(param);
+    if (InterlockedCompareExchange(&worker.state, kWorkerRunning, kWorkerCreated) != kWorkerCreated)
+        return 0;
     const HANDLE events[] = {worker.stop_event, worker.tick_event};
     while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         CAutoLock lock(worker.lock);
@@ -136,6 +173,7 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
                 entry->callback(entry, entry->user, fired_before);
         }
     }
+    SetEvent(worker.ended_event);
     return 0;
 }
 

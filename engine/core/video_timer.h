@@ -51,6 +51,10 @@ private:
         HANDLE thread = nullptr;
         HANDLE stop_event = nullptr;
         HANDLE tick_event = nullptr;
+        HANDLE ended_event = nullptr; // set when the thread leaves its loop
+        // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
+        // the pool stops first (kWorkerCancelled).
+        LONG volatile state = 0;
         std::vector<VideoTimerEntry*> entries;
         CriticalSection lock;
         // Terminated while it may have held its lock: nobody takes it again.
@@ -61,6 +65,7 @@ private:
     bool StartWorkers(std::uint32_t count);
     bool StartTimer(std::uint32_t period_ms);
     void Shutdown();
+    void StopWorkers();
     std::uint32_t LeastLoadedWorker();
     static DWORD WINAPI WorkerThread(LPVOID param);
     static void CALLBACK OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);

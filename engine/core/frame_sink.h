@@ -1,5 +1,8 @@
 // Where a play graph's paced pictures and sounds go (the port player's
 // sink): called as OnFrame(port, data, size, kind, a, b, check-failed byte).
+// Pictures arrive on a timer worker inside its lock, which stopping the
+// timer also takes: a sink must not wait for a lock that a thread stopping
+// playback may hold (such as the port's lock), or the two deadlock.
 #pragma once
 
 #include <cstdint>

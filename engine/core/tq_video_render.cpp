@@ -56,14 +56,15 @@ int TqVideoRender::Init(std::uint32_t port, std::uint32_t count, std::uint32_t s
 bool TqVideoRender::Close()
 {
     // Nothing may read the queues while they are released.
-    StopTimer();
+    const bool timer_stopped = StopTimer();
     const bool audio_stopped = StopAudioThread();
-    video_queue_.Release();
+    if (timer_stopped)
+        video_queue_.Release();
     if (audio_stopped)
         audio_queue_.Release();
     paused_ = true;
     last_picture_time_ = 0;
-    return audio_stopped;
+    return timer_stopped && audio_stopped;
 }
 
 int TqVideoRender::SetRate(int rate)
@@ -95,10 +96,11 @@ int TqVideoRender::StartTimer()
     return timer_.CreateEventTimer(period_ms_, OnTimerEntry, this);
 }
 
-void TqVideoRender::StopTimer()
+bool TqVideoRender::StopTimer()
 {
-    timer_.DestroyEventTimer();
+    const bool stopped = timer_.DestroyEventTimer();
     last_picture_time_ = 0;
+    return stopped;
 }
 
 void TqVideoRender::OnTimerEntry(VideoTimerEntry*, void* user, std::uint32_t)

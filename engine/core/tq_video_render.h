@@ -28,8 +28,8 @@ public:
 
     // 0, or the first queue error (6 out of memory).
     int Init(std::uint32_t port, std::uint32_t count, std::uint32_t size, FrameSink* sink);
-    // False when the audio thread did not stop in time; its queue is then
-    // kept, since that thread may still read it.
+    // False when the timer's callback or the audio thread did not stop in
+    // time; the queue that thread may still read is then kept.
     bool Close();
 
     void SetPaused(int paused) { paused_ = paused > 0; }
@@ -42,7 +42,9 @@ public:
 
     // -1 with an entry already running, else CVideoTimer::CreateEventTimer's result.
     int StartTimer();
-    void StopTimer();
+    // False when a tick stayed inside the sink past the bound; the entry
+    // then fires no more once that tick returns.
+    bool StopTimer();
     bool StartAudioThread();
     // False when the thread did not end within its bound.
     bool StopAudioThread();

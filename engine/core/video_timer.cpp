@@ -10,6 +10,8 @@ namespace {
 
 constexpr DWORD kWorkerStopWaitMs = 2000;
 constexpr DWORD kWorkerExitGraceMs = 50;
+// A callback may run this long before a caller gives up waiting for its worker.
+constexpr DWORD kWorkerLockWaitMs = 2000;
 constexpr LONG kWorkerCreated = 0;
 constexpr LONG kWorkerRunning = 1;
 constexpr LONG kWorkerCancelled = 2;
@@ -102,6 +104,7 @@ void CVideoTimerPool::Shutdown()
         if (!worker.abandoned) {
             // The entries belong to their CVideoTimers; only the list goes.
             CAutoLock lock(worker.lock);
+            FreeCancelledEntries(worker);
             worker.entries.clear();
         }
         for (HANDLE* handle : {&worker.thread, &worker.stop_event, &worker.tick_event, &worker.ended_event}) {
@@ -165,9 +168,12 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
     const HANDLE events[] = {worker.stop_event, worker.tick_event};
     while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         CAutoLock lock(worker.lock);
+        FreeCancelledEntries(worker);
         // By index: a callback may add or remove entries of this worker.
         for (std::size_t i = 0; i < worker.entries.size(); ++i) {
             VideoTimerEntry* entry = worker.entries[i];
+            if (entry->cancelled)
+                continue;
             const std::uint32_t fired_before = entry->clock.fired;
             if (check_timer_entry(entry->clock, performance_counter()))
                 entry->callback(entry, entry->user, fired_before);
@@ -177,18 +183,48 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
     return 0;
 }
 
-std::uint32_t CVideoTimerPool::LeastLoadedWorker()
+// The caller holds the worker's lock. Compacts in place: no allocation.
+void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
 {
-    std::uint32_t chosen = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < worker.entries.size(); ++i) {
+        VideoTimerEntry* entry = worker.entries[i];
+        if (entry->cancelled)
+            delete entry;
+        else
+            worker.entries[kept++] = entry;
+    }
+    worker.entries.resize(kept);
+}
+
+// A worker stuck inside a callback must not stall its callers for ever.
+bool CVideoTimerPool::LockWorker(Worker& worker)
+{
+    if (worker.abandoned)
+        return false;
+    const DWORD started = GetTickCount();
+    while (!worker.lock.TryEnter()) {
+        if (GetTickCount() - started >= kWorkerLockWaitMs)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+// A stuck worker is passed over.
+bool CVideoTimerPool::LeastLoadedWorker(std::uint32_t* chosen)
+{
     std::size_t fewest = SIZE_MAX;
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
-        CAutoLock lock(workers_[i].lock);
+        if (!LockWorker(workers_[i]))
+            continue;
         if (workers_[i].entries.size() < fewest) {
             fewest = workers_[i].entries.size();
-            chosen = i;
+            *chosen = i;
         }
+        workers_[i].lock.Leave();
     }
-    return chosen;
+    return fewest != SIZE_MAX;
 }
 
 CVideoTimer::CVideoTimer(std::shared_ptr<CVideoTimerPool> pool) : pool_(std::move(pool))
@@ -211,38 +247,59 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
     entry->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
     entry->callback = callback;
     entry->user = user;
-    worker_index_ = pool_->LeastLoadedWorker();
-    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
+    std::uint32_t chosen = 0;
+    if (!pool_->LeastLoadedWorker(&chosen))
+        return -1;
+    CVideoTimerPool::Worker& worker = pool_->workers_[chosen];
+    if (!pool_->LockWorker(worker))
+        return -1;
+    bool added = true;
     try {
-        CAutoLock lock(worker.lock);
         worker.entries.push_back(entry.get());
     } catch (const std::bad_alloc&) {
-        return -1;
+        added = false;
     }
+    worker.lock.Leave();
+    if (!added)
+        return -1;
+    worker_index_ = chosen;
     entry_ = std::move(entry);
     return 0;
 }
 
 void CVideoTimer::SetPeriod(float period_ms)
 {
-    if (!pool_ || !entry_ || pool_->workers_[worker_index_].abandoned)
-        return;
-    CAutoLock lock(pool_->workers_[worker_index_].lock);
-    entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
-}
-
-void CVideoTimer::DestroyEventTimer()
-{
-    OutputDebugStringA("CVideoTimer::DestroyEventTimer\n");
     if (!pool_ || !entry_)
         return;
     CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
-    if (!worker.abandoned) {
-        CAutoLock lock(worker.lock);
-        worker.entries.erase(std::remove(worker.entries.begin(), worker.entries.end(), entry_.get()),
-                             worker.entries.end());
+    if (!pool_->LockWorker(worker)) {
+        OutputDebugStringA("CVideoTimer::SetPeriod: timer worker busy\n");
+        return;
     }
+    entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
+    worker.lock.Leave();
+}
+
+bool CVideoTimer::DestroyEventTimer()
+{
+    OutputDebugStringA("CVideoTimer::DestroyEventTimer\n");
+    if (!pool_ || !entry_)
+        return true;
+    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
+    if (worker.abandoned) {
+        entry_.reset();
+        return true;
+    }
+    if (!pool_->LockWorker(worker)) {
+        // The worker frees it; nothing here may touch it after this.
+        entry_.release()->cancelled = true;
+        return false;
+    }
+    worker.entries.erase(std::remove(worker.entries.begin(), worker.entries.end(), entry_.get()),
+                         worker.entries.end());
+    worker.lock.Leave();
     entry_.reset();
+    return true;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,9 @@ struct VideoTimerEntry
     TimerEntryClock clock;
     VideoTimerCallback callback = nullptr;
     void* user = nullptr;
+    // Given up by its timer while the worker was stuck in a callback: the
+    // worker drops and frees it on its next pass.
+    std::atomic<bool> cancelled{false};
 };
 
 class CVideoTimerPool
@@ -66,10 +70,11 @@ private:
     bool StartTimer(std::uint32_t period_ms);
     void Shutdown();
     void StopWorkers();
-    std::uint32_t LeastLoadedWorker();
+    bool LeastLoadedWorker(std::uint32_t* chosen);
+    static bool LockWorker(Worker& worker);
     static DWORD WINAPI WorkerThread(LPVOID param);
     static void CALLBACK OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
-    void RunWorker(Worker& worker);
+    static void FreeCancelledEntries(Worker& worker);
 
     std::unique_ptr<Worker[]> workers_;
     std::uint32_t worker_count_ = 0;
@@ -90,7 +95,9 @@ public:
     // 0, or -1 without a running pool, without memory or with an entry already made.
     int CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user);
     void SetPeriod(float period_ms);
-    void DestroyEventTimer();
+    // False when the worker stayed inside a callback past the bound: the
+    // entry is then cancelled and fires no more once that callback returns.
+    bool DestroyEventTimer();
 
     bool HasEntry() const { return entry_ != nullptr; }
     std::uint32_t WorkerIndex() const { return worker_index_; }

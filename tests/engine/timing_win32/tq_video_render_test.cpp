@@ -241,6 +241,11 @@ TEST_F(TqVideoRenderTest, TimerShowsQueuedPicturesInOrderOnlyWhileUnpaused)
     // Paused: only redraws, the queue stays.
     ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 3, 3000));
     EXPECT_EQ(render.VideoQueue().Count(), 4u);
+    // One redraw per 10 ms period, never more: 20 further redraws span at least 19 periods.
+    const std::size_t redraws = sink.CallsOfKind(FRAME_KIND_REDRAW).size();
+    const DWORD redraws_started = GetTickCount();
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, redraws + 20, 5000));
+    EXPECT_GE(GetTickCount() - redraws_started, 190u - 16u); // tick count granularity
     EXPECT_TRUE(sink.CallsOfKind(FRAME_KIND_PICTURE).empty());
 
     render.SetPaused(0);
@@ -273,7 +278,23 @@ TEST_F(TqVideoRenderTest, AudioThreadHandsSoundsOnAndSurvivesAFaultingSink)
     EXPECT_TRUE(render.StopAudioThread());
 }
 
-TEST_F(TqVideoRenderTest, StuckSinkMakesStopReportFailureWithinItsBound)
+TEST_F(TqVideoRenderTest, StuckPictureSinkMakesCloseReportFailureWithinItsBound)
+{
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(render.Close());
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    EXPECT_FALSE(render.Timer().HasEntry());
+    SetEvent(sink.release_);
+    // The held redraw completes; the cancelled entry fires no more.
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 1, 3000));
+    Sleep(50);
+    EXPECT_EQ(sink.Calls().size(), 1u);
+}
+
+TEST_F(TqVideoRenderTest, StuckSoundSinkMakesCloseReportFailureWithinItsBound)
 {
     render.SetPaused(0);
     sink.hold_next_ = true;

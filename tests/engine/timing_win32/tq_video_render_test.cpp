@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -88,8 +89,8 @@ public:
         return true;
     }
 
-    bool fault_next_ = false;
-    bool hold_next_ = false;
+    std::atomic<bool> fault_next_{false};
+    std::atomic<bool> hold_next_{false};
     HANDLE entered_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 

@@ -16,9 +16,9 @@ constexpr DWORD kAudioIdleMs = 15;
 // Long enough for any sink call to return; a stuck sink must not hang close.
 constexpr DWORD kAudioStopWaitMs = 2000;
 
-std::uint32_t picture_size(std::uint32_t width, std::uint32_t height)
+std::uint64_t picture_size(std::uint32_t width, std::uint32_t height)
 {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(width) * height * 3 / 2);
+    return static_cast<std::uint64_t>(width) * height * 3 / 2;
 }
 
 } // namespace
@@ -122,8 +122,8 @@ int TqVideoRender::OnVideoTick()
     if (picture_.frame_rate != 0)
         last_picture_time_ = picture_.time;
     ReportVideoInfo();
-    Deliver(picture_.buffer, picture_size(picture_.a, picture_.b), FRAME_KIND_PICTURE, picture_.a, picture_.b,
-            0);
+    Deliver(picture_.buffer, static_cast<std::uint32_t>(picture_size(picture_.a, picture_.b)),
+            FRAME_KIND_PICTURE, picture_.a, picture_.b, 0);
     return 0;
 }
 

@@ -200,6 +200,21 @@ TEST_F(TqVideoRenderTest, TickShowsTheNextPictureOrAsksForARedraw)
         std::vector<std::uint32_t>({352, 288, 25, 2026, 12, 14, 9, 30, 3, 1700000003u}));
 }
 
+TEST_F(TqVideoRenderTest, PictureLargerThanItsSlotIsNotShown)
+{
+    std::uint8_t* slot = nullptr;
+    ASSERT_TRUE(render.VideoQueue().GetFree(&slot));
+    FrameRecord record;
+    record.buffer = slot;
+    record.a = 704; // a D1 size claimed for a CIF slot
+    record.b = 576;
+    record.size = kPictureBytes;
+    ASSERT_TRUE(render.VideoQueue().Put(record));
+    EXPECT_EQ(render.OnVideoTick(), 1);
+    ASSERT_EQ(sink.Calls().size(), 1u);
+    EXPECT_EQ(sink.Calls()[0].kind, FRAME_KIND_REDRAW);
+}
+
 TEST_F(TqVideoRenderTest, DisplayRateAndPeriodRules)
 {
     struct RateCase

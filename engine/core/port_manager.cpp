@@ -35,6 +35,15 @@ bool CTQPLAY_MANAGE::ReserveFreePort(CriticalSection& free_port_lock, std::uint3
     return states_.reserve_free_port(port);
 }
 
+CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)
+{
+    // Two setters racing on a fresh port must not make two tables.
+    CAutoLock lock(state_lock_);
+    if (!callbacks_[port])
+        callbacks_[port] = std::make_unique<CPortCallbacks>(port);
+    return *callbacks_[port];
+}
+
 void CTQPLAY_MANAGE::AddDisplayDevice(const char* driver_name, const char* description)
 {
     devices_.push_back(DisplayDeviceRecord{driver_name ? driver_name : "", description ? description : ""});

@@ -7,7 +7,7 @@ namespace media {
 
 class CAudioRender
 {
-public:
+  public:
     // 0 when open, -1 when the wave device refuses the format.
     virtual int32_t Open(uint32_t channels, uint32_t samples_per_second, uint32_t bits_per_sample,
                          uint32_t reserved) = 0;

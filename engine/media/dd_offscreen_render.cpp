@@ -23,27 +23,39 @@ constexpr int32_t kScanLinesBeforeBlank = 192;
 // render-manager lock for ever.
 constexpr DWORD kVerticalBlankWaitLimitMs = 50;
 
-POINT Centre(const RECT& r) { return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}; }
+POINT Centre(const RECT& r)
+{
+    return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+}
 
 bool operator==(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-RECT ToRect(const PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const PixelRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 } // namespace
 
 bool OffscreenBlitCapable(const DDCAPS& driver_caps)
 {
     constexpr DWORD kBlits = DDCAPS_BLT | DDCAPS_BLTFOURCC;
-    constexpr DWORD kScaling = DDFXCAPS_BLTSHRINKX | DDFXCAPS_BLTSHRINKY | DDFXCAPS_BLTSTRETCHX | DDFXCAPS_BLTSTRETCHY;
+    constexpr DWORD kScaling =
+        DDFXCAPS_BLTSHRINKX | DDFXCAPS_BLTSHRINKY | DDFXCAPS_BLTSTRETCHX | DDFXCAPS_BLTSTRETCHY;
     return (driver_caps.dwCaps & kBlits) == kBlits && (driver_caps.dwFXCaps & kScaling) == kScaling;
 }
 
-DDOffscreenRender::DDOffscreenRender(BlitCapabilityCheck capable) : capable_(capable) {}
+DDOffscreenRender::DDOffscreenRender(BlitCapabilityCheck capable) : capable_(capable)
+{
+}
 
-DDOffscreenRender::~DDOffscreenRender() { Close(); }
+DDOffscreenRender::~DDOffscreenRender()
+{
+    Close();
+}
 
 int32_t DDOffscreenRender::Init(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook)
 {
@@ -209,8 +221,9 @@ bool DDOffscreenRender::FollowMonitor(int32_t& result)
             return false;
         }
     }
-    OutputDebugStringA("ptCenterRelative.x < 0 || ptCenterRelative.x > m_screenWidth || ptCenterRelative.y  < 0 || "
-                       "ptCenterRelative.y > m_screenHeight) ;\n");
+    OutputDebugStringA(
+        "ptCenterRelative.x < 0 || ptCenterRelative.x > m_screenWidth || ptCenterRelative.y  < 0 || "
+        "ptCenterRelative.y > m_screenHeight) ;\n");
     result = 0;
     return false;
 }

@@ -19,7 +19,7 @@ bool OffscreenBlitCapable(const DDCAPS& driver_caps);
 
 class DDOffscreenRender final : public VideoRender
 {
-public:
+  public:
     explicit DDOffscreenRender(BlitCapabilityCheck capable = OffscreenBlitCapable);
     ~DDOffscreenRender() override;
     DDOffscreenRender(const DDOffscreenRender&) = delete;
@@ -33,7 +33,7 @@ public:
     void SetScanLineWait(uint32_t wait) override { scan_line_wait_ = wait; }
     void SetDeviceList(DDrawDeviceList* devices) override { devices_ = devices; }
 
-private:
+  private:
     bool SetUp();
     bool CreateSurfaces();
     void ReleaseAll();

@@ -53,9 +53,14 @@ DWORD ColourKeyToPixel(IDirectDrawSurface7* primary, COLORREF key)
     return pixel;
 }
 
-DDOverlayRender::DDOverlayRender(COLORREF colour_key) : colour_key_(colour_key) {}
+DDOverlayRender::DDOverlayRender(COLORREF colour_key) : colour_key_(colour_key)
+{
+}
 
-DDOverlayRender::~DDOverlayRender() { Close(); }
+DDOverlayRender::~DDOverlayRender()
+{
+    Close();
+}
 
 int32_t DDOverlayRender::Init(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook)
 {
@@ -130,7 +135,10 @@ void DDOverlayRender::ReleaseAll()
     overlay_positioned_ = 0;
 }
 
-int32_t DDOverlayRender::Close() { return engine::run_processor_guarded([this] { ReleaseAll(); }) ? 0 : -1; }
+int32_t DDOverlayRender::Close()
+{
+    return engine::run_processor_guarded([this] { ReleaseAll(); }) ? 0 : -1;
+}
 
 void DDOverlayRender::UpdatePosition()
 {
@@ -166,7 +174,8 @@ int32_t DDOverlayRender::Render(const uint8_t* y, const uint8_t* u, const uint8_
     return result;
 }
 
-bool DDOverlayRender::PackIntoBackBuffer(const uint8_t* y, const uint8_t* u, const uint8_t* v, int32_t& result)
+bool DDOverlayRender::PackIntoBackBuffer(const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                                         int32_t& result)
 {
     if (!back_buffer_) {
         result = kErrorNoSurfaceMemory;
@@ -175,8 +184,9 @@ bool DDOverlayRender::PackIntoBackBuffer(const uint8_t* y, const uint8_t* u, con
     DDSURFACEDESC2 locked{};
     locked.dwSize = sizeof(locked);
     HRESULT lock_result = DDERR_GENERIC;
-    engine::run_processor_guarded(
-        [this, &locked, &lock_result] { lock_result = back_buffer_->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr); });
+    engine::run_processor_guarded([this, &locked, &lock_result] {
+        lock_result = back_buffer_->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
+    });
     if (lock_result == DDERR_SURFACELOST) {
         HRESULT primary_result = DD_OK;
         RestoreSurfaces(primary_result);

@@ -13,7 +13,7 @@ namespace media {
 
 class DDOverlayRender final : public VideoRender
 {
-public:
+  public:
     explicit DDOverlayRender(COLORREF colour_key);
     ~DDOverlayRender() override;
     DDOverlayRender(const DDOverlayRender&) = delete;
@@ -29,7 +29,7 @@ public:
     void SetScanLineWait(uint32_t) override {}
     void SetDeviceList(DDrawDeviceList* devices) override { devices_ = devices; }
 
-private:
+  private:
     bool SetUp();
     bool CreateOverlaySurfaces();
     void ReleaseAll();

@@ -16,7 +16,7 @@ struct DDrawDeviceRecord
 
 class DDrawDeviceList
 {
-public:
+  public:
     // Enumerates the secondary devices once; the primary display driver (null
     // GUID) is left out, it is the default device anyway.
     DDrawDeviceList();
@@ -27,7 +27,7 @@ public:
 
     const std::vector<DDrawDeviceRecord>& records() const { return records_; }
 
-private:
+  private:
     std::vector<DDrawDeviceRecord> records_;
 };
 

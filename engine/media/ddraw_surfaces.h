@@ -20,8 +20,7 @@ struct YuvSurfaceFormat
 // Tried in this order; the first format the device creates is kept.
 extern const YuvSurfaceFormat kYuvSurfaceFormats[3];
 
-template <typename Interface>
-void ReleaseInterface(Interface*& object)
+template <typename Interface> void ReleaseInterface(Interface*& object)
 {
     if (object) {
         object->Release();

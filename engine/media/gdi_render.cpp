@@ -26,7 +26,10 @@ BITMAPINFO DescribeBitmap(int32_t width, int32_t height)
 
 } // namespace
 
-int32_t DibLineBytes(int32_t width) { return (width * 3 + 3) / 4 * 4; }
+int32_t DibLineBytes(int32_t width)
+{
+    return (width * 3 + 3) / 4 * 4;
+}
 
 int32_t GDIRender::Init(int32_t port, HWND window, int32_t, int32_t, RenderDrawHook hook)
 {
@@ -61,9 +64,8 @@ bool GDIRender::Convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, in
     }
     uint8_t* dest = rgb_.data();
     const int32_t line_bytes = DibLineBytes(width);
-    return engine::run_processor_guarded([=] {
-        ConvertYuv420ToBgr24(y, u, v, width, width / 2, dest, width, -height, line_bytes);
-    });
+    return engine::run_processor_guarded(
+        [=] { ConvertYuv420ToBgr24(y, u, v, width, width / 2, dest, width, -height, line_bytes); });
 }
 
 int32_t GDIRender::Draw(const RECT& source_area)
@@ -89,8 +91,9 @@ int32_t GDIRender::Draw(const RECT& source_area)
     StretchDIBits(memory_dc, 0, 0, rgb_width_, rgb_height_, 0, 0, rgb_width_, rgb_height_, rgb_.data(), &info,
                   DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(window_dc, HALFTONE);
-    StretchBlt(window_dc, 0, 0, client.right - client.left, client.bottom - client.top, memory_dc, source_area.left,
-               source_area.top, source_area.right - source_area.left, source_area.bottom - source_area.top, SRCCOPY);
+    StretchBlt(window_dc, 0, 0, client.right - client.left, client.bottom - client.top, memory_dc,
+               source_area.left, source_area.top, source_area.right - source_area.left,
+               source_area.bottom - source_area.top, SRCCOPY);
     if (hook_)
         CallDrawHookGuarded(hook_, port_, window_dc);
     SelectObject(memory_dc, previous);
@@ -99,6 +102,5 @@ int32_t GDIRender::Draw(const RECT& source_area)
     ReleaseDC(window_, window_dc);
     return 0;
 }
-
 
 } // namespace media

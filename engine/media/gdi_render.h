@@ -10,7 +10,7 @@ namespace media {
 
 class GDIRender final : public VideoRender
 {
-public:
+  public:
     int32_t Init(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook) override;
     int32_t Close() override { return 0; }
     int32_t Render(const uint8_t* y, const uint8_t* u, const uint8_t* v, int32_t width, int32_t height,
@@ -19,7 +19,7 @@ public:
     void SetScanLineWait(uint32_t) override {}
     void SetDeviceList(DDrawDeviceList* devices) override { devices_ = devices; }
 
-private:
+  private:
     bool Convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, int32_t width, int32_t height);
     int32_t Draw(const RECT& source_area);
 

@@ -104,7 +104,8 @@ void CPcmRender::Unprepare(Buffer& buffer)
 {
     if (!buffer.prepared_for)
         return;
-    while (waveOutUnprepareHeader(buffer.prepared_for, &buffer.header, sizeof(WAVEHDR)) == WAVERR_STILLPLAYING)
+    while (waveOutUnprepareHeader(buffer.prepared_for, &buffer.header, sizeof(WAVEHDR)) ==
+           WAVERR_STILLPLAYING)
         waveOutReset(buffer.prepared_for);
     buffer.prepared_for = nullptr;
 }

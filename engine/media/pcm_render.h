@@ -12,7 +12,7 @@ namespace media {
 
 class CPcmRender final : public CAudioRender
 {
-public:
+  public:
     static constexpr int kBufferCount = 4;
     static constexpr uint32_t kBufferBytes = 32768;
 
@@ -34,7 +34,7 @@ public:
     // The byte count last handed to the device in a buffer.
     uint32_t QueuedLength(int buffer) const { return buffers_[buffer].header.dwBufferLength; }
 
-private:
+  private:
     struct Buffer
     {
         WAVEHDR header;

@@ -33,7 +33,9 @@ VideoRender* CreateRender(int32_t mode, uint32_t colour_key)
 
 } // namespace
 
-TqRenderManager::TqRenderManager() : devices_(new (std::nothrow) DDrawDeviceList()) {}
+TqRenderManager::TqRenderManager() : devices_(new (std::nothrow) DDrawDeviceList())
+{
+}
 
 TqRenderManager::~TqRenderManager()
 {

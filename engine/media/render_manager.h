@@ -13,7 +13,7 @@ class DDrawDeviceList;
 
 class TqRenderManager
 {
-public:
+  public:
     TqRenderManager();
     virtual ~TqRenderManager();
     TqRenderManager(const TqRenderManager&) = delete;
@@ -26,8 +26,8 @@ public:
                  uint32_t colour_key);
     // Re-inits the current render in place when it can (whatever the mode),
     // else as Open.
-    int32_t Reopen(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook, int32_t mode,
-                   uint32_t colour_key);
+    int32_t Reopen(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook,
+                   int32_t mode, uint32_t colour_key);
     int32_t Close();
     // 0 when shown or nothing to report, 9 without a render, else the
     // render's error code.
@@ -45,7 +45,7 @@ public:
     // its own; true when the device took it.
     static bool SetWaveVolume(uint32_t volume);
 
-private:
+  private:
     int32_t OpenNewRender(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook,
                           int32_t mode, uint32_t colour_key);
     void DestroyVideoRender();

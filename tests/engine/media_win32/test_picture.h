@@ -15,6 +15,6 @@ struct TestPicture
     std::vector<uint8_t> y, u, v;
 };
 
-// Vertical bars of equal width, left to right; the width must split into
+// Vertical bars, left to right, of equal width when the width splits into
 // bars of an even pixel count.
 TestPicture ColourBars(int width, int height, const std::vector<YuvColour>& bars);

@@ -58,7 +58,7 @@ int32_t CPcmRender::Write(const uint8_t* data, int32_t length)
     if (!device_)
         return -1;
     WaitForSingleObject(buffers_mutex_, INFINITE);
-    uint32_t remaining = length > 0 ? static_cast<uint32_t>(length) : 0;
+    uint32_t remaining = data && length > 0 ? static_cast<uint32_t>(length) : 0;
     while (remaining > 0) {
         if (!WaitForFreeBuffer())
             return -1;

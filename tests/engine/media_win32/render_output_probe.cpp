@@ -18,10 +18,13 @@
 namespace {
 
 // The bars of the colour conversion's reference vectors.
-const std::vector<YuvColour> kBars = {{235, 128, 128}, {16, 128, 128}, {81, 90, 240},  {145, 54, 34},
+const std::vector<YuvColour> kBars = {{235, 128, 128}, {16, 128, 128}, {81, 90, 240}, {145, 54, 34},
                                       {41, 240, 110},  {81, 90, 240},  {145, 54, 34}, {235, 128, 128}};
 
-bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const char* path)
+{
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 int ShowBars(const char* ready_file, const char* done_file)
 {

@@ -31,6 +31,8 @@ TEST(PcmRender, WriteQueuesTheDataInBlocksOf32768)
     // The next write waits for the first buffer to come back and reuses it.
     EXPECT_EQ(output.Write(sound.data(), 1000), 0);
     EXPECT_EQ(output.QueuedLength(0), 1000u);
+    EXPECT_EQ(output.Write(nullptr, 1000), 0); // nothing to queue
+    EXPECT_EQ(output.QueuedLength(1), 32768u);
     EXPECT_EQ(output.Close(), 0);
     EXPECT_EQ(output.Close(), -2);
 }

@@ -243,7 +243,7 @@ bool DDOffscreenRender::Pack(const uint8_t* y, const uint8_t* u, const uint8_t* 
             packed = pack(y, u, v, static_cast<uint8_t*>(locked.lpSurface), static_cast<int>(locked.lPitch),
                           width, height);
     });
-    engine::run_processor_guarded([surface] { surface->Unlock(nullptr); });
+    UnlockSurface(surface);
     if (completed && FAILED(lock_result))
         result = kErrorLock;
     else if (completed && !locked.lpSurface)
@@ -256,29 +256,33 @@ bool DDOffscreenRender::Pack(const uint8_t* y, const uint8_t* u, const uint8_t* 
 int32_t DDOffscreenRender::BlitThroughHook(const RECT& source)
 {
     engine::CAutoLock lock(rgb_lock_);
-    if (rgb_) {
-        RECT picture_area = source;
-        rgb_->Blt(nullptr, video_, &picture_area, 0, nullptr);
-        HDC dc = nullptr;
-        if (SUCCEEDED(rgb_->GetDC(&dc))) {
-            CallDrawHookGuarded(hook_, port_, dc);
-            rgb_->ReleaseDC(dc);
-        }
-    }
-    WaitForVerticalBlankIfDue();
-    if (!rgb_)
-        return DDERR_NOTFOUND;
+    RECT picture_area = source;
     RECT dest = dest_rect_;
-    return primary_->Blt(&dest, rgb_, nullptr, DDBLT_ASYNC, nullptr);
+    // Without an RGB surface the final blit has nothing to show.
+    HRESULT result = DDERR_NOTFOUND;
+    engine::run_processor_guarded([&] {
+        HDC dc = nullptr;
+        if (rgb_) {
+            rgb_->Blt(nullptr, video_, &picture_area, 0, nullptr);
+            if (SUCCEEDED(rgb_->GetDC(&dc))) {
+                CallDrawHookGuarded(hook_, port_, dc);
+                rgb_->ReleaseDC(dc);
+            }
+        }
+        WaitForVerticalBlankIfDue();
+        if (rgb_)
+            result = primary_->Blt(&dest, rgb_, nullptr, DDBLT_ASYNC, nullptr);
+    });
+    return result;
 }
 
 int32_t DDOffscreenRender::BlitDirect(const RECT& source)
 {
-    WaitForVerticalBlankIfDue();
     RECT dest = dest_rect_;
     RECT picture_area = source;
     HRESULT result = DD_OK;
     if (!engine::run_processor_guarded([this, &dest, &picture_area, &result] {
+            WaitForVerticalBlankIfDue();
             result = primary_->Blt(&dest, video_, &picture_area, DDBLT_WAIT, nullptr);
         })) {
         Close();

@@ -193,14 +193,13 @@ bool DDOverlayRender::PackIntoBackBuffer(const uint8_t* y, const uint8_t* u, con
         if (primary_result == DDERR_WRONGMODE) {
             Close();
             result = Init(port_, window_, width_, height_, hook_);
-            if (back_buffer_)
-                back_buffer_->Unlock(nullptr);
+            UnlockSurface(back_buffer_);
             result = result > 0 ? result : 0;
             return false;
         }
     }
     if (FAILED(lock_result) || !locked.lpSurface) {
-        back_buffer_->Unlock(nullptr);
+        UnlockSurface(back_buffer_);
         result = kErrorNoSurfaceMemory;
         return false;
     }
@@ -214,7 +213,7 @@ bool DDOverlayRender::PackIntoBackBuffer(const uint8_t* y, const uint8_t* u, con
             packed = pack(y, u, v, dest, pitch, width, height);
         });
     }
-    back_buffer_->Unlock(nullptr);
+    UnlockSurface(back_buffer_);
     result = 0;
     return packed;
 }

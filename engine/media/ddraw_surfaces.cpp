@@ -1,5 +1,6 @@
 #include "engine/media/ddraw_surfaces.h"
 
+#include "engine/core/processor_guard.h"
 #include "engine/media/ddraw_device_list.h"
 
 namespace media {
@@ -88,6 +89,12 @@ bool AttachWindowClipper(IDirectDraw7* ddraw, IDirectDrawSurface7* primary, HWND
     const bool attached = SUCCEEDED(clipper->SetHWnd(0, window)) && SUCCEEDED(primary->SetClipper(clipper));
     clipper->Release();
     return attached;
+}
+
+void UnlockSurface(IDirectDrawSurface7* surface)
+{
+    if (surface)
+        engine::run_processor_guarded([surface] { surface->Unlock(nullptr); });
 }
 
 bool SurfaceMatchesPicture(const DDSURFACEDESC2& locked, int32_t width, int32_t height)

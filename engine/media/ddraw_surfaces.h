@@ -49,6 +49,9 @@ IDirectDrawSurface7* CreateRgbSurface(IDirectDraw7* ddraw, int32_t width, int32_
 // and overlays never paint over other windows.
 bool AttachWindowClipper(IDirectDraw7* ddraw, IDirectDrawSurface7* primary, HWND window);
 
+// Unlocks under the processor-exception guard; a null surface is left alone.
+void UnlockSurface(IDirectDrawSurface7* surface);
+
 // The packers write the surface's size from a picture of the stated size: a
 // locked surface of another size (or without memory) is not packed, so that
 // neither the picture nor the surface is read or written past its end.

@@ -24,9 +24,10 @@ int ChromaLine(int line, int height)
     return line == 0 ? 0 : (line - 1) / 2;
 }
 
+// A single line has no chroma line (there are height / 2 of them).
 bool PackablePairs(int pitch, int width, int height)
 {
-    return width > 0 && height > 0 && width % 2 == 0 && pitch >= width * 2;
+    return width > 0 && height > 1 && width % 2 == 0 && pitch >= width * 2;
 }
 
 void PackPairs(const PairLayout& layout, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,

@@ -7,8 +7,9 @@
 namespace media {
 
 // Each packer refuses (false, nothing written) a size it cannot pack: a width
-// or height of 0 or less, an odd width (pixel pairs share one chroma sample) or
-// a pitch shorter than one packed line.
+// or height of 0 or less, an odd width (pixel pairs share one chroma sample), a
+// pitch shorter than one packed line, or (pixel-pair packers) a single line,
+// which has no chroma line of its own.
 using YuvPacker = bool (*)(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest, int pitch,
                            int width, int height);
 

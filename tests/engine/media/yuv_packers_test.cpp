@@ -68,7 +68,7 @@ TEST(YuvPackers, SizesThatCannotBePackedAreRefusedBeforeAnyWrite)
     {
         int pitch, width, height;
     };
-    const Case pair_cases[] = {{8, 0, 2}, {8, 4, 0}, {8, -4, 2}, {8, 3, 2}, {7, 4, 2}};
+    const Case pair_cases[] = {{8, 0, 2}, {8, 4, 0}, {8, -4, 2}, {8, 3, 2}, {7, 4, 2}, {8, 4, 1}};
     for (const media::YuvPacker pack : {media::PackUYVY, media::PackYUY2}) {
         for (const Case& c : pair_cases) {
             std::vector<uint8_t> surface(32, kPad);

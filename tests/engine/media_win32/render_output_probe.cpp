@@ -1,8 +1,9 @@
 // Shows pictures and plays sound through the renders for checks made from
 // outside Wine (a screenshot of the X display, a recording of the null sink):
 //   render_output_probe bars <ready-file> <done-file>
-//     draws colour bars through the GDI render at 1:1 and writes the client
-//     area's screen origin to <ready-file>; redraws until <done-file> exists.
+//     draws colour bars through the GDI render into a 352 x 288 window (1:1)
+//     and a 704 x 576 window (stretched), writes the two client areas' screen
+//     origins to <ready-file> and redraws until <done-file> exists.
 //   render_output_probe tone
 //     plays two seconds of a 1 kHz tone through the render manager.
 #include "engine/media/gdi_render.h"
@@ -26,25 +27,42 @@ bool FileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A window and the GDI render that draws into it.
+struct BarsPane
+{
+    TestWindow window;
+    media::GDIRender render;
+
+    BarsPane(int x, int y, int width, int height) : window(x, y, width, height)
+    {
+        render.Init(101, window.handle(), 352, 288, nullptr);
+    }
+    POINT Origin() const
+    {
+        POINT origin{0, 0};
+        ClientToScreen(window.handle(), &origin);
+        return origin;
+    }
+};
+
 int ShowBars(const char* ready_file, const char* done_file)
 {
-    TestWindow window(200, 150, 352, 288);
-    media::GDIRender render;
-    render.Init(101, window.handle(), 352, 288, nullptr);
+    BarsPane panes[] = {{200, 150, 352, 288}, {560, 150, 704, 576}};
     const TestPicture bars = ColourBars(352, 288, kBars);
-    POINT origin{0, 0};
-    ClientToScreen(window.handle(), &origin);
     bool announced = false;
     for (int waited = 0; waited < 60000 && !FileExists(done_file); waited += 50) {
-        if (render.Render(bars.y.data(), bars.u.data(), bars.v.data(), 352, 288, nullptr) != 0)
-            return 1;
+        for (BarsPane& pane : panes) {
+            if (pane.render.Render(bars.y.data(), bars.u.data(), bars.v.data(), 352, 288, nullptr) != 0)
+                return 1;
+            pane.window.Pump();
+        }
         GdiFlush();
-        window.Pump();
         if (!announced) {
             FILE* ready = std::fopen(ready_file, "w");
             if (!ready)
                 return 1;
-            std::fprintf(ready, "%ld %ld\n", origin.x, origin.y);
+            for (const BarsPane& pane : panes)
+                std::fprintf(ready, "%ld %ld ", pane.Origin().x, pane.Origin().y);
             std::fclose(ready);
             announced = true;
         }

@@ -1,6 +1,7 @@
-"""screenshot_bars.py <ppm> <client-x> <client-y>: the eight 44-pixel bars of
-the probe hold exactly the RGB values that the colour conversion's reference
-vectors give."""
+"""screenshot_bars.py <ppm> <x> <y> <x2> <y2>: the eight bars of the probe,
+44 pixels wide at 1:1 in the window at (x, y) and stretched to 88 pixels in
+the 704 x 576 window at (x2, y2), hold exactly the RGB values that the colour
+conversion's reference vectors give."""
 import sys
 
 # (Y, U, V) -> (R, G, B) reference vectors of the GDI render's conversion.
@@ -26,18 +27,25 @@ def read_ppm(path):
     return int(fields[1]), data[pos + 1:]
 
 
-def main():
-    width, pixels = read_ppm(sys.argv[1])
-    left, top = int(sys.argv[2]), int(sys.argv[3])
+def check_window(width, pixels, left, top, scale):
+    """Pixels inside each bar, away from the edges a stretch may blend."""
     bad = 0
     for bar, colour in enumerate(EXPECTED):
         for dx, dy in ((4, 4), (22, 144), (39, 283)):
-            x, y = left + bar * 44 + dx, top + dy
+            x, y = left + (bar * 44 + dx) * scale, top + dy * scale
             at = (y * width + x) * 3
             got = tuple(pixels[at:at + 3])
             if got != colour:
-                print(f"bar {bar} at ({x},{y}): {got}, expected {colour}")
+                print(f"scale {scale}, bar {bar} at ({x},{y}): {got}, expected {colour}")
                 bad += 1
+    return bad
+
+
+def main():
+    width, pixels = read_ppm(sys.argv[1])
+    origins = [int(v) for v in sys.argv[2:6]]
+    bad = check_window(width, pixels, origins[0], origins[1], 1)
+    bad += check_window(width, pixels, origins[2], origins[3], 2)
     print("bars: ok" if not bad else f"bars: {bad} pixels differ")
     return 1 if bad else 0
 

@@ -84,7 +84,10 @@ TEST_P(MadTone, DecodesEveryFrameOfTheTone)
 
 INSTANTIATE_TEST_SUITE_P(Layers, MadTone,
                          testing::Values(ToneCase{"tone.mp2", MAD_LAYER_II},
-                                         ToneCase{"tone.mp3", MAD_LAYER_III}));
+                                         ToneCase{"tone.mp3", MAD_LAYER_III}),
+                         [](const testing::TestParamInfo<ToneCase>& info) {
+                             return info.param.layer == MAD_LAYER_II ? "LayerII" : "LayerIII";
+                         });
 
 TEST(Mad, FindsNoFrameInNoise)
 {

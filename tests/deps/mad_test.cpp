@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <mad.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "tests/deps/fixture_file.h"
@@ -10,10 +13,9 @@ namespace {
 
 struct StreamSummary
 {
-    int frames = 0;
+    std::vector<unsigned> frameChannels;
     enum mad_layer layer = MAD_LAYER_I;
     unsigned sampleRate = 0;
-    unsigned channels = 0;
     mad_fixed_t peak = 0;
     enum mad_error endError = MAD_ERROR_NONE;
 };
@@ -40,10 +42,9 @@ StreamSummary DecodeStream(std::vector<unsigned char> bytes)
             break;
         }
         mad_synth_frame(&synth, &frame);
-        ++summary.frames;
+        summary.frameChannels.push_back(synth.pcm.channels);
         summary.layer = frame.header.layer;
         summary.sampleRate = synth.pcm.samplerate;
-        summary.channels = synth.pcm.channels;
         for (unsigned i = 0; i < synth.pcm.length; ++i) {
             summary.peak = std::max(summary.peak, std::abs(synth.pcm.samples[0][i]));
         }
@@ -73,10 +74,10 @@ TEST_P(MadTone, DecodesEveryFrameOfTheTone)
 
     StreamSummary summary = DecodeStream(bytes);
 
-    EXPECT_GE(summary.frames, 7); // 8820 samples, 1152 per frame
+    EXPECT_GE(summary.frameChannels.size(), 7u); // 8820 samples, 1152 per frame
+    EXPECT_THAT(summary.frameChannels, testing::Each(1u));
     EXPECT_EQ(GetParam().layer, summary.layer);
     EXPECT_EQ(44100u, summary.sampleRate);
-    EXPECT_EQ(1u, summary.channels);
     EXPECT_GT(summary.peak, MAD_F_ONE / 16);
     EXPECT_LT(summary.peak, MAD_F_ONE / 4);
     EXPECT_EQ(MAD_ERROR_BUFLEN, summary.endError);
@@ -100,7 +101,26 @@ TEST(Mad, FindsNoFrameInNoise)
 
     StreamSummary summary = DecodeStream(noise);
 
-    EXPECT_EQ(0, summary.frames);
+    EXPECT_THAT(summary.frameChannels, testing::IsEmpty());
+    EXPECT_EQ(MAD_ERROR_BUFLEN, summary.endError);
+}
+
+// Layer II, MPEG-1, no CRC, 32 kbit/s at 48 kHz: 144 x 32000 / 48000 = 96
+// bytes a frame, 8 subbands. A mono frame whose allocation bytes are all ones
+// announces about 500 bytes of samples; an intact stereo frame follows. The
+// mono one must not be decoded (unpatched libmad reads it past the buffer).
+TEST(Mad, DecodesNoFrameThatAnnouncesMoreThanItHolds)
+{
+    const unsigned char monoHeader[] = {0xff, 0xfd, 0x14, 0xc0};
+    const unsigned char stereoHeader[] = {0xff, 0xfd, 0x14, 0x00};
+    std::vector<unsigned char> stream(2 * 96, 0);
+    std::copy(std::begin(monoHeader), std::end(monoHeader), stream.begin());
+    std::fill(stream.begin() + 4, stream.begin() + 96, 0xff);
+    std::copy(std::begin(stereoHeader), std::end(stereoHeader), stream.begin() + 96);
+
+    StreamSummary summary = DecodeStream(stream);
+
+    EXPECT_THAT(summary.frameChannels, testing::Not(testing::Contains(1u)));
     EXPECT_EQ(MAD_ERROR_BUFLEN, summary.endError);
 }
 

@@ -28,6 +28,8 @@ if(KESTRIN_WIN32)
   set(CMAKE_SHARED_LIBRARY_PREFIX "")
   set(CMAKE_SHARED_MODULE_PREFIX "")
   set(CMAKE_IMPORT_LIBRARY_PREFIX "lib")
+  # Programs and DLLs side by side, as they are installed: LoadLibrary finds them.
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
   # No runtime DLLs beside ours: libgcc, libstdc++ and winpthread go in statically.
   foreach(kind EXE SHARED MODULE)
@@ -59,8 +61,19 @@ endif()
 # A stdcall DLL whose exports are listed, decorated, in a .def file. --kill-at
 # strips the decoration from the export names (callers use GetProcAddress with
 # the plain names) while the import library keeps the decorated symbols that
-# stdcall prototypes refer to.
+# stdcall prototypes refer to. x86_64 has no stdcall decoration: there the
+# .def is used with the decoration removed.
 function(kestrin_stdcall_dll target def_file)
-  target_sources(${target} PRIVATE ${def_file})
-  target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    file(READ ${def_file} def_text)
+    string(REGEX REPLACE "@[0-9]+" "" def_text "${def_text}")
+    get_filename_component(def_name ${def_file} NAME)
+    set(plain_def ${CMAKE_CURRENT_BINARY_DIR}/${def_name})
+    file(WRITE ${plain_def} "${def_text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def_file})
+    target_sources(${target} PRIVATE ${plain_def})
+  else()
+    target_sources(${target} PRIVATE ${def_file})
+    target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+  endif()
 endfunction()

@@ -1,19 +1,4 @@
-# i686 Windows, mingw-w64 with POSIX threads (std::thread and friends work).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
+# i686 Windows, mingw-w64 with POSIX threads: the deliverables.
 set(KESTRIN_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${KESTRIN_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KESTRIN_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${KESTRIN_MINGW_PREFIX}-windres)
-set(CMAKE_AR ${KESTRIN_MINGW_PREFIX}-ar CACHE FILEPATH "")
-set(CMAKE_RANLIB ${KESTRIN_MINGW_PREFIX}-ranlib CACHE FILEPATH "")
-
-set(CMAKE_FIND_ROOT_PATH /usr/${KESTRIN_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Tests run under Wine through the harness script.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-exec)
+set(KESTRIN_WINE_ARCH win32)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

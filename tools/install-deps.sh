@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libpugixml-dev libmad0-dev libavcodec-dev
   ffmpeg dpkg-dev curl xz-utils autoconf automake libtool nasm
+  espeak-ng sox
 )
 
 missing() {

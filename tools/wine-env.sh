@@ -1,14 +1,20 @@
-# Sourced by the Wine scripts: one hermetic 32-bit prefix inside the build
-# tree, no debug chatter, a pinned time zone so local-time code answers the
-# same everywhere.
+# Sourced by the Wine scripts with KESTRIN_WINE_ARCH set to win32 or win64:
+# one hermetic prefix per architecture inside its build tree, no debug
+# chatter, a pinned time zone so that local-time code answers the same
+# everywhere.
 kestrin_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export KESTRIN_WIN32_BUILD=${KESTRIN_WIN32_BUILD:-$kestrin_root/build/win32}
-export WINEPREFIX=${KESTRIN_WINEPREFIX:-$KESTRIN_WIN32_BUILD/wineprefix}
-export WINEARCH=win32
+case "${KESTRIN_WINE_ARCH:-win32}" in
+  win32) kestrin_wine_loader=/usr/lib/wine/wine ;;
+  win64) kestrin_wine_loader=/usr/lib/wine/wine64 ;;
+  *) echo "unknown Wine architecture '$KESTRIN_WINE_ARCH'" >&2; return 2 ;;
+esac
+export WINEARCH=${KESTRIN_WINE_ARCH:-win32}
+export WINELOADER=$kestrin_wine_loader
+export WINEPREFIX=${KESTRIN_WINEPREFIX:-$kestrin_root/build/$WINEARCH/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export TZ=${KESTRIN_TZ:-Asia/Shanghai}
-kestrin_harness_dir=$KESTRIN_WIN32_BUILD/harness
+kestrin_harness_dir=$kestrin_root/build/harness
 if [ -z "${DISPLAY:-}" ] && [ -f "$kestrin_harness_dir/display" ]; then
   DISPLAY=$(cat "$kestrin_harness_dir/display")
   export DISPLAY
@@ -17,3 +23,9 @@ if [ -f "$kestrin_harness_dir/pulse-server" ]; then
   PULSE_SERVER=$(cat "$kestrin_harness_dir/pulse-server")
   export PULSE_SERVER
 fi
+
+# Whether this machine runs i386 code at all (some kernels have IA-32
+# emulation off, and then 32-bit Wine cannot start).
+kestrin_can_run_i386() {
+  /usr/lib/wine/wine --version >/dev/null 2>&1
+}

@@ -30,14 +30,11 @@ TEST(PackedTime, DayNumbers)
         PackedTime t;
         std::uint32_t day;
     } cases[] = {
-        {at(2000, 1, 1), 0},
-        {at(2000, 2, 29), 59},
-        {at(2000, 3, 1), 60},
-        {at(2000, 0, 1), 0},    // month 0 reads as January
-        {at(2000, 15, 1), 335}, // above 12 reads as December
-        {at(2000, 1, 0), 0},    // day 0 reads as 1
-        {at(2001, 1, 1), 366},
-        {at(2004, 3, 1), 1521},
+        {at(2000, 1, 1), 0},    {at(2000, 2, 29), 59},
+        {at(2000, 3, 1), 60},   {at(2000, 0, 1), 0}, // month 0 reads as January
+        {at(2000, 15, 1), 335},                      // above 12 reads as December
+        {at(2000, 1, 0), 0},                         // day 0 reads as 1
+        {at(2001, 1, 1), 366},  {at(2004, 3, 1), 1521},
     };
     for (const Case& c : cases)
         EXPECT_EQ(packed_time_day_number(c.t), c.day) << std::hex << c.t;

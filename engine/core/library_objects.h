@@ -1,0 +1,13 @@
+// The engine's process-wide objects, made at library load in a fixed order
+// and released at unload.
+#pragma once
+
+#include "engine/core/auto_lock.h"
+#include "engine/core/port_manager.h"
+
+namespace engine {
+
+CriticalSection& free_port_lock();
+CTQPLAY_MANAGE& port_manager();
+
+} // namespace engine

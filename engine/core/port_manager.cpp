@@ -1,0 +1,52 @@
+#include "engine/core/port_manager.h"
+
+#include "engine/core/capability_probe.h"
+
+namespace engine {
+
+CTQPLAY_MANAGE::CTQPLAY_MANAGE() : caps_(probe_capabilities()) {}
+
+CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
+{
+    for (std::uint32_t port = 0; port < kPortCount; ++port)
+        SetPortState(port, PORT_STATE_FREE);
+}
+
+int CTQPLAY_MANAGE::GetPortState(std::uint32_t port, std::uint32_t* state)
+{
+    if (!port_in_range(port))
+        return 0;
+    CAutoLock lock(state_lock_);
+    return states_.get(port, state) ? 1 : 0;
+}
+
+int CTQPLAY_MANAGE::SetPortState(std::uint32_t port, std::uint32_t state)
+{
+    if (!port_in_range(port))
+        return 0;
+    CAutoLock lock(state_lock_);
+    return states_.set(port, state) ? 1 : 0;
+}
+
+bool CTQPLAY_MANAGE::ReserveFreePort(CriticalSection& free_port_lock, std::uint32_t* port)
+{
+    CAutoLock hand_out(free_port_lock);
+    CAutoLock lock(state_lock_);
+    return states_.reserve_free_port(port);
+}
+
+CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)
+{
+    // Two setters racing on a fresh port must not make two tables.
+    CAutoLock lock(state_lock_);
+    if (!callbacks_[port])
+        callbacks_[port] = std::make_unique<CPortCallbacks>(port);
+    return *callbacks_[port];
+}
+
+void CTQPLAY_MANAGE::AddDisplayDevice(const char* driver_name, const char* description)
+{
+    devices_.push_back(DisplayDeviceRecord{driver_name ? driver_name : "", description ? description : ""});
+}
+
+} // namespace engine

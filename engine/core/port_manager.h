@@ -1,0 +1,72 @@
+// CTQPLAY_MANAGE: the one object that owns the engine's 501 ports (their
+// states, locks and last errors) and the library-wide values.
+#pragma once
+
+#include "engine/core/auto_lock.h"
+#include "engine/core/port_callbacks.h"
+#include "engine/core/port_table.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DisplayDeviceRecord
+{
+    std::string driver_name;
+    std::string description;
+};
+
+class CTQPLAY_MANAGE
+{
+public:
+    CTQPLAY_MANAGE();
+    ~CTQPLAY_MANAGE();
+    CTQPLAY_MANAGE(const CTQPLAY_MANAGE&) = delete;
+    CTQPLAY_MANAGE& operator=(const CTQPLAY_MANAGE&) = delete;
+
+    // 1 on success, 0 for a port above 500; both under the state lock.
+    int GetPortState(std::uint32_t port, std::uint32_t* state);
+    int SetPortState(std::uint32_t port, std::uint32_t state);
+    // Under the free-port lock, then the state lock.
+    bool ReserveFreePort(CriticalSection& free_port_lock, std::uint32_t* port);
+
+    CriticalSection& PortLock(std::uint32_t port) { return port_locks_[port]; }
+
+    std::uint32_t GetCaps() const { return caps_; }
+    std::uint32_t GetVersion() const { return PLAY_SDK_VERSION; }
+    std::uint32_t GetFileHeadLength() const { return PLAY_FILE_HEAD_LENGTH; }
+    std::uint32_t GetLastError(std::uint32_t port) const { return port_in_range(port) ? last_error_[port] : 0; }
+    void SetLastError(std::uint32_t port, std::uint32_t code) { last_error_[port] = code; }
+
+    std::uint32_t PicQuality(std::uint32_t port) const { return pic_quality_[port]; }
+    void SetPicQuality(std::uint32_t port, std::uint32_t quality) { pic_quality_[port] = quality; }
+    std::uint32_t StreamOpenMode(std::uint32_t port) const { return stream_open_mode_[port]; }
+
+    void AddDisplayDevice(const char* driver_name, const char* description);
+    std::uint32_t DisplayDeviceCount() const { return static_cast<std::uint32_t>(devices_.size()); }
+
+    // The port's callback table, or null before any callback setter ran.
+    CPortCallbacks* Callbacks(std::uint32_t port) const { return callbacks_[port].get(); }
+    // Made on first use by the callback setters; it lives until unload.
+    CPortCallbacks& MakeCallbacks(std::uint32_t port);
+
+    void SetDrawHookFlag(bool on) { draw_hook_flag_ = on ? 1u : 0u; }
+    bool DrawHookFlag() const { return draw_hook_flag_ != 0; }
+
+private:
+    std::uint32_t pic_quality_[kPortCount] = {};
+    std::uint32_t stream_open_mode_[kPortCount] = {};
+    std::uint32_t last_error_[kPortCount] = {};
+    std::uint32_t caps_ = 0;
+    std::vector<DisplayDeviceRecord> devices_;
+    std::uint32_t draw_hook_flag_ = 0;
+    PortStateTable states_;
+    std::unique_ptr<CPortCallbacks> callbacks_[kPortCount];
+    CriticalSection port_locks_[kPortCount];
+    CriticalSection state_lock_;
+};
+
+} // namespace engine

@@ -1,0 +1,23 @@
+// Calls into outside code (decoder libraries, DirectDraw, callers' draw
+// callbacks) run under this guard: a processor exception raised inside
+// becomes a failure result instead of ending the process.
+#pragma once
+
+#include <utility>
+
+namespace engine {
+
+// Runs fn(context); false when a processor exception (access violation,
+// illegal instruction, division by zero, ...) ended it early. On that path
+// the frames between the guard and the fault are abandoned without running
+// destructors, so a guarded body keeps its own state trivial.
+bool run_processor_guarded_call(void (*fn)(void*), void* context);
+
+template <typename Body>
+bool run_processor_guarded(Body&& body)
+{
+    return run_processor_guarded_call([](void* p) { (*static_cast<std::remove_reference_t<Body>*>(p))(); },
+                                      &body);
+}
+
+} // namespace engine

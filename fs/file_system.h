@@ -1,0 +1,44 @@
+// One instance of the file system. Everything an instance changes lives
+// here, so Morvant and Dornick each run their own over the same disks.
+#pragma once
+
+#include "fs/block_pool.h"
+#include "fs/buffer_cache.h"
+#include "fs/driver.h"
+#include "fs/host_services.h"
+
+#include <cstdint>
+
+namespace riri {
+
+struct FileSystem
+{
+    explicit FileSystem(const FsHost& services);
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    FsHost host;
+    FsHooks hooks{};
+    TqDiskInfo disk_info{};
+    std::uint32_t disk_count = 0;
+    PackedTime shutdown_time = 0;
+    std::uint32_t handle_generation = 0;
+    // Sequence of new files within one second (repeat_no); wraps at 256.
+    std::uint8_t file_counter = 0;
+    // A disk error raised while a record is written must not append another
+    // record into the one being written.
+    bool appending_hddlog = false;
+    BufferCache cache;
+    Driver drivers[kDriverSlots];
+    FsBlockPool large_pool;
+    FsBlockPool small_pool;
+};
+
+// printf-style trace through the host's sink.
+void fs_trace(FileSystem& fs, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+} // namespace riri

@@ -1,0 +1,101 @@
+// The exported functions over whichever backend ide_init chose. Several
+// file-system instances and threads call in at once, so every call holds the
+// one lock.
+#include "platform/hullgate/hullgate.h"
+
+#include "platform/hullgate/file_disk_backend.h"
+#include "platform/hullgate/system_disks.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace hullgate {
+namespace {
+
+std::mutex g_lock;
+std::unique_ptr<DiskBackend> g_disks;
+
+std::uint64_t sector_of(std::uint32_t low, std::uint32_t high)
+{
+    return static_cast<std::uint64_t>(high) << 32 | low;
+}
+
+std::unique_ptr<DiskBackend> open_configured_disks()
+{
+    const char* images = std::getenv("KESTRIN_DISK_IMAGES");
+    if (images && *images)
+        return open_image_disks(split_image_list(images));
+    return open_system_disks();
+}
+
+} // namespace
+
+void use_backend(std::unique_ptr<DiskBackend> backend)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_disks = std::move(backend);
+}
+
+} // namespace hullgate
+
+using namespace hullgate;
+
+extern "C" int HULLGATE_CALL ide_init(void)
+{
+    std::unique_ptr<DiskBackend> disks = open_configured_disks();
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_disks = std::move(disks);
+    return 0;
+}
+
+extern "C" int HULLGATE_CALL ide_getinfo64(ide_disk_info* info)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!info || !g_disks)
+        return -1;
+    *info = ide_disk_info{};
+    const int count = g_disks->disk_count() > kMaxDisks ? kMaxDisks : g_disks->disk_count();
+    info->disk_count = static_cast<std::uint32_t>(count);
+    info->controller_count = static_cast<std::uint32_t>((count + 1) / 2);
+    info->occupied_slots = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+    for (int disk = 0; disk < count; ++disk)
+        info->disk_sectors[disk] = g_disks->disk_sectors(disk);
+    return count;
+}
+
+extern "C" int HULLGATE_CALL ide_read64(uint16_t disk, uint16_t count, uint32_t sector_low,
+                                        uint32_t sector_high, void* buffer)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_disks || !buffer)
+        return kBadRequest;
+    return g_disks->read(disk, sector_of(sector_low, sector_high), count, buffer);
+}
+
+extern "C" int HULLGATE_CALL ide_write64(uint16_t disk, uint16_t count, uint32_t sector_low,
+                                         uint32_t sector_high, const void* data)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_disks || !data)
+        return kBadRequest;
+    return g_disks->write(disk, sector_of(sector_low, sector_high), count, data);
+}
+
+// Images and the drives under test need no spin-down; the calls succeed.
+extern "C" int HULLGATE_CALL ide_setstandby(uint16_t disk)
+{
+    return 0;
+}
+
+extern "C" int HULLGATE_CALL ide_setstandby_multi(uint32_t disk_mask)
+{
+    return 0;
+}
+
+extern "C" int HULLGATE_CALL ide_wakeup(uint16_t disk)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (g_disks && disk < g_disks->disk_count())
+        g_disks->wakeup(disk);
+    return 0;
+}

@@ -49,8 +49,7 @@ std::int64_t LocalStandardOffset()
 {
 #ifdef _WIN32
     _tzset();
-    long west = 0;
-    _get_timezone(&west);
+    const long west = _timezone;
 #else
     tzset();
     const long west = timezone;

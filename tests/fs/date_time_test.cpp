@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/scoped_time_zone.h"
 
 namespace riri {
 namespace {
@@ -11,8 +11,7 @@ namespace {
 class DateTimeTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1); }
-    void TearDown() override { unsetenv("TZ"); }
+    test_support::ScopedTimeZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
 
     static DateTime Make(std::uint32_t y, std::uint32_t mo, std::uint32_t d, std::uint32_t h,
                          std::uint32_t mi, std::uint32_t s)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/scoped_time_zone.h"
 #include <cstring>
 
 namespace riri {
@@ -11,8 +11,7 @@ namespace {
 class MediaPathTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { setenv("TZ", "UTC0", 1); }
-    void TearDown() override { unsetenv("TZ"); }
+    test_support::ScopedTimeZone zone_{"UTC0"};
 };
 
 TEST_F(MediaPathTest, VideoPathDecodesEveryField)

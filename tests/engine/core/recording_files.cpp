@@ -2,25 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
 
 namespace engine_test {
 
+namespace fs = std::filesystem;
+
 ScratchDirectory::ScratchDirectory()
 {
-    char here[4096];
-    previous_ = getcwd(here, sizeof here) ? here : ".";
-    std::string pattern = ::testing::TempDir() + "source_XXXXXX";
-    path_ = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
-    EXPECT_EQ(chdir(path_.c_str()), 0);
+    static std::atomic<int> serial{0};
+    previous_ = fs::current_path().string();
+    const fs::path dir = fs::temp_directory_path() / ("kestrin_source_" + std::to_string(serial++) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(dir);
+    path_ = dir.string();
+    fs::current_path(dir);
 }
 
 ScratchDirectory::~ScratchDirectory()
 {
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
-    std::system(("rm -rf '" + path_ + "'").c_str());
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
 }
 
 void WriteFile(const std::string& name, const mkstream::Bytes& bytes)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/scoped_time_zone.h"
 
 #include "engine/core/packed_clock.h"
 #include "tests/engine/core/recording_files.h"
@@ -18,8 +18,7 @@ using mkstream::TqiiKeyFrame;
 class TqStdOperatorTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { setenv("TZ", "UTC0", 1); }
-    void TearDown() override { unsetenv("TZ"); }
+    test_support::ScopedTimeZone zone_{"UTC0"};
 
     struct Built
     {

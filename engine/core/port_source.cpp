@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/packed_clock.h"
+#include "engine/core/system_files.h"
 #include "engine/core/tq_std_file_operator.h"
 #include "fs/packed_time.h"
 
@@ -42,6 +43,7 @@ int CPortSource::Close()
 {
     if (IsStream())
         return 0;
+    const KeptSystemError kept; // called after a failed open, whose error the caller reads
     if (file_ != nullptr) {
         PlayFileClose(file_, access_kind_);
         file_ = nullptr;

@@ -24,17 +24,6 @@ constexpr std::uint32_t kAviEntrySize = 16;
 // The closing entry of an AVI index lies this far behind the data.
 constexpr std::uint32_t kAviClosingGap = 1024;
 
-// A failed open reports the system's error of the open, not of the clean-up.
-class KeptLastError
-{
-  public:
-    KeptLastError() : error_(SystemLastError()) {}
-    ~KeptLastError() { SetSystemLastError(error_); }
-
-  private:
-    std::uint32_t error_;
-};
-
 int KindOfPath(const char* path)
 {
     if (path[0] == '/')
@@ -73,7 +62,7 @@ int CPortSource::OpenFile(std::uint32_t port, const char* path)
         return 0;
 
     const auto fail = [this] {
-        KeptLastError kept;
+        const KeptSystemError kept; // the caller tells a removed disk by the error of the open
         PlayFileClose(file_, access_kind_);
         file_ = nullptr;
         data_length_.store(0);

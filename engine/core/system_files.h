@@ -17,4 +17,17 @@ std::uint64_t SystemFileSize(void* file);
 std::uint32_t SystemLastError();
 void SetSystemLastError(std::uint32_t error);
 
+// Keeps the system's last error across a clean-up.
+class KeptSystemError
+{
+  public:
+    KeptSystemError() : error_(SystemLastError()) {}
+    ~KeptSystemError() { SetSystemLastError(error_); }
+    KeptSystemError(const KeptSystemError&) = delete;
+    KeptSystemError& operator=(const KeptSystemError&) = delete;
+
+  private:
+    std::uint32_t error_;
+};
+
 } // namespace engine

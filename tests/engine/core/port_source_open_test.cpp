@@ -123,8 +123,10 @@ TEST_F(PortSourceOpenTest, PathLengthLimit)
     engine_test::WriteFile(ok, Filler(2000));
     engine_test::WriteFile(ok + "x", Filler(2000));
     CPortSource source;
+#ifndef _WIN32 // ANSI paths of Windows end at MAX_PATH before this limit
     EXPECT_EQ(source.OpenFile(101, ok.c_str()), CPortSource::kOpened);
     source.Close();
+#endif
     EXPECT_EQ(source.OpenFile(101, (ok + "x").c_str()), 0) << "515 characters";
     EXPECT_EQ(source.OpenFile(101, nullptr), 0);
 }

@@ -45,16 +45,11 @@ class IFileOperator
     std::atomic<int> kind_{0};
 };
 
-// Any other form (ASF, MPEG-4 elementary): no index, no frame walk.
-class StandardStreamFirOpr : public IFileOperator
+// A form whose frames cannot be walked and whose times are not read ahead:
+// only the index build is its own.
+class IndexOnlyFileOperator : public IFileOperator
 {
   public:
-    int f_CreateIndex(const char*, std::uint32_t, std::vector<PLAY_INDEX_ENTRY>&, std::uint32_t*,
-                      std::uint32_t*, std::uint32_t*, std::uint64_t*, int kind) override
-    {
-        kind_.store(kind);
-        return kIndexNone;
-    }
     std::int64_t f_GetFrameOffset(PlayFileHandle, std::uint32_t, std::uint64_t, std::uint32_t,
                                   int kind) override
     {
@@ -64,6 +59,18 @@ class StandardStreamFirOpr : public IFileOperator
     void f_GetTimeRange(PlayFileHandle, std::uint32_t*, std::uint32_t*, std::uint32_t*, int kind) override
     {
         kind_.store(kind);
+    }
+};
+
+// Any other form (ASF, MPEG-4 elementary): no index either.
+class StandardStreamFirOpr : public IndexOnlyFileOperator
+{
+  public:
+    int f_CreateIndex(const char*, std::uint32_t, std::vector<PLAY_INDEX_ENTRY>&, std::uint32_t*,
+                      std::uint32_t*, std::uint32_t*, std::uint64_t*, int kind) override
+    {
+        kind_.store(kind);
+        return kIndexNone;
     }
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/new_stream_file_operator.h"
 #include "engine/core/packed_clock.h"
+#include "engine/core/sh_stream_file_operator.h"
 #include "engine/core/system_files.h"
 #include "engine/core/tq_std_file_operator.h"
 #include "fs/packed_time.h"
@@ -12,11 +14,11 @@ namespace engine {
 
 CPortSource::CPortSource(FileRefNotice notice) : notice_(std::move(notice))
 {
-    // One per source format code 1..5; the operators of forms 1 to 3 are
-    // not built yet and answer as the standard operator does.
-    operators_[0] = std::make_unique<StandardStreamFirOpr>();
+    // One per source format code 1..5. The old "TQPT" stream has no
+    // operator of its own yet: it gets no index, as the standard one.
+    operators_[0] = std::make_unique<NewStreamFileOpr>();
     operators_[1] = std::make_unique<StandardStreamFirOpr>();
-    operators_[2] = std::make_unique<StandardStreamFirOpr>();
+    operators_[2] = std::make_unique<ShStreamFileOpr>();
     operators_[3] = std::make_unique<StandardStreamFirOpr>();
     operators_[4] = std::make_unique<TQSTDStreamFileOpr>();
     current_ = operators_[0].get();

@@ -7,6 +7,7 @@
 #include "engine/core/byte_order.h"
 #include "engine/core/file_window.h"
 #include "engine/core/packed_clock.h"
+#include "engine/core/scanned_index.h"
 #include "engine/core/tqav_header.h"
 
 namespace engine {
@@ -113,12 +114,7 @@ int TQSTDStreamFileOpr::Scan(PlayFileHandle recording, std::uint32_t start,
     *data_end = std::uint64_t(end);
     if (list.empty())
         return kIndexNone;
-    const PLAY_INDEX_ENTRY last = list.back();
-    const std::int64_t tail_frames = std::int64_t(counted) - std::int64_t(last.frame_number);
-    const std::uint32_t end_time = PackedAddSeconds(last.time, tail_frames / std::int64_t(last.frame_rate));
-    *begin = list.front().time;
-    list.push_back({std::uint32_t(end), 0, counted, 0, end_time});
-    *frames = counted;
+    CloseScannedIndex(list, counted, std::uint64_t(end), frames, begin); // the end time out stays as it was
     return kIndexBuilt;
 }
 

@@ -67,4 +67,12 @@ mkstream::Bytes Recording(const RecordingSpec& spec, std::vector<mkstream::TqiiK
     return out;
 }
 
+BuiltIndex BuildIndex(engine::IFileOperator& op, const char* path, std::uint64_t data_end, int kind)
+{
+    BuiltIndex b;
+    b.data_end = data_end;
+    b.result = op.f_CreateIndex(path, 0, b.list, &b.frames, &b.begin, &b.end, &b.data_end, kind);
+    return b;
+}
+
 } // namespace engine_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_operator.h"
 #include "tools/mkstream/tqav_writer.h"
 
 namespace engine_test {
@@ -37,5 +38,17 @@ struct RecordingSpec
 constexpr std::uint32_t kRecordingStart = (26u << 26) | (12u << 22) | (14u << 17) | (8u << 12);
 
 mkstream::Bytes Recording(const RecordingSpec& spec, std::vector<mkstream::TqiiKeyFrame>* keys);
+
+// One index build of an operator over a whole file.
+struct BuiltIndex
+{
+    int result;
+    std::vector<engine::PLAY_INDEX_ENTRY> list;
+    std::uint32_t frames = 0, begin = 0, end = 0;
+    std::uint64_t data_end;
+};
+
+BuiltIndex BuildIndex(engine::IFileOperator& op, const char* path, std::uint64_t data_end,
+                      int kind = engine::kPlayFileSystem);
 
 } // namespace engine_test

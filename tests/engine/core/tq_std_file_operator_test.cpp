@@ -20,22 +20,10 @@ class TqStdOperatorTest : public ::testing::Test
   protected:
     test_support::ScopedTimeZone zone_{"UTC0"};
 
-    struct Built
+    static engine_test::BuiltIndex Build(const char* path, std::uint64_t data_end)
     {
-        int result;
-        std::vector<PLAY_INDEX_ENTRY> list;
-        std::uint32_t frames = 0, begin = 0, end = 0;
-        std::uint64_t data_end;
-    };
-
-    Built Build(const char* path, std::uint64_t data_end)
-    {
-        Built b;
-        b.data_end = data_end;
         TQSTDStreamFileOpr op;
-        b.result =
-            op.f_CreateIndex(path, 0, b.list, &b.frames, &b.begin, &b.end, &b.data_end, kPlayFileSystem);
-        return b;
+        return engine_test::BuildIndex(op, path, data_end);
     }
 
     engine_test::ScratchDirectory dir_;
@@ -48,7 +36,7 @@ TEST_F(TqStdOperatorTest, TwelveEntrySideIndexGivesItsOffsetsAndTimes)
     engine_test::WriteFile("rec.tqv", recording);
     engine_test::WriteFile("rec.idx", mkstream::TqiiIndex(keys));
 
-    const Built b = Build("rec.tqv", recording.size());
+    const engine_test::BuiltIndex b = Build("rec.tqv", recording.size());
     ASSERT_EQ(b.result, kIndexBuilt);
     ASSERT_EQ(b.list.size(), 12u);
     for (std::size_t i = 0; i < 12; ++i) {
@@ -70,7 +58,7 @@ TEST_F(TqStdOperatorTest, ChangedFrameRateFallsBackToTheScan)
     engine_test::WriteFile("rec.tqv", recording);
     engine_test::WriteFile("rec.idx", mkstream::TqiiIndex(keys));
 
-    const Built b = Build("rec.tqv", recording.size());
+    const engine_test::BuiltIndex b = Build("rec.tqv", recording.size());
     ASSERT_EQ(b.result, kIndexBuilt);
     ASSERT_EQ(b.list.size(), 13u); // twelve key frames and the closing entry
     EXPECT_EQ(b.list[1].frame_number, 5u) << "scanned: sequence numbers, not times";
@@ -90,7 +78,7 @@ TEST_F(TqStdOperatorTest, FewEntriesWithABadFirstHeaderAreScanned)
     engine_test::WriteFile("rec.tqv", recording);
     engine_test::WriteFile("rec.idx", mkstream::TqiiIndex(keys));
 
-    const Built b = Build("rec.tqv", recording.size());
+    const engine_test::BuiltIndex b = Build("rec.tqv", recording.size());
     ASSERT_EQ(b.result, kIndexBuilt);
     EXPECT_EQ(b.list.front().offset, 0u);
     EXPECT_EQ(b.list.size(), 10u);
@@ -111,7 +99,7 @@ TEST_F(TqStdOperatorTest, SideIndexThatCannotBeTrustedIsScannedOrRefused)
     Bytes wrong_magic = mkstream::TqiiIndex(keys);
     wrong_magic[0] = 'X';
     engine_test::WriteFile("rec.idx", wrong_magic);
-    const Built b = Build("rec.tqv", recording.size());
+    const engine_test::BuiltIndex b = Build("rec.tqv", recording.size());
     EXPECT_EQ(b.result, kIndexBuilt);
     EXPECT_TRUE(b.list.empty()) << "an empty answer, which the source refuses";
 }
@@ -123,7 +111,7 @@ TEST_F(TqStdOperatorTest, TrailingZerosAreNotData)
     recording.resize(frames_end + 600, 0);
     engine_test::WriteFile("plain.tqv", recording);
 
-    const Built b = Build("plain.tqv", recording.size());
+    const engine_test::BuiltIndex b = Build("plain.tqv", recording.size());
     ASSERT_EQ(b.result, kIndexBuilt);
     EXPECT_EQ(b.data_end, frames_end);
     EXPECT_EQ(b.list.back().offset, frames_end);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/new_stream_file_operator.h"
+#include "engine/core/old_stream_file_operator.h"
 #include "engine/core/packed_clock.h"
 #include "engine/core/sh_stream_file_operator.h"
 #include "engine/core/system_files.h"
@@ -14,10 +15,9 @@ namespace engine {
 
 CPortSource::CPortSource(FileRefNotice notice) : notice_(std::move(notice))
 {
-    // One per source format code 1..5. The old "TQPT" stream has no
-    // operator of its own yet: it gets no index, as the standard one.
+    // One per source format code 1..5.
     operators_[0] = std::make_unique<NewStreamFileOpr>();
-    operators_[1] = std::make_unique<StandardStreamFirOpr>();
+    operators_[1] = std::make_unique<OldStreamOperation>();
     operators_[2] = std::make_unique<ShStreamFileOpr>();
     operators_[3] = std::make_unique<StandardStreamFirOpr>();
     operators_[4] = std::make_unique<TQSTDStreamFileOpr>();

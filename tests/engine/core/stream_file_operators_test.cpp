@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/new_stream_file_operator.h"
+#include "engine/core/old_stream_file_operator.h"
 #include "engine/core/sh_stream_file_operator.h"
 #include "fs/packed_time.h"
 #include "tests/engine/core/recording_files.h"
@@ -109,6 +110,64 @@ TEST_F(StreamOperatorTest, PacketStreamIndexesEveryVideoPacket)
     data_end = junk.size();
     EXPECT_EQ(op.f_CreateIndex("junk.pkt", 0, list, &frames, &begin, &end, &data_end, kPlayFileSystem),
               kIndexNone);
+}
+
+// A "TQPT" block around a piece of an MPEG-4 elementary stream.
+Bytes OldBlock(const Bytes& content)
+{
+    Bytes out;
+    mkstream::PutText(out, "TQPT");
+    mkstream::PutLe32(out, std::uint32_t(content.size()));
+    mkstream::PutBytes(out, content);
+    return out;
+}
+
+// Video object, user data with the frame rate, group of VOP, then a VOP.
+Bytes OldKeyContent(std::uint32_t h, std::uint32_t m, std::uint32_t s)
+{
+    const std::uint32_t code = ((h << 13) | (m << 7) | (1u << 6) | s) << 6;
+    Bytes c = {0, 0, 1, 0x00, 0, 0, 1, 0x20, 0x11, 0, 0, 1, 0xB2, 25, 0, 0, 1, 0xB3};
+    c.insert(c.end(), {std::uint8_t(code >> 16), std::uint8_t(code >> 8), std::uint8_t(code), 0, 0, 1, 0xB6});
+    c.resize(400, 0x5A);
+    return c;
+}
+
+TEST_F(StreamOperatorTest, OldStreamTakesTimesFromTheTimeCode)
+{
+    Bytes recording;
+    for (std::uint32_t second = 30; second < 32; ++second) {
+        mkstream::PutBytes(recording, OldBlock(OldKeyContent(10, 20, second)));
+        for (int p = 0; p < 4; ++p) {
+            Bytes vop = {0, 0, 1, 0xB6};
+            vop.resize(200, 0x33);
+            mkstream::PutBytes(recording, OldBlock(vop));
+        }
+        mkstream::PutBytes(recording, {0, 0, 1, 0xF0, 12, 0, 0, 0});
+        recording.resize(recording.size() + 12, 0x77);
+    }
+    mkstream::PutBytes(recording, Bytes(60, 0)); // zeros: neither a block nor audio
+    engine_test::WriteFile("old.dat", recording);
+
+    OldStreamOperation op;
+    const engine_test::BuiltIndex b = engine_test::BuildIndex(op, "old.dat", recording.size());
+    ASSERT_EQ(b.result, kIndexNone) << "bytes that are neither block nor audio";
+    recording.resize(recording.size() - 60);
+    engine_test::WriteFile("old.dat", recording);
+    const engine_test::BuiltIndex good = engine_test::BuildIndex(op, "old.dat", recording.size());
+    ASSERT_EQ(good.result, kIndexBuilt);
+    ASSERT_EQ(good.list.size(), 3u);
+    EXPECT_EQ(good.list[1].frame_number, 5u);
+    EXPECT_EQ(good.list[1].frame_rate, 25u);
+    EXPECT_EQ(good.frames, 10u);
+    EXPECT_EQ(good.begin, PackTimeCode(10, 20, 30));
+    EXPECT_EQ(good.end, PackTimeCode(10, 20, 32)) << "five frames at 25 round up to a second";
+    EXPECT_EQ(good.list.back().offset, recording.size());
+    EXPECT_EQ(AdvanceTimeCode(PackTimeCode(23, 59, 59), 2), PackTimeCode(0, 0, 1));
+
+    PlayFileHandle file = PlayFileOpen("old.dat", kPlayFileSystem);
+    EXPECT_EQ(op.f_GetFrameOffset(file, 0, 0, 0, kPlayFileSystem), 408);
+    EXPECT_EQ(op.f_GetFrameOffset(file, 0, 0, 1, kPlayFileSystem), 408 + 208);
+    PlayFileClose(file, kPlayFileSystem);
 }
 
 } // namespace

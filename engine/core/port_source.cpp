@@ -131,7 +131,8 @@ std::int64_t CPortSource::Read(std::uint8_t* buffer, std::uint32_t length)
     const std::uint64_t end = data_length_.load();
     if (position >= end)
         return 0;
-    if (access_kind_ != kPlayFileSystemCard && !PlayFileSeekTo(file_, position, access_kind_))
+    // Every kind is positioned: the operators' frame walks share the handle.
+    if (!PlayFileSeekTo(file_, position, access_kind_))
         return -1;
     const std::uint32_t count = std::uint32_t(std::min<std::uint64_t>(length, end - position));
     std::uint32_t got = 0;

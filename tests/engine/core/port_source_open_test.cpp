@@ -274,5 +274,23 @@ TEST_F(PortSourceOpenTest, ReadsStopAtTheDataLength)
     source.Close();
 }
 
+TEST_F(PortSourceOpenTest, CardPathsReadFromTheReadPosition)
+{
+    Bytes file(4000);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = std::uint8_t(i / 16);
+    std::filesystem::create_directories("cd");
+    engine_test::WriteFile("cd/card.bin", file); // third character '/': the card kind
+    CPortSource source;
+    ASSERT_EQ(source.OpenFile(101, "cd/card.bin"), CPortSource::kOpened);
+    EXPECT_EQ(source.AccessKind(), kPlayFileSystemCard);
+    std::uint8_t byte = 0;
+    ASSERT_EQ(source.Read(&byte, 1), 1);
+    source.SetPositionByRatio(0.5f);
+    ASSERT_EQ(source.Read(&byte, 1), 1);
+    EXPECT_EQ(byte, file[2000]);
+    source.Close();
+}
+
 } // namespace
 } // namespace engine

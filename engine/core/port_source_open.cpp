@@ -90,7 +90,13 @@ int CPortSource::OpenFile(std::uint32_t port, const char* path)
     if (!DetectFormat(&avi))
         return fail();
     current_ = OperatorFor(format_);
-    std::uint32_t frames = 0, begin = 0, end = 0;
+    std::uint32_t frames, begin, end; // an operator that finds nothing leaves them
+    {
+        std::lock_guard<std::mutex> guard(index_lock_);
+        frames = index_.total_frames;
+        begin = index_.begin_time;
+        end = index_.end_time;
+    }
     current_->f_GetTimeRange(file_, &frames, &begin, &end, access_kind_);
     {
         std::lock_guard<std::mutex> guard(index_lock_);

@@ -292,5 +292,70 @@ TEST_F(PortSourceOpenTest, CardPathsReadFromTheReadPosition)
     source.Close();
 }
 
+// RIFF header padded so that the 'movi' list's size sits at 2040, its
+// chunks, then "idx1" with one 16-byte entry per chunk (id, flags, offset,
+// size).
+Bytes AviWithIndex(const std::vector<std::uint8_t>& key_flags, std::uint32_t idx1_length_extra)
+{
+    constexpr std::uint32_t kChunk = 1000;
+    const std::uint32_t movi_size = 4 + std::uint32_t(key_flags.size()) * (kChunk + 8);
+    Bytes out;
+    mkstream::PutText(out, "RIFF");
+    mkstream::PutLe32(out, 0);
+    mkstream::PutText(out, "AVI ");
+    out.resize(2036, 0);
+    mkstream::PutText(out, "LIST");
+    mkstream::PutLe32(out, movi_size);
+    mkstream::PutText(out, "movi");
+    for (std::size_t i = 0; i < key_flags.size(); ++i) {
+        mkstream::PutText(out, "00dc");
+        mkstream::PutLe32(out, kChunk);
+        out.resize(out.size() + kChunk, 0x42);
+    }
+    mkstream::PutText(out, "idx1");
+    mkstream::PutLe32(out, std::uint32_t(key_flags.size()) * 16 + idx1_length_extra);
+    for (std::size_t i = 0; i < key_flags.size(); ++i) {
+        mkstream::PutText(out, "00dc");
+        mkstream::PutLe32(out, key_flags[i]);
+        mkstream::PutLe32(out, 2048 + std::uint32_t(i) * (kChunk + 8));
+        mkstream::PutLe32(out, kChunk);
+    }
+    return out;
+}
+
+TEST_F(PortSourceOpenTest, AviIndexGivesKeyFramesAndTheDataEnd)
+{
+    for (std::uint32_t extra : {0u, 0x7FFFFFF0u}) { // an idx1 length past the file is cut to the file
+        engine_test::WriteFile("clip.avi", AviWithIndex({0x10, 0, 0x10, 0}, extra));
+        Notices notices;
+        CPortSource source(notices.Sink());
+        ASSERT_EQ(source.OpenFile(101, "clip.avi"), CPortSource::kOpened);
+        EXPECT_EQ(source.Format(), kFormatUnknown);
+        ASSERT_TRUE(source.IsIndexReady());
+        EXPECT_EQ(source.GetTotalFrames(), 4u);
+        EXPECT_EQ(source.FramesPerIndexEntry(), (4u - 1) / 2 + 1);
+        const std::uint32_t data_end = 2048 + 3 * 1008 + 1000;
+        EXPECT_EQ(source.DataLength(), data_end);
+        KeyFramePosition key{};
+        ASSERT_EQ(source.GetKeyFramePos(3, kByFrameNumber, &key), 1);
+        EXPECT_EQ(key.offset, 2048u + 2 * 1008);
+        EXPECT_EQ(key.frame_number, 2u);
+        ASSERT_EQ(source.GetNextKeyFramePos(3, kByFrameNumber, &key), 1);
+        EXPECT_EQ(key.offset, data_end + 1024) << "the closing entry";
+        source.Close();
+        EXPECT_TRUE(notices.values.empty()) << "no index thread for AVI";
+    }
+}
+
+TEST_F(PortSourceOpenTest, AviWithoutKeyFramesHasNoIndex)
+{
+    engine_test::WriteFile("clip.avi", AviWithIndex({0, 0, 0}, 0));
+    CPortSource source;
+    ASSERT_EQ(source.OpenFile(101, "clip.avi"), CPortSource::kOpened);
+    EXPECT_FALSE(source.IsIndexReady());
+    EXPECT_EQ(source.FramesPerIndexEntry(), 25u);
+    source.Close();
+}
+
 } // namespace
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/tq_std_stream.h"
 
+#include "engine/core/tqav_header.h"
+
 #include <cstring>
 
 #include "engine/core/audio_format.h"
@@ -30,14 +32,6 @@ constexpr std::uint32_t kBlockHeaderSize = 12; // tag, CRC, length
 constexpr std::uint32_t kFillerRemainder = 28;
 // A header step that lands the read position at frame offset 24.
 constexpr std::uint32_t kHeaderStep = 20;
-
-std::uint8_t HeaderChecksum(const std::uint8_t* header)
-{
-    std::uint32_t sum = 0;
-    for (int i = 0; i < 23; ++i)
-        sum += header[i];
-    return std::uint8_t(sum);
-}
 
 std::uint32_t InterlaceModeFromCode(int code)
 {
@@ -77,7 +71,7 @@ HeaderResult TqStdStream::ParseHeader()
     const std::uint8_t* header = FrameStart();
     TQ_FRAME_INFO& frame = *TakeRecordInHand();
     frame.pHeader = FrameStart();
-    if (HeaderChecksum(header) != header[23]) {
+    if (TqavHeaderChecksum(header) != header[23]) {
         // An empty record; the failing trailer test sends the scan back to offset 8.
         Advance(4);
         SetMissing(4);

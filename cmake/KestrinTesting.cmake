@@ -49,3 +49,12 @@ function(kestrin_add_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
 endfunction()
+
+# kestrin_add_export_check(dll_target def_file): a test, run on the build
+# machine itself (label "static", no Wine), that the DLL exports exactly the
+# .def's names, undecorated.
+function(kestrin_add_export_check target def_file)
+  add_test(NAME ${target}_exports
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/check-exports ${KESTRIN_MINGW_PREFIX}-objdump $<TARGET_FILE:${target}> ${def_file})
+  set_tests_properties(${target}_exports PROPERTIES LABELS static)
+endfunction()

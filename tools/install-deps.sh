@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   g++-mingw-w64-i686 gcc-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
-  wine wine32:i386 xvfb x11-apps imagemagick
-  pulseaudio pulseaudio-utils libpulse0:i386 libgl1-mesa-dri:i386
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64 xvfb x11-apps imagemagick
+  pulseaudio pulseaudio-utils libpulse0:i386 libgl1-mesa-dri libgl1-mesa-dri:i386
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpugixml-dev libmad0-dev libavcodec-dev
   ffmpeg dpkg-dev curl xz-utils autoconf automake libtool nasm
-  espeak-ng sox
+  espeak-ng sox python3
 )
 
 missing() {

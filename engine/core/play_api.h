@@ -3,6 +3,8 @@
 // everything that imports it.
 #pragma once
 
+#include "engine/core/play_callbacks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -31,3 +33,21 @@ PLAY_API int __stdcall Callback(GUID* guid, char* description, char* driver_name
 PLAY_API std::uint32_t __stdcall PLAY_SetPicQuality(std::uint32_t port, std::uint32_t quality);
 PLAY_API std::uint32_t __stdcall PLAY_GetPictureQuality(std::uint32_t port, std::uint32_t* quality);
 PLAY_API std::uint32_t __stdcall PLAY_GetStreamOpenMode(std::uint32_t port);
+
+PLAY_API std::uint32_t __stdcall PLAY_SetDecCallBack(std::uint32_t port, PlayDecCallBack fn);
+PLAY_API std::uint32_t __stdcall PLAY_SetDisplayCallBack(std::uint32_t port, PlayDisplayCallBack fn, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_RigisterDrawFun(std::uint32_t port, PlayDrawCallBack fn, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetFileRefCallBack(std::uint32_t port, PlayFileRefCallBack fn, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetFileRefCallBackEx(std::uint32_t port, PlayFileRefCallBackEx fn,
+                                                           void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetSourceBufCallBack(std::uint32_t port, std::uint32_t threshold,
+                                                           PlaySourceBufCallBack fn, void* user,
+                                                           std::uint32_t reserved);
+PLAY_API std::uint32_t __stdcall PLAY_ResetSourceBufFlag(std::uint32_t port);
+PLAY_API std::uint32_t __stdcall PLAY_SetAudioCallBack(std::uint32_t port, PlayAudioCallBack fn, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetVerifyCallBack(std::uint32_t port, std::uint32_t value1,
+                                                        std::uint32_t value2, PlayVerifyCallBack fn, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetEncTypeChangeCallBack(std::uint32_t port, PlayEncTypeChangeCallBack fn,
+                                                               void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetFileEndCallBack(std::uint32_t port, PlayFileEndCallBack fn, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_SetDemuxCallBack(std::uint32_t port, PlayDemuxCallBack fn, void* user);

@@ -4,10 +4,18 @@
 
 namespace engine {
 
-CTQPLAY_MANAGE::CTQPLAY_MANAGE() : caps_(probe_capabilities()) {}
+namespace {
+constexpr std::uint32_t kTimerServicePeriodMs = 1;
+}
+
+CTQPLAY_MANAGE::CTQPLAY_MANAGE()
+    : caps_(probe_capabilities()), timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
+{
+}
 
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 {
+    CVideoTimerPool::Destroy(timer_pool_);
     for (std::uint32_t port = 0; port < kPortCount; ++port)
         SetPortState(port, PORT_STATE_FREE);
 }
@@ -33,6 +41,15 @@ bool CTQPLAY_MANAGE::ReserveFreePort(CriticalSection& free_port_lock, std::uint3
     CAutoLock hand_out(free_port_lock);
     CAutoLock lock(state_lock_);
     return states_.reserve_free_port(port);
+}
+
+CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)
+{
+    // Two setters racing on a fresh port must not make two tables.
+    CAutoLock lock(state_lock_);
+    if (!callbacks_[port])
+        callbacks_[port] = std::make_unique<CPortCallbacks>(port);
+    return *callbacks_[port];
 }
 
 void CTQPLAY_MANAGE::AddDisplayDevice(const char* driver_name, const char* description)

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "engine/core/auto_lock.h"
+#include "engine/core/port_callbacks.h"
 #include "engine/core/port_table.h"
+#include "engine/core/video_timer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +49,16 @@ public:
     void AddDisplayDevice(const char* driver_name, const char* description);
     std::uint32_t DisplayDeviceCount() const { return static_cast<std::uint32_t>(devices_.size()); }
 
+    // The port's callback table, or null before any callback setter ran.
+    CPortCallbacks* Callbacks(std::uint32_t port) const { return callbacks_[port].get(); }
+    // Made on first use by the callback setters; it lives until unload.
+    CPortCallbacks& MakeCallbacks(std::uint32_t port);
+
     void SetDrawHookFlag(bool on) { draw_hook_flag_ = on ? 1u : 0u; }
     bool DrawHookFlag() const { return draw_hook_flag_ != 0; }
+
+    // The timer service of every frame scheduler; null when it could not start.
+    const std::shared_ptr<CVideoTimerPool>& TimerPool() const { return timer_pool_; }
 
 private:
     std::uint32_t pic_quality_[kPortCount] = {};
@@ -57,8 +68,10 @@ private:
     std::vector<DisplayDeviceRecord> devices_;
     std::uint32_t draw_hook_flag_ = 0;
     PortStateTable states_;
+    std::unique_ptr<CPortCallbacks> callbacks_[kPortCount];
     CriticalSection port_locks_[kPortCount];
     CriticalSection state_lock_;
+    std::shared_ptr<CVideoTimerPool> timer_pool_;
 };
 
 } // namespace engine

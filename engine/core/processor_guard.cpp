@@ -1,15 +1,19 @@
 #include "engine/core/processor_guard.h"
 
-#include <csetjmp>
 #include <windows.h>
 
 namespace engine {
 namespace {
 
+// The builtin jump only restores registers: no unwinding runs through the
+// exception dispatcher's frames, which have nothing for it to undo. On i386
+// the SEH chain head is put back by hand because those frames may have
+// registered handlers below the guard.
 struct GuardFrame
 {
-    std::jmp_buf jump;
+    void* jump[5];
     GuardFrame* outer;
+    void* seh_chain;
 };
 
 thread_local GuardFrame* t_innermost = nullptr;
@@ -38,19 +42,43 @@ bool is_processor_exception(DWORD code)
     }
 }
 
+void* seh_chain_head() { return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList; }
+
+void set_seh_chain_head(void* head)
+{
+    reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList = static_cast<EXCEPTION_REGISTRATION_RECORD*>(head);
+}
+
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
 {
     GuardFrame* frame = t_innermost;
     if (!frame || !is_processor_exception(info->ExceptionRecord->ExceptionCode))
         return EXCEPTION_CONTINUE_SEARCH;
     t_innermost = frame->outer;
-    std::longjmp(frame->jump, 1);
+    __builtin_longjmp(frame->jump, 1);
 }
+
+// Removed again when the module unloads: a handler left behind in an
+// unloaded DLL would be called for the process's next exception.
+class HandlerRegistration
+{
+public:
+    HandlerRegistration() : handle_(AddVectoredExceptionHandler(1, on_exception)) {}
+    ~HandlerRegistration()
+    {
+        if (handle_)
+            RemoveVectoredExceptionHandler(handle_);
+    }
+    HandlerRegistration(const HandlerRegistration&) = delete;
+    HandlerRegistration& operator=(const HandlerRegistration&) = delete;
+
+private:
+    PVOID handle_;
+};
 
 void install_handler_once()
 {
-    static const PVOID handler = AddVectoredExceptionHandler(1, on_exception);
-    (void)handler;
+    static HandlerRegistration registration;
 }
 
 } // namespace
@@ -60,8 +88,11 @@ bool run_processor_guarded_call(void (*fn)(void*), void* context)
     install_handler_once();
     GuardFrame frame;
     frame.outer = t_innermost;
-    if (setjmp(frame.jump) != 0)
+    frame.seh_chain = seh_chain_head();
+    if (__builtin_setjmp(frame.jump) != 0) {
+        set_seh_chain_head(frame.seh_chain);
         return false;
+    }
     t_innermost = &frame;
     fn(context);
     t_innermost = frame.outer;

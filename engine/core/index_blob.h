@@ -1,0 +1,68 @@
+// The key-frame index of a recording and the blob in which PLAY_GetRefValue
+// hands it out and PLAY_SetRefValue takes it back (kept by the main program
+// in ".tqi" side files): five u32 of header, then five u32 per key frame,
+// all little-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct PLAY_INDEX_ENTRY
+{
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t frame_number;
+    std::uint32_t frame_rate;
+    std::uint32_t time; // PackedTime
+};
+
+// Source format codes: they choose the file operator.
+enum PlayStreamFormat : std::uint32_t {
+    kFormatUnknown = 0,
+    kFormatNewStream = 1,
+    kFormatOldStream = 2,
+    kFormatShStream = 3,
+    kFormatStandard = 4,
+    kFormatTqav = 5,
+    kFormatCount = 6,
+};
+
+struct PLAY_INDEX
+{
+    std::uint32_t begin_time;
+    std::uint32_t end_time;
+    std::uint32_t total_frames;
+    std::uint32_t data_start;
+    std::uint32_t format;
+    std::vector<PLAY_INDEX_ENTRY> entries;
+};
+
+constexpr std::uint32_t kIndexBlobHeaderSize = 20;
+constexpr std::uint32_t kIndexBlobEntrySize = 20;
+
+inline std::uint32_t IndexBlobLength(std::size_t entries)
+{
+    return kIndexBlobHeaderSize + kIndexBlobEntrySize * std::uint32_t(entries);
+}
+
+void WriteIndexBlob(const PLAY_INDEX& index, std::uint8_t* out);
+
+enum class BlobResult {
+    kOk,
+    kNoEntries,    // shorter than one whole entry
+    kBadFormat,    // a format code no operator has
+    kEntryTooLong, // a key frame longer than the player's read buffer
+    kEntriesOutOfOrder,
+};
+
+// Bytes past the last whole entry are ignored. The blob comes from a file
+// on the user's disk: every field is checked before it is trusted.
+BlobResult ReadIndexBlob(const std::uint8_t* blob, std::int64_t length, PLAY_INDEX& out);
+
+// Longest key frame an index may name: the player's read buffer.
+constexpr std::uint32_t kMaxIndexedFrameLength = 262144;
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/core/vehicle_disk_files.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "engine/core/debug_text.h"
+
+namespace engine {
+namespace {
+
+std::mutex& FileAccessLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Taken again by the same thread: the block pools lock inside tq_fopen.
+std::recursive_mutex& DiskSystemLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::atomic<VehicleDiskSystem*> installed{nullptr};
+std::atomic<bool> disk_ready{false};
+
+// Forwards to the installed system; without one every call fails.
+class InstalledDisk : public ByteStreamFiles
+{
+  public:
+    void* Open(const char* path) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Open(path) : nullptr;
+    }
+    void Close(void* file) override
+    {
+        if (VehicleDiskSystem* system = installed.load())
+            system->Close(file);
+    }
+    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Read(file, buffer, count) : 0;
+    }
+    int Seek(void* file, std::int32_t offset, int origin) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Seek(file, offset, origin) : -1;
+    }
+    std::int32_t Tell(void* file) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Tell(file) : -1;
+    }
+};
+
+} // namespace
+
+void InstallVehicleDiskSystem(VehicleDiskSystem* system)
+{
+    std::lock_guard<std::mutex> guard(FileAccessLock());
+    installed.store(system);
+    disk_ready.store(false);
+}
+
+void* VehicleDiskOpen(const char* path)
+{
+    std::lock_guard<std::mutex> guard(FileAccessLock());
+    VehicleDiskSystem* system = installed.load();
+    if (system == nullptr)
+        return nullptr;
+    if (!disk_ready.load()) {
+        if (!system->BringUp())
+            return nullptr;
+        disk_ready.store(true);
+    }
+    return system->Open(path);
+}
+
+ByteStreamFiles& VehicleDiskFiles()
+{
+    static InstalledDisk files;
+    return files;
+}
+
+void VehicleDiskWakeup()
+{
+    DebugText("hook_disk_wakeup\n");
+    disk_ready.store(false);
+}
+
+void VehicleDiskLock()
+{
+    DiskSystemLock().lock();
+}
+
+void VehicleDiskUnlock()
+{
+    DiskSystemLock().unlock();
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/media/yuv_to_rgb.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace media {
+namespace {
+
+constexpr int kLumaScale = 9576;
+constexpr int kRedFromV = 13123;
+constexpr int kGreenFromU = -3218;
+constexpr int kGreenFromV = -6686;
+constexpr int kBlueFromU = 16591;
+constexpr int kGroupPixels = 8;
+
+// floor(8 x value x coefficient / 65536), rounding toward minus infinity as
+// the high word of a 32-bit product does.
+int ScaledTerm(int value, int coefficient)
+{
+    const int product = 8 * value * coefficient;
+    const std::div_t q = std::div(product, 65536);
+    return q.rem < 0 ? q.quot - 1 : q.quot;
+}
+
+uint8_t Clamp(int value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+} // namespace
+
+Rgb24 YuvToRgb(uint8_t y, uint8_t u, uint8_t v)
+{
+    const int luma = ScaledTerm(std::max(y - 16, 0), kLumaScale);
+    const int cu = u - 128;
+    const int cv = v - 128;
+    return {Clamp(luma + ScaledTerm(cv, kRedFromV)),
+            Clamp(luma + ScaledTerm(cu, kGreenFromU) + ScaledTerm(cv, kGreenFromV)),
+            Clamp(luma + ScaledTerm(cu, kBlueFromU))};
+}
+
+void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
+                          int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
+{
+    const bool bottom_up = height < 0;
+    const int lines = std::abs(height);
+    const int converted_width = width / kGroupPixels * kGroupPixels;
+    for (int out_line = 0; out_line < lines; ++out_line) {
+        const int source_line = bottom_up ? lines - 1 - out_line : out_line;
+        const uint8_t* luma = y + source_line * luma_stride;
+        const uint8_t* cu = u + source_line / 2 * chroma_stride;
+        const uint8_t* cv = v + source_line / 2 * chroma_stride;
+        uint8_t* out = dest + out_line * dest_stride;
+        for (int x = 0; x < converted_width; ++x, out += 3) {
+            const Rgb24 rgb = YuvToRgb(luma[x], cu[x / 2], cv[x / 2]);
+            out[0] = rgb.blue;
+            out[1] = rgb.green;
+            out[2] = rgb.red;
+        }
+    }
+}
+
+} // namespace media

@@ -1,0 +1,361 @@
+#include "engine/core/port_source.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/core/source_detection.h"
+#include "tests/engine/core/recording_files.h"
+#include "tests/scoped_time_zone.h"
+
+namespace engine {
+namespace {
+
+using engine_test::Recording;
+using engine_test::RecordingSpec;
+using mkstream::Bytes;
+
+// Records the file-ref notices and the thread they came on.
+struct Notices
+{
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<std::uint32_t> values;
+    std::thread::id thread;
+
+    CPortSource::FileRefNotice Sink()
+    {
+        return [this](std::uint32_t ready) {
+            std::lock_guard<std::mutex> guard(lock);
+            values.push_back(ready);
+            thread = std::this_thread::get_id();
+            arrived.notify_all();
+        };
+    }
+    bool WaitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return arrived.wait_for(guard, std::chrono::seconds(10), [&] { return values.size() >= count; });
+    }
+};
+
+class PortSourceOpenTest : public ::testing::Test
+{
+  protected:
+    test_support::ScopedTimeZone zone_{"UTC0"};
+    engine_test::ScratchDirectory dir_;
+};
+
+Bytes Filler(std::size_t n)
+{
+    return Bytes(n, 0x55);
+}
+
+TEST_F(PortSourceOpenTest, TrailerAndLengthLimits)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        int opened;
+        std::uint64_t data_length;
+    } cases[] = {
+        {"trailer limits the data",
+         [] {
+             Bytes b = Filler(6000);
+             mkstream::PutBytes(b, mkstream::TqitsTrailer(5000));
+             return b;
+         }(),
+         CPortSource::kOpened, 5000},
+        {"check one too high",
+         [] {
+             Bytes b = Filler(6000);
+             mkstream::PutBytes(b, mkstream::TqitsTrailer(5000));
+             b[b.size() - 4] += 1;
+             return b;
+         }(),
+         0, 0},
+        {"version 0x0102",
+         [] {
+             Bytes b = Filler(6000);
+             mkstream::PutBytes(b, mkstream::TqitsTrailer(5000));
+             b[b.size() - 28] = 0x02;
+             return b;
+         }(),
+         0, 0},
+        {"trailer names 1024 bytes",
+         [] {
+             Bytes b = Filler(6000);
+             mkstream::PutBytes(b, mkstream::TqitsTrailer(1024));
+             return b;
+         }(),
+         0, 0},
+        {"trailer names 1025 bytes",
+         [] {
+             Bytes b = Filler(6000);
+             mkstream::PutBytes(b, mkstream::TqitsTrailer(1025));
+             return b;
+         }(),
+         CPortSource::kOpened, 1025},
+        {"file of 1024 bytes", Filler(1024), 0, 0},
+        {"file of 1025 bytes", Filler(1025), CPortSource::kOpened, 1025},
+    };
+    for (Case& c : cases) {
+        engine_test::WriteFile("case.bin", c.file);
+        CPortSource source;
+        EXPECT_EQ(source.OpenFile(101, "case.bin"), c.opened) << c.what;
+        EXPECT_EQ(source.DataLength(), c.data_length) << c.what;
+        source.Close();
+    }
+}
+
+TEST_F(PortSourceOpenTest, PathLengthLimit)
+{
+    const std::string dirs = std::string(200, 'a') + "/" + std::string(200, 'b');
+    std::filesystem::create_directories(dirs);
+    const std::string ok = dirs + "/" + std::string(108, 'c') + ".bin";
+    ASSERT_EQ(ok.size(), 514u);
+    engine_test::WriteFile(ok, Filler(2000));
+    engine_test::WriteFile(ok + "x", Filler(2000));
+    CPortSource source;
+#ifndef _WIN32 // ANSI paths of Windows end at MAX_PATH before this limit
+    EXPECT_EQ(source.OpenFile(101, ok.c_str()), CPortSource::kOpened);
+    source.Close();
+#endif
+    EXPECT_EQ(source.OpenFile(101, (ok + "x").c_str()), 0) << "515 characters";
+    EXPECT_EQ(source.OpenFile(101, nullptr), 0);
+}
+
+TEST_F(PortSourceOpenTest, FormatDetectionTable)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::size_t, Bytes>> marks;
+        std::uint32_t format;
+        std::uint32_t data_start;
+    } cases[] = {
+        {"new stream after a 128-byte head", {{128, {0, 0, 1, 0xFB}}}, kFormatNewStream, 128},
+        {"TQAV early in a block, quick scan", {{2048 + 10, {'T', 'Q', 'A', 'V'}}}, kFormatTqav, 2058},
+        {"TQAV at 1000 in a block, byte scan", {{1000, {'T', 'Q', 'A', 'V'}}}, kFormatTqav, 1000},
+        {"audio start code wins the data start",
+         {{10, {0, 0, 1, 0xF0}}, {300, {0, 0, 1, 0xFD}}},
+         kFormatNewStream,
+         10},
+        {"packet stream", {{40, {0, 0, 1, 0xF2}}}, kFormatShStream, 40},
+        {"ASF header", {{0, {0x30, 0x26, 0xB2, 0x75}}}, kFormatStandard, 0},
+        {"MPEG-4 VOP only", {{500, {0, 0, 1, 0xB6}}}, kFormatStandard, 0},
+        {"TQPT is no form", {{12, {'T', 'Q', 'P', 'T'}}}, kFormatUnknown, 0},
+        {"nothing", {}, kFormatUnknown, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes file(8192, 0x11);
+        for (const auto& [at, bytes] : c.marks)
+            std::copy(bytes.begin(), bytes.end(), file.begin() + std::ptrdiff_t(at));
+        engine_test::WriteFile("form.bin", file);
+        CPortSource source;
+        ASSERT_EQ(source.OpenFile(101, "form.bin"), CPortSource::kOpened) << c.what;
+        EXPECT_EQ(source.Format(), c.format) << c.what;
+        EXPECT_EQ(source.DataStart(), c.data_start) << c.what;
+        source.Close();
+    }
+}
+
+TEST_F(PortSourceOpenTest, IndexThreadBuildsTheIndexAndNotifies)
+{
+    const Bytes recording = Recording(RecordingSpec{}, nullptr);
+    engine_test::WriteFile("rec.tqv", recording);
+    Notices notices;
+    CPortSource source(notices.Sink());
+    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_TRUE(notices.WaitFor(1));
+    EXPECT_EQ(notices.values[0], 1u);
+    EXPECT_TRUE(source.IsIndexReady());
+    EXPECT_EQ(source.GetTotalFrames(), 60u);
+    EXPECT_EQ(source.GetDuration(), 11u);
+
+    std::uint32_t length = 0;
+    EXPECT_EQ(source.GetRefValue(nullptr, &length), 0);
+    EXPECT_EQ(length, IndexBlobLength(13));
+    std::vector<std::uint8_t> blob(length);
+    ASSERT_EQ(source.GetRefValue(blob.data(), &length), 1);
+    EXPECT_EQ(blob[16], kFormatTqav);
+    source.Close();
+}
+
+TEST_F(PortSourceOpenTest, FailedBuildNotifiesNotReadyOnce)
+{
+    Bytes file(8192, 0x11);
+    const Bytes asf = {0x30, 0x26, 0xB2, 0x75};
+    std::copy(asf.begin(), asf.end(), file.begin());
+    engine_test::WriteFile("clip.asf", file);
+    Notices notices;
+    CPortSource source(notices.Sink());
+    ASSERT_EQ(source.OpenFile(101, "clip.asf"), CPortSource::kOpened);
+    ASSERT_TRUE(notices.WaitFor(1));
+    source.Close();
+    EXPECT_EQ(notices.values, std::vector<std::uint32_t>{0});
+    EXPECT_FALSE(source.IsIndexReady());
+}
+
+TEST_F(PortSourceOpenTest, HandedInIndexFiresOnTheCallersThreadWithoutAnIndexThread)
+{
+    const Bytes recording = Recording(RecordingSpec{}, nullptr);
+    engine_test::WriteFile("rec.tqv", recording);
+    std::vector<std::uint8_t> blob;
+    {
+        Notices first;
+        CPortSource built(first.Sink());
+        ASSERT_EQ(built.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+        ASSERT_TRUE(first.WaitFor(1));
+        std::uint32_t length = 0;
+        built.GetRefValue(nullptr, &length);
+        blob.resize(length);
+        ASSERT_EQ(built.GetRefValue(blob.data(), &length), 1);
+        built.Close();
+    }
+    Notices notices;
+    CPortSource source(notices.Sink());
+    ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
+    EXPECT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 0) << "already holds entries";
+    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(notices.values.size(), 1u) << "fired inside OpenFile";
+    EXPECT_EQ(notices.values[0], 1u);
+    EXPECT_EQ(notices.thread, std::this_thread::get_id());
+    EXPECT_EQ(source.GetDuration(), 11u);
+    EXPECT_EQ(source.FramesPerIndexEntry(), (60u - 13 / 2) / 13 + 1);
+    EXPECT_EQ(source.ReadPosition(), 0u) << "the read position is left alone";
+    source.Close();
+}
+
+TEST_F(PortSourceOpenTest, HandedInIndexBeyondTheFileIsReplacedByABuild)
+{
+    const Bytes recording = Recording(RecordingSpec{}, nullptr);
+    engine_test::WriteFile("rec.tqv", recording);
+    PLAY_INDEX foreign{};
+    foreign.begin_time = engine_test::kRecordingStart;
+    foreign.format = kFormatTqav;
+    foreign.entries = {{0, 100, 0, 25, foreign.begin_time},
+                       {std::uint32_t(recording.size()) + 5000, 100, 25, 25, 0},
+                       {std::uint32_t(recording.size()) + 9000, 0, 50, 0, 0}};
+    std::vector<std::uint8_t> blob(IndexBlobLength(foreign.entries.size()));
+    WriteIndexBlob(foreign, blob.data());
+    Notices notices;
+    CPortSource source(notices.Sink());
+    ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
+    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_TRUE(notices.WaitFor(1));
+    EXPECT_EQ(notices.thread == std::this_thread::get_id(), false) << "built on the index thread";
+    EXPECT_EQ(source.GetTotalFrames(), 60u);
+    source.Close();
+}
+
+TEST_F(PortSourceOpenTest, ReadsStopAtTheDataLength)
+{
+    Bytes file = Filler(6000);
+    mkstream::PutBytes(file, mkstream::TqitsTrailer(5000));
+    engine_test::WriteFile("cut.bin", file);
+    CPortSource source;
+    ASSERT_EQ(source.OpenFile(101, "cut.bin"), CPortSource::kOpened);
+    std::vector<std::uint8_t> buffer(8000);
+    EXPECT_EQ(source.Read(buffer.data(), 4000), 4000);
+    EXPECT_EQ(source.Read(buffer.data(), 4000), 1000);
+    EXPECT_EQ(source.Read(buffer.data(), 4000), 0);
+    source.SetPositionByRatio(0.5f);
+    EXPECT_EQ(source.ReadPosition(), 2500u);
+    float ratio = 0;
+    EXPECT_EQ(source.RatioOfBytes(4999, &ratio), 1);
+    EXPECT_FLOAT_EQ(ratio, 1.0f);
+    source.Close();
+}
+
+TEST_F(PortSourceOpenTest, CardPathsReadFromTheReadPosition)
+{
+    Bytes file(4000);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = std::uint8_t(i / 16);
+    std::filesystem::create_directories("cd");
+    engine_test::WriteFile("cd/card.bin", file); // third character '/': the card kind
+    CPortSource source;
+    ASSERT_EQ(source.OpenFile(101, "cd/card.bin"), CPortSource::kOpened);
+    EXPECT_EQ(source.AccessKind(), kPlayFileSystemCard);
+    std::uint8_t byte = 0;
+    ASSERT_EQ(source.Read(&byte, 1), 1);
+    source.SetPositionByRatio(0.5f);
+    ASSERT_EQ(source.Read(&byte, 1), 1);
+    EXPECT_EQ(byte, file[2000]);
+    source.Close();
+}
+
+// RIFF header padded so that the 'movi' list's size sits at 2040, its
+// chunks, then "idx1" with one 16-byte entry per chunk (id, flags, offset,
+// size).
+Bytes AviWithIndex(const std::vector<std::uint8_t>& key_flags, std::uint32_t idx1_length_extra)
+{
+    constexpr std::uint32_t kChunk = 1000;
+    const std::uint32_t movi_size = 4 + std::uint32_t(key_flags.size()) * (kChunk + 8);
+    Bytes out;
+    mkstream::PutText(out, "RIFF");
+    mkstream::PutLe32(out, 0);
+    mkstream::PutText(out, "AVI ");
+    out.resize(2036, 0);
+    mkstream::PutText(out, "LIST");
+    mkstream::PutLe32(out, movi_size);
+    mkstream::PutText(out, "movi");
+    for (std::size_t i = 0; i < key_flags.size(); ++i) {
+        mkstream::PutText(out, "00dc");
+        mkstream::PutLe32(out, kChunk);
+        out.resize(out.size() + kChunk, 0x42);
+    }
+    mkstream::PutText(out, "idx1");
+    mkstream::PutLe32(out, std::uint32_t(key_flags.size()) * 16 + idx1_length_extra);
+    for (std::size_t i = 0; i < key_flags.size(); ++i) {
+        mkstream::PutText(out, "00dc");
+        mkstream::PutLe32(out, key_flags[i]);
+        mkstream::PutLe32(out, 2048 + std::uint32_t(i) * (kChunk + 8));
+        mkstream::PutLe32(out, kChunk);
+    }
+    return out;
+}
+
+TEST_F(PortSourceOpenTest, AviIndexGivesKeyFramesAndTheDataEnd)
+{
+    for (std::uint32_t extra : {0u, 0x7FFFFFF0u}) { // an idx1 length past the file is cut to the file
+        engine_test::WriteFile("clip.avi", AviWithIndex({0x10, 0, 0x10, 0}, extra));
+        Notices notices;
+        CPortSource source(notices.Sink());
+        ASSERT_EQ(source.OpenFile(101, "clip.avi"), CPortSource::kOpened);
+        EXPECT_EQ(source.Format(), kFormatUnknown);
+        ASSERT_TRUE(source.IsIndexReady());
+        EXPECT_EQ(source.GetTotalFrames(), 4u);
+        EXPECT_EQ(source.FramesPerIndexEntry(), (4u - 1) / 2 + 1);
+        const std::uint32_t data_end = 2048 + 3 * 1008 + 1000;
+        EXPECT_EQ(source.DataLength(), data_end);
+        KeyFramePosition key{};
+        ASSERT_EQ(source.GetKeyFramePos(3, kByFrameNumber, &key), 1);
+        EXPECT_EQ(key.offset, 2048u + 2 * 1008);
+        EXPECT_EQ(key.frame_number, 2u);
+        ASSERT_EQ(source.GetNextKeyFramePos(3, kByFrameNumber, &key), 1);
+        EXPECT_EQ(key.offset, data_end + 1024) << "the closing entry";
+        source.Close();
+        EXPECT_TRUE(notices.values.empty()) << "no index thread for AVI";
+    }
+}
+
+TEST_F(PortSourceOpenTest, AviWithoutKeyFramesHasNoIndex)
+{
+    engine_test::WriteFile("clip.avi", AviWithIndex({0, 0, 0}, 0));
+    CPortSource source;
+    ASSERT_EQ(source.OpenFile(101, "clip.avi"), CPortSource::kOpened);
+    EXPECT_FALSE(source.IsIndexReady());
+    EXPECT_EQ(source.FramesPerIndexEntry(), 25u);
+    source.Close();
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/media/gdi_render.h"
+#include "test_picture.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kPort = 101;
+
+struct GdiFixture : ::testing::Test
+{
+    TestWindow window{100, 100, 704, 576};
+    media::GDIRender render;
+    TestPicture picture = ColourBars(352, 288, {{81, 90, 240}, {145, 54, 34}});
+
+    int32_t Render(const RECT* source = nullptr)
+    {
+        return render.Render(picture.y.data(), picture.u.data(), picture.v.data(), picture.width,
+                             picture.height, source);
+    }
+};
+
+TEST_F(GdiFixture, StretchesWholePicturesAndSourceAreas)
+{
+    ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288, nullptr), 0);
+    const RECT region{100, 50, 300, 250};
+    const RECT beyond{-10, -10, 1000, 1000};
+    const RECT outside{400, 300, 500, 400};
+    EXPECT_EQ(Render(), 0);
+    EXPECT_EQ(Render(&region), 0);
+    EXPECT_EQ(Render(&beyond), 0);
+    EXPECT_EQ(Render(&outside), 0);
+}
+
+TEST_F(GdiFixture, PictureSizeChangesAndWidthsOffTheDibBoundary)
+{
+    ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288, nullptr), 0);
+    // 350 x 3 bytes is not a multiple of 4: lines are padded for GDI.
+    for (const int width : {352, 176, 350, 176, 16}) {
+        picture = ColourBars(width, 144, {{126, 128, 128}});
+        EXPECT_EQ(Render(), 0) << width;
+    }
+    EXPECT_EQ(media::DibLineBytes(350), 1052);
+    EXPECT_EQ(media::DibLineBytes(352), 1056);
+}
+
+TEST_F(GdiFixture, NoWindowOrNoPictureDrawsNothing)
+{
+    EXPECT_EQ(Render(), 0); // before Init: no window
+    ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288, nullptr), 0);
+    EXPECT_EQ(render.Render(nullptr, nullptr, nullptr, 352, 288, nullptr), 0);
+    EXPECT_EQ(render.Render(picture.y.data(), picture.u.data(), picture.v.data(), -352, 288, nullptr), 0);
+}
+
+TEST_F(GdiFixture, AWindowWithoutDeviceContextGivesEight)
+{
+    HWND gone = TestWindow(0, 0, 64, 64).handle();
+    ASSERT_EQ(render.Init(kPort, gone, 352, 288, nullptr), 0);
+    EXPECT_EQ(Render(), 8);
+}
+
+TEST_F(GdiFixture, DrawHookGetsTheWindowContextAndItsFaultIsContained)
+{
+    static HDC seen = nullptr;
+    ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288,
+                          [](int32_t port, HDC dc) {
+                              EXPECT_EQ(port, kPort);
+                              seen = dc;
+                          }),
+              0);
+    EXPECT_EQ(Render(), 0);
+    EXPECT_NE(seen, nullptr);
+    ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288,
+                          [](int32_t, HDC) { *static_cast<volatile int*>(nullptr) = 1; }),
+              0);
+    EXPECT_EQ(Render(), 0);
+    EXPECT_EQ(Render(), 0);
+}
+
+} // namespace

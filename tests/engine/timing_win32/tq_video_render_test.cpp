@@ -1,0 +1,330 @@
+#include "engine/core/tq_video_render.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kPort = 7;
+constexpr std::uint32_t kWidth = 352;
+constexpr std::uint32_t kHeight = 288;
+constexpr std::uint32_t kPictureBytes = kWidth * kHeight * 3 / 2;
+
+struct SinkCall
+{
+    std::uint32_t port;
+    std::uint8_t* data;
+    std::uint32_t size;
+    std::uint32_t kind;
+    std::uint32_t a;
+    std::uint32_t b;
+    std::uint8_t check_failed;
+    std::uint8_t first_byte;
+};
+
+// Records what the scheduler hands on; can fault once or hold a call.
+class RecordingSink : public FrameSink
+{
+public:
+    RecordingSink() { InitializeCriticalSection(&lock_); }
+    ~RecordingSink()
+    {
+        SetEvent(release_);
+        CloseHandle(release_);
+        CloseHandle(entered_);
+        DeleteCriticalSection(&lock_);
+    }
+
+    int OnFrame(std::uint32_t port, std::uint8_t* data, std::uint32_t size, std::uint32_t kind,
+                std::uint32_t a, std::uint32_t b, std::uint8_t check_failed) override
+    {
+        if (hold_next_) {
+            hold_next_ = false;
+            SetEvent(entered_);
+            WaitForSingleObject(release_, 20000);
+        }
+        if (fault_next_) {
+            fault_next_ = false;
+            *static_cast<volatile int*>(nullptr) = 1;
+        }
+        EnterCriticalSection(&lock_);
+        calls_.push_back(
+            SinkCall{port, data, size, kind, a, b, check_failed, data ? data[0] : std::uint8_t{0}});
+        LeaveCriticalSection(&lock_);
+        return 1;
+    }
+
+    std::vector<SinkCall> Calls()
+    {
+        EnterCriticalSection(&lock_);
+        std::vector<SinkCall> copy = calls_;
+        LeaveCriticalSection(&lock_);
+        return copy;
+    }
+
+    std::vector<SinkCall> CallsOfKind(std::uint32_t kind)
+    {
+        std::vector<SinkCall> matching;
+        for (const SinkCall& call : Calls())
+            if (call.kind == kind)
+                matching.push_back(call);
+        return matching;
+    }
+
+    // Polls for up to timeout_ms until `count` calls of `kind` arrived.
+    bool WaitForCalls(std::uint32_t kind, std::size_t count, DWORD timeout_ms)
+    {
+        const DWORD start = GetTickCount();
+        while (CallsOfKind(kind).size() < count) {
+            if (GetTickCount() - start > timeout_ms)
+                return false;
+            Sleep(5);
+        }
+        return true;
+    }
+
+    std::atomic<bool> fault_next_{false};
+    std::atomic<bool> hold_next_{false};
+    HANDLE entered_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+private:
+    CRITICAL_SECTION lock_;
+    std::vector<SinkCall> calls_;
+};
+
+struct VideoInfoLog
+{
+    std::vector<PLAY_VIDEO_INFO> infos;
+    std::uint32_t port = 0;
+
+    static void PLAY_CALLBACK Record(std::uint32_t port, const PLAY_VIDEO_INFO* info, void* user)
+    {
+        auto* log = static_cast<VideoInfoLog*>(user);
+        log->port = port;
+        log->infos.push_back(*info);
+    }
+};
+
+class TqVideoRenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(pool, nullptr);
+        ASSERT_EQ(render.Init(kPort, 5, kPictureBytes, &sink), 0);
+    }
+    void TearDown() override
+    {
+        render.Close();
+        CVideoTimerPool::Destroy(pool);
+    }
+
+    void QueuePicture(std::uint32_t number, std::uint32_t frame_rate = 25)
+    {
+        std::uint8_t* slot = nullptr;
+        ASSERT_TRUE(render.VideoQueue().GetFree(&slot));
+        std::memset(slot, static_cast<int>(number), kPictureBytes);
+        FrameRecord record;
+        record.buffer = slot;
+        record.a = kWidth;
+        record.b = kHeight;
+        record.size = kPictureBytes;
+        record.frame_rate = frame_rate;
+        record.year = 2026;
+        record.month = 12;
+        record.day = 14;
+        record.hour = 9;
+        record.minute = 30;
+        record.second = static_cast<std::uint32_t>(number);
+        record.time = 1700000000u + number;
+        record.frame_number = number;
+        ASSERT_TRUE(render.VideoQueue().Put(record));
+    }
+
+    void QueueSound(std::uint8_t first_byte, std::uint8_t check_failed)
+    {
+        std::uint8_t pcm[320];
+        std::memset(pcm, first_byte, sizeof(pcm));
+        FrameRecord record;
+        record.buffer = pcm;
+        record.a = 16;
+        record.b = 8000;
+        record.size = sizeof(pcm);
+        record.check_failed = check_failed;
+        ASSERT_TRUE(render.AudioQueue().Put(record));
+    }
+
+    std::shared_ptr<CVideoTimerPool> pool = CVideoTimerPool::Create(1);
+    RecordingSink sink;
+    TqVideoRender render{pool};
+};
+
+TEST_F(TqVideoRenderTest, TickShowsTheNextPictureOrAsksForARedraw)
+{
+    VideoInfoLog log;
+    EXPECT_EQ(render.SetVideoInfoCallBack(VideoInfoLog::Record, &log), 1);
+    EXPECT_EQ(render.OnVideoTick(), 1);
+    QueuePicture(3);
+    QueuePicture(4, 0);
+    EXPECT_EQ(render.OnVideoTick(), 0);
+    EXPECT_EQ(render.LastPictureTime(), 1700000003u);
+    EXPECT_EQ(render.OnVideoTick(), 0);
+    EXPECT_EQ(render.LastPictureTime(), 1700000003u); // frame rate 0 keeps the time
+
+    const std::vector<SinkCall> calls = sink.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, FRAME_KIND_REDRAW);
+    EXPECT_EQ(calls[0].data, nullptr);
+    EXPECT_EQ(calls[0].size, 0u);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(calls[i].port, kPort);
+        EXPECT_EQ(calls[i].kind, FRAME_KIND_PICTURE);
+        EXPECT_EQ(calls[i].size, kPictureBytes);
+        EXPECT_EQ(calls[i].a, kWidth);
+        EXPECT_EQ(calls[i].b, kHeight);
+        EXPECT_EQ(calls[i].first_byte, i + 2);
+    }
+    ASSERT_EQ(log.infos.size(), 2u);
+    EXPECT_EQ(log.port, kPort);
+    const PLAY_VIDEO_INFO& info = log.infos[0];
+    EXPECT_EQ(
+        std::vector<std::uint32_t>({info.nWidth, info.nHeight, info.nFrameRate, info.nYear, info.nMonth,
+                                    info.nDay, info.nHour, info.nMinute, info.nSecond, info.nTimeStamp}),
+        std::vector<std::uint32_t>({352, 288, 25, 2026, 12, 14, 9, 30, 3, 1700000003u}));
+}
+
+TEST_F(TqVideoRenderTest, PictureLargerThanItsSlotIsNotShown)
+{
+    std::uint8_t* slot = nullptr;
+    ASSERT_TRUE(render.VideoQueue().GetFree(&slot));
+    FrameRecord record;
+    record.buffer = slot;
+    record.a = 704; // a D1 size claimed for a CIF slot
+    record.b = 576;
+    record.size = kPictureBytes;
+    ASSERT_TRUE(render.VideoQueue().Put(record));
+    EXPECT_EQ(render.OnVideoTick(), 1);
+    ASSERT_EQ(sink.Calls().size(), 1u);
+    EXPECT_EQ(sink.Calls()[0].kind, FRAME_KIND_REDRAW);
+}
+
+TEST_F(TqVideoRenderTest, DisplayRateAndPeriodRules)
+{
+    struct RateCase
+    {
+        int rate;
+        int result;
+        float period;
+        std::uint32_t display_rate;
+    };
+    for (const RateCase c :
+         {RateCase{0, 1, 40.0f, 25}, RateCase{251, 1, 40.0f, 25}, RateCase{50, 0, 20.0f, 50},
+          RateCase{250, 0, 4.0f, 250}, RateCase{1, 0, 1000.0f, 1}}) {
+        EXPECT_EQ(render.SetRate(c.rate), c.result) << "rate " << c.rate;
+        EXPECT_FLOAT_EQ(render.GetPeriod(), c.period) << "rate " << c.rate;
+        EXPECT_EQ(render.GetDisplayRate(), c.display_rate) << "rate " << c.rate;
+    }
+    struct PeriodCase
+    {
+        float period;
+        int result;
+        float kept_period;
+        std::uint32_t display_rate;
+    };
+    for (const PeriodCase c : {PeriodCase{3.0f, -1, 1000.0f, 1}, PeriodCase{160001.0f, -1, 1000.0f, 1},
+                               PeriodCase{1000.0f, 0, 1000.0f, 1}, PeriodCase{30.0f, 0, 30.0f, 33},
+                               PeriodCase{160000.0f, 0, 160000.0f, 0}}) {
+        EXPECT_EQ(render.SetPeriod(c.period), c.result) << "period " << c.period;
+        EXPECT_FLOAT_EQ(render.GetPeriod(), c.kept_period) << "period " << c.period;
+        EXPECT_EQ(render.GetDisplayRate(), c.display_rate) << "period " << c.period;
+    }
+}
+
+TEST_F(TqVideoRenderTest, TimerShowsQueuedPicturesInOrderOnlyWhileUnpaused)
+{
+    ASSERT_EQ(render.SetRate(100), 0);
+    ASSERT_EQ(render.StartTimer(), 0);
+    EXPECT_EQ(render.StartTimer(), -1);
+    for (std::uint32_t i = 1; i <= 4; ++i)
+        QueuePicture(i);
+    // Paused: only redraws, the queue stays.
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 3, 3000));
+    EXPECT_EQ(render.VideoQueue().Count(), 4u);
+    // One redraw per 10 ms period, never more: 20 further redraws span at least 19 periods.
+    const std::size_t redraws = sink.CallsOfKind(FRAME_KIND_REDRAW).size();
+    const DWORD redraws_started = GetTickCount();
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, redraws + 20, 5000));
+    EXPECT_GE(GetTickCount() - redraws_started, 190u - 16u); // tick count granularity
+    EXPECT_TRUE(sink.CallsOfKind(FRAME_KIND_PICTURE).empty());
+
+    render.SetPaused(0);
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_PICTURE, 4, 3000));
+    const std::vector<SinkCall> pictures = sink.CallsOfKind(FRAME_KIND_PICTURE);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(pictures[i].first_byte, i + 1);
+    render.StopTimer();
+    EXPECT_FALSE(render.Timer().HasEntry());
+    EXPECT_EQ(render.LastPictureTime(), 0u);
+    const std::size_t after_stop = sink.Calls().size();
+    Sleep(50);
+    EXPECT_EQ(sink.Calls().size(), after_stop);
+}
+
+TEST_F(TqVideoRenderTest, AudioThreadHandsSoundsOnAndSurvivesAFaultingSink)
+{
+    render.SetPaused(0);
+    sink.fault_next_ = true;
+    QueueSound(0x11, 0);
+    QueueSound(0x22, 1);
+    ASSERT_TRUE(render.StartAudioThread());
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_SOUND, 1, 3000));
+    const SinkCall sound = sink.CallsOfKind(FRAME_KIND_SOUND)[0];
+    EXPECT_EQ(sound.first_byte, 0x22); // the first sound faulted inside the sink
+    EXPECT_EQ(sound.size, 320u);
+    EXPECT_EQ(sound.a, 16u);
+    EXPECT_EQ(sound.b, 8000u);
+    EXPECT_EQ(sound.check_failed, 1);
+    EXPECT_TRUE(render.StopAudioThread());
+}
+
+TEST_F(TqVideoRenderTest, StuckPictureSinkMakesCloseReportFailureWithinItsBound)
+{
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(render.Close());
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    EXPECT_FALSE(render.Timer().HasEntry());
+    SetEvent(sink.release_);
+    // The held redraw completes; the cancelled entry fires no more.
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 1, 3000));
+    Sleep(50);
+    EXPECT_EQ(sink.Calls().size(), 1u);
+}
+
+TEST_F(TqVideoRenderTest, StuckSoundSinkMakesCloseReportFailureWithinItsBound)
+{
+    render.SetPaused(0);
+    sink.hold_next_ = true;
+    QueueSound(0x33, 0);
+    ASSERT_TRUE(render.StartAudioThread());
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(render.Close());
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    // The sound queue is kept for the thread that still holds its slot.
+    EXPECT_NE(render.AudioQueue().GetLast(), nullptr);
+    SetEvent(sink.release_);
+    EXPECT_TRUE(render.StopAudioThread());
+}
+
+} // namespace
+} // namespace engine

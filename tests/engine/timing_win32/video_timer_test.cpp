@@ -1,0 +1,152 @@
+#include "engine/core/video_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::int64_t counter_now()
+{
+    LARGE_INTEGER value;
+    QueryPerformanceCounter(&value);
+    return value.QuadPart;
+}
+
+std::int64_t counter_frequency()
+{
+    LARGE_INTEGER value;
+    QueryPerformanceFrequency(&value);
+    return value.QuadPart;
+}
+
+// Counter values of every fire, and an event set once a fire reaches `stop_at`.
+struct FireLog
+{
+    std::vector<std::int64_t> times = std::vector<std::int64_t>(4096);
+    std::atomic<std::size_t> count{0};
+    std::atomic<std::int64_t> stop_at{INT64_MAX};
+    HANDLE reached = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ~FireLog() { CloseHandle(reached); }
+
+    static void Record(VideoTimerEntry*, void* user, std::uint32_t)
+    {
+        auto* log = static_cast<FireLog*>(user);
+        const std::int64_t now = counter_now();
+        const std::size_t n = log->count.load();
+        if (n < log->times.size()) {
+            log->times[n] = now;
+            log->count = n + 1;
+        }
+        if (now >= log->stop_at)
+            SetEvent(log->reached);
+    }
+};
+
+void Ignore(VideoTimerEntry*, void*, std::uint32_t)
+{
+}
+
+class VideoTimerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(pool, nullptr); }
+    void TearDown() override { CVideoTimerPool::Destroy(pool); }
+
+    std::shared_ptr<CVideoTimerPool> pool = CVideoTimerPool::Create(1);
+};
+
+TEST_F(VideoTimerTest, FortyMillisecondEntryFires250TimesInTenSeconds)
+{
+    FireLog log;
+    const std::int64_t frequency = counter_frequency();
+    CVideoTimer timer(pool);
+    const std::int64_t started = counter_now();
+    log.stop_at = started + 10 * frequency + frequency / 10;
+    ASSERT_EQ(timer.CreateEventTimer(40.0f, FireLog::Record, &log), 0);
+    ASSERT_EQ(WaitForSingleObject(log.reached, 20000), WAIT_OBJECT_0);
+    timer.DestroyEventTimer();
+
+    ASSERT_GT(log.count.load(), 0u);
+    const std::int64_t first = log.times[0];
+    const std::int64_t window_end = first + 10 * frequency;
+    std::size_t in_window = 0;
+    for (std::size_t i = 0; i < log.count.load(); ++i)
+        in_window += log.times[i] < window_end ? 1 : 0;
+    EXPECT_GE(in_window, 248u);
+    EXPECT_LE(in_window, 252u);
+}
+
+TEST_F(VideoTimerTest, NewEntryFiresOnTheFirstTick)
+{
+    FireLog log;
+    log.stop_at = 0; // the first fire sets the event
+    CVideoTimer timer(pool);
+    const std::int64_t started = counter_now();
+    ASSERT_EQ(timer.CreateEventTimer(10000.0f, FireLog::Record, &log), 0);
+    ASSERT_EQ(WaitForSingleObject(log.reached, 2000), WAIT_OBJECT_0);
+    // A 10 s period, yet the first fire comes with the next 1 ms tick (bound generous for a loaded host).
+    EXPECT_LT(log.times[0] - started, counter_frequency() / 4);
+}
+
+TEST_F(VideoTimerTest, EntriesGoToTheWorkerWithFewestEntries)
+{
+    const std::uint32_t workers = pool->WorkerCount();
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    EXPECT_EQ(workers, info.dwNumberOfProcessors);
+
+    std::vector<std::unique_ptr<CVideoTimer>> timers;
+    for (std::uint32_t i = 0; i <= workers; ++i) {
+        timers.push_back(std::make_unique<CVideoTimer>(pool));
+        ASSERT_EQ(timers.back()->CreateEventTimer(1000.0f, Ignore, nullptr), 0);
+        EXPECT_EQ(timers.back()->WorkerIndex(), i % workers) << "timer " << i;
+    }
+    if (workers < 2)
+        return;
+    // Worker 1 now holds the fewest: the next entry goes there.
+    timers[1]->DestroyEventTimer();
+    CVideoTimer next(pool);
+    ASSERT_EQ(next.CreateEventTimer(1000.0f, Ignore, nullptr), 0);
+    EXPECT_EQ(next.WorkerIndex(), 1u);
+}
+
+TEST_F(VideoTimerTest, NoCallbackAfterDestroyEventTimerReturns)
+{
+    FireLog log;
+    log.stop_at = 0;
+    CVideoTimer timer(pool);
+    ASSERT_EQ(timer.CreateEventTimer(4.0f, FireLog::Record, &log), 0);
+    ASSERT_EQ(WaitForSingleObject(log.reached, 2000), WAIT_OBJECT_0);
+    timer.DestroyEventTimer();
+    EXPECT_FALSE(timer.HasEntry());
+    const std::size_t fired = log.count.load();
+    Sleep(50);
+    EXPECT_EQ(log.count.load(), fired);
+}
+
+TEST(VideoTimerPool, TimerOutlivingThePoolShutdownIsSafe)
+{
+    std::shared_ptr<CVideoTimerPool> pool = CVideoTimerPool::Create(1);
+    ASSERT_NE(pool, nullptr);
+    CVideoTimer timer(pool);
+    ASSERT_EQ(timer.CreateEventTimer(40.0f, Ignore, nullptr), 0);
+    CVideoTimerPool::Destroy(pool);
+    timer.SetPeriod(20.0f);
+    timer.DestroyEventTimer();
+    EXPECT_EQ(timer.CreateEventTimer(40.0f, Ignore, nullptr), -1);
+}
+
+TEST(VideoTimerPool, TimerWithoutPoolRefusesEntries)
+{
+    CVideoTimer timer(nullptr);
+    EXPECT_EQ(timer.CreateEventTimer(40.0f, Ignore, nullptr), -1);
+    timer.SetPeriod(20.0f);
+    timer.DestroyEventTimer();
+}
+
+} // namespace
+} // namespace engine

@@ -36,6 +36,16 @@ if(KESTRIN_WIN32)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS " -static -static-libgcc -static-libstdc++")
   endforeach()
   set(KESTRIN_WIN_DEPS "$ENV{KESTRIN_WIN_DEPS}" CACHE PATH "Prefix of the cross-built dependencies")
+  # A plain `cmake --preset win32` finds (or makes, once per machine) the
+  # cross-built dependencies by itself.
+  if(NOT KESTRIN_WIN_DEPS)
+    execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/build-win-deps ${KESTRIN_WINE_ARCH}
+      OUTPUT_VARIABLE deps_out RESULT_VARIABLE deps_rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(deps_rc EQUAL 0)
+      string(REGEX REPLACE ".*\n" "" deps_prefix "${deps_out}")
+      set(KESTRIN_WIN_DEPS "${deps_prefix}" CACHE PATH "Prefix of the cross-built dependencies" FORCE)
+    endif()
+  endif()
   if(KESTRIN_WIN_DEPS)
     list(APPEND CMAKE_FIND_ROOT_PATH ${KESTRIN_WIN_DEPS})
     list(APPEND CMAKE_PREFIX_PATH ${KESTRIN_WIN_DEPS})

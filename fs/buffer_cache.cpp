@@ -3,6 +3,7 @@
 #include "fs/disk_error.h"
 #include "fs/disk_layout.h"
 #include "fs/file_system.h"
+#include "fs/fs_result.h"
 #include "fs/raw_disk.h"
 
 #include <cstring>
@@ -212,21 +213,22 @@ void brelse(FileSystem& fs, BufferHead* bh)
     --bh->count;
 }
 
-void bwrite(FileSystem& fs, BufferHead* bh)
+bool bwrite(FileSystem& fs, BufferHead* bh)
 {
     if (!bh || !bh->dirty)
-        return;
+        return true;
     if (is_magic_sector_without_magic(bh)) {
         fs_trace(fs, "sync_all_dev dev:%u blocknr:%llu\n", bh->dev,
                  static_cast<unsigned long long>(bh->blocknr));
         bh->dirty = 0;
-        return;
+        return true;
     }
     // Cleared first: the report may log, and the log must not write this buffer again.
     bh->dirty = 0;
     const int error = device_write(fs, bh->dev, 1, bh->blocknr, bh->data);
     if (error != 0)
         report_disk_error(fs, device_disk(bh->dev), bh->blocknr, write_failure_code(error));
+    return error == 0;
 }
 
 void sync_dev(FileSystem& fs, DeviceId dev)
@@ -268,32 +270,33 @@ BufferHead* bread_multi2(FileSystem& fs, DeviceId dev, std::uint64_t primary, st
     return nullptr;
 }
 
-void keydata_write(FileSystem& fs, DeviceId dev, std::uint64_t primary, std::uint64_t mirror, BufferHead* bh)
+int keydata_write(FileSystem& fs, DeviceId dev, std::uint64_t primary, std::uint64_t mirror, BufferHead* bh)
 {
     if (!bh)
-        return;
+        return kFsNoBuffer;
     if (bh->dev != dev || (bh->blocknr != primary && bh->blocknr != mirror)) {
         fs_trace(fs, "keydata_write error block %llu, block1 %llu, bh->blocknr %llu\n",
                  static_cast<unsigned long long>(primary), static_cast<unsigned long long>(mirror),
                  static_cast<unsigned long long>(bh->blocknr));
         brelse(fs, bh);
         fs_trace(fs, "ASSERT: %s,%d\n", "buffer", __LINE__);
-        return;
+        return kFsBadArgument;
     }
     const std::uint64_t other = bh->blocknr == primary ? mirror : primary;
     mark_dirty(bh);
     BufferHead* o = bread(fs, dev, other);
     if (!o) {
-        bwrite(fs, bh);
+        const bool written = bwrite(fs, bh);
         brelse(fs, bh);
-        return;
+        return written ? kFsOk : kFsWriteFailed;
     }
     std::memcpy(o->data, bh->data, kSectorSize);
     mark_dirty(o);
-    bwrite(fs, bh);
+    const bool first = bwrite(fs, bh);
     brelse(fs, bh);
-    bwrite(fs, o);
+    const bool second = bwrite(fs, o);
     brelse(fs, o);
+    return first && second ? kFsOk : kFsWriteFailed;
 }
 
 int bread_multi(FileSystem& fs, DeviceId dev, std::uint16_t count, std::uint64_t block, void* to)

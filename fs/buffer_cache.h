@@ -53,7 +53,8 @@ BufferHead* getblk(FileSystem& fs, DeviceId dev, std::uint64_t block, bool repor
 BufferHead* bread(FileSystem& fs, DeviceId dev, std::uint64_t block);
 BufferHead* bread_quiet(FileSystem& fs, DeviceId dev, std::uint64_t block);
 void brelse(FileSystem& fs, BufferHead* bh);
-void bwrite(FileSystem& fs, BufferHead* bh);
+// False when the device refused the write (reported all the same).
+bool bwrite(FileSystem& fs, BufferHead* bh);
 inline void mark_dirty(BufferHead* bh)
 {
     bh->dirty = 1;
@@ -63,7 +64,8 @@ void sync_all_dev(FileSystem& fs);
 
 // Mirrored key sectors (pds, pdp, temp sector, disk log header).
 BufferHead* bread_multi2(FileSystem& fs, DeviceId dev, std::uint64_t primary, std::uint64_t mirror);
-void keydata_write(FileSystem& fs, DeviceId dev, std::uint64_t primary, std::uint64_t mirror, BufferHead* bh);
+// kFsOk when both sectors of the pair reached the disk, else kFsWriteFailed.
+int keydata_write(FileSystem& fs, DeviceId dev, std::uint64_t primary, std::uint64_t mirror, BufferHead* bh);
 
 // Straight transfers past the cache: 0, or non-zero on failure.
 int bread_multi(FileSystem& fs, DeviceId dev, std::uint16_t count, std::uint64_t block, void* to);

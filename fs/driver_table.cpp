@@ -56,8 +56,7 @@ int write_key_pair(FileSystem& fs, const Driver& d, std::uint32_t primary, std::
     if (!bh)
         return kFsNoBuffer;
     std::memcpy(bh->data, bytes, len);
-    keydata_write(fs, driver_disk(d), p, m, bh);
-    return kFsOk;
+    return keydata_write(fs, driver_disk(d), p, m, bh);
 }
 
 } // namespace

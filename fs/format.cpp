@@ -107,13 +107,14 @@ int write_key_sectors(FileSystem& fs, const Pdp& p)
         return kFsNoBuffer;
     std::memset(bh->data, 0, kSectorSize);
     pdp_encode(p, bh->data);
-    keydata_write(fs, disk, start + kPdpSector, start + kPdpMirrorSector, bh);
+    const int pdp_written = keydata_write(fs, disk, start + kPdpSector, start + kPdpMirrorSector, bh);
+    if (pdp_written != kFsOk)
+        return pdp_written;
     bh = bread(fs, disk, start + kTempSector);
     if (!bh)
         return kFsNoBuffer;
     std::memset(bh->data, 0, kSectorSize);
-    keydata_write(fs, disk, start + kTempSector, start + kTempMirrorSector, bh);
-    return kFsOk;
+    return keydata_write(fs, disk, start + kTempSector, start + kTempMirrorSector, bh);
 }
 
 // Steps that lay the areas out; the pdp is already on the disk.

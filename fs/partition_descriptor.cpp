@@ -178,7 +178,9 @@ int tq_write_partitions(FileSystem& fs, std::uint16_t disk, const TqPartitionEnt
         store_u32(e + kPresentAt, 1);
     }
     std::memcpy(bh->data, pds, kDescriptorBytes);
-    keydata_write(fs, disk, kDescriptorSector, kDescriptorMirrorSector, bh);
+    const int written = keydata_write(fs, disk, kDescriptorSector, kDescriptorMirrorSector, bh);
+    if (written != kFsOk)
+        return written;
     return is_new ? write_disk_magic(fs, disk) : kFsOk;
 }
 

@@ -3,9 +3,11 @@
 // survives in the cache.
 #include "fs/buffer_cache.h"
 #include "fs/dir_item.h"
+#include "fs/disk_layout.h"
 #include "fs/driver_table.h"
 #include "fs/file_system.h"
 #include "fs/format.h"
+#include "fs/fs_result.h"
 #include "fs/index_item.h"
 #include "fs/partition_descriptor.h"
 #include "platform/hullgate/memory_disk.h"
@@ -112,6 +114,16 @@ TEST(Format, RefusesBadArguments)
     EXPECT_TRUE(h.disk().writes().empty());
     EXPECT_TRUE(h.traced("tq_format_driver bad parameter"));
     EXPECT_TRUE(h.traced("tq_format_driver bad size of partition, 0"));
+}
+
+TEST(Format, APdpPairThatCannotBeWrittenFailsTheFormat)
+{
+    TempImage image(testing::fixture_disk("clean"));
+    FsHarness h(image.path());
+    h.init();
+    const std::uint64_t start = h.driver().pdp.partition_start;
+    h.disk().fail_write(0, start + kPdpMirrorSector);
+    EXPECT_EQ(tq_format_driver(h.fs(), 0, 0, 64), kFsWriteFailed);
 }
 
 TEST(Format, NothingReadThroughTheCacheComesFromBeforeTheFormat)

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Makes tests/fixtures/speech/phrase.mp2 from phrase.s16: MPEG-1 layer II, 48 kHz
+# mono at 64 kbit/s (192-byte frames), the first twelve frames. Needs ffmpeg.
+set -euo pipefail
+dir=$(cd "$(dirname "$0")/../../.." && pwd)/tests/fixtures/speech
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ffmpeg -loglevel error -y -f s16le -ar 8000 -ac 1 -i "$dir/phrase.s16" -ar 48000 \
+  -c:a mp2 -b:a 64k -f mp2 "$work/phrase.mp2"
+head -c 2304 "$work/phrase.mp2" >"$dir/phrase.mp2"

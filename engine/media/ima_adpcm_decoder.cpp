@@ -12,64 +12,38 @@ namespace media {
 
 ImaAdpcmDecoder::ImaAdpcmDecoder()
 {
-    const AVCodec* codec = avcodec_find_decoder_by_name("adpcm_ima_wav");
-    if (codec == nullptr) {
+    if (avcodec_find_decoder_by_name("adpcm_ima_wav") == nullptr) {
         std::fputs("codec not found\n", stdout);
         return;
     }
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    if (context != nullptr) {
-        // libavcodec refuses to open without a channel layout and a code size;
-        // these are the ones of the mono 4-bit blocks the recorder writes.
-        av_channel_layout_default(&context->ch_layout, 1);
-        context->bits_per_coded_sample = 4;
-        context->sample_rate = 8000;
-    }
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
-    if (context == nullptr || frame_ == nullptr || packet_ == nullptr ||
-        avcodec_open2(context, codec, nullptr) < 0) {
+    // libavcodec refuses to open without a channel count and a code size;
+    // these are the ones of the mono 4-bit blocks the recorder writes.
+    if (!codec_.open("adpcm_ima_wav", 1, 8000, 4))
         std::fputs("could not open codec\n", stdout);
-        avcodec_free_context(&context);
-        return;
-    }
-    context_ = context;
-}
-
-ImaAdpcmDecoder::~ImaAdpcmDecoder()
-{
-    avcodec_free_context(&context_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
 }
 
 int32_t ImaAdpcmDecoder::decode_block(const uint8_t* block, int32_t length, uint8_t* out)
 {
-    // libavcodec reads in whole padded words; the block is copied behind zeroed padding.
-    if (av_new_packet(packet_, length) < 0)
+    if (!codec_.send(block, length))
         return -1;
-    std::memcpy(packet_->data, block, length);
-    int result = avcodec_send_packet(context_, packet_);
-    av_packet_unref(packet_);
     int32_t written = 0;
-    while (result >= 0) {
-        result = avcodec_receive_frame(context_, frame_);
-        if (result < 0)
-            break;
+    const AVFrame* frame = nullptr;
+    int received = 0;
+    while ((received = codec_.receive(&frame)) > 0) {
         // libavcodec gives the header's predictor as a first sample; the
         // recorder's blocks carry it only as the starting point.
-        const int32_t samples = std::max(frame_->nb_samples - 1, 0);
-        const int32_t bytes = std::min(samples, 2 * (length - 4)) * 2;
-        std::memcpy(out + written, frame_->data[0] + 2, bytes);
-        written += bytes;
-        av_frame_unref(frame_);
+        const int32_t samples = std::min(frame->nb_samples - 1, 2 * (length - 4));
+        if (samples > 0) {
+            std::memcpy(out + written, frame->data[0] + 2, samples * 2);
+            written += samples * 2;
+        }
     }
-    return (result == AVERROR(EAGAIN) || result == AVERROR_EOF) ? written : -1;
+    return received < 0 ? -1 : written;
 }
 
 int32_t ImaAdpcmDecoder::decode(const uint8_t* data, int32_t length, uint8_t* out)
 {
-    if (context_ == nullptr || length <= 0)
+    if (!codec_.is_open() || length <= 0)
         return 0;
     int32_t output_bytes = 0;
     while (length > 0) {

@@ -15,6 +15,10 @@ constexpr int32_t kPcmCopyLimit = 8192;    // copies refuse this length and more
 constexpr int32_t kCodecFrameLimit = 4096; // types 13 and 14 refuse this length and more
 constexpr int32_t kSignedPcmLimit = 8192;  // the largest length converted
 constexpr int32_t kAmrOutputBytes = 320;
+// The AMR library is not told the frame's length and reads what the frame's
+// first byte announces; it reads a zero-padded copy of this size instead of
+// running past a short frame.
+constexpr int32_t kAmrFrameCopyBytes = 64;
 // The longest frame the play graph passes; types whose output grows without a
 // bound of their own refuse longer ones, which would overrun its 16384 bytes.
 constexpr int32_t kLongestFrame = 4096;
@@ -114,8 +118,8 @@ int32_t TqAudioDecoder::decode_by_type(const uint8_t* data, int32_t length, uint
         }
         return alaw_expand_frame(data, length, samples(out));
     case kAudioAmr:
-    case kAudioAmrWide:
-        return decode_amr(data, out);
+    case kAudioAmr20:
+        return decode_amr(data, length, out);
     case kAudioVoiceG711Mulaw:
     case kAudioVoiceDvi4:
     case kAudioVoiceG726:
@@ -149,12 +153,14 @@ int32_t TqAudioDecoder::decode_voice(const uint8_t* data, int32_t length, uint8_
     return sample_count * 2;
 }
 
-int32_t TqAudioDecoder::decode_amr(const uint8_t* data, uint8_t* out)
+int32_t TqAudioDecoder::decode_amr(const uint8_t* data, int32_t length, uint8_t* out)
 {
     const AmrEntryPoints& amr = host_.load_amr();
     if (amr_handle_ == 0 && (!all_known(amr) || amr.init(&amr_handle_) != 0))
         return -1;
-    AmrFrameCall call{amr.decode_frame, amr_handle_, data, samples(out)};
+    uint8_t frame[kAmrFrameCopyBytes] = {};
+    std::memcpy(frame, data, std::clamp(length, 0, kAmrFrameCopyBytes));
+    AmrFrameCall call{amr.decode_frame, amr_handle_, frame, samples(out)};
     // A fault inside the library ends only the call; the output keeps what it got.
     host_.run_contained(
         [](void* context) {

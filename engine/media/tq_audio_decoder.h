@@ -25,7 +25,7 @@ enum AudioEncodeType : int32_t {
     kAudioVoiceG711Mulaw = 17,
     kAudioVoiceDvi4 = 18,
     kAudioVoiceG726 = 19,
-    kAudioAmrWide = 20,
+    kAudioAmr20 = 20,
     kAudioMpeg = 21,
     kAudioG711Mulaw = 22,
     kAudioG7231 = 25,
@@ -65,7 +65,7 @@ class TqAudioDecoder : public engine::IDecode
     int32_t decode_by_type(const uint8_t* data, int32_t length, uint8_t* out, int32_t encode_type,
                            int32_t bits_per_sample);
     int32_t decode_voice(const uint8_t* data, int32_t length, uint8_t* out, int32_t encode_type);
-    int32_t decode_amr(const uint8_t* data, uint8_t* out);
+    int32_t decode_amr(const uint8_t* data, int32_t length, uint8_t* out);
     int32_t decode_mpeg(const uint8_t* data, int32_t length, uint8_t* out);
     int32_t decode_aac(const uint8_t* data, int32_t length, uint8_t* out, int32_t bits_per_sample);
     int32_t decode_g721(const uint8_t* data, int32_t length, uint8_t* out);

@@ -31,8 +31,9 @@ class AudioDecoderHost
     // null while unresolved) are shared by every decoder and live as long as the process.
     virtual const AacEntryPoints& load_aac() = 0;
     virtual const AmrEntryPoints& load_amr() = 0;
-    // Runs a call into a library so that a processor exception inside it only ends the call.
-    virtual void run_contained(void (*call)(void*), void* context) = 0;
+    // Runs a call into a library so that a processor exception inside it only
+    // ends the call; false when one did.
+    virtual bool run_contained(void (*call)(void*), void* context) = 0;
     virtual void write_debug_text(const char* text) = 0;
 
   protected:

@@ -66,9 +66,9 @@ const AmrEntryPoints& EngineAudioLibraries::load_amr()
     return amr_;
 }
 
-void EngineAudioLibraries::run_contained(void (*call)(void*), void* context)
+bool EngineAudioLibraries::run_contained(void (*call)(void*), void* context)
 {
-    engine::run_processor_guarded_call(call, context);
+    return engine::run_processor_guarded_call(call, context);
 }
 
 void EngineAudioLibraries::write_debug_text(const char* text)

@@ -18,7 +18,7 @@ class EngineAudioLibraries final : public AudioDecoderHost
 
     const AacEntryPoints& load_aac() override;
     const AmrEntryPoints& load_amr() override;
-    void run_contained(void (*call)(void*), void* context) override;
+    bool run_contained(void (*call)(void*), void* context) override;
     void write_debug_text(const char* text) override;
 
   private:

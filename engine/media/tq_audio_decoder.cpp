@@ -52,6 +52,18 @@ struct AmrFrameCall
     int16_t* out;
 };
 
+struct AacDecodeCall
+{
+    AacDecDecodeFn decode;
+    AacDecoderHandle handle;
+    const uint8_t* input;
+    uint8_t* out;
+    int32_t total;
+    int32_t* consumed;
+    int32_t* output_bytes;
+    int32_t bits_per_sample;
+};
+
 } // namespace
 
 bool all_known(const AacEntryPoints& entry)
@@ -162,12 +174,14 @@ int32_t TqAudioDecoder::decode_amr(const uint8_t* data, int32_t length, uint8_t*
     std::memcpy(frame, data, std::clamp(length, 0, kAmrFrameCopyBytes));
     AmrFrameCall call{amr.decode_frame, amr_handle_, frame, samples(out)};
     // A fault inside the library ends only the call; the output keeps what it got.
-    host_.run_contained(
+    const bool completed = host_.run_contained(
         [](void* context) {
             auto* c = static_cast<AmrFrameCall*>(context);
             c->decode_frame(c->handle, c->data, c->out, 0);
         },
         &call);
+    if (!completed)
+        host_.write_debug_text("Exception: AMR_Decode_Frame exception!\n");
     return kAmrOutputBytes;
 }
 
@@ -211,7 +225,21 @@ int32_t TqAudioDecoder::decode_aac(const uint8_t* data, int32_t length, uint8_t*
     std::memcpy(input + aac_carried_, data, length);
     const int32_t total = aac_carried_ + length;
     int32_t consumed = 0;
-    aac_.decode(aac_handle_, input, out, total, &consumed, &output_bytes_, bits_per_sample);
+    AacDecodeCall call{aac_.decode, aac_handle_, input,          out,
+                       total,       &consumed,   &output_bytes_, bits_per_sample};
+    const bool completed = host_.run_contained(
+        [](void* context) {
+            auto* c = static_cast<AacDecodeCall*>(context);
+            c->decode(c->handle, c->input, c->out, c->total, c->consumed, c->output_bytes,
+                      c->bits_per_sample);
+        },
+        &call);
+    if (!completed) {
+        // The frame is dropped; carried bytes stay for the next one.
+        host_.write_debug_text("Exception: AAC_DEC_Decode exception!\n");
+        output_bytes_ = 0;
+        return 0;
+    }
     if (consumed > 0 && consumed < total) {
         std::memmove(input, input + consumed, total - consumed);
         aac_carried_ = total - consumed;

@@ -39,7 +39,11 @@ class NoLibraries : public AudioDecoderHost
     AmrEntryPoints amr{};
     const AacEntryPoints& load_aac() override { return aac; }
     const AmrEntryPoints& load_amr() override { return amr; }
-    void run_contained(void (*call)(void*), void* context) override { call(context); }
+    bool run_contained(void (*call)(void*), void* context) override
+    {
+        call(context);
+        return true;
+    }
     void write_debug_text(const char*) override {}
 };
 

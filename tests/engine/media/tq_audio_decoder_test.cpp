@@ -73,7 +73,11 @@ class FakeHost : public AudioDecoderHost
         ++amr_loads;
         return amr;
     }
-    void run_contained(void (*call)(void*), void* context) override { call(context); }
+    bool run_contained(void (*call)(void*), void* context) override
+    {
+        call(context);
+        return true;
+    }
     void write_debug_text(const char* text) override { debug_texts.emplace_back(text); }
 };
 

@@ -46,9 +46,10 @@ struct FakeLibraries
         *handle = 0;
         return 0;
     }
-    static int32_t amr_decode(AmrDecoderHandle, const uint8_t*, int16_t* out, int32_t)
+    // Reads as far as the longest frame could reach: a short frame must have been padded with zeros.
+    static int32_t amr_decode(AmrDecoderHandle, const uint8_t* frame, int16_t* out, int32_t)
     {
-        out[159] = 5;
+        out[159] = static_cast<int16_t>(5 + frame[60]);
         return 0;
     }
 };

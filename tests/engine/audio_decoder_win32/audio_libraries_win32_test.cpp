@@ -63,6 +63,19 @@ TEST(AudioLibraries, AmrFramesDecodeThroughSorrelAndShortFramesStayInside)
     EXPECT_EQ(decode(decoder, frame, kAudioAmr, out), 320);
 }
 
+TEST(AudioLibraries, AnInstallPathInUpperCaseStillFindsTheLibraries)
+{
+    const std::string anchor = program_directory() + "KESTRIN INSTALL\\UPPER_ANCHOR.DLL";
+    ASSERT_NE(LoadLibraryA(anchor.c_str()), nullptr) << anchor;
+    EngineAudioLibraries libraries("upper_anchor.dll");
+    TqAudioDecoder decoder(libraries);
+    std::vector<uint8_t> frame(32, 0x5A);
+    frame[0] = 0x3C;
+    std::vector<uint8_t> out;
+    EXPECT_EQ(decode(decoder, frame, kAudioAmr, out), 320);
+    EXPECT_EQ(decode(decoder, {0x00, 0x01}, kAudioAac, out), 0); // the library is there: no -1
+}
+
 TEST(AudioLibraries, MissingLibrariesMakeTheirTypesUnavailable)
 {
     // Kernel32's directory holds neither library.

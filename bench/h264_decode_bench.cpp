@@ -27,14 +27,16 @@ std::vector<Bytes> access_units()
     std::ifstream file(KESTRIN_BENCH_H264_STREAM, std::ios::binary);
     const Bytes stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<Bytes> units;
-    size_t start = 0;
-    for (size_t i = 1; i + 4 < stream.size(); ++i) {
-        if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1 && (stream[i + 3] & 0x1F) == 9) {
+    size_t start = stream.size(); // the first delimiter starts the first unit
+    for (size_t i = 0; i + 4 < stream.size(); ++i) {
+        if (stream[i] != 0 || stream[i + 1] != 0 || stream[i + 2] != 1 || (stream[i + 3] & 0x1F) != 9)
+            continue;
+        if (start < i)
             units.emplace_back(stream.begin() + start, stream.begin() + i);
-            start = i;
-        }
+        start = i;
     }
-    units.emplace_back(stream.begin() + start, stream.end());
+    if (start < stream.size())
+        units.emplace_back(stream.begin() + start, stream.end());
     return units;
 }
 

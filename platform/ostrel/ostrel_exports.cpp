@@ -1,7 +1,9 @@
 // Ostrel.dll: the MPEG-4 Part 2 decoder library the engine loads by name,
 // over libavcodec's mpeg4 decoder.
+#include "engine/media/mpeg4_encoder_records.h"
 #include "engine/media/mpeg4_records.h"
 #include "platform/kavrin/av_picture_decoder.h"
+#include "platform/ostrel/mpeg4_encoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,6 +113,35 @@ OSTREL_EXPORT int xvid_decore_dll(void* handle, int32_t operation, void* first, 
     case engine::kMpeg4UserData:
         return user_data(instance, static_cast<const int32_t*>(first),
                          static_cast<Mpeg4UserDataRecord*>(second));
+    default:
+        return kFailure;
+    }
+}
+
+OSTREL_EXPORT int xvid_encore_dll(void* handle, int32_t operation, void* first, void* second)
+{
+    auto* encoder = static_cast<standin::Mpeg4Encoder*>(handle);
+    switch (operation) {
+    case engine::kMpeg4EncoderCreate: {
+        auto* setup = static_cast<engine::Mpeg4EncoderSetup*>(first);
+        if (setup == nullptr)
+            return kFailure;
+        auto* created = new (std::nothrow) standin::Mpeg4Encoder;
+        if (created == nullptr || !created->Open(*setup)) {
+            delete created;
+            return kFailure;
+        }
+        setup->handle = created;
+        return kSuccess;
+    }
+    case engine::kMpeg4Encode:
+        if (encoder == nullptr || first == nullptr)
+            return kFailure;
+        return encoder->Encode(*static_cast<engine::Mpeg4EncoderFrame*>(first),
+                               static_cast<engine::Mpeg4EncoderResult*>(second));
+    case engine::kMpeg4EncoderDestroy:
+        delete encoder;
+        return kSuccess;
     default:
         return kFailure;
     }

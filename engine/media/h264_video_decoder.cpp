@@ -95,10 +95,12 @@ int32_t H264VideoDecoder::CallDecodeFrame(const uint8_t* data, int32_t length, u
     return kFailure;
 }
 
-// Frames larger than 720 x 576 are not woven: their fields are shown as they come.
+// Frames larger than 720 x 576 (or of no sensible size) are not woven: their
+// fields are shown as they come.
 bool H264VideoDecoder::WeaveFits() const
 {
-    return static_cast<int64_t>(width_) * height_ * 3 / 2 <= kFieldWeaveBufferSize;
+    return width_ > 0 && height_ > 0 &&
+           static_cast<int64_t>(width_) * height_ * 3 / 2 <= kFieldWeaveBufferSize;
 }
 
 int32_t H264VideoDecoder::Decode(const uint8_t* data, int32_t length, uint8_t* out, int32_t param4, int32_t)

@@ -92,6 +92,19 @@ TEST_F(FaultTest, AFieldThatUsesTheWholeInputIsReturnedUnwoven)
     EXPECT_EQ(Bytes(out.begin() + 12, out.end()), Bytes(12, 0));
 }
 
+TEST_F(FaultTest, FieldsOfFramesTooLargeOrNegativeAreNotWoven)
+{
+    Bytes input(48, 7), out(24, 0);
+    h264_.SetSize(-4, -4);
+    EXPECT_EQ(h264_.Decode(input.data(), 48, out.data(), kFieldPicture, 0), 12);
+    h264_.SetSize(1024, 1024);
+    Bytes large(1024 * 1024 * 3 / 2 + 16, 7), largeOut(1024 * 1024 * 3 / 2);
+    const int32_t field = 1024 * 512 * 3 / 2;
+    EXPECT_EQ(
+        h264_.Decode(large.data(), static_cast<int32_t>(large.size()), largeOut.data(), kFieldPicture, 0),
+        field);
+}
+
 TEST_F(FaultTest, H264SizeChangeAndNoPictureAreReportedAsTheLibraryGivesThem)
 {
     h264_.SetSize(4, 4);

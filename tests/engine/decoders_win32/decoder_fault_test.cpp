@@ -23,6 +23,20 @@ constexpr int32_t kFieldPicture = 2;
 constexpr int32_t kNewSize = 3;
 constexpr int32_t kNoPicture = 4;
 
+struct ThreadDecode
+{
+    engine::H264VideoDecoder* decoder;
+    int32_t result;
+};
+
+DWORD WINAPI decode_without_picture(void* context)
+{
+    auto* call = static_cast<ThreadDecode*>(context);
+    uint8_t input[4] = {}, out[64] = {};
+    call->result = call->decoder->Decode(input, 4, out, kNoPicture, 0);
+    return 0;
+}
+
 class FaultTest : public testing::Test
 {
   protected:
@@ -103,6 +117,26 @@ TEST_F(FaultTest, FieldsOfFramesTooLargeOrNegativeAreNotWoven)
     EXPECT_EQ(
         h264_.Decode(large.data(), static_cast<int32_t>(large.size()), largeOut.data(), kFieldPicture, 0),
         field);
+}
+
+// The owner thread shows whether SetSize restarted the instance.
+TEST_F(FaultTest, SetSizeRestartsOnlyForANewSize)
+{
+    auto decodeOnOtherThread = [this] {
+        ThreadDecode call{&h264_, 1};
+        HANDLE thread = CreateThread(nullptr, 0, decode_without_picture, &call, 0, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        return call.result;
+    };
+    h264_.SetSize(4, 4);
+    uint8_t input[4] = {}, out[64] = {};
+    ASSERT_EQ(h264_.Decode(input, 4, out, kNoPicture, 0), 0);
+    EXPECT_EQ(decodeOnOtherThread(), -1);
+    h264_.SetSize(4, 4);
+    EXPECT_EQ(decodeOnOtherThread(), -1);
+    h264_.SetSize(8, 4);
+    EXPECT_EQ(decodeOnOtherThread(), 0);
 }
 
 TEST_F(FaultTest, H264SizeChangeAndNoPictureAreReportedAsTheLibraryGivesThem)

@@ -17,6 +17,7 @@ struct GuardFrame
 };
 
 thread_local GuardFrame* t_innermost = nullptr;
+thread_local DWORD t_last_code = 0;
 
 bool is_processor_exception(DWORD code)
 {
@@ -55,6 +56,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
     if (!frame || !is_processor_exception(info->ExceptionRecord->ExceptionCode))
         return EXCEPTION_CONTINUE_SEARCH;
     t_innermost = frame->outer;
+    t_last_code = info->ExceptionRecord->ExceptionCode;
     __builtin_longjmp(frame->jump, 1);
 }
 
@@ -82,6 +84,8 @@ void install_handler_once()
 }
 
 } // namespace
+
+unsigned long last_guarded_exception_code() { return t_last_code; }
 
 bool run_processor_guarded_call(void (*fn)(void*), void* context)
 {

@@ -13,6 +13,10 @@ namespace engine {
 // destructors, so a guarded body keeps its own state trivial.
 bool run_processor_guarded_call(void (*fn)(void*), void* context);
 
+// The exception code of the last guard on this thread that returned false
+// (callers name an access violation apart in their debug text).
+unsigned long last_guarded_exception_code();
+
 template <typename Body>
 bool run_processor_guarded(Body&& body)
 {

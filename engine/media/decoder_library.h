@@ -1,0 +1,36 @@
+// Process-wide state of one kind of outside decoder library: loaded at most
+// once, from beside the engine library, under the kind's own lock, and
+// never unloaded.
+#pragma once
+
+#include "engine/core/auto_lock.h"
+#include "engine/media/decoder_library_path.h"
+
+#include <windows.h>
+
+namespace engine {
+
+struct DecoderLibrary
+{
+    explicit DecoderLibrary(const char* fileName) : fileName(fileName) {}
+
+    const char* fileName; // lower case, as placed beside "morvant.dll"
+    CriticalSection lock;
+    bool loadAttempted = false;
+    HMODULE module = nullptr;
+    char path[media::kLibraryPathBytes] = {};
+};
+
+// Call with library.lock held. The first call locates and loads the library
+// (a failure stays a failure); later calls return the same module or null.
+HMODULE load_decoder_library_once(DecoderLibrary& library);
+
+// The entry point of a loaded library, or null.
+template <typename Function> Function decoder_entry(HMODULE module, const char* name)
+{
+    return module != nullptr
+               ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+               : nullptr;
+}
+
+} // namespace engine

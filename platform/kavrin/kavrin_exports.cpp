@@ -1,0 +1,69 @@
+// Kavrin.dll: the H.264 decoder library the engine loads by name, over
+// libavcodec's h264 decoder.
+#include "platform/kavrin/av_picture_decoder.h"
+
+#include <new>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#define KAVRIN_EXPORT extern "C" __declspec(dllexport)
+
+namespace {
+
+constexpr int kFailure = -1;
+constexpr int kSizeChanged = -2;
+constexpr int kStatusOk = 0;
+constexpr int kStatusNoPicture = 1;
+constexpr int kStatusCorrupt = 2;
+
+} // namespace
+
+KAVRIN_EXPORT int h264_decode_init_all()
+{
+    return 0;
+}
+
+KAVRIN_EXPORT void* h264_decode_init()
+{
+    auto* decoder = new (std::nothrow) standin::AvPictureDecoder;
+    if (decoder != nullptr && !decoder->Open(AV_CODEC_ID_H264)) {
+        delete decoder;
+        decoder = nullptr;
+    }
+    return decoder;
+}
+
+// The mode word is accepted and not needed: libavcodec finds everything in
+// the stream itself.
+KAVRIN_EXPORT int h264_decode_frame(void* instance, const unsigned char* input, int length,
+                                    unsigned char* output, int* width, int* height, int* status, int /*mode*/)
+{
+    auto* decoder = static_cast<standin::AvPictureDecoder*>(instance);
+    if (decoder == nullptr || width == nullptr || height == nullptr)
+        return kFailure;
+    int ignored = 0;
+    int& statusWord = status != nullptr ? *status : ignored;
+    switch (decoder->Decode(input, length, output, width, height)) {
+    case standin::PictureResult::Picture:
+        statusWord = kStatusOk;
+        return length;
+    case standin::PictureResult::NoPicture:
+        statusWord = kStatusNoPicture;
+        return 0;
+    case standin::PictureResult::SizeChanged:
+        statusWord = kStatusOk;
+        return kSizeChanged;
+    case standin::PictureResult::Failure:
+        break;
+    }
+    statusWord = kStatusCorrupt;
+    return kFailure;
+}
+
+KAVRIN_EXPORT int h264_decode_end(void* instance)
+{
+    delete static_cast<standin::AvPictureDecoder*>(instance);
+    return 0;
+}

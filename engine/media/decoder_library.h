@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/auto_lock.h"
-#include "engine/media/decoder_library_path.h"
+#include "engine/media/library_beside_engine.h"
 
 #include <windows.h>
 
@@ -25,12 +25,6 @@ struct DecoderLibrary
 // (a failure stays a failure); later calls return the same module or null.
 HMODULE load_decoder_library_once(DecoderLibrary& library);
 
-// The entry point of a loaded library, or null.
-template <typename Function> Function decoder_entry(HMODULE module, const char* name)
-{
-    return module != nullptr
-               ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-               : nullptr;
-}
+using media::decoder_entry;
 
 } // namespace engine

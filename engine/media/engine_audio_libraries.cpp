@@ -1,21 +1,13 @@
 #include "engine/media/engine_audio_libraries.h"
 
-#include <windows.h>
-
-#include <cstring>
-
 #include "engine/core/processor_guard.h"
+#include "engine/media/library_beside_engine.h"
 
 namespace media {
 namespace {
 
 // Made when the engine library is loaded, like the engine's other process-wide objects.
 EngineAudioLibraries engine_libraries("morvant.dll");
-
-template <typename Function> Function entry_point(HMODULE library, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 } // namespace
 
@@ -25,13 +17,7 @@ EngineAudioLibraries::EngineAudioLibraries(const char* engine_file_name) : engin
 
 void* EngineAudioLibraries::load_beside_engine(const char* library_file_name)
 {
-    HMODULE engine = GetModuleHandleA(engine_file_name_);
-    std::memset(path_, 0, sizeof path_);
-    if (engine == nullptr || GetModuleFileNameA(engine, path_, sizeof path_) == 0)
-        return nullptr;
-    if (!place_library_beside_engine(path_, engine_file_name_, library_file_name))
-        return nullptr;
-    return LoadLibraryA(path_);
+    return load_library_beside_engine(engine_file_name_, library_file_name, path_);
 }
 
 const AacEntryPoints& EngineAudioLibraries::load_aac()
@@ -40,11 +26,11 @@ const AacEntryPoints& EngineAudioLibraries::load_aac()
     if (!aac_loaded_) {
         // Once the file is loaded its entry points are final: missing ones stay missing.
         if (auto* library = static_cast<HMODULE>(load_beside_engine("aubrill.dll"))) {
-            aac_.init = entry_point<AacDecInitFn>(library, "AAC_DEC_Init");
-            aac_.open = entry_point<AacDecOpenFn>(library, "AAC_DEC_Open");
-            aac_.decode = entry_point<AacDecDecodeFn>(library, "AAC_DEC_Decode");
-            aac_.close = entry_point<AacDecCloseFn>(library, "AAC_DEC_Close");
-            aac_.deinit = entry_point<AacDecDeInitFn>(library, "AAC_DEC_DeInit");
+            aac_.init = decoder_entry<AacDecInitFn>(library, "AAC_DEC_Init");
+            aac_.open = decoder_entry<AacDecOpenFn>(library, "AAC_DEC_Open");
+            aac_.decode = decoder_entry<AacDecDecodeFn>(library, "AAC_DEC_Decode");
+            aac_.close = decoder_entry<AacDecCloseFn>(library, "AAC_DEC_Close");
+            aac_.deinit = decoder_entry<AacDecDeInitFn>(library, "AAC_DEC_DeInit");
             aac_loaded_ = true;
         }
     }
@@ -56,9 +42,9 @@ const AmrEntryPoints& EngineAudioLibraries::load_amr()
     engine::CAutoLock lock(loader_lock_);
     if (!amr_loaded_) {
         if (auto* library = static_cast<HMODULE>(load_beside_engine("sorrel.dll"))) {
-            amr_.init = entry_point<AmrDecodeInitFn>(library, "AMR_Decode_Init");
-            amr_.exit = entry_point<AmrDecodeExitFn>(library, "AMR_Decode_Exit");
-            amr_.decode_frame = entry_point<AmrDecodeFrameFn>(library, "AMR_Decode_Frame");
+            amr_.init = decoder_entry<AmrDecodeInitFn>(library, "AMR_Decode_Init");
+            amr_.exit = decoder_entry<AmrDecodeExitFn>(library, "AMR_Decode_Exit");
+            amr_.decode_frame = decoder_entry<AmrDecodeFrameFn>(library, "AMR_Decode_Frame");
             // A library without all three is looked for again on the next frame.
             amr_loaded_ = all_known(amr_);
         }

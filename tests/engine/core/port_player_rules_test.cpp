@@ -1,5 +1,7 @@
 // The port player's portable rules: speeds, picture adjustment, position
-// arithmetic and the comparison of PLAY_Synchronous.
+// arithmetic, the comparison of PLAY_Synchronous and the choice of preview
+// key frames.
+#include "engine/core/frame_extraction_plan.h"
 #include "engine/core/port_player_picture.h"
 #include "engine/core/port_player_position.h"
 #include "engine/core/port_player_speed.h"
@@ -211,6 +213,52 @@ TEST(PortSync, TheLeaderWaitsForTheLaggard)
         EXPECT_EQ(d.leader, c.leader) << ::testing::PrintToString(c.stamps);
         EXPECT_EQ(d.leader_wait, c.wait) << ::testing::PrintToString(c.stamps);
     }
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+std::vector<std::size_t> PicturedEntries(const ExtractionPlan& plan, std::int32_t count)
+{
+    std::vector<std::size_t> entries;
+    std::size_t current = plan.first;
+    for (std::int32_t i = 0; i < count; ++i) {
+        entries.push_back(current);
+        current = NextExtractionEntry(plan, current, i);
+    }
+    return entries;
+}
+
+TEST(FrameExtraction, PicturesSpreadEvenlyOverTheSelectedEntries)
+{
+    const std::vector<std::int64_t> ten = {100, 110, 120, 130, 140, 150, 160, 170, 180, 190};
+    const ExtractionPlan plan = PlanBySpan(ten, 100, 1000, 3);
+    EXPECT_EQ(plan.selected, 9u); // the last entry never
+    EXPECT_FLOAT_EQ(plan.step, 3.0f);
+    EXPECT_EQ(PicturedEntries(plan, 3), (std::vector<std::size_t>{0, 3, 6}));
+}
+
+TEST(FrameExtraction, MorePicturesThanEntriesRepeatTheLastReached)
+{
+    const std::vector<std::int64_t> six = {100, 110, 120, 130, 140, 150};
+    const ExtractionPlan plan = PlanBySpan(six, 0, 1000, 10);
+    EXPECT_EQ(plan.selected, 5u);
+    EXPECT_EQ(PicturedEntries(plan, 10), (std::vector<std::size_t>{0, 1, 2, 3, 3, 3, 3, 3, 3, 3}));
+}
+
+TEST(FrameExtraction, SpansSelectByTimeOrByPercent)
+{
+    const std::vector<std::int64_t> entries = {1000, 1900, 2800, 3700, 4600};
+    const ExtractionPlan by_span = PlanBySpan(entries, 1900, 3700, 1); // needs entry k + 1 before the end
+    EXPECT_EQ(by_span.first, 1u);
+    EXPECT_EQ(by_span.selected, 1u);
+    const ExtractionPlan whole = PlanByPercent(entries, 3600, 0, 100, 2); // 0 .. 3600 s
+    EXPECT_EQ(whole.first, 0u);
+    EXPECT_EQ(whole.selected, 3u); // entry 3 is followed by 3600 s, not below
+    EXPECT_EQ(PlanBySpan({1000}, 0, 5000, 1).selected, 0u);
 }
 
 } // namespace

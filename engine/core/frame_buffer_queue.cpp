@@ -199,4 +199,11 @@ std::uint8_t* FrameBufferQueue::GetLast()
     return initialised_ ? last_buffer_ : nullptr;
 }
 
+void FrameBufferQueue::SetLast(std::uint8_t* buffer)
+{
+    CAutoLock lock(list_lock_);
+    if (initialised_)
+        last_buffer_ = buffer;
+}
+
 } // namespace engine

@@ -41,6 +41,8 @@ public:
 
     std::uint32_t Count() const { return filled_count_; }
     std::uint8_t* GetLast();
+    // A picture shown without passing the queue becomes the last one.
+    void SetLast(std::uint8_t* buffer);
     void SetActive(std::uint8_t active) { active_ = active; }
     bool IsActive() const { return active_ != 0; }
 

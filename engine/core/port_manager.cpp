@@ -13,6 +13,8 @@ constexpr std::uint32_t kTimerServicePeriodMs = 1;
 CTQPLAY_MANAGE::CTQPLAY_MANAGE()
     : caps_(probe_capabilities()), timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
 {
+    for (std::uint32_t& fluency : fluency_)
+        fluency = kDefaultFluency;
 }
 
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
@@ -43,6 +45,20 @@ bool CTQPLAY_MANAGE::ReserveFreePort(CriticalSection& free_port_lock, std::uint3
     CAutoLock hand_out(free_port_lock);
     CAutoLock lock(state_lock_);
     return states_.reserve_free_port(port);
+}
+
+bool CTQPLAY_MANAGE::AdjustFluency(std::uint32_t port, std::int32_t level)
+{
+    if (!port_in_range(port) || level < 1 || level > 7)
+        return false;
+    fluency_[port] = static_cast<std::uint32_t>(8 - level);
+    return true;
+}
+
+void CTQPLAY_MANAGE::ResetFluency(std::uint32_t port)
+{
+    if (port_in_range(port))
+        fluency_[port] = kDefaultFluency;
 }
 
 CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)

@@ -47,6 +47,12 @@ public:
     void SetPicQuality(std::uint32_t port, std::uint32_t quality) { pic_quality_[port] = quality; }
     std::uint32_t StreamOpenMode(std::uint32_t port) const { return stream_open_mode_[port]; }
 
+    // Stored as 8 minus the level (1..7) the user chose; 4 by default.
+    std::uint32_t Fluency(std::uint32_t port) const { return port_in_range(port) ? fluency_[port] : kDefaultFluency; }
+    // False for a level outside 1..7 or a port above 500.
+    bool AdjustFluency(std::uint32_t port, std::int32_t level);
+    void ResetFluency(std::uint32_t port);
+
     void AddDisplayDevice(const char* driver_name, const char* description);
     std::uint32_t DisplayDeviceCount() const { return static_cast<std::uint32_t>(devices_.size()); }
 
@@ -75,6 +81,8 @@ private:
     std::uint32_t pic_quality_[kPortCount] = {};
     std::uint32_t stream_open_mode_[kPortCount] = {};
     std::uint32_t last_error_[kPortCount] = {};
+    static constexpr std::uint32_t kDefaultFluency = 4;
+    std::uint32_t fluency_[kPortCount];
     std::uint32_t caps_ = 0;
     std::vector<DisplayDeviceRecord> devices_;
     std::uint32_t draw_hook_flag_ = 0;

@@ -78,6 +78,15 @@ void* VehicleDiskOpen(const char* path)
     return system->Open(path);
 }
 
+bool RestartVehicleDisk()
+{
+    std::lock_guard<std::mutex> guard(FileAccessLock());
+    VehicleDiskSystem* system = installed.load();
+    const bool up = system != nullptr && system->BringUp();
+    disk_ready.store(up);
+    return up;
+}
+
 ByteStreamFiles& VehicleDiskFiles()
 {
     static InstalledDisk files;

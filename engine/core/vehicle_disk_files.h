@@ -21,6 +21,11 @@ class VehicleDiskSystem : public ByteStreamFiles
 void InstallVehicleDiskSystem(VehicleDiskSystem* system);
 
 void* VehicleDiskOpen(const char* path);
+
+// PLAY_InitDisk: the file system brought up again at once, under the same
+// lock and with the same hooks as the first open; that open then finds the
+// disk ready. False without a system or when the raw disk fails.
+bool RestartVehicleDisk();
 ByteStreamFiles& VehicleDiskFiles();
 
 // The three hooks handed to the file system.

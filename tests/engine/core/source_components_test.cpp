@@ -253,6 +253,19 @@ TEST(VehicleDiskTest, TwoThreadsBringTheDiskUpOnce)
     EXPECT_EQ(PlayFileOpen("/rec/a.tqv", kPlayFileVehicleDisk), nullptr);
 }
 
+TEST(VehicleDiskTest, ARestartBringsTheDiskUpOnceForTheOpensThatFollow)
+{
+    EXPECT_FALSE(RestartVehicleDisk()) << "no system installed";
+    CountingDisk disk;
+    InstallVehicleDiskSystem(&disk);
+    EXPECT_TRUE(RestartVehicleDisk());
+    EXPECT_NE(PlayFileOpen("/rec/a.tqv", kPlayFileVehicleDisk), nullptr);
+    EXPECT_EQ(disk.bring_ups.load(), 1) << "the open finds the disk ready";
+    EXPECT_TRUE(RestartVehicleDisk());
+    EXPECT_EQ(disk.bring_ups.load(), 2) << "every restart runs";
+    InstallVehicleDiskSystem(nullptr);
+}
+
 TEST(VehicleDiskTest, SizeLeavesThePositionAndTheSourceReadsThroughIt)
 {
     CountingDisk disk;

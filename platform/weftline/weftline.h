@@ -24,11 +24,11 @@ typedef void* HI_DEINTERLACE_HANDLE;
    {W, H/2, W, W/2, W, W/2}. */
 typedef struct HI_DEINTERLACE_SIZE_S
 {
-    uint32_t width;             /* luma samples per line */
-    uint32_t field_height;      /* luma lines per field; chroma has half */
-    uint32_t src_luma_stride;   /* bytes between lines of a field */
+    uint32_t width;           /* luma samples per line */
+    uint32_t field_height;    /* luma lines per field; chroma has half */
+    uint32_t src_luma_stride; /* bytes between lines of a field */
     uint32_t src_chroma_stride;
-    uint32_t dst_luma_stride;   /* bytes between lines of the frame */
+    uint32_t dst_luma_stride; /* bytes between lines of the frame */
     uint32_t dst_chroma_stride;
 } HI_DEINTERLACE_SIZE_S;
 
@@ -40,8 +40,7 @@ typedef struct HI_DEINTERLACE_FRAME_S
     uint8_t* v;
 } HI_DEINTERLACE_FRAME_S;
 
-enum
-{
+enum {
     HI_DEINTERLACE_OK = 0,
     HI_DEINTERLACE_ERR = -1,
     HI_DEINTERLACE_TOP_FIELD = 1,

@@ -93,7 +93,9 @@ TqPlayGraph::Dispatch TqPlayGraph::DispatchFrame(TQ_FRAME_INFO& frame)
     if (key_frames_only &&
         ((frame.nType == kFrameVideo && frame.nSubType == kPFrame) || frame.nType == kFrameAudio))
         return Dispatch::kNext;
-    if (DecodeFrame(&frame) < 0)
+    if (frame.nType == kFrameVideo && avi_.IsCopying())
+        WriteAviRaw(frame.pContent, frame.nContentLength, frame);
+    else if (DecodeFrame(&frame) < 0)
         have_picture_ = 0;
     if (stream_mode_ == kGraphFile)
         played_bytes_ += frame.nFrameLength;

@@ -64,7 +64,6 @@ int TqPlayGraph::Open(const GraphOpenParams& params)
     step_ = 0;
     first_picture_delivered_ = 0;
     played_bytes_ = 0;
-    video_frames_counted_ = 0;
     iframe_play_ = 0;
     back_iframe_play_ = 0;
     last_picture_time_ = 0;

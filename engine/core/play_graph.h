@@ -234,9 +234,7 @@ class TqPlayGraph
     std::uint32_t last_frame_number_ = 0;
     KeyFrameCopy key_frame_;
     std::atomic<std::uint64_t> played_bytes_{0};
-    std::uint32_t video_frames_counted_ = 0;
     std::uint32_t audio_trim_counter_ = 0;
-    std::uint32_t bytes_in_parse_ = 0;
 
     // Data-frame callbacks.
     std::atomic<PlayWaterMarkCallBack> watermark_{nullptr};

@@ -66,7 +66,6 @@ int TqPlayGraph::DecodeSilently(TQ_FRAME_INFO& frame)
 
 int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
 {
-    ++video_frames_counted_;
     if (!have_picture_) {
         if (size_known_)
             SendEmptyPicture(frame.bVerifyFailed);

@@ -44,7 +44,6 @@ bool IsKeyFrame(const TQ_FRAME_INFO& frame)
 
 int TqPlayGraph::ParseAndDispatch(std::uint8_t* bytes, int count)
 {
-    bytes_in_parse_ = count < 0 ? 0 : static_cast<std::uint32_t>(count);
     parser_->InputData(bytes, count);
     int result = 0;
     while (run_ == 1) {
@@ -59,7 +58,6 @@ int TqPlayGraph::ParseAndDispatch(std::uint8_t* bytes, int count)
             break;
         }
     }
-    bytes_in_parse_ = 0;
     return result;
 }
 

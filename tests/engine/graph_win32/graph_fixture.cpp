@@ -32,6 +32,8 @@ int RecordingSink::OnFrame(std::uint32_t, std::uint8_t* data, std::uint32_t size
     calls_.push_back(SinkCall{kind, size, a, b, check_failed, data != nullptr});
     if (kind == engine::FRAME_KIND_PICTURE && data)
         last_picture_.assign(data, data + size);
+    if (kind == engine::FRAME_KIND_SOUND && data)
+        last_sound_.assign(data, data + size);
     return 0;
 }
 
@@ -61,6 +63,12 @@ Bytes RecordingSink::LastPicture() const
 {
     std::lock_guard<std::mutex> guard(lock_);
     return last_picture_;
+}
+
+Bytes RecordingSink::LastSound() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return last_sound_;
 }
 
 int RecordingSink::WaitForPictures(int count, int timeout_ms) const

@@ -39,6 +39,7 @@ class RecordingSink : public engine::FrameSink
     int Pictures() const;
     int EmptyPictures() const;
     Bytes LastPicture() const;
+    Bytes LastSound() const;
     // Waits up to timeout_ms for count pictures; the count reached.
     int WaitForPictures(int count, int timeout_ms) const;
 
@@ -46,6 +47,7 @@ class RecordingSink : public engine::FrameSink
     mutable std::mutex lock_;
     std::vector<SinkCall> calls_;
     Bytes last_picture_;
+    Bytes last_sound_;
 };
 
 // How the recording's frames are made.

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "engine/core/auto_lock.h"
+#include "engine/core/play_graph_pool.h"
 #include "engine/core/port_manager.h"
 
 namespace engine {
 
 CriticalSection& free_port_lock();
 CTQPLAY_MANAGE& port_manager();
+PlayGraphPool& play_graph_pool();
 
 } // namespace engine

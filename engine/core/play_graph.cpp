@@ -3,6 +3,7 @@
 #include "engine/core/play_graph_port_link.h"
 #include "engine/core/play_graph_rates.h"
 #include "engine/core/play_graph_trace.h"
+#include "engine/core/vfw_avi_platform.h"
 #include "engine/media/engine_audio_libraries.h"
 #include "engine/media/h264_video_decoder.h"
 #include "engine/media/mpeg4_decoder.h"
@@ -23,7 +24,7 @@ constexpr int kUserDataOff = 0;
 } // namespace
 
 TqPlayGraph::TqPlayGraph(std::shared_ptr<CVideoTimerPool> timer_pool)
-    : render_(std::move(timer_pool)), h264_(std::make_unique<H264VideoDecoder>()),
+    : render_(std::move(timer_pool)), avi_(WindowsAviPlatform()), h264_(std::make_unique<H264VideoDecoder>()),
       mpeg4_(std::make_unique<Mpeg4Decoder>()),
       audio_decoder_(std::make_unique<media::TqAudioDecoder>(media::engine_audio_decoder_host())),
       parser_(std::make_unique<TqStreamParser>()),
@@ -63,7 +64,6 @@ int TqPlayGraph::Open(const GraphOpenParams& params)
     step_ = 0;
     first_picture_delivered_ = 0;
     played_bytes_ = 0;
-    video_frames_counted_ = 0;
     iframe_play_ = 0;
     back_iframe_play_ = 0;
     last_picture_time_ = 0;
@@ -73,6 +73,7 @@ int TqPlayGraph::Open(const GraphOpenParams& params)
     mask_ = MaskRect{};
     its_ = nullptr;
     its_user_ = nullptr;
+    avi_.Reset(params.port);
     port_ = params.port;
     sink_ = params.sink;
     no_render_ = params.no_render;
@@ -169,6 +170,7 @@ int TqPlayGraph::stop()
     played_bytes_ = 0;
     render_.StopTimer();
     render_.StopAudioThread();
+    avi_.Stop();
     return 0;
 }
 
@@ -180,6 +182,7 @@ void TqPlayGraph::Close()
     size_known_ = 0;
     first_picture_delivered_ = 0;
     played_bytes_ = 0;
+    avi_.Reset(port_);
     render_.Close();
     width_ = 0;
     height_ = 0;

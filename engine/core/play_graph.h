@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/auto_lock.h"
+#include "engine/core/avi_writer.h"
 #include "engine/core/frame_info.h"
 #include "engine/core/frame_record.h"
 #include "engine/core/frame_sink.h"
@@ -115,6 +116,17 @@ class TqPlayGraph
     void SetITSCallBack(PlayITSCallBack callback, void* user);
     int SetVideoInfoCallBack(PlayVideoInfoCallBack callback, void* user);
 
+    // The AVI writer: while it writes, the frames it takes are not shown.
+    void SetAviFileNameCallBack(PlayAviFileNameCallBack callback, void* user);
+    // False for a size the encoder cannot take.
+    bool SetAviResize(std::uint32_t width, std::uint32_t height);
+    // 1, or 0 when the encoder library is missing or the file cannot be made.
+    int OpenAvi(const char* path);
+    bool WriteAviRaw(const std::uint8_t* data, std::uint32_t size, const TQ_FRAME_INFO& frame);
+    bool WriteAviEncoded(const std::uint8_t* data, std::uint32_t size, const TQ_FRAME_INFO& frame);
+    // False when a write of this conversion failed.
+    bool StopAvi();
+
     std::uint32_t Port() const { return port_; }
     GraphStreamMode StreamMode() const { return stream_mode_; }
 
@@ -162,6 +174,7 @@ class TqPlayGraph
     void ReleaseDeinterlacer();
 
     bool render_mode() const { return !no_render_; }
+    AviGraphPicture AviPicture() const;
 
     TqVideoRender render_;
     std::unique_ptr<H264VideoDecoder> h264_;
@@ -171,7 +184,7 @@ class TqPlayGraph
     FrameRecord picture_record_;
     std::unique_ptr<std::uint8_t[]> watermark_scratch_;
     std::unique_ptr<std::uint8_t[]> sound_buffer_;
-    CriticalSection avi_lock_;
+    AviWriter avi_;
     CriticalSection rate_lock_;
 
     // Binding.
@@ -221,9 +234,7 @@ class TqPlayGraph
     std::uint32_t last_frame_number_ = 0;
     KeyFrameCopy key_frame_;
     std::atomic<std::uint64_t> played_bytes_{0};
-    std::uint32_t video_frames_counted_ = 0;
     std::uint32_t audio_trim_counter_ = 0;
-    std::uint32_t bytes_in_parse_ = 0;
 
     // Data-frame callbacks.
     std::atomic<PlayWaterMarkCallBack> watermark_{nullptr};

@@ -66,7 +66,6 @@ int TqPlayGraph::DecodeSilently(TQ_FRAME_INFO& frame)
 
 int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
 {
-    ++video_frames_counted_;
     if (!have_picture_) {
         if (size_known_)
             SendEmptyPicture(frame.bVerifyFailed);
@@ -93,6 +92,10 @@ int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
         return 0;
     }
     PostProcess(picture);
+    if (avi_.IsReEncoding()) {
+        WriteAviEncoded(picture, static_cast<std::uint32_t>(PictureBytes()), frame);
+        return 0;
+    }
     if (no_render_ || !first_picture_delivered_) {
         // The first picture is shown at once, before pacing starts.
         last_picture_time_ = frame.nTimeStamp;
@@ -217,6 +220,13 @@ int TqPlayGraph::DecodeAudio(TQ_FRAME_INFO& frame)
     const int bytes = audio_decoder_->Decode(frame.pContent, static_cast<std::int32_t>(frame.nContentLength),
                                              sound, static_cast<std::int32_t>(frame.nEncodeType),
                                              static_cast<std::int32_t>(frame.nBitsPerSample));
+    if (avi_.State() == AviWriterState::Writing) {
+        if (bytes > 0 && avi_.IsReEncoding())
+            WriteAviEncoded(sound, static_cast<std::uint32_t>(bytes), frame);
+        else if (bytes > 0)
+            WriteAviRaw(sound, static_cast<std::uint32_t>(bytes), frame);
+        return 0;
+    }
     if (!audio_enabled_ || bytes < 1 || bytes > static_cast<int>(kSoundBufferBytes))
         return 0;
     if (no_render_ || stream_mode_ == kGraphFile) {

@@ -44,7 +44,6 @@ bool IsKeyFrame(const TQ_FRAME_INFO& frame)
 
 int TqPlayGraph::ParseAndDispatch(std::uint8_t* bytes, int count)
 {
-    bytes_in_parse_ = count < 0 ? 0 : static_cast<std::uint32_t>(count);
     parser_->InputData(bytes, count);
     int result = 0;
     while (run_ == 1) {
@@ -59,7 +58,6 @@ int TqPlayGraph::ParseAndDispatch(std::uint8_t* bytes, int count)
             break;
         }
     }
-    bytes_in_parse_ = 0;
     return result;
 }
 
@@ -93,7 +91,9 @@ TqPlayGraph::Dispatch TqPlayGraph::DispatchFrame(TQ_FRAME_INFO& frame)
     if (key_frames_only &&
         ((frame.nType == kFrameVideo && frame.nSubType == kPFrame) || frame.nType == kFrameAudio))
         return Dispatch::kNext;
-    if (DecodeFrame(&frame) < 0)
+    if (frame.nType == kFrameVideo && avi_.IsCopying())
+        WriteAviRaw(frame.pContent, frame.nContentLength, frame);
+    else if (DecodeFrame(&frame) < 0)
         have_picture_ = 0;
     if (stream_mode_ == kGraphFile)
         played_bytes_ += frame.nFrameLength;

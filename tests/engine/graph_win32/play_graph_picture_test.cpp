@@ -1,0 +1,70 @@
+#include "tests/engine/graph_win32/graph_fixture.h"
+
+#include "platform/weftline/weftline.h"
+
+namespace graph_test {
+namespace {
+
+// The first key frame's picture as the graph delivers it.
+class GraphPictureTest : public GraphTest
+{
+  protected:
+    Bytes FirstPicture(const std::string& stream, std::uint32_t width, std::uint32_t height,
+                       std::uint8_t interlace_code)
+    {
+        OpenGraph(1).start();
+        std::vector<Bytes> units = StreamUnits(stream);
+        units.resize(1);
+        RecordingSpec spec;
+        spec.codec = 8;
+        spec.width = width;
+        spec.height = height;
+        spec.interlace_code = interlace_code;
+        Play(TqavRecording(units, spec));
+        TearDown();
+        EXPECT_EQ(sink_.Pictures(), ++pictures_) << stream;
+        return sink_.LastPicture();
+    }
+
+    int pictures_ = 0;
+};
+
+constexpr std::uint8_t kInterlaceCodeProgressive = 0; // deinterlace mode 2
+constexpr std::uint8_t kInterlaceCodeFields = 2;      // deinterlace mode 0
+
+// The two stored fields (first and second half of each plane) woven by the
+// deinterlacer library.
+Bytes Woven(const Bytes& picture, std::uint32_t w, std::uint32_t h)
+{
+    const std::size_t luma = std::size_t(w) * h;
+    Bytes out(picture.size());
+    HI_DEINTERLACE_HANDLE handle = nullptr;
+    EXPECT_EQ(HI_InitDeinterlace(&handle, HI_DEINTERLACE_SIZE_S{w, h / 2, w, w / 2, w, w / 2}), 0);
+    const HI_DEINTERLACE_FRAME_S frame{out.data(), out.data() + luma, out.data() + luma * 5 / 4};
+    const std::uint8_t* in = picture.data();
+    HI_Deinterlace(handle, frame, in, in + luma, in + luma * 5 / 4, HI_DEINTERLACE_TOP_FIELD);
+    HI_Deinterlace(handle, frame, in + luma / 2, in + luma * 9 / 8, in + luma * 11 / 8,
+                   HI_DEINTERLACE_BOTTOM_FIELD);
+    HI_ReleaseDeinterlace(handle);
+    return out;
+}
+
+TEST_F(GraphPictureTest, A704x480PictureOfStoredFieldsIsDeinterlaced)
+{
+    const Bytes as_decoded = FirstPicture("ntsc_d1", 704, 480, kInterlaceCodeProgressive);
+    const Bytes deinterlaced = FirstPicture("ntsc_d1", 704, 480, kInterlaceCodeFields);
+    ASSERT_EQ(as_decoded.size(), 704u * 480 * 3 / 2);
+    EXPECT_NE(deinterlaced, as_decoded);
+    EXPECT_EQ(deinterlaced, Woven(as_decoded, 704, 480));
+}
+
+TEST_F(GraphPictureTest, A720x576PictureIsNotDeinterlaced)
+{
+    const Bytes as_decoded = FirstPicture("pal_720", 720, 576, kInterlaceCodeProgressive);
+    const Bytes fields = FirstPicture("pal_720", 720, 576, kInterlaceCodeFields);
+    ASSERT_EQ(as_decoded.size(), 720u * 576 * 3 / 2);
+    EXPECT_EQ(fields, as_decoded);
+}
+
+} // namespace
+} // namespace graph_test

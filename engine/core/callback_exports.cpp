@@ -2,7 +2,9 @@
 // callback table on first use and nothing else of the port.
 #include "engine/core/play_api.h"
 
-#include "engine/core/library_objects.h"
+#include "engine/core/port_export_frame.h"
+#include "engine/core/port_output.h"
+#include "engine/core/port_player.h"
 
 using engine::CPortCallbacks;
 using engine::port_in_range;
@@ -10,8 +12,7 @@ using engine::port_manager;
 
 namespace {
 
-template <typename Setter>
-std::uint32_t with_callbacks(std::uint32_t port, Setter set)
+template <typename Setter> std::uint32_t with_callbacks(std::uint32_t port, Setter set)
 {
     if (!port_in_range(port))
         return 0;
@@ -71,7 +72,8 @@ std::uint32_t __stdcall PLAY_SetVerifyCallBack(std::uint32_t port, std::uint32_t
     return with_callbacks(port, [&](CPortCallbacks& cb) { cb.SetVerify(value1, value2, fn, user); });
 }
 
-std::uint32_t __stdcall PLAY_SetEncTypeChangeCallBack(std::uint32_t port, PlayEncTypeChangeCallBack fn, void* user)
+std::uint32_t __stdcall PLAY_SetEncTypeChangeCallBack(std::uint32_t port, PlayEncTypeChangeCallBack fn,
+                                                      void* user)
 {
     return with_callbacks(port, [&](CPortCallbacks& cb) { cb.SetEncTypeChange(fn, user); });
 }
@@ -84,4 +86,81 @@ std::uint32_t __stdcall PLAY_SetFileEndCallBack(std::uint32_t port, PlayFileEndC
 std::uint32_t __stdcall PLAY_SetDemuxCallBack(std::uint32_t port, PlayDemuxCallBack fn, void* user)
 {
     return with_callbacks(port, [&](CPortCallbacks& cb) { cb.SetDemux(fn, user); });
+}
+
+std::uint32_t __stdcall PLAY_SetDecCBStream(std::uint32_t port, std::uint32_t stream)
+{
+    if (!engine::port_objects_made(port))
+        return 0;
+    return port_manager().Output(port)->SetDecCBStream(stream) ? 1 : 0;
+}
+
+// The data-frame callbacks live in the port's play graph.
+std::uint32_t __stdcall PLAY_SetWaterMarkCallBack(std::uint32_t port, PlayWaterMarkCallBack fn, void* user)
+{
+    engine::CPortPlayer* player = engine::port_player(port);
+    if (!player || !fn)
+        return 0;
+    player->Graph()->SetWaterMarkCallBack(fn, user);
+    return 1;
+}
+
+std::uint32_t __stdcall PLAY_SetWaterMarkCallBackEx(std::uint32_t port, PlayWaterMarkCallBackEx fn,
+                                                    void* user)
+{
+    engine::CPortPlayer* player = engine::port_player(port);
+    if (!player)
+        return 0;
+    player->Graph()->SetWaterMarkCallBackEx(fn, user);
+    return 1;
+}
+
+std::uint32_t __stdcall PLAY_SetGPSCallBack(std::uint32_t port, PlayGPSCallBack fn, void* user)
+{
+    engine::CPortPlayer* player = engine::port_player(port);
+    if (!player || !fn)
+        return 0;
+    player->Graph()->SetGPSCallBack(fn, user);
+    return 1;
+}
+
+std::uint32_t __stdcall PLAY_SetITSCallBack(std::uint32_t port, PlayITSCallBack fn, void* user)
+{
+    engine::CPortPlayer* player = engine::port_player(port);
+    if (!player)
+        return 0;
+    player->Graph()->SetITSCallBack(fn, user);
+    return 1;
+}
+
+std::uint32_t __stdcall PLAY_SetVideoInfoCallBack(std::uint32_t port, PlayVideoInfoCallBack fn, void* user)
+{
+    engine::CPortPlayer* player = engine::port_player(port);
+    return player ? static_cast<std::uint32_t>(player->Graph()->SetVideoInfoCallBack(fn, user)) : 0;
+}
+
+namespace {
+
+std::uint32_t set_message(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message)
+{
+    if (!engine::port_objects_made(port))
+        return 0;
+    return static_cast<std::uint32_t>(port_manager().SetPortMessage(port, kind, window, message));
+}
+
+} // namespace
+
+std::uint32_t __stdcall PLAY_SetFileEndMsg(std::uint32_t port, HWND window, std::uint32_t message)
+{
+    return set_message(port, engine::PORT_MSG_FILE_END, window, message);
+}
+
+std::uint32_t __stdcall PLAY_SetEncChangeMsg(std::uint32_t port, HWND window, std::uint32_t message)
+{
+    return set_message(port, engine::PORT_MSG_ENC_CHANGE, window, message);
+}
+
+std::uint32_t __stdcall PLAY_SetAviCrcMsg(std::uint32_t port, HWND window, std::uint32_t message)
+{
+    return set_message(port, engine::PORT_MSG_FRAME_CHECK, window, message);
 }

@@ -1,20 +1,37 @@
 // The library-level exports and the port hand-out.
 #include "engine/core/play_api.h"
 
-#include "engine/core/library_objects.h"
+#include "engine/core/port_export_frame.h"
+#include "engine/core/port_player.h"
+#include "engine/core/vehicle_disk_files.h"
 
 using engine::port_in_range;
 using engine::port_manager;
 
-std::uint32_t __stdcall PLAY_GetSdkVersion() { return port_manager().GetVersion(); }
+std::uint32_t __stdcall PLAY_GetSdkVersion()
+{
+    return port_manager().GetVersion();
+}
 
-std::uint32_t __stdcall PLAY_GetCaps() { return port_manager().GetCaps(); }
+std::uint32_t __stdcall PLAY_GetCaps()
+{
+    return port_manager().GetCaps();
+}
 
-std::uint32_t __stdcall PLAY_GetCapsEx(std::uint32_t) { return 0; }
+std::uint32_t __stdcall PLAY_GetCapsEx(std::uint32_t)
+{
+    return 0;
+}
 
-std::uint32_t __stdcall PLAY_GetFileHeadLength() { return port_manager().GetFileHeadLength(); }
+std::uint32_t __stdcall PLAY_GetFileHeadLength()
+{
+    return port_manager().GetFileHeadLength();
+}
 
-std::uint32_t __stdcall PLAY_GetLastError(std::uint32_t port) { return port_manager().GetLastError(port); }
+std::uint32_t __stdcall PLAY_GetLastError(std::uint32_t port)
+{
+    return port_manager().GetLastError(port);
+}
 
 std::uint32_t __stdcall PLAY_GetFreePort(std::uint32_t* port)
 {
@@ -25,12 +42,26 @@ std::uint32_t __stdcall PLAY_GetFreePort(std::uint32_t* port)
 
 std::uint32_t __stdcall PLAY_ReleasePort(std::uint32_t port)
 {
+    if (!port_in_range(port))
+        return 0;
+    // A port still playing keeps its state: freeing it would let another
+    // caller open over the running player.
+    engine::CAutoLock lock(port_manager().PortLock(port));
+    const engine::CPortPlayer* player = port_manager().Player(port);
+    if (engine::port_open(port) && player && !player->ThreadEnded())
+        return 0;
     return port_manager().SetPortState(port, engine::PORT_STATE_FREE);
 }
 
-std::uint32_t __stdcall PLAY_InitDDraw(HWND) { return 1; }
+std::uint32_t __stdcall PLAY_InitDDraw(HWND)
+{
+    return 1;
+}
 
-std::uint32_t __stdcall PLAY_RealeseDDraw() { return 1; }
+std::uint32_t __stdcall PLAY_RealeseDDraw()
+{
+    return 1;
+}
 
 std::uint32_t __stdcall PLAY_InitDDrawDevice()
 {
@@ -38,9 +69,15 @@ std::uint32_t __stdcall PLAY_InitDDrawDevice()
     return 1;
 }
 
-void __stdcall PLAY_ReleaseDDrawDevice() { port_manager().SetDrawHookFlag(false); }
+void __stdcall PLAY_ReleaseDDrawDevice()
+{
+    port_manager().SetDrawHookFlag(false);
+}
 
-std::uint32_t __stdcall PLAY_GetDDrawDeviceTotalNums() { return port_manager().DisplayDeviceCount(); }
+std::uint32_t __stdcall PLAY_GetDDrawDeviceTotalNums()
+{
+    return port_manager().DisplayDeviceCount();
+}
 
 std::uint32_t __stdcall PLAY_GetDDrawDeviceInfo(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                                                 std::uint32_t, std::uint32_t)
@@ -48,9 +85,15 @@ std::uint32_t __stdcall PLAY_GetDDrawDeviceInfo(std::uint32_t, std::uint32_t, st
     return 1;
 }
 
-std::uint32_t __stdcall PLAY_SetDDrawDevice(std::uint32_t, std::uint32_t) { return 0; }
+std::uint32_t __stdcall PLAY_SetDDrawDevice(std::uint32_t, std::uint32_t)
+{
+    return 0;
+}
 
-std::uint32_t __stdcall PLAY_SetDDrawDeviceEx(std::uint32_t, std::uint32_t, std::uint32_t) { return 0; }
+std::uint32_t __stdcall PLAY_SetDDrawDeviceEx(std::uint32_t, std::uint32_t, std::uint32_t)
+{
+    return 0;
+}
 
 // Shaped as a display-device enumeration callback: records the device and
 // answers 0, which ends an enumeration after the first device.
@@ -79,4 +122,12 @@ std::uint32_t __stdcall PLAY_GetPictureQuality(std::uint32_t port, std::uint32_t
 std::uint32_t __stdcall PLAY_GetStreamOpenMode(std::uint32_t port)
 {
     return port_in_range(port) ? port_manager().StreamOpenMode(port) : 0;
+}
+
+// Restarts the disk file system as the first vehicle-disk open would, with
+// its lock hooks in place; callers do not look at the result.
+std::uint32_t __stdcall PLAY_InitDisk()
+{
+    engine::RestartVehicleDisk();
+    return 1;
 }

@@ -54,9 +54,12 @@ void CPortPlayer::PlayLoop()
         if (stop_request_)
             return;
         if (sync_wait_.load() > 0) {
+            // Held back for the ports behind: nothing is read until the wait
+            // has run out (or a control releases it).
             Sleep(kSyncWaitStepMs);
             const std::uint32_t left = sync_wait_.load();
             sync_wait_ = left > kSyncWaitStepMs ? left - kSyncWaitStepMs : 0;
+            continue;
         }
         RunRequests();
         if (CPortCallbacks* callbacks = port_manager().Callbacks(port_))

@@ -1,5 +1,8 @@
 #include "engine/core/port_sync.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace engine {
 
 SyncDecision DecideSync(const std::uint64_t* stamps, std::size_t count)
@@ -22,9 +25,10 @@ SyncDecision DecideSync(const std::uint64_t* stamps, std::size_t count)
         if (stamps[i] < stamps[laggard])
             laggard = i;
     }
+    // Stamps count seconds, the player's wait milliseconds.
     const std::uint64_t ahead = stamps[decision.leader] - stamps[laggard];
     if (ahead > 1)
-        decision.leader_wait = static_cast<std::uint32_t>(ahead);
+        decision.leader_wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(ahead * 1000, UINT32_MAX));
     return decision;
 }
 

@@ -12,7 +12,8 @@ constexpr std::int32_t kMaxSyncPorts = 64;
 struct SyncDecision
 {
     std::size_t leader = 0;
-    // Wait for the leader; 0 when the ports are within one of each other.
+    // Milliseconds the leader holds back: the time it is ahead; 0 when the
+    // ports are within one second of each other.
     std::uint32_t leader_wait = 0;
 };
 

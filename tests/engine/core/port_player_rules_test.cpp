@@ -200,13 +200,13 @@ TEST(PortSync, TheLeaderWaitsForTheLaggard)
         std::uint32_t wait;
     } cases[] = {
         {{1000}, 0, 0},
-        {{1000, 1001}, 1, 0}, // one apart: in step
-        {{1000, 1040}, 1, 40},
-        {{1040, 1000}, 0, 40},
-        {{1000, 0, 1040, 1010}, 2, 40}, // a port that showed nothing is left out
-        {{0, 1000, 1003}, 2, 3},        // also when it is listed first
+        {{1000, 1001}, 1, 0},     // one apart: in step
+        {{1000, 1040}, 1, 40000}, // 40 s ahead: held back 40 s
+        {{1040, 1000}, 0, 40000},
+        {{1000, 0, 1040, 1010}, 2, 40000}, // a port that showed nothing is left out
+        {{0, 1000, 1003}, 2, 3000},        // also when it is listed first
         {{0, 0}, 0, 0},
-        {{1005, 1005, 1002, 1005}, 0, 3}, // ties keep the earlier port
+        {{1005, 1005, 1002, 1005}, 0, 3000}, // ties keep the earlier port
     };
     for (const Case& c : cases) {
         const SyncDecision d = DecideSync(c.stamps.data(), c.stamps.size());

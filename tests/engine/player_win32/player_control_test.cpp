@@ -19,15 +19,19 @@ void __stdcall NoteIndex(std::uint32_t, void* user, std::uint32_t ready)
     static_cast<std::atomic<int>*>(user)->store(ready ? 1 : 0);
 }
 
-// A recording playing on a port, its index built.
+// A recording open on a port with its index built, played on demand.
 class PlayingPort
 {
   public:
-    PlayingPort(std::uint32_t port, const std::string& path, HWND window) : port_(port)
+    PlayingPort(std::uint32_t port, const std::string& path) : port_(port)
     {
         PLAY_SetFileRefCallBackEx(port_, &NoteIndex, &index_);
-        opened_ = PLAY_OpenFile(port_, path.c_str()) == 1 &&
-                  WaitUntil([&] { return index_.load() == 1; }, 10000) && PLAY_Play(port_, window) == 1;
+        opened_ =
+            PLAY_OpenFile(port_, path.c_str()) == 1 && WaitUntil([&] { return index_.load() == 1; }, 10000);
+    }
+    PlayingPort(std::uint32_t port, const std::string& path, HWND window) : PlayingPort(port, path)
+    {
+        opened_ = opened_ && Play(window);
     }
     ~PlayingPort()
     {
@@ -35,6 +39,7 @@ class PlayingPort
         PLAY_CloseFile(port_);
         PLAY_SetFileRefCallBackEx(port_, nullptr, nullptr);
     }
+    bool Play(HWND window) { return PLAY_Play(port_, window) == 1; }
     bool opened() const { return opened_; }
 
   private:
@@ -90,6 +95,7 @@ TEST_F(PlayerControl, SteppingBackAndForwardLandsOnTheFramesAsked)
     constexpr std::uint32_t port = 112;
     PlayingPort playing(port, path_, window_.handle());
     ASSERT_TRUE(playing.opened());
+    ASSERT_TRUE(WaitUntil([&] { return PLAY_GetPlayedFrames(port) > 5; }, 3000));
     ASSERT_EQ(PLAY_Pause(port, 1), 1u);
     ASSERT_EQ(PLAY_SetCurrentFrameNum(port, 120), 1u);
     EXPECT_TRUE(WaitUntil([&] { return PLAY_GetCurrentFrameNum(port) == 120; }, 3000));
@@ -111,22 +117,37 @@ std::uint32_t ShownSecond(std::uint32_t port)
     return time[3] * 3600 + time[4] * 60 + time[5];
 }
 
-void ExpectPortsInStep(std::uint32_t count, HWND window, const std::string& path)
+// Each start opens the port's renders, which takes a while under Wine: the
+// ports are started paused and then resumed together, and must stay in step
+// while they play on and are compared every 10 ms.
+void ExpectPortsInStep(std::uint32_t count, HWND window)
 {
+    // 40 KB behind each picture: a 256 KB read holds a quarter of a second.
+    const std::string path = WriteRecording("kestrin_player_sync.tqv", true, 40960);
     std::vector<std::uint32_t> ports;
     std::vector<std::unique_ptr<PlayingPort>> playing;
     for (std::uint32_t i = 0; i < count; ++i) {
         ports.push_back(120 + i);
-        playing.push_back(std::make_unique<PlayingPort>(ports.back(), path, window));
+        playing.push_back(std::make_unique<PlayingPort>(ports.back(), path));
         ASSERT_TRUE(playing.back()->opened()) << i;
     }
     std::atomic<bool> run{true};
+    std::atomic<int> compared{0};
     std::thread sync([&] {
         while (run) {
-            PLAY_Synchronous(ports.data(), static_cast<std::int32_t>(ports.size()));
+            if (PLAY_Synchronous(ports.data(), static_cast<std::int32_t>(ports.size())) == 1)
+                ++compared;
             Sleep(10);
         }
     });
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        ASSERT_TRUE(playing[i]->Play(window));
+        PLAY_Pause(ports[i], 1);
+    }
+    for (std::uint32_t port : ports)
+        PLAY_Pause(port, 0);
+    WaitUntil([&] { return ShownSecond(ports.back()) != 0; }, 5000);
+    const std::uint32_t started = ShownSecond(ports.front());
     std::uint32_t widest = 0;
     for (int sample = 0; sample < 30; ++sample) {
         Sleep(100);
@@ -137,20 +158,25 @@ void ExpectPortsInStep(std::uint32_t count, HWND window, const std::string& path
         if (*low != 0)
             widest = std::max(widest, *high - *low);
     }
+    EXPECT_GE(ShownSecond(ports.front()), started + 2) << "the ports play on";
     run = false;
     sync.join();
-    // A port more than one second ahead is held back.
+    playing.clear();
+    DeleteFileA(path.c_str());
+    EXPECT_GT(compared.load(), 100);
+    // Ports more than one second apart hold the leader back; sampling one
+    // port after another adds at most one more.
     EXPECT_LE(widest, 2u);
 }
 
 TEST_F(PlayerControl, TwoPortsStayInStep)
 {
-    ExpectPortsInStep(2, window_.handle(), path_);
+    ExpectPortsInStep(2, window_.handle());
 }
 
 TEST_F(PlayerControl, SixteenPortsStayInStep)
 {
-    ExpectPortsInStep(16, window_.handle(), path_);
+    ExpectPortsInStep(16, window_.handle());
 }
 
 } // namespace

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint8_t kCodecH264 = 2;
 constexpr std::uint8_t kProgressive = 2;
+constexpr std::uint8_t kTrafficData = 11;
 
 riri::PackedTime TimeOfFrame(std::uint32_t frame)
 {
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
     return decoder_test::read_file(path);
 }
 
-std::string WriteRecording(const std::string& name, bool timed)
+std::string WriteRecording(const std::string& name, bool timed, std::uint32_t padding)
 {
     const std::vector<decoder_test::Bytes> pictures =
         decoder_test::h264_access_units(decoder_test::read_file(KESTRIN_PLAYER_TEST_DATA "/qcif_250.h264"));
@@ -50,6 +51,9 @@ std::string WriteRecording(const std::string& name, bool timed)
         }
         spec.content = pictures[i];
         mkstream::PutBytes(recording, mkstream::TqavFrame(spec));
+        if (padding)
+            mkstream::PutBytes(recording, mkstream::TqavDataFrame(kTrafficData, spec.packed_time,
+                                                                  mkstream::Bytes(padding, 0x5A)));
     }
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);

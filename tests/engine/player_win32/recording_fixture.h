@@ -16,8 +16,10 @@ constexpr std::uint32_t kFixtureWidth = 176;
 constexpr std::uint32_t kFixtureHeight = 144;
 
 // Writes the recording into the temporary folder and answers its path.
-// Without a time (timed false) no index can be built for it.
-std::string WriteRecording(const std::string& name, bool timed = true);
+// Without a time (timed false) no index can be built for it; padding puts
+// a data frame of that many bytes behind each picture, so that a read chunk
+// holds less play time.
+std::string WriteRecording(const std::string& name, bool timed = true, std::uint32_t padding = 0);
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 

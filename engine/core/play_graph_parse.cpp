@@ -139,7 +139,9 @@ int TqPlayGraph::VerifyFrame(const TQ_FRAME_INFO& frame) const
 
 void TqPlayGraph::CheckFrameValues(TQ_FRAME_INFO& frame, std::uint32_t local_time)
 {
-    if (parser_->GetFormat() != TqStreamParser::kFormatTqav || frame.nFrameLength <= kExtensionLengthOffset ||
+    // A rejected record (no content) or a filler has no check value of its own.
+    if (parser_->GetFormat() != TqStreamParser::kFormatTqav || frame.nContentLength == 0 ||
+        frame.nType < kFrameVideo || frame.nType > kFrameData || frame.nFrameLength <= kExtensionLengthOffset ||
         frame.pHeader[kExtensionLengthOffset] == 0)
         return;
     const FrameCheck check = TestFrameCheckValue(frame);

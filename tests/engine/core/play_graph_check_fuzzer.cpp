@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::TqStreamParser parser;
     parser.InputData(input.data(), static_cast<int>(input.size()));
     while (engine::TQ_FRAME_INFO* frame = parser.GetNextFrame()) {
-        if (!frame->pHeader || !frame->pContent || frame->nFrameLength <= 22)
+        // The records the graph tests: whole video, audio and data frames.
+        if (!frame->pHeader || !frame->pContent || frame->nContentLength == 0 || frame->nType < 1 ||
+            frame->nType > 3 || frame->nFrameLength <= 22 || frame->nFrameLength > size)
             continue;
         const std::int64_t content_offset = frame->pContent - frame->pHeader;
         if (content_offset < 0 || content_offset + std::int64_t(frame->nContentLength) > frame->nFrameLength)

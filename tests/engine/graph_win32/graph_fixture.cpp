@@ -87,7 +87,7 @@ Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingSpec& spec)
 {
     Bytes out;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint32_t sequence = static_cast<std::uint32_t>(i + 1);
+        const std::uint32_t sequence = static_cast<std::uint32_t>(i) + spec.first_sequence;
         const bool key = !spec.start_with_p_frames && HasIdrSlice(units[i]);
         mkstream::TqavFrameSpec frame;
         frame.type = key ? mkstream::kTqavKey : mkstream::kTqavP;

@@ -62,12 +62,13 @@ struct RecordingSpec
     int gps_after_sequence = -1;      // a GPS frame follows this frame
     int lost_sequence = -1;           // this frame is missing from the recording
     bool start_with_p_frames = false; // every unit goes in as a P-frame
+    std::uint32_t first_sequence = 1;
 };
 
 // 2026-12-14 08:00:00 as a packed time.
 constexpr std::uint32_t kStartPackedTime = (26u << 26) | (12u << 22) | (14u << 17) | (8u << 12);
 
-// Video frames numbered from 1 in stream order; key frames where the
+// Video frames numbered from first_sequence in stream order; key frames where the
 // encoder made IDR pictures; every frame carries a CRC-32 check value.
 Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingSpec& spec);
 // The GPS content a recording made with gps_after_sequence carries.

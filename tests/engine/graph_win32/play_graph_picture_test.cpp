@@ -66,5 +66,42 @@ TEST_F(GraphPictureTest, A720x576PictureIsNotDeinterlaced)
     EXPECT_EQ(fields, as_decoded);
 }
 
+TEST_F(GraphTest, ANewPictureSizeAtAKeyFrameIsDecodedAtThatSize)
+{
+    OpenGraph(1).start();
+    std::vector<Bytes> units = StreamUnits("cif_250");
+    units.resize(3);
+    Bytes recording = TqavRecording(units, RecordingSpec{});
+    RecordingSpec larger;
+    larger.codec = 8;
+    larger.width = 704;
+    larger.height = 480;
+    larger.first_sequence = 4;
+    mkstream::PutBytes(recording, TqavRecording(StreamUnits("ntsc_d1"), larger));
+    Play(recording);
+
+    std::vector<SinkCall> pictures = sink_.Calls();
+    ASSERT_EQ(pictures.size(), 5u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const bool large = i >= 3;
+        EXPECT_TRUE(pictures[i].has_data) << i;
+        EXPECT_EQ(pictures[i].a, large ? 704u : 352u) << i;
+        EXPECT_EQ(pictures[i].b, large ? 480u : 288u) << i;
+        EXPECT_EQ(pictures[i].size, pictures[i].a * pictures[i].b * 3 / 2) << i;
+    }
+}
+
+TEST_F(GraphTest, BackwardKeyFramePlayDecodesOneKeyFramePerCall)
+{
+    engine::TqPlayGraph& graph = OpenGraph(1);
+    graph.start();
+    graph.SetBackIFramePlay(1);
+    std::vector<Bytes> units = StreamUnits("cif_250");
+    units.resize(60); // key frames at 1, 26 and 51
+    EXPECT_EQ(Play(TqavRecording(units, RecordingSpec{})), engine::TqPlayGraph::kBackwardKeyFrameDone);
+    EXPECT_EQ(sink_.Pictures(), 1);
+    EXPECT_EQ(sink_.Calls().size(), 1u);
+}
+
 } // namespace
 } // namespace graph_test

@@ -94,7 +94,11 @@ Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingSpec& spec)
         frame.sequence = sequence;
         frame.packed_time = kStartPackedTime + static_cast<std::uint32_t>(i / 25);
         if (key) {
-            frame.extensions = mkstream::TqavPictureItem(spec.interlace_code, spec.width, spec.height);
+            // Sizes beyond the 8-pixel units of 0x80 take the 0x82 item.
+            frame.extensions =
+                spec.width > 2040 || spec.height > 2040
+                    ? mkstream::TqavLargePictureItem(spec.interlace_code, spec.width, spec.height)
+                    : mkstream::TqavPictureItem(spec.interlace_code, spec.width, spec.height);
             mkstream::PutBytes(frame.extensions, mkstream::TqavCodecItem(spec.codec, spec.frame_rate));
         }
         std::uint32_t check = mkstream::Crc32(units[i].data(), units[i].size());

@@ -91,6 +91,28 @@ TEST_F(GraphTest, ANewPictureSizeAtAKeyFrameIsDecodedAtThatSize)
     }
 }
 
+TEST_F(GraphTest, AKeyFrameOfAnImpossibleSizeIsRefusedAndTheNextOnePlays)
+{
+    OpenGraph(1).start();
+    std::vector<Bytes> units = StreamUnits("cif_250");
+    units.resize(60); // key frames at 1, 26 and 51
+    const std::vector<Bytes> first(units.begin(), units.begin() + 25);
+    const std::vector<Bytes> corrupt(units.begin() + 25, units.begin() + 26);
+    const std::vector<Bytes> rest(units.begin() + 26, units.end());
+    RecordingSpec huge;
+    huge.width = 65535;
+    huge.height = 65535;
+    huge.first_sequence = 26;
+    RecordingSpec after;
+    after.first_sequence = 27;
+    EXPECT_EQ(Play(TqavRecording(first, RecordingSpec{})), 0);
+    EXPECT_EQ(Play(TqavRecording(corrupt, huge)), 0);
+    EXPECT_EQ(Play(TqavRecording(rest, after)), 0);
+    // Frames 27-50 wait for a key frame of a usable size; 51-60 play.
+    EXPECT_EQ(sink_.Pictures(), 25 + 10);
+    EXPECT_EQ(sink_.EmptyPictures(), 0);
+}
+
 TEST_F(GraphTest, BackwardKeyFramePlayDecodesOneKeyFramePerCall)
 {
     engine::TqPlayGraph& graph = OpenGraph(1);

@@ -51,7 +51,7 @@ class RecordingSink : public engine::FrameSink
 };
 
 // How the recording's frames are made.
-struct RecordingSpec
+struct RecordingOptions
 {
     std::uint8_t codec = 2;          // 0x81 codec byte: 2 and 8 are H.264
     std::uint8_t frame_rate = 25;    // 0x81 frame rate
@@ -70,7 +70,7 @@ constexpr std::uint32_t kStartPackedTime = (26u << 26) | (12u << 22) | (14u << 1
 
 // Video frames numbered from first_sequence in stream order; key frames where the
 // encoder made IDR pictures; every frame carries a CRC-32 check value.
-Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingSpec& spec);
+Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingOptions& options);
 // The GPS content a recording made with gps_after_sequence carries.
 Bytes GpsContent();
 

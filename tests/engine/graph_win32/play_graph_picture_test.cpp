@@ -15,12 +15,12 @@ class GraphPictureTest : public GraphTest
         OpenGraph(1).start();
         std::vector<Bytes> units = StreamUnits(stream);
         units.resize(1);
-        RecordingSpec spec;
-        spec.codec = 8;
-        spec.width = width;
-        spec.height = height;
-        spec.interlace_code = interlace_code;
-        Play(TqavRecording(units, spec));
+        RecordingOptions options;
+        options.codec = 8;
+        options.width = width;
+        options.height = height;
+        options.interlace_code = interlace_code;
+        Play(TqavRecording(units, options));
         TearDown();
         EXPECT_EQ(sink_.Pictures(), ++pictures_) << stream;
         return sink_.LastPicture();
@@ -71,8 +71,8 @@ TEST_F(GraphTest, ANewPictureSizeAtAKeyFrameIsDecodedAtThatSize)
     OpenGraph(1).start();
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.resize(3);
-    Bytes recording = TqavRecording(units, RecordingSpec{});
-    RecordingSpec larger;
+    Bytes recording = TqavRecording(units, RecordingOptions{});
+    RecordingOptions larger;
     larger.codec = 8;
     larger.width = 704;
     larger.height = 480;
@@ -99,13 +99,13 @@ TEST_F(GraphTest, AKeyFrameOfAnImpossibleSizeIsRefusedAndTheNextOnePlays)
     const std::vector<Bytes> first(units.begin(), units.begin() + 25);
     const std::vector<Bytes> corrupt(units.begin() + 25, units.begin() + 26);
     const std::vector<Bytes> rest(units.begin() + 26, units.end());
-    RecordingSpec huge;
+    RecordingOptions huge;
     huge.width = 65535;
     huge.height = 65535;
     huge.first_sequence = 26;
-    RecordingSpec after;
+    RecordingOptions after;
     after.first_sequence = 27;
-    EXPECT_EQ(Play(TqavRecording(first, RecordingSpec{})), 0);
+    EXPECT_EQ(Play(TqavRecording(first, RecordingOptions{})), 0);
     EXPECT_EQ(Play(TqavRecording(corrupt, huge)), 0);
     EXPECT_EQ(Play(TqavRecording(rest, after)), 0);
     // Frames 27-50 wait for a key frame of a usable size; 51-60 play.
@@ -120,7 +120,7 @@ TEST_F(GraphTest, BackwardKeyFramePlayDecodesOneKeyFramePerCall)
     graph.SetBackIFramePlay(1);
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.resize(60); // key frames at 1, 26 and 51
-    EXPECT_EQ(Play(TqavRecording(units, RecordingSpec{})), engine::TqPlayGraph::kBackwardKeyFrameDone);
+    EXPECT_EQ(Play(TqavRecording(units, RecordingOptions{})), engine::TqPlayGraph::kBackwardKeyFrameDone);
     EXPECT_EQ(sink_.Pictures(), 1);
     EXPECT_EQ(sink_.Calls().size(), 1u);
 }

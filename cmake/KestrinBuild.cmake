@@ -70,9 +70,9 @@ endif()
 
 # A stdcall DLL whose exports are listed, decorated, in a .def file. --kill-at
 # strips the decoration from the export names (callers use GetProcAddress with
-# the plain names) while the import library keeps the decorated symbols that
-# stdcall prototypes refer to. x86_64 has no stdcall decoration: there the
-# .def is used with the decoration removed.
+# the plain names); the import library, made from the .def file, keeps the
+# decorated symbols that stdcall prototypes refer to. x86_64 has no stdcall
+# decoration: there the .def is used with the decoration removed.
 function(kestrin_stdcall_dll target def_file)
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     file(READ ${def_file} def_text)
@@ -85,5 +85,11 @@ function(kestrin_stdcall_dll target def_file)
   else()
     target_sources(${target} PRIVATE ${def_file})
     target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+    # The linker's own import library names only the undecorated exports,
+    # which callers' decorated references (name@bytes) do not find.
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_DLLTOOL} --input-def ${def_file} --dllname $<TARGET_FILE_NAME:${target}>
+        --output-lib $<TARGET_LINKER_FILE:${target}> --kill-at
+      VERBATIM)
   endif()
 endfunction()

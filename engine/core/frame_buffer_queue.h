@@ -45,6 +45,8 @@ public:
     void SetLast(std::uint8_t* buffer);
     void SetActive(std::uint8_t active) { active_ = active; }
     bool IsActive() const { return active_ != 0; }
+    // False after a failed Init or Resize: no slot will ever come free.
+    bool HasSlots() const { return initialised_; }
 
     std::uint32_t SlotSize() const { return slot_size_; }
 

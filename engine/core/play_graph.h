@@ -177,6 +177,7 @@ class TqPlayGraph
     AviGraphPicture AviPicture() const;
 
     TqVideoRender render_;
+    AviWriter avi_;
     std::unique_ptr<H264VideoDecoder> h264_;
     std::unique_ptr<Mpeg4Decoder> mpeg4_;
     std::unique_ptr<media::TqAudioDecoder> audio_decoder_;
@@ -184,7 +185,6 @@ class TqPlayGraph
     FrameRecord picture_record_;
     std::unique_ptr<std::uint8_t[]> watermark_scratch_;
     std::unique_ptr<std::uint8_t[]> sound_buffer_;
-    AviWriter avi_;
     CriticalSection rate_lock_;
 
     // Binding.

@@ -124,7 +124,7 @@ bool TqPlayGraph::TakeOutputBuffer(std::uint8_t** buffer, int* result)
             *result = 0;
             return false;
         }
-        if (!queue.IsActive()) {
+        if (!queue.IsActive() || !queue.HasSlots()) {
             *result = -1;
             return false;
         }

@@ -22,6 +22,8 @@ constexpr std::uint32_t kBlockPassed = 1;
 constexpr std::uint32_t kBlockFailed = 2;
 constexpr std::uint32_t kFrameCheckFailedKind = 3;
 constexpr std::uint32_t kPlayedTimeBytes = 4;
+// No recorder makes larger pictures; a corrupt size must not claim gigabytes.
+constexpr std::uint64_t kMaxPictureBytes = 8192ull * 8192 * 3 / 2;
 
 enum EncodeType : std::uint32_t {
     kEncodeMpeg4 = 1,
@@ -139,8 +141,10 @@ int TqPlayGraph::VerifyFrame(const TQ_FRAME_INFO& frame) const
 
 void TqPlayGraph::CheckFrameValues(TQ_FRAME_INFO& frame, std::uint32_t local_time)
 {
-    if (parser_->GetFormat() != TqStreamParser::kFormatTqav || frame.nFrameLength <= kExtensionLengthOffset ||
-        frame.pHeader[kExtensionLengthOffset] == 0)
+    // A rejected record (no content) or a filler has no check value of its own.
+    if (parser_->GetFormat() != TqStreamParser::kFormatTqav || frame.nContentLength == 0 ||
+        frame.nType < kFrameVideo || frame.nType > kFrameData ||
+        frame.nFrameLength <= kExtensionLengthOffset || frame.pHeader[kExtensionLengthOffset] == 0)
         return;
     const FrameCheck check = TestFrameCheckValue(frame);
     if (check.result == kFrameCheckPassed) {
@@ -212,7 +216,11 @@ bool TqPlayGraph::AcceptKeyFrame(const TQ_FRAME_INFO& frame)
     }
     if ((frame.nWidth != width_ || frame.nHeight != height_) &&
         !ApplyPictureSize(frame.nWidth, frame.nHeight)) {
+        // Forgetting the size makes the next key frame try again.
         size_known_ = 0;
+        have_picture_ = 0;
+        width_ = 0;
+        height_ = 0;
         return false;
     }
     size_known_ = 1;
@@ -228,12 +236,13 @@ bool TqPlayGraph::ApplyPictureSize(std::uint32_t width, std::uint32_t height)
 {
     if (width > 0 && height > 0) {
         const std::uint64_t bytes = std::uint64_t(width) * height * 3 / 2;
+        if (bytes > kMaxPictureBytes)
+            return false;
         width_ = width;
         height_ = height;
         if (encode_type_ != kEncodeNoDecoder && decoder_)
             decoder_->SetSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-        if (render_mode() && (bytes > UINT32_MAX ||
-                              render_.VideoQueue().Resize(static_cast<std::uint32_t>(bytes)) != kQueueOk))
+        if (render_mode() && render_.VideoQueue().Resize(static_cast<std::uint32_t>(bytes)) != kQueueOk)
             return false;
         ReleaseDeinterlacer();
     }

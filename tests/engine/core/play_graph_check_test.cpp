@@ -32,11 +32,11 @@ struct BuiltFrame
 // A video frame whose record points into the bytes as the parser's would.
 BuiltFrame VideoFrame(const Bytes& extensions, const Bytes& content)
 {
-    mkstream::TqavFrameSpec spec;
-    spec.type = mkstream::kTqavP;
-    spec.extensions = extensions;
-    spec.content = content;
-    BuiltFrame frame{mkstream::TqavFrame(spec)};
+    mkstream::TqavFrameSpec layout;
+    layout.type = mkstream::kTqavP;
+    layout.extensions = extensions;
+    layout.content = content;
+    BuiltFrame frame{mkstream::TqavFrame(layout)};
     frame.info.pHeader = frame.bytes.data();
     frame.info.pContent = frame.bytes.data() + 24 + extensions.size();
     frame.info.nFrameLength = std::uint32_t(frame.bytes.size());

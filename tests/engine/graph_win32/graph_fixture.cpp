@@ -83,28 +83,32 @@ Bytes GpsContent()
     return mkstream::Payload(48, 0x47);
 }
 
-Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingSpec& spec)
+Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingOptions& options)
 {
     Bytes out;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint32_t sequence = static_cast<std::uint32_t>(i + 1);
-        const bool key = !spec.start_with_p_frames && HasIdrSlice(units[i]);
+        const std::uint32_t sequence = static_cast<std::uint32_t>(i) + options.first_sequence;
+        const bool key = !options.start_with_p_frames && HasIdrSlice(units[i]);
         mkstream::TqavFrameSpec frame;
         frame.type = key ? mkstream::kTqavKey : mkstream::kTqavP;
         frame.sequence = sequence;
         frame.packed_time = kStartPackedTime + static_cast<std::uint32_t>(i / 25);
         if (key) {
-            frame.extensions = mkstream::TqavPictureItem(spec.interlace_code, spec.width, spec.height);
-            mkstream::PutBytes(frame.extensions, mkstream::TqavCodecItem(spec.codec, spec.frame_rate));
+            // Sizes beyond the 8-pixel units of 0x80 take the 0x82 item.
+            frame.extensions =
+                options.width > 2040 || options.height > 2040
+                    ? mkstream::TqavLargePictureItem(options.interlace_code, options.width, options.height)
+                    : mkstream::TqavPictureItem(options.interlace_code, options.width, options.height);
+            mkstream::PutBytes(frame.extensions, mkstream::TqavCodecItem(options.codec, options.frame_rate));
         }
         std::uint32_t check = mkstream::Crc32(units[i].data(), units[i].size());
-        if (static_cast<int>(sequence) == spec.bad_crc_sequence)
+        if (static_cast<int>(sequence) == options.bad_crc_sequence)
             check ^= 0x5A5A5A5Au;
         mkstream::PutBytes(frame.extensions, mkstream::TqavCheckValueItem(check, mkstream::kCheckCrc32));
         frame.content = units[i];
-        if (static_cast<int>(sequence) != spec.lost_sequence)
+        if (static_cast<int>(sequence) != options.lost_sequence)
             mkstream::PutBytes(out, mkstream::TqavFrame(frame));
-        if (static_cast<int>(sequence) == spec.gps_after_sequence)
+        if (static_cast<int>(sequence) == options.gps_after_sequence)
             mkstream::PutBytes(out, mkstream::TqavDataFrame(10, frame.packed_time, GpsContent()));
     }
     return out;

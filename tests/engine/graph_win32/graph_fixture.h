@@ -51,7 +51,7 @@ class RecordingSink : public engine::FrameSink
 };
 
 // How the recording's frames are made.
-struct RecordingSpec
+struct RecordingOptions
 {
     std::uint8_t codec = 2;          // 0x81 codec byte: 2 and 8 are H.264
     std::uint8_t frame_rate = 25;    // 0x81 frame rate
@@ -62,14 +62,15 @@ struct RecordingSpec
     int gps_after_sequence = -1;      // a GPS frame follows this frame
     int lost_sequence = -1;           // this frame is missing from the recording
     bool start_with_p_frames = false; // every unit goes in as a P-frame
+    std::uint32_t first_sequence = 1;
 };
 
 // 2026-12-14 08:00:00 as a packed time.
 constexpr std::uint32_t kStartPackedTime = (26u << 26) | (12u << 22) | (14u << 17) | (8u << 12);
 
-// Video frames numbered from 1 in stream order; key frames where the
+// Video frames numbered from first_sequence in stream order; key frames where the
 // encoder made IDR pictures; every frame carries a CRC-32 check value.
-Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingSpec& spec);
+Bytes TqavRecording(const std::vector<Bytes>& units, const RecordingOptions& options);
 // The GPS content a recording made with gps_after_sequence carries.
 Bytes GpsContent();
 

@@ -15,12 +15,12 @@ class GraphPictureTest : public GraphTest
         OpenGraph(1).start();
         std::vector<Bytes> units = StreamUnits(stream);
         units.resize(1);
-        RecordingSpec spec;
-        spec.codec = 8;
-        spec.width = width;
-        spec.height = height;
-        spec.interlace_code = interlace_code;
-        Play(TqavRecording(units, spec));
+        RecordingOptions options;
+        options.codec = 8;
+        options.width = width;
+        options.height = height;
+        options.interlace_code = interlace_code;
+        Play(TqavRecording(units, options));
         TearDown();
         EXPECT_EQ(sink_.Pictures(), ++pictures_) << stream;
         return sink_.LastPicture();
@@ -64,6 +64,65 @@ TEST_F(GraphPictureTest, A720x576PictureIsNotDeinterlaced)
     const Bytes fields = FirstPicture("pal_720", 720, 576, kInterlaceCodeFields);
     ASSERT_EQ(as_decoded.size(), 720u * 576 * 3 / 2);
     EXPECT_EQ(fields, as_decoded);
+}
+
+TEST_F(GraphTest, ANewPictureSizeAtAKeyFrameIsDecodedAtThatSize)
+{
+    OpenGraph(1).start();
+    std::vector<Bytes> units = StreamUnits("cif_250");
+    units.resize(3);
+    Bytes recording = TqavRecording(units, RecordingOptions{});
+    RecordingOptions larger;
+    larger.codec = 8;
+    larger.width = 704;
+    larger.height = 480;
+    larger.first_sequence = 4;
+    mkstream::PutBytes(recording, TqavRecording(StreamUnits("ntsc_d1"), larger));
+    Play(recording);
+
+    std::vector<SinkCall> pictures = sink_.Calls();
+    ASSERT_EQ(pictures.size(), 5u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const bool large = i >= 3;
+        EXPECT_TRUE(pictures[i].has_data) << i;
+        EXPECT_EQ(pictures[i].a, large ? 704u : 352u) << i;
+        EXPECT_EQ(pictures[i].b, large ? 480u : 288u) << i;
+        EXPECT_EQ(pictures[i].size, pictures[i].a * pictures[i].b * 3 / 2) << i;
+    }
+}
+
+TEST_F(GraphTest, AKeyFrameOfAnImpossibleSizeIsRefusedAndTheNextOnePlays)
+{
+    OpenGraph(1).start();
+    std::vector<Bytes> units = StreamUnits("cif_250");
+    units.resize(60); // key frames at 1, 26 and 51
+    const std::vector<Bytes> first(units.begin(), units.begin() + 25);
+    const std::vector<Bytes> corrupt(units.begin() + 25, units.begin() + 26);
+    const std::vector<Bytes> rest(units.begin() + 26, units.end());
+    RecordingOptions huge;
+    huge.width = 65535;
+    huge.height = 65535;
+    huge.first_sequence = 26;
+    RecordingOptions after;
+    after.first_sequence = 27;
+    EXPECT_EQ(Play(TqavRecording(first, RecordingOptions{})), 0);
+    EXPECT_EQ(Play(TqavRecording(corrupt, huge)), 0);
+    EXPECT_EQ(Play(TqavRecording(rest, after)), 0);
+    // Frames 27-50 wait for a key frame of a usable size; 51-60 play.
+    EXPECT_EQ(sink_.Pictures(), 25 + 10);
+    EXPECT_EQ(sink_.EmptyPictures(), 0);
+}
+
+TEST_F(GraphTest, BackwardKeyFramePlayDecodesOneKeyFramePerCall)
+{
+    engine::TqPlayGraph& graph = OpenGraph(1);
+    graph.start();
+    graph.SetBackIFramePlay(1);
+    std::vector<Bytes> units = StreamUnits("cif_250");
+    units.resize(60); // key frames at 1, 26 and 51
+    EXPECT_EQ(Play(TqavRecording(units, RecordingOptions{})), engine::TqPlayGraph::kBackwardKeyFrameDone);
+    EXPECT_EQ(sink_.Pictures(), 1);
+    EXPECT_EQ(sink_.Calls().size(), 1u);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ Bytes KeyFrameAndSound(int sounds)
 {
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.resize(1);
-    Bytes out = TqavRecording(units, RecordingSpec{});
+    Bytes out = TqavRecording(units, RecordingOptions{});
     for (int i = 0; i < sounds; ++i) {
         mkstream::TqavFrameSpec sound;
         sound.type = mkstream::kTqavAudio;
@@ -82,7 +82,7 @@ TEST_F(GraphTest, TheDemuxCallbackSeesEveryDecodedFrame)
     OpenGraph(1).start();
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.resize(3);
-    Play(TqavRecording(units, RecordingSpec{}));
+    Play(TqavRecording(units, RecordingOptions{}));
     engine::port_manager().MakeCallbacks(kPort).SetDemux(nullptr, nullptr);
 
     ASSERT_EQ(demux.infos.size(), 3u);

@@ -52,7 +52,7 @@ TEST_F(GraphTest, TwoHundredFiftyFramesGiveTwoHundredFiftyPicturesWithoutPacing)
 {
     engine::TqPlayGraph& graph = OpenGraph(1);
     graph.start();
-    EXPECT_EQ(Play(TqavRecording(StreamUnits("cif_250"), RecordingSpec{})), 0);
+    EXPECT_EQ(Play(TqavRecording(StreamUnits("cif_250"), RecordingOptions{})), 0);
     EXPECT_EQ(sink_.Pictures(), 250);
     EXPECT_EQ(sink_.EmptyPictures(), 0);
     const std::vector<SinkCall> calls = sink_.Calls();
@@ -69,7 +69,7 @@ TEST_F(GraphTest, TwoHundredFiftyFramesAreAllPacedOutInRenderMode)
     graph.start();
     graph.SetSpeed(200); // eight times as fast: 200 pictures per second
     EXPECT_EQ(graph.GetDisplayRate(), 200);
-    EXPECT_EQ(Play(TqavRecording(StreamUnits("cif_250"), RecordingSpec{})), 0);
+    EXPECT_EQ(Play(TqavRecording(StreamUnits("cif_250"), RecordingOptions{})), 0);
     EXPECT_EQ(sink_.WaitForPictures(250, 15000), 250);
     EXPECT_NE(graph.GetLastPicture(), nullptr);
 }
@@ -87,9 +87,9 @@ TEST_F(GraphTest, ABadCheckValueIsReportedAndPlaybackGoesOn)
     graph.SetWaterMarkCallBack(OnWaterMark, &collected);
     graph.SetWaterMarkCallBackEx(OnWaterMarkEx, &collected);
     graph.start();
-    RecordingSpec spec;
-    spec.bad_crc_sequence = 17;
-    EXPECT_EQ(Play(TqavRecording(StreamUnits("cif_250"), spec)), 0);
+    RecordingOptions options;
+    options.bad_crc_sequence = 17;
+    EXPECT_EQ(Play(TqavRecording(StreamUnits("cif_250"), options)), 0);
 
     EXPECT_EQ(sink_.Pictures(), 250);
     MSG message{};
@@ -117,9 +117,9 @@ TEST_F(GraphTest, AGpsFrameReachesTheGpsCallbackWithItsFields)
     engine::TqPlayGraph& graph = OpenGraph(1);
     graph.SetGPSCallBack(OnGps, &collected);
     graph.start();
-    RecordingSpec spec;
-    spec.gps_after_sequence = 31;
-    Play(TqavRecording(StreamUnits("cif_250"), spec));
+    RecordingOptions options;
+    options.gps_after_sequence = 31;
+    Play(TqavRecording(StreamUnits("cif_250"), options));
     ASSERT_EQ(collected.gps_calls, 1);
     EXPECT_EQ(collected.gps_payload, GpsContent());
     EXPECT_EQ(collected.gps_info.nSize, 12u);
@@ -131,12 +131,12 @@ TEST_F(GraphTest, AGpsFrameReachesTheGpsCallbackWithItsFields)
 TEST_F(GraphTest, AStreamOfPFramesShowsNothing)
 {
     OpenGraph(1).start();
-    RecordingSpec spec;
-    spec.start_with_p_frames = true;
+    RecordingOptions options;
+    options.start_with_p_frames = true;
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.erase(units.begin()); // no key frame at all
     units.resize(20);
-    Play(TqavRecording(units, spec));
+    Play(TqavRecording(units, options));
     EXPECT_TRUE(sink_.Calls().empty());
 }
 
@@ -145,9 +145,9 @@ TEST_F(GraphTest, AfterALostFrameOnlyEmptyPicturesComeUntilTheNextKeyFrame)
     OpenGraph(1).start();
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.resize(30);
-    RecordingSpec spec;
-    spec.lost_sequence = 5;
-    Play(TqavRecording(units, spec));
+    RecordingOptions options;
+    options.lost_sequence = 5;
+    Play(TqavRecording(units, options));
     // Frame 6 comes out of sequence and is refused; 7 to 25 cannot be
     // decoded without their reference; the key frame 26 shows again.
     EXPECT_EQ(sink_.Pictures(), 4 + 5);
@@ -161,9 +161,9 @@ TEST_F(GraphTest, KeyFramesWithoutAUsableRateAreShownAt25)
         graph.start();
         std::vector<Bytes> units = StreamUnits("cif_250");
         units.resize(2);
-        RecordingSpec spec;
-        spec.frame_rate = rate;
-        Play(TqavRecording(units, spec));
+        RecordingOptions options;
+        options.frame_rate = rate;
+        Play(TqavRecording(units, options));
         const int expected = rate == 30 ? 30 : 25;
         EXPECT_EQ(graph.GetFrameRate(), expected) << int(rate);
         EXPECT_EQ(graph.GetDisplayRate(), expected) << int(rate);
@@ -186,7 +186,7 @@ TEST_F(GraphTest, LevelTwoResetReleasesAPlayerBlockedOnAFullQueue)
     graph.Pause(); // nothing drains the queue
     std::vector<Bytes> units = StreamUnits("cif_250");
     units.resize(40);
-    Bytes recording = TqavRecording(units, RecordingSpec{});
+    Bytes recording = TqavRecording(units, RecordingOptions{});
     std::pair<engine::TqPlayGraph*, Bytes*> call{&graph, &recording};
     HANDLE player = CreateThread(nullptr, 0, PlayOnThread, &call, 0, nullptr);
     ASSERT_NE(player, nullptr);

@@ -133,6 +133,30 @@ TEST(Deinterlace, ChromaPlanesAreDeinterlacedLikeLuma)
     EXPECT_EQ(std::vector<std::uint8_t>(out.V(), out.V() + 16), std::vector<std::uint8_t>(16, 128));
 }
 
+TEST(Deinterlace, StridesWiderThanTheLinesLeaveThePaddingAlone)
+{
+    // 4 x 4 luma, 2 x 2 chroma; fields with 6-byte luma and 3-byte chroma
+    // lines, a frame with 5-byte luma and 4-byte chroma lines.
+    HI_DEINTERLACE_HANDLE handle = nullptr;
+    ASSERT_EQ(HI_InitDeinterlace(&handle, HI_DEINTERLACE_SIZE_S{4, 2, 6, 3, 5, 4}), HI_DEINTERLACE_OK);
+    const std::vector<std::uint8_t> top_y = {10, 10, 10, 10, 99, 99, 20, 20, 20, 20, 99, 99};
+    const std::vector<std::uint8_t> bottom_y = {15, 15, 15, 15, 99, 99, 25, 25, 25, 25, 99, 99};
+    const std::vector<std::uint8_t> top_c = {50, 50, 99};
+    const std::vector<std::uint8_t> bottom_c = {60, 60, 99};
+    std::vector<std::uint8_t> y(20, 0xEE), u(8, 0xEE), v(8, 0xEE);
+    const HI_DEINTERLACE_FRAME_S frame{y.data(), u.data(), v.data()};
+
+    ASSERT_EQ(HI_Deinterlace(handle, frame, top_y.data(), top_c.data(), top_c.data(), 1), HI_DEINTERLACE_OK);
+    ASSERT_EQ(HI_Deinterlace(handle, frame, bottom_y.data(), bottom_c.data(), bottom_c.data(), 2),
+              HI_DEINTERLACE_OK);
+    HI_ReleaseDeinterlace(handle);
+
+    EXPECT_EQ(y, (std::vector<std::uint8_t>{10, 10, 10, 10, 0xEE, 15, 15, 15, 15, 0xEE,
+                                            20, 20, 20, 20, 0xEE, 25, 25, 25, 25, 0xEE}));
+    EXPECT_EQ(u, (std::vector<std::uint8_t>{50, 50, 0xEE, 0xEE, 60, 60, 0xEE, 0xEE}));
+    EXPECT_EQ(v, u);
+}
+
 TEST(Deinterlace, BadArgumentsAreRefused)
 {
     struct Case

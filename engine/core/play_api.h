@@ -55,7 +55,3 @@ PLAY_API std::uint32_t __stdcall PLAY_SetDemuxCallBack(std::uint32_t port, PlayD
 PLAY_API std::uint32_t __stdcall PLAY_ConvertToBmpFile(const std::uint8_t* picture, std::uint32_t size,
                                                        std::uint32_t width, std::uint32_t height, std::uint32_t type,
                                                        const char* path);
-
-PLAY_API std::uint32_t __stdcall PLAY_ConvertToBmpFile(const std::uint8_t* picture, std::uint32_t size,
-                                                       std::uint32_t width, std::uint32_t height, std::uint32_t type,
-                                                       const char* path);

@@ -76,6 +76,8 @@ bool AviWriter::SetResize(std::uint32_t width, std::uint32_t height)
     Guard guard(lock_);
     if (width < kSmallestSide || height < kSmallestSide || width > kLargestSide || height > kLargestSide)
         return false;
+    if (file_)
+        return false; // the encoder of the open file keeps its size
     try {
         resizeBuffer_.assign(PictureBytes(width, height), 0);
     } catch (const std::bad_alloc&) {
@@ -186,7 +188,11 @@ bool AviWriter::WriteVideoSample(const void* data, std::size_t size, std::uint32
     if (dataWritten_)
         return WriteSample(AviStreamKind::Video, data, size, flags);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    pendingVideo_.push_back({std::vector<std::uint8_t>(bytes, bytes + size), flags});
+    try {
+        pendingVideo_.push_back({std::vector<std::uint8_t>(bytes, bytes + size), flags});
+    } catch (const std::bad_alloc&) {
+        return Fail();
+    }
     pendingBytes_ += size;
     if (pendingVideo_.size() >= std::max<std::uint32_t>(frame_rate, 1) ||
         pendingBytes_ >= kLargestPendingBytes)
@@ -294,8 +300,11 @@ void AviWriter::MakeEncoder(const AviGraphPicture& picture)
     const std::uint32_t width = resizeSetUp_ ? targetWidth_ : picture.width;
     const std::uint32_t height = resizeSetUp_ ? targetHeight_ : picture.height;
     Mpeg4EncoderSetup setup = EncoderSetup(width, height, picture.frameRate);
-    if (platform_.Encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr) == 0)
+    if (platform_.Encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr) == 0) {
         encoder_ = setup.handle;
+        encoderWidth_ = width;
+        encoderHeight_ = height;
+    }
     MakeVideoStream(kAviHandlerMpeg4, width, height, picture.frameRate);
 }
 
@@ -304,10 +313,11 @@ const std::uint8_t* AviWriter::EncoderInput(const std::uint8_t* data, std::uint3
 {
     if (data == nullptr || size < PictureBytes(picture.width, picture.height))
         return nullptr;
-    if (!resizeSetUp_ || (picture.width == targetWidth_ && picture.height == targetHeight_))
+    if (picture.width == encoderWidth_ && picture.height == encoderHeight_)
         return data;
-    if (ScalePicture(data, picture.width, picture.height, resizeBuffer_.data(), targetWidth_,
-                     targetHeight_) != 0)
+    // Without a target size a picture of another size cannot reach the encoder.
+    if (!resizeSetUp_ || ScalePicture(data, picture.width, picture.height, resizeBuffer_.data(),
+                                      encoderWidth_, encoderHeight_) != 0)
         return nullptr;
     return resizeBuffer_.data();
 }

@@ -56,7 +56,8 @@ class AviWriter
     void Reset(std::uint32_t port);
     void SetFileNameCallBack(AviFileNameCallBack callback, void* user);
     // Selects re-encoding at width x height; false for a size the encoder
-    // cannot take (either side below 2) or a buffer that cannot be made.
+    // cannot take (a side below 2 or above 8192), a buffer that cannot be
+    // made, or while a file is open.
     bool SetResize(std::uint32_t width, std::uint32_t height);
     // Starts writing a new file; false when the encoder library is missing
     // or the file cannot be created.
@@ -125,6 +126,8 @@ class AviWriter
     std::vector<std::uint8_t> bitstream_;
     bool encoderLoaded_ = false;
     void* encoder_ = nullptr;
+    std::uint32_t encoderWidth_ = 0;
+    std::uint32_t encoderHeight_ = 0;
     AviFileNameCallBack callback_ = nullptr;
     void* user_ = nullptr;
     std::int64_t lastWidth_ = -1;

@@ -375,6 +375,20 @@ TEST_F(AviWriterTest, ResizeRefusesSizesTheEncoderCannotTake)
     EXPECT_FALSE(writer.SetResize(352, 1));
     EXPECT_FALSE(writer.SetResize(100000, 288));
     EXPECT_FALSE(writer.IsReEncoding());
+    ASSERT_TRUE(writer.SetResize(352, 288));
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    EXPECT_FALSE(writer.SetResize(176, 144)); // the open file's encoder keeps its size
+}
+
+TEST_F(AviWriterTest, WithoutATargetSizeAPictureOfAnotherSizeIsDropped)
+{
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    Bytes cif(352 * 288 * 3 / 2, 60), qcif(176 * 144 * 3 / 2, 60);
+    EXPECT_TRUE(
+        writer.WriteEncoded(cif.data(), std::uint32_t(cif.size()), Video(kKeyFrame), {true, 352, 288, 25}));
+    EXPECT_TRUE(
+        writer.WriteEncoded(qcif.data(), std::uint32_t(qcif.size()), Video(kKeyFrame), {true, 176, 144, 25}));
+    EXPECT_EQ(platform.encodedPictures.size(), 1u);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ bool AviWriter::Fail()
 
 bool AviWriter::WriteSample(AviStreamKind kind, const void* data, std::size_t size, std::uint32_t flags)
 {
-    // AVIFile takes sound at its position in samples, in whole samples.
+    // AVIFile takes sound in whole samples of the stream's sample size.
     const std::uint32_t sample_size = kind == AviStreamKind::Audio ? audioBlockAlign_ : 0;
     const std::int32_t samples = sample_size != 0 ? std::int32_t(size / sample_size) : 1;
     if (samples == 0)

@@ -10,26 +10,24 @@ using namespace engine;
 
 std::uint32_t __stdcall PLAY_SetPlayPos(std::uint32_t port, float ratio)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->SetPlayPos(ratio)) : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.SetPlayPos(ratio));
+    });
 }
 
 float __stdcall PLAY_GetPlayPos(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? player->GetPlayPos() : 0.0f;
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayPos(); });
 }
 
 std::uint32_t __stdcall PLAY_GetPlayedTime(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? player->GetPlayedTime() : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTime(); });
 }
 
 std::uint32_t __stdcall PLAY_GetPlayedTimeEx(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? player->GetPlayedTimeEx() : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTimeEx(); });
 }
 
 std::uint32_t __stdcall PLAY_SetPlayedTimeEx(std::uint32_t port, std::uint32_t ms)
@@ -48,24 +46,26 @@ std::uint32_t __stdcall PLAY_SetPlayedTimeEx(std::uint32_t port, std::uint32_t m
 
 std::uint32_t __stdcall PLAY_GetPlayedFrames(std::uint32_t port)
 {
-    CPortOutput* output = port_output(port);
-    return output ? output->GetShownPictures() : 0;
+    return read_object(port_output(port), [&](CPortOutput& output) { return output.GetShownPictures(); });
 }
 
 std::uint32_t __stdcall PLAY_GetCurrentFrameRate(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->Graph()->GetFrameRate()) : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.Graph()->GetFrameRate());
+    });
 }
 
 std::uint32_t __stdcall PLAY_GetCurrentFrameNum(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->GetCurrentFrame()) : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.GetCurrentFrame());
+    });
 }
 
 std::uint32_t __stdcall PLAY_SetCurrentFrameNum(std::uint32_t port, std::uint32_t frame)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->SetCurrentFrame(frame)) : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.SetCurrentFrame(frame));
+    });
 }

@@ -146,8 +146,7 @@ std::uint32_t __stdcall PLAY_InputAudioData(std::uint32_t port, const std::uint8
 
 std::uint32_t __stdcall PLAY_GetSourceBufferRemain(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? player->GetSourceRemain() : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetSourceRemain(); });
 }
 
 std::uint32_t __stdcall PLAY_ResetSourceBuffer(std::uint32_t port)
@@ -161,20 +160,21 @@ std::uint32_t __stdcall PLAY_ResetSourceBuffer(std::uint32_t port)
 
 std::uint32_t __stdcall PLAY_ResetBuffer(std::uint32_t port, std::uint32_t type)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->ResetBuffer(type)) : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.ResetBuffer(type));
+    });
 }
 
 std::uint32_t __stdcall PLAY_GetBufferValue(std::uint32_t port, std::uint32_t type)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? player->GetBufferValue(type) : 0;
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetBufferValue(type); });
 }
 
 std::uint32_t __stdcall PLAY_GetRefValue(std::uint32_t port, std::uint8_t* buffer, std::uint32_t* length)
 {
-    CPortSource* source = port_source(port);
-    return source ? static_cast<std::uint32_t>(source->GetRefValue(buffer, length)) : 0;
+    return read_object(port_source(port), [&](CPortSource& source) {
+        return static_cast<std::uint32_t>(source.GetRefValue(buffer, length));
+    });
 }
 
 std::uint32_t __stdcall PLAY_SetRefValue(std::uint32_t port, const std::uint8_t* blob, std::uint32_t length)
@@ -187,14 +187,12 @@ std::uint32_t __stdcall PLAY_SetRefValue(std::uint32_t port, const std::uint8_t*
 
 std::uint32_t __stdcall PLAY_GetFileTime(std::uint32_t port)
 {
-    CPortSource* source = port_source(port);
-    return source ? source->GetDuration() : 0;
+    return read_object(port_source(port), [&](CPortSource& source) { return source.GetDuration(); });
 }
 
 std::uint32_t __stdcall PLAY_GetFileTotalFrames(std::uint32_t port)
 {
-    CPortSource* source = port_source(port);
-    return source ? source->GetTotalFrames() : 0;
+    return read_object(port_source(port), [&](CPortSource& source) { return source.GetTotalFrames(); });
 }
 
 std::uint32_t __stdcall PLAY_GetKeyFramePos(std::uint32_t port, std::uint32_t value, std::uint32_t type,

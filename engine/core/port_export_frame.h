@@ -31,6 +31,13 @@ inline CPortOutput* port_output(std::uint32_t port)
     return port_object(port, &CTQPLAY_MANAGE::Output);
 }
 
+// A function that only reads one of the port's objects: what `read` answers,
+// or 0 when the port has no such object.
+template <typename T, typename Read> auto read_object(T* object, Read read) -> decltype(read(*object))
+{
+    return object ? read(*object) : decltype(read(*object)){};
+}
+
 // The set-up functions make the port's objects first.
 inline bool port_objects_made(std::uint32_t port)
 {

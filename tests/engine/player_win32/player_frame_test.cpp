@@ -28,14 +28,20 @@ void __stdcall NoteIndex(std::uint32_t, void* user, std::uint32_t ready)
     ++notes->calls;
 }
 
+// Opens the recording on the port and waits for its index callback.
+bool OpenAndNoteIndex(std::uint32_t port, const std::string& path, IndexNotes& notes)
+{
+    PLAY_SetFileRefCallBackEx(port, &NoteIndex, &notes);
+    return PLAY_OpenFile(port, path.c_str()) == 1 &&
+           WaitUntil([&] { return notes.calls.load() >= 1; }, 10000);
+}
+
 TEST(PlayerFrame, AHandedInIndexIsReportedOnTheCallersThread)
 {
     const std::string path = WriteRecording("kestrin_player_index.tqv");
     constexpr std::uint32_t port = 140;
     IndexNotes first;
-    PLAY_SetFileRefCallBackEx(port, &NoteIndex, &first);
-    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return first.calls.load() == 1; }, 10000));
+    ASSERT_TRUE(OpenAndNoteIndex(port, path, first));
     std::uint32_t length = 0;
     EXPECT_EQ(PLAY_GetRefValue(port, nullptr, &length), 0u); // length only
     std::vector<std::uint8_t> blob(length);
@@ -60,9 +66,7 @@ TEST(PlayerFrame, AFailedIndexBuildIsReportedOnceAsNotReady)
     const std::string path = WriteRecording("kestrin_player_untimed.tqv", false);
     constexpr std::uint32_t port = 141;
     IndexNotes notes;
-    PLAY_SetFileRefCallBackEx(port, &NoteIndex, &notes);
-    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return notes.calls.load() >= 1; }, 10000));
+    ASSERT_TRUE(OpenAndNoteIndex(port, path, notes));
     Sleep(200);
     EXPECT_EQ(notes.calls.load(), 1);
     EXPECT_EQ(notes.ready.load(), 0u);
@@ -138,9 +142,7 @@ TEST(PlayerFrame, QueryOfTheFileTimeRangeNeedsSeventyTwoBytes)
     const std::string path = WriteRecording("kestrin_player_query.tqv");
     constexpr std::uint32_t port = 144;
     IndexNotes notes;
-    PLAY_SetFileRefCallBackEx(port, &NoteIndex, &notes);
-    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return notes.calls.load() == 1; }, 10000));
+    ASSERT_TRUE(OpenAndNoteIndex(port, path, notes));
     std::uint8_t small[64] = {};
     std::uint32_t length = 0;
     EXPECT_EQ(PLAY_QueryInfo(port, PLAY_QUERY_FILE_TIME_RANGE, small, sizeof small, &length), 0u);

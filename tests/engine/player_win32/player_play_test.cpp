@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 
 namespace player_test {
 namespace {
@@ -96,6 +98,61 @@ TEST(PlayerPlay, DataRecordIsAByteCopyOfThePlayedInput)
     PLAY_Stop(port);
     PLAY_CloseFile(port);
     DeleteFileA(copy.c_str());
+    DeleteFileA(path.c_str());
+}
+
+// The frame count of the AVI file's main header ("avih", at its fixed place
+// behind "RIFF", "AVI " and the header list).
+std::uint32_t AviTotalFrames(const std::vector<std::uint8_t>& avi)
+{
+    constexpr std::size_t kTotalFramesAt = 48;
+    if (avi.size() < kTotalFramesAt + 4 || std::string(avi.begin() + 24, avi.begin() + 28) != "avih")
+        return 0;
+    std::uint32_t frames = 0;
+    std::memcpy(&frames, avi.data() + kTotalFramesAt, sizeof frames);
+    return frames;
+}
+
+bool Contains(const std::vector<std::uint8_t>& bytes, const std::string& text)
+{
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
+{
+    // As the disk-access library converts a recording: a stream port playing,
+    // the AVI file started, the recording's bytes pushed in.
+    const std::string path = WriteRecording("kestrin_player_avi.tqv");
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string avi = std::string(folder) + "kestrin_player_copy.avi";
+    DeleteFileA(avi.c_str());
+    constexpr std::uint32_t port = 90;
+    ASSERT_EQ(PLAY_SetStreamOpenMode(port, 1), 1u);
+    ASSERT_EQ(PLAY_OpenStream(port, 0, 0, 102400), 1u);
+    ASSERT_EQ(PLAY_Play(port, nullptr), 1u);
+    ASSERT_EQ(PLAY_StartAVIConvert(port, avi.c_str(), nullptr, nullptr), 1u);
+    const std::vector<std::uint8_t> recording = ReadWholeFile(path);
+    constexpr std::size_t kChunk = 32768;
+    for (std::size_t at = 0; at < recording.size();) {
+        const auto n = static_cast<std::uint32_t>(std::min(kChunk, recording.size() - at));
+        ASSERT_TRUE(WaitUntil([&] { return PLAY_InputData(port, recording.data() + at, n) == 1; }, 5000))
+            << at;
+        at += n;
+    }
+    EXPECT_TRUE(WaitUntil(
+        [&] { return PLAY_GetSourceBufferRemain(port) == 0 && PLAY_GetBufferValue(port, 3) == 0; }, 10000));
+    Sleep(200);
+    EXPECT_EQ(PLAY_StopDataRecord(port), 1u);
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseStream(port), 1u);
+    const std::vector<std::uint8_t> written = ReadWholeFile(avi);
+    ASSERT_GT(written.size(), 12u);
+    EXPECT_EQ(std::string(written.begin(), written.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(written.begin() + 8, written.begin() + 12), "AVI ");
+    EXPECT_EQ(AviTotalFrames(written), kFixtureFrames);
+    EXPECT_TRUE(Contains(written, "vidsh264")) << "an H.264 video stream, copied as it came";
+    DeleteFileA(avi.c_str());
     DeleteFileA(path.c_str());
 }
 

@@ -20,10 +20,10 @@ bool parse_listing_name(const char* text, ListingName* n)
     if (at == nullptr)
         return false;
     char type[16] = {};
-    const int fields = std::sscanf(at, "ch%d_%d.%02d.%02d.%02d.%02d.%02d_%d.%02d.%02d.%02d.%02d.%02d_%15s",
-                                   &n->channel, &n->start[0], &n->start[1], &n->start[2], &n->start[3],
-                                   &n->start[4], &n->start[5], &n->end[0], &n->end[1], &n->end[2], &n->end[3],
-                                   &n->end[4], &n->end[5], type);
+    const int fields =
+        std::sscanf(at, "ch%d_%d.%02d.%02d.%02d.%02d.%02d_%d.%02d.%02d.%02d.%02d.%02d_%15s", &n->channel,
+                    &n->start[0], &n->start[1], &n->start[2], &n->start[3], &n->start[4], &n->start[5],
+                    &n->end[0], &n->end[1], &n->end[2], &n->end[3], &n->end[4], &n->end[5], type);
     if (fields != 14)
         return false;
     n->type_letter = type[0];

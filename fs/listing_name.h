@@ -11,7 +11,7 @@ namespace riri {
 
 struct ListingName
 {
-    int channel; // counted from 1
+    int channel;  // counted from 1
     int start[6]; // year, month, day, hour, minute, second
     int end[6];
     char type_letter; // 'A', 'M', 'C', 'H' or 'R'

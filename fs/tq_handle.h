@@ -50,7 +50,9 @@ struct TqHandle
     TimeSearch search;
     PackedTime start_time = 0; // a search: the day being listed
     PackedTime next_start = 0;
-    // Channel a recording list asks for (255: any channel, to its end).
+    // Made by tq_findfirst; the channel a recording list asks for (255: any
+    // channel, to the list's end).
+    bool listing = false;
     unsigned list_channel = 0;
 
     FsBlockPool* pool = nullptr;

@@ -1,6 +1,7 @@
 // The file export on its thread: the bytes that reach the PC file and the
 // callbacks on the way, over an in-memory disk.
 #include "fs/storage/file_export.h"
+#include "tests/fs/storage/export_reports.h"
 #include "tests/fs/storage/fake_storage_disk.h"
 
 #include <gmock/gmock.h>
@@ -23,40 +24,10 @@ namespace {
 
 using testing::FakeStorageDisk;
 using testing::InstalledVehicleDisk;
-using Report = std::pair<int, int>;
+using testing::Report;
+using Reports = testing::ExportReports;
 
 const char kSource[] = "/mnt/idea0/2011-03-05/001/xxx_ch1_2011.03.05.08.00.00_2011.03.05.08.30.00_R_FF.tqv";
-
-// Collects the callbacks and lets the test wait for the last one.
-class Reports
-{
-  public:
-    static void Callback(int code, int value, void* user)
-    {
-        Reports* self = static_cast<Reports*>(user);
-        std::lock_guard<std::mutex> guard(self->lock_);
-        self->seen_.push_back({code, value});
-        if (self->on_progress && code == kExportProgress)
-            self->on_progress();
-        if (code != kExportProgress)
-            self->done_.notify_all();
-    }
-
-    std::vector<Report> WaitForEnd()
-    {
-        std::unique_lock<std::mutex> guard(lock_);
-        done_.wait_for(guard, std::chrono::seconds(20),
-                       [this] { return !seen_.empty() && seen_.back().first != kExportProgress; });
-        return seen_;
-    }
-
-    std::function<void()> on_progress;
-
-  private:
-    std::mutex lock_;
-    std::condition_variable done_;
-    std::vector<Report> seen_;
-};
 
 std::vector<std::uint8_t> Payload(std::size_t size)
 {

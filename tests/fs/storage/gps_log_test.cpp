@@ -3,6 +3,7 @@
 #include "fs/le_bytes.h"
 #include "fs/storage/disk_operator.h"
 #include "tests/fs/storage/fake_storage_disk.h"
+#include "tests/fs/storage/log_bytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,52 +14,8 @@ namespace storage {
 namespace {
 
 using testing::FakeStorageDisk;
-
-struct Fix
-{
-    std::uint8_t bcd[7]; // century, year, month, day, hour, minute, second
-    std::uint32_t values[4];
-};
-
-struct IndexRecord
-{
-    std::uint32_t offset;
-    std::uint32_t length;
-};
-
-class GpsLog
-{
-  public:
-    // Places a record at the end of the file; its index record points at it.
-    IndexRecord Add(const Fix& fix, std::uint32_t padding = 0)
-    {
-        const std::uint32_t offset = std::uint32_t(blocks_.size()) + kBlocksStart;
-        for (std::uint8_t b : fix.bcd)
-            blocks_.push_back(b);
-        for (std::uint32_t v : fix.values)
-            for (int i = 0; i < 4; ++i)
-                blocks_.push_back(std::uint8_t(v >> (8 * i)));
-        blocks_.insert(blocks_.end(), padding, 0xEE);
-        return {offset, 23 + padding};
-    }
-
-    std::vector<std::uint8_t> Bytes(const std::vector<IndexRecord>& index, std::uint32_t declared) const
-    {
-        std::vector<std::uint8_t> file(kBlocksStart, 0);
-        riri::store_u32(file.data() + 4, declared);
-        for (std::size_t i = 0; i < index.size(); ++i) {
-            riri::store_u32(file.data() + 12 + 20 * i + 4, index[i].offset);
-            riri::store_u32(file.data() + 12 + 20 * i + 8, index[i].length);
-        }
-        file.insert(file.end(), blocks_.begin(), blocks_.end());
-        return file;
-    }
-
-    static constexpr std::uint32_t kBlocksStart = 12 + 20 * 16;
-
-  private:
-    std::vector<std::uint8_t> blocks_;
-};
+using Fix = testing::GpsFix;
+using IndexRecord = testing::GpsIndexRecord;
 
 const Fix kAtEight{{0x20, 0x11, 0x03, 0x05, 0x08, 0x00, 0x00}, {1, 2, 3, 4}};
 const Fix kAtNine{{0x20, 0x11, 0x03, 0x05, 0x09, 0x00, 0x00}, {0x11223344, 5, 6, 7}};
@@ -86,7 +43,7 @@ class GpsLogTest : public ::testing::Test
 
     FakeStorageDisk disk;
     CDiskOperator disk_operator{disk};
-    GpsLog log;
+    testing::GpsLogBuilder log;
 };
 
 std::vector<std::uint32_t> Hours(const std::vector<GPSInfo>& points)

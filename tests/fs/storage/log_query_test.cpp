@@ -4,7 +4,11 @@
 // against an independent encoder.
 #include "fs/le_bytes.h"
 #include "fs/storage/log_query.h"
+#include "fs/storage/tq_storage_disk.h"
+#include "tests/fs/fs_harness.h"
 #include "tests/fs/storage/fake_storage_disk.h"
+#include "tests/fs/storage/log_bytes.h"
+#include "tools/mkdisk/fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +25,15 @@ namespace {
 
 using storage::testing::FakeStorageDisk;
 using storage::testing::InstalledVehicleDisk;
+using storage::testing::Packed;
+using storage::testing::Text;
+using storage::testing::Words;
+using Item = storage::testing::LogEntry;
+
+std::vector<std::uint8_t> LogBytes(const std::vector<Item>& items, std::uint16_t a, std::uint16_t b)
+{
+    return storage::testing::DeviceLogBytes(items, a, b);
+}
 
 std::string Gbk(const std::string& utf8)
 {
@@ -35,51 +48,6 @@ std::string Gbk(const std::string& utf8)
     EXPECT_NE(converted, std::size_t(-1)) << utf8;
     out.resize(out.size() - dst_left);
     return out;
-}
-
-std::uint32_t Packed(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s)
-{
-    return (y - 2000) << 26 | mo << 22 | d << 17 | h << 12 | mi << 6 | s;
-}
-
-struct Item
-{
-    std::uint16_t type;
-    std::uint8_t argument;
-    std::array<std::uint8_t, 8> extra;
-    std::uint32_t time = Packed(2011, 3, 5, 8, 9, 10);
-};
-
-std::array<std::uint8_t, 8> Words(std::uint32_t first, std::uint32_t second)
-{
-    std::array<std::uint8_t, 8> bytes{};
-    riri::store_u32(bytes.data(), first);
-    riri::store_u32(bytes.data() + 4, second);
-    return bytes;
-}
-
-std::array<std::uint8_t, 8> Text(const char* name)
-{
-    std::array<std::uint8_t, 8> bytes{};
-    std::memcpy(bytes.data(), name, std::min<std::size_t>(8, std::strlen(name)));
-    return bytes;
-}
-
-std::vector<std::uint8_t> LogBytes(const std::vector<Item>& items, std::uint16_t a, std::uint16_t b)
-{
-    std::vector<std::uint8_t> log(kLogHeaderSize, 0x5A);
-    riri::store_u16(log.data() + 28, a);
-    riri::store_u16(log.data() + 30, b);
-    for (const Item& item : items) {
-        std::uint8_t bytes[16] = {};
-        riri::store_u32(bytes, item.time);
-        riri::store_u16(bytes + 4, item.type);
-        bytes[6] = 0xA5;
-        bytes[7] = item.argument;
-        std::memcpy(bytes + 8, item.extra.data(), 8);
-        log.insert(log.end(), bytes, bytes + 16);
-    }
-    return log;
 }
 
 class LogQueryTest : public ::testing::Test
@@ -228,6 +196,31 @@ TEST_F(LogQueryTest, DatesOutsideTheCheckedRangeKeepTheDefault)
     EXPECT_FALSE(query.SetDateRange(2011, 3, 5, 2011, 3, 32));
     LogItem item = LogItem::FromBytes(LogBytes({Item{512, 0, {}}}, 1, 0).data() + kLogHeaderSize);
     EXPECT_EQ(query.FormatItem(item), nullptr);
+}
+
+TEST(LogQueryImageTest, TheDeviceLogAreaOfAnImageGivesTheLinesOfTheRange)
+{
+    mkdisk::DiskSpec spec = riri::testing::standard_disk(mkdisk::kFixtureStart);
+    spec.partitions[0].device_log = LogBytes({Item{0, 0x11, {}, Packed(2013, 5, 16, 23, 0, 0)},
+                                              Item{1280, 1, Text("admin"), Packed(2013, 5, 17, 9, 30, 0)},
+                                              Item{783, 0, {}, Packed(2013, 5, 18, 6, 0, 0)}},
+                                             3, 0);
+    riri::testing::TempImage image(spec);
+    riri::testing::FsHarness harness(image.path());
+    harness.host().keep_traces = false;
+    ASSERT_EQ(harness.init(), 0);
+    storage::TqStorageDisk disk(harness.fs());
+    InstalledVehicleDisk installed(disk);
+
+    std::array<std::uint8_t, kLogLineCapacity> buffers[3];
+    std::uint8_t* lines[3] = {buffers[0].data(), buffers[1].data(), buffers[2].data()};
+    CLogQuery query;
+    query.SetDateRange(2013, 5, 17, 2013, 5, 18);
+    std::uint32_t count = 0;
+    ASSERT_EQ(query.Query(lines, 3, &count), 1u);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(lines[0])), Gbk("2013-05-17 09:30:00   <admin>用户登录!"));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(lines[1])), Gbk("2013-05-18 06:00:00   ACC断电!"));
 }
 
 } // namespace

@@ -10,9 +10,16 @@
 
 namespace storage {
 
+// The engine's callbacks are stdcall on Windows.
+#ifdef _WIN32
+#define STORAGE_CALLBACK __stdcall
+#else
+#define STORAGE_CALLBACK
+#endif
+
 // Callback codes: (0, percent) after each block, (1, 100) at the end,
 // (2, 0) cancelled, (-1, 0) the copy failed.
-using ExportProgressFn = void (*)(int code, int value, void* user);
+using ExportProgressFn = void(STORAGE_CALLBACK*)(int code, int value, void* user);
 
 enum ExportCode : int {
     kExportProgress = 0,

@@ -17,7 +17,7 @@ using Report = std::pair<int, int>;
 class ExportReports
 {
   public:
-    static void Callback(int code, int value, void* user)
+    static void STORAGE_CALLBACK Callback(int code, int value, void* user)
     {
         ExportReports* self = static_cast<ExportReports*>(user);
         std::lock_guard<std::mutex> guard(self->lock_);

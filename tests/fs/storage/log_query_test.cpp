@@ -200,16 +200,16 @@ TEST_F(LogQueryTest, DatesOutsideTheCheckedRangeKeepTheDefault)
 
 TEST(LogQueryImageTest, TheDeviceLogAreaOfAnImageGivesTheLinesOfTheRange)
 {
-    mkdisk::DiskSpec spec = riri::testing::standard_disk(mkdisk::kFixtureStart);
-    spec.partitions[0].device_log = LogBytes({Item{0, 0x11, {}, Packed(2013, 5, 16, 23, 0, 0)},
+    mkdisk::DiskSpec layout = riri::testing::standard_disk(mkdisk::kFixtureStart);
+    layout.partitions[0].device_log = LogBytes({Item{0, 0x11, {}, Packed(2013, 5, 16, 23, 0, 0)},
                                               Item{1280, 1, Text("admin"), Packed(2013, 5, 17, 9, 30, 0)},
                                               Item{783, 0, {}, Packed(2013, 5, 18, 6, 0, 0)}},
                                              3, 0);
-    riri::testing::TempImage image(spec);
+    riri::testing::TempImage image(layout);
     riri::testing::FsHarness harness(image.path());
     harness.host().keep_traces = false;
     ASSERT_EQ(harness.init(), 0);
-    storage::TqStorageDisk disk(harness.fs());
+    storage::TqStorageDisk disk(&harness.fs());
     InstalledVehicleDisk installed(disk);
 
     std::array<std::uint8_t, kLogLineCapacity> buffers[3];

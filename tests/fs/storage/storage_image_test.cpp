@@ -49,15 +49,15 @@ mkdisk::RecordingSpec Recording(std::uint32_t first, std::uint32_t clusters, uns
 // Section 1 from the first recording to the end of the last.
 mkdisk::DiskSpec Disk(const std::vector<mkdisk::RecordingSpec>& recordings)
 {
-    mkdisk::DiskSpec spec = riri::testing::standard_disk(mkdisk::kFixtureStart);
-    spec.recordings = recordings;
-    mkdisk::PartitionSpec& p = spec.partitions[0];
+    mkdisk::DiskSpec layout = riri::testing::standard_disk(mkdisk::kFixtureStart);
+    layout.recordings = recordings;
+    mkdisk::PartitionSpec& p = layout.partitions[0];
     const mkdisk::RecordingSpec& last = recordings.back();
     p.start_time1 = recordings.front().start_time;
     p.end_time1 = mkdisk::packed_later(last.start_time, last.clusters * last.seconds_per_cluster);
     p.current_cluster = last.first_cluster + last.clusters - 1;
     p.index_synced_cluster = p.current_cluster;
-    return spec;
+    return layout;
 }
 
 // Channels 0-2 over two days; channel 1 runs past midnight.
@@ -114,8 +114,8 @@ void PrintTo(const Expected& e, std::ostream* os)
 class StorageImageTest : public ::testing::Test
 {
   protected:
-    explicit StorageImageTest(const mkdisk::DiskSpec& spec = Disk(TwoDays()))
-        : image(spec), harness(image.path())
+    explicit StorageImageTest(const mkdisk::DiskSpec& layout = Disk(TwoDays()))
+        : image(layout), harness(image.path())
     {
         harness.host().keep_traces = false;
         harness.init();
@@ -131,7 +131,7 @@ class StorageImageTest : public ::testing::Test
 
     TempImage image;
     FsHarness harness;
-    TqStorageDisk disk{harness.fs()};
+    TqStorageDisk disk{&harness.fs()};
     CDiskOperator disk_operator{disk};
 };
 
@@ -244,13 +244,13 @@ const testing::GpsFix kFixes[] = {
 
 mkdisk::DiskSpec GpsDisk()
 {
-    mkdisk::DiskSpec spec = Disk(TwoDays());
+    mkdisk::DiskSpec layout = Disk(TwoDays());
     testing::GpsLogBuilder log;
     std::vector<testing::GpsIndexRecord> index;
     for (const testing::GpsFix& fix : kFixes)
         index.push_back(log.Add(fix));
-    spec.partitions[0].device_log = log.Bytes(index, std::uint32_t(index.size()));
-    return spec;
+    layout.partitions[0].device_log = log.Bytes(index, std::uint32_t(index.size()));
+    return layout;
 }
 
 class ImageGpsTest : public StorageImageTest

@@ -3,6 +3,8 @@
 // another after a wake-up notice, the size of a handle, and a listed
 // recording read back whole.
 #include "engine/core/play_file.h"
+#include "engine/core/port_source.h"
+#include "engine/core/system_files.h"
 #include "engine/core/tq_vehicle_disk.h"
 #include "fs/file_system.h"
 #include "platform/hullgate/hullgate.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -107,6 +110,19 @@ TEST_F(TqVehicleDiskTest, EveryCallRunsUnderTheDiskSystemLock)
     VehicleDiskUnlock();
     reader.join();
     EXPECT_TRUE(done.load());
+    PlayFileClose(file, kPlayFileVehicleDisk);
+}
+
+TEST_F(TqVehicleDiskTest, AMissingImageFailsTheOpenAndTheSourceKeepsTheSystemsReason)
+{
+    hullgate::set_image_list("/no/such/vehicle-disk.img");
+    CPortSource source;
+    SetSystemLastError(0);
+    EXPECT_EQ(source.OpenFile(101, kNightPath.c_str()), 0);
+    EXPECT_EQ(SystemLastError(), static_cast<std::uint32_t>(ENOENT));
+    hullgate::set_image_list(image_.path());
+    PlayFileHandle file = PlayFileOpen(kNightPath.c_str(), kPlayFileVehicleDisk);
+    EXPECT_NE(file, nullptr) << "the next open brings the disk up";
     PlayFileClose(file, kPlayFileVehicleDisk);
 }
 

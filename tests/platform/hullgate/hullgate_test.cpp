@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +81,17 @@ TEST(Exports, ServeTheImagesOfTheEnvironmentInOrder)
     EXPECT_EQ(ide_wakeup(0), 0);
     EXPECT_EQ(ide_setstandby(0), 0);
     EXPECT_EQ(ide_setstandby_multi(3), 0);
+    set_image_list("");
+}
+
+TEST(Exports, ImagesThatAllFailToOpenFailTheInitWithTheSystemsReason)
+{
+    set_image_list("/no/such/image;/no/such/other");
+    errno = 0;
+    EXPECT_LT(ide_init(), 0);
+    EXPECT_EQ(errno, ENOENT);
+    ide_disk_info info;
+    EXPECT_EQ(ide_getinfo64(&info), 0);
     set_image_list("");
 }
 

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -115,11 +115,11 @@ TEST_F(TqVehicleDiskTest, EveryCallRunsUnderTheDiskSystemLock)
 
 TEST_F(TqVehicleDiskTest, AMissingImageFailsTheOpenAndTheSourceKeepsTheSystemsReason)
 {
-    hullgate::set_image_list("/no/such/vehicle-disk.img");
+    hullgate::set_image_list((std::filesystem::temp_directory_path() / "no-such-vehicle-disk.img").string());
     CPortSource source;
     SetSystemLastError(0);
     EXPECT_EQ(source.OpenFile(101, kNightPath.c_str()), 0);
-    EXPECT_EQ(SystemLastError(), static_cast<std::uint32_t>(ENOENT));
+    EXPECT_EQ(SystemLastError(), 2u) << "ENOENT, ERROR_FILE_NOT_FOUND";
     hullgate::set_image_list(image_.path());
     PlayFileHandle file = PlayFileOpen(kNightPath.c_str(), kPlayFileVehicleDisk);
     EXPECT_NE(file, nullptr) << "the next open brings the disk up";

@@ -13,10 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +39,8 @@ constexpr std::uint64_t kKeySectors[] = {
 
 using Image = std::map<std::uint64_t, std::vector<std::uint8_t>>;
 
-// The fixture's non-zero sectors, read once in 1 MiB blocks.
+// The fixture's written sectors, read once: only the data extents of the
+// sparse image (the fuzz build runs on Linux).
 const Image& fixture_image()
 {
     static const Image image = [] {
@@ -45,20 +48,15 @@ const Image& fixture_image()
         mkdisk::fixture("listing", &spec);
         riri::testing::TempImage file(spec);
         Image sectors;
-        std::ifstream in(file.path(), std::ios::binary);
-        std::vector<std::uint8_t> block(1 << 20);
-        const std::vector<std::uint8_t> zeros(block.size());
-        for (std::uint64_t first = 0;; first += block.size() / 512) {
-            in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
-            const auto got = static_cast<std::size_t>(in.gcount());
-            if (got == 0)
-                break;
-            if (std::memcmp(block.data(), zeros.data(), got) == 0)
-                continue;
-            for (std::size_t at = 0; at + 512 <= got; at += 512)
-                if (std::memcmp(&block[at], zeros.data(), 512) != 0)
-                    sectors[first + at / 512].assign(&block[at], &block[at] + 512);
+        const int fd = ::open(file.path().c_str(), O_RDONLY);
+        std::vector<std::uint8_t> s(512);
+        for (off_t at = ::lseek(fd, 0, SEEK_DATA); at >= 0; at = ::lseek(fd, at, SEEK_DATA)) {
+            const off_t end = ::lseek(fd, at, SEEK_HOLE);
+            for (; at < end; at += 512)
+                if (::pread(fd, s.data(), 512, at) == 512)
+                    sectors[static_cast<std::uint64_t>(at) / 512] = s;
         }
+        ::close(fd);
         return sectors;
     }();
     return image;

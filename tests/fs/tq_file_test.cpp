@@ -134,6 +134,17 @@ TEST(TqFile, PathsOfBothFormsOpenTheirRecordingAndBadOnesFail)
     }
 }
 
+TEST(TqFile, OnlyModeRbReads)
+{
+    ListingDisk disk;
+    for (const char* mode : {"r", "rb+", "wb"}) {
+        TqHandle* h = tq_fopen(disk.fs(), day18(testing::kNightName).c_str(), mode);
+        ASSERT_NE(h, nullptr) << mode;
+        EXPECT_EQ(tq_ftell(disk.fs(), h), 0u) << mode << ": a new recording, not the listed one";
+        EXPECT_EQ(tq_fclose(disk.fs(), h), 0);
+    }
+}
+
 TEST(TqFile, TheTableHolds256HandlesAndAClosedOneIsTakenAgain)
 {
     ListingDisk disk;

@@ -34,14 +34,6 @@ TqKind recording_kind(const char* path)
     return std::strstr(path, "summary") ? TqKind::SummaryIndex : TqKind::RecordingIndex;
 }
 
-Driver* driver_of_letter(FileSystem& fs, char letter, int partition)
-{
-    if (partition < 0)
-        return nullptr;
-    return get_pdp(fs, static_cast<std::uint16_t>(static_cast<unsigned char>(letter) - 'a'),
-                   static_cast<std::uint32_t>(partition));
-}
-
 // A recording written before its index length was known carries it in its
 // TQII header.
 void read_index_length(FileSystem& fs, TqHandle& h)

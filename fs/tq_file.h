@@ -9,7 +9,8 @@
 //   GPS log: the same area), /mnt/idea0/player/<name>, /mnt/idea0/FreeUsedArea1.
 // Every call runs between the instance's lock and unlock hooks, which must
 // be re-entrant for the calling thread. Handles of an earlier
-// initialisation answer as closed ones.
+// initialisation answer as closed ones. Mounting, formatting and the
+// partition table: fs/mount.h, fs/format.h, fs/partition_descriptor.h.
 #pragma once
 
 #include <cstdint>

@@ -26,14 +26,6 @@ bool is_day_pattern(const char* pattern)
     return ide != nullptr && std::strlen(ide) <= kDayPatternLength;
 }
 
-Driver* driver_of(FileSystem& fs, char letter, int partition)
-{
-    if (partition < 0)
-        return nullptr;
-    return get_pdp(fs, static_cast<std::uint16_t>(static_cast<unsigned char>(letter) - 'a'),
-                   static_cast<std::uint32_t>(partition));
-}
-
 TqHandle* take_search_handle(FileSystem& fs, Driver* d)
 {
     TqHandle* h = tq_alloc_handle(fs);
@@ -137,7 +129,7 @@ TqHandle* first_day(FileSystem& fs, const char* pattern, TqFindData* data)
     int partition = -1;
     std::sscanf(std::strstr(pattern, "/ide"), "/ide%c%d", &letter, &partition);
     TqLock lock(fs);
-    TqHandle* h = take_search_handle(fs, driver_of(fs, letter, partition));
+    TqHandle* h = take_search_handle(fs, driver_of_letter(fs, letter, partition));
     if (h == nullptr)
         return nullptr;
     const Driver& d = *h->driver;
@@ -155,22 +147,14 @@ TqHandle* first_day(FileSystem& fs, const char* pattern, TqFindData* data)
 
 TqHandle* first_recording(FileSystem& fs, const char* pattern, TqFindData* data)
 {
-    int channel_dir = 0;
-    int date[3] = {};
-    char letter = 0;
-    int partition = -1;
-    if (const char* channel = path_component(pattern, 2))
-        std::sscanf(channel, "/%d", &channel_dir);
-    if (const char* day = path_component(pattern, 3))
-        std::sscanf(day, "/%d-%d-%d", &date[0], &date[1], &date[2]);
-    parse_partition_component(pattern, 4, &letter, &partition);
+    const DirectoryPath dir = parse_directory_path(pattern);
     TqLock lock(fs);
-    TqHandle* h = take_search_handle(fs, driver_of(fs, letter, partition));
+    TqHandle* h = take_search_handle(fs, driver_of_letter(fs, dir.disk_letter, dir.partition));
     if (h == nullptr)
         return nullptr;
     h->kind = TqKind::RecordingData;
-    h->start_time = packed_from_fields(date[0], date[1], date[2], 0, 0, 0);
-    h->list_channel = static_cast<unsigned>(channel_dir - 1) & 0xFF;
+    h->start_time = packed_from_fields(dir.date[0], dir.date[1], dir.date[2], 0, 0, 0);
+    h->list_channel = dir.channel_index;
     h->channel = static_cast<std::uint8_t>(h->list_channel);
     h->file.kind = FileKind::Read;
     h->file.driver = h->driver;

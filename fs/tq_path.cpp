@@ -1,5 +1,6 @@
 #include "fs/tq_path.h"
 
+#include "fs/driver_table.h"
 #include "fs/file_system.h"
 #include "fs/listing_name.h"
 
@@ -32,8 +33,6 @@ bool read_listing_form(FileSystem& fs, const char* path, RecordingPath* out)
 void read_summary_form(const char* path, RecordingPath* out)
 {
     int t[6] = {};
-    int date[3] = {};
-    int channel_dir = 0;
     if (const char* last = path_component(path, 1)) {
         std::sscanf(last, "/%02d.%02d.%02d-%02d.%02d.%02d", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]);
         const char* open = std::strchr(last, '[');
@@ -48,13 +47,11 @@ void read_summary_form(const char* path, RecordingPath* out)
             out->sequence = static_cast<unsigned>(sequence) & 0xFF;
         }
     }
-    if (const char* channel = path_component(path, 2))
-        std::sscanf(channel, "/%d", &channel_dir);
-    if (const char* day = path_component(path, 3))
-        std::sscanf(day, "/%d-%d-%d", &date[0], &date[1], &date[2]);
-    parse_partition_component(path, 4, &out->disk_letter, &out->partition);
-    out->channel_index = static_cast<unsigned>(channel_dir - 1) & 0xFF;
-    out->start = packed_from_fields(date[0], date[1], date[2], t[0], t[1], t[2]);
+    const DirectoryPath dir = parse_directory_path(path);
+    out->disk_letter = dir.disk_letter;
+    out->partition = dir.partition;
+    out->channel_index = dir.channel_index;
+    out->start = packed_from_fields(dir.date[0], dir.date[1], dir.date[2], t[0], t[1], t[2]);
 }
 
 } // namespace
@@ -72,6 +69,19 @@ const char* path_component(const char* path, int depth)
     return at;
 }
 
+DirectoryPath parse_directory_path(const char* path)
+{
+    DirectoryPath out;
+    int channel_dir = 0;
+    if (const char* channel = path_component(path, 2))
+        std::sscanf(channel, "/%d", &channel_dir);
+    if (const char* day = path_component(path, 3))
+        std::sscanf(day, "/%d-%d-%d", &out.date[0], &out.date[1], &out.date[2]);
+    parse_partition_component(path, 4, &out.disk_letter, &out.partition);
+    out.channel_index = (static_cast<unsigned>(channel_dir) - 1u) & 0xFF;
+    return out;
+}
+
 bool parse_partition_component(const char* path, int depth, char* letter, int* partition)
 {
     const char* component = path_component(path, depth);
@@ -82,6 +92,14 @@ bool parse_partition_component(const char* path, int depth, char* letter, int* p
     *letter = l;
     *partition = p;
     return true;
+}
+
+Driver* driver_of_letter(FileSystem& fs, char letter, int partition)
+{
+    if (partition < 0)
+        return nullptr;
+    return get_pdp(fs, static_cast<std::uint16_t>(static_cast<unsigned char>(letter) - 'a'),
+                   static_cast<std::uint32_t>(partition));
 }
 
 PackedTime packed_from_fields(int year, int month, int day, int hour, int minute, int second)

@@ -9,6 +9,7 @@
 namespace riri {
 
 struct FileSystem;
+struct Driver;
 
 struct RecordingPath
 {
@@ -21,6 +22,18 @@ struct RecordingPath
     unsigned sequence = 0;           // summary form only
 };
 
+// The components above a name: /ide<letter><partition>/<y>-<m>-<d>/<channel
+// directory from 1>/name. A component that does not match leaves its
+// values at 0 (partition -1); channel directory 000 means any channel (255).
+struct DirectoryPath
+{
+    char disk_letter = 0;
+    int partition = -1;
+    unsigned channel_index = 255;
+    int date[3] = {};
+};
+DirectoryPath parse_directory_path(const char* path);
+
 // The listing form when the path holds "ch" and "ide", else the summary
 // form. False when the listing form lacks one of its fields.
 bool parse_recording_path(FileSystem& fs, const char* path, RecordingPath* out);
@@ -31,6 +44,9 @@ bool parse_partition_component(const char* path, int depth, char* letter, int* p
 
 // The component `depth` places from the end, starting at its '/', or null.
 const char* path_component(const char* path, int depth);
+
+// The partition record of disk letter ('a' for disk 0) and number, or null.
+Driver* driver_of_letter(FileSystem& fs, char letter, int partition);
 
 // Packed time of calendar fields, each masked to its width; a year below
 // 2000 counts as 2000.

@@ -141,10 +141,7 @@ bool open_virtual_file(FileSystem& fs, TqHandle& h, TqKind kind, const char* pat
     char letter = 0;
     int partition = -1;
     parse_partition_component(path, v->partition_depth, &letter, &partition);
-    Driver* d = partition < 0
-                    ? nullptr
-                    : get_pdp(fs, static_cast<std::uint16_t>(static_cast<unsigned char>(letter) - 'a'),
-                              static_cast<std::uint32_t>(partition));
+    Driver* d = driver_of_letter(fs, letter, partition);
     if (d == nullptr) {
         fs_trace(fs, "No such driver!\n");
         return false;

@@ -2,6 +2,8 @@
 
 #include "engine/core/capability_probe.h"
 
+#include <new>
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,54 @@ CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)
     if (!callbacks_[port])
         callbacks_[port] = std::make_unique<CPortCallbacks>(port);
     return *callbacks_[port];
+}
+
+bool CTQPLAY_MANAGE::MakeMessageRecords(std::uint32_t port)
+{
+    if (!port_in_range(port))
+        return false;
+    CAutoLock lock(state_lock_);
+    bool all = true;
+    for (auto& record : messages_[port]) {
+        if (!record)
+            record.reset(new (std::nothrow) PortMessage{});
+        all = all && record;
+    }
+    return all;
+}
+
+void CTQPLAY_MANAGE::ReleaseMessageRecords(std::uint32_t port)
+{
+    if (!port_in_range(port))
+        return;
+    CAutoLock lock(state_lock_);
+    for (auto& record : messages_[port])
+        record.reset();
+}
+
+int CTQPLAY_MANAGE::SetPortMessage(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message)
+{
+    if (!port_in_range(port) || kind >= PORT_MSG_KIND_COUNT)
+        return 0;
+    CAutoLock lock(state_lock_);
+    PortMessage* record = messages_[port][kind].get();
+    if (!record)
+        return 0;
+    set_port_message(*record, window, message);
+    return 1;
+}
+
+bool CTQPLAY_MANAGE::PostPortMessage(std::uint32_t port, std::uint32_t kind, WPARAM wparam, LPARAM lparam)
+{
+    if (!port_in_range(port) || kind >= PORT_MSG_KIND_COUNT)
+        return false;
+    PortMessage copy{};
+    {
+        CAutoLock lock(state_lock_);
+        if (const PortMessage* record = messages_[port][kind].get())
+            copy = *record;
+    }
+    return post_port_message(copy, wparam, lparam);
 }
 
 void CTQPLAY_MANAGE::AddDisplayDevice(const char* driver_name, const char* description)

@@ -4,6 +4,7 @@
 
 #include "engine/core/auto_lock.h"
 #include "engine/core/port_callbacks.h"
+#include "engine/core/port_message.h"
 #include "engine/core/port_table.h"
 #include "engine/core/video_timer.h"
 
@@ -54,6 +55,16 @@ public:
     // Made on first use by the callback setters; it lives until unload.
     CPortCallbacks& MakeCallbacks(std::uint32_t port);
 
+    // The port's three message records, made zeroed (disabled) among its
+    // objects; false when one could not be made. They stay until unload.
+    bool MakeMessageRecords(std::uint32_t port);
+    // Undoes MakeMessageRecords when the rest of the port's objects failed.
+    void ReleaseMessageRecords(std::uint32_t port);
+    // 1 when stored, 0 for a port above 500, a bad kind or missing records.
+    int SetPortMessage(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message);
+    // True when the record is enabled and the message was queued.
+    bool PostPortMessage(std::uint32_t port, std::uint32_t kind, WPARAM wparam, LPARAM lparam);
+
     void SetDrawHookFlag(bool on) { draw_hook_flag_ = on ? 1u : 0u; }
     bool DrawHookFlag() const { return draw_hook_flag_ != 0; }
 
@@ -69,6 +80,9 @@ private:
     std::uint32_t draw_hook_flag_ = 0;
     PortStateTable states_;
     std::unique_ptr<CPortCallbacks> callbacks_[kPortCount];
+    // Read and written under the state lock: setters run on the caller's
+    // thread while engine threads post.
+    std::unique_ptr<PortMessage> messages_[kPortCount][PORT_MSG_KIND_COUNT];
     CriticalSection port_locks_[kPortCount];
     CriticalSection state_lock_;
     std::shared_ptr<CVideoTimerPool> timer_pool_;

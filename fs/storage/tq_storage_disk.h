@@ -1,11 +1,8 @@
 // The recording storage's view of one disk file-system instance, through
 // its tq_* interface. Opens read ("rb") and never bring the file system up.
-// Without an instance every call answers as an empty disk.
 #pragma once
 
 #include "fs/storage/storage_disk.h"
-
-#include <atomic>
 
 namespace riri {
 struct FileSystem;
@@ -16,9 +13,7 @@ namespace storage {
 class TqStorageDisk : public StorageDisk
 {
   public:
-    explicit TqStorageDisk(riri::FileSystem* fs) : fs_(fs) {}
-    // Null leaves no instance behind the calls.
-    void Rebind(riri::FileSystem* fs) { fs_.store(fs); }
+    explicit TqStorageDisk(riri::FileSystem& fs) : fs_(fs) {}
 
     void* Open(const char* path) override;
     void Close(void* file) override;
@@ -33,12 +28,7 @@ class TqStorageDisk : public StorageDisk
     void FindClose(void* listing) override;
 
   private:
-    std::atomic<riri::FileSystem*> fs_;
+    riri::FileSystem& fs_;
 };
-
-// The instance the engine's recording-storage exports work on. Whoever
-// brings the engine's instance up installs it here; null removes it.
-void InstallStorageFileSystem(riri::FileSystem* fs);
-StorageDisk& InstalledStorageDisk();
 
 } // namespace storage

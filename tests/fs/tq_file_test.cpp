@@ -4,11 +4,14 @@
 // outlive a re-initialisation.
 #include "fs/file_system.h"
 #include "fs/tq_file.h"
+#include "fs/tq_find.h"
 #include "tests/fs/listing_disk.h"
+#include "tools/mkdisk/riri_image.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +134,17 @@ TEST(TqFile, PathsOfBothFormsOpenTheirRecordingAndBadOnesFail)
     }
 }
 
+TEST(TqFile, OnlyModeRbReads)
+{
+    ListingDisk disk;
+    for (const char* mode : {"r", "rb+", "wb"}) {
+        TqHandle* h = tq_fopen(disk.fs(), day18(testing::kNightName).c_str(), mode);
+        ASSERT_NE(h, nullptr) << mode;
+        EXPECT_EQ(tq_ftell(disk.fs(), h), 0u) << mode << ": a new recording, not the listed one";
+        EXPECT_EQ(tq_fclose(disk.fs(), h), 0);
+    }
+}
+
 TEST(TqFile, TheTableHolds256HandlesAndAClosedOneIsTakenAgain)
 {
     ListingDisk disk;
@@ -230,6 +244,47 @@ TEST(TqFile, PointersThatAreNoEntryAreRefused)
     EXPECT_EQ(tq_check_handle(disk.fs(), inside), 11);
     EXPECT_EQ(tq_fread(disk.fs(), &byte, 1, 1, h), 1u);
     tq_fclose(disk.fs(), h);
+}
+
+} // namespace
+} // namespace riri
+
+namespace riri {
+namespace {
+
+TEST(TqFile, AWrittenRecordingStartsAfterItsReservedIndexPartAndReadsBack)
+{
+    ListingDisk disk;
+    disk.harness().host().now = mkdisk::packed(2013, 5, 21, 10, 0, 0);
+    const char* path = "/mnt/idea0/2013-05-21/001/10.00.00-10.00.00[R][@0][0].tqv";
+    TqHandle* w = tq_fopen(disk.fs(), path, "wb");
+    ASSERT_NE(w, nullptr);
+    std::vector<std::uint8_t> data(10000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    EXPECT_EQ(tq_fwrite(disk.fs(), data.data(), 100, 50, w), 50u);
+    disk.harness().host().now = mkdisk::packed(2013, 5, 21, 10, 0, 5);
+    EXPECT_EQ(tq_fwrite(disk.fs(), data.data() + 5000, 100, 50, w), 50u);
+    EXPECT_EQ(tq_ftell(disk.fs(), w), 0x40000u + 10000);
+    EXPECT_EQ(tq_fclose(disk.fs(), w), 0);
+
+    // Its clusters all began in one second: it is reopened by its first cluster.
+    TqFindData listed{};
+    TqHandle* day = tq_findfirst(disk.fs(), "/mnt/idea0/2013-05-21/001/*", &listed);
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(std::string(listed.name), "xxx_ch1_2013.05.21.10.00.00_2013.05.21.10.00.05_R_FF.tqv");
+    tq_findclose(disk.fs(), day);
+    char by_cluster[96];
+    std::snprintf(by_cluster, sizeof by_cluster, "/mnt/idea0/2013-05-21/001/10.00.00-10.00.05[R][@%x][0].tqv",
+                  listed.attribute);
+    TqHandle* r = tq_fopen(disk.fs(), by_cluster, "rb");
+    ASSERT_NE(r, nullptr);
+    EXPECT_GE(disk.length(r), 0x40000u + 10000);
+    ASSERT_EQ(tq_fseek(disk.fs(), r, 0x40000, 0), 0);
+    std::vector<std::uint8_t> back(data.size());
+    ASSERT_EQ(tq_fread(disk.fs(), back.data(), 1, 10000, r), 10000u);
+    EXPECT_EQ(back, data);
+    tq_fclose(disk.fs(), r);
 }
 
 } // namespace

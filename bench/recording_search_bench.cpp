@@ -57,7 +57,7 @@ struct MountedDisk
 {
     riri::testing::TempImage image{SearchDisk()};
     riri::testing::FsHarness harness{image.path()};
-    storage::TqStorageDisk disk{harness.fs()};
+    storage::TqStorageDisk disk{&harness.fs()};
 
     MountedDisk()
     {

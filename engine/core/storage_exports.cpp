@@ -1,19 +1,17 @@
 // The exported recording-storage functions: thin entry points over the one
 // disk operator of the library, which lives from first use to unload.
 #include "engine/core/play_api.h"
-#include "engine/core/tq_vehicle_disk.h"
 #include "fs/storage/disk_operator.h"
 #include "fs/storage/log_query.h"
 #include "fs/storage/tq_storage_disk.h"
 
 namespace {
 
-// Over the engine's own file-system instance, which PLAY_InitDisk or the
-// first vehicle-disk open brings up.
+// Over the engine's own file-system instance, which the library installs
+// at load and PLAY_InitDisk or the first vehicle-disk open brings up.
 storage::CDiskOperator& DiskOperator()
 {
-    static storage::TqStorageDisk disk(engine::EngineFileSystem());
-    static storage::CDiskOperator disk_operator(disk);
+    static storage::CDiskOperator disk_operator(storage::InstalledStorageDisk());
     return disk_operator;
 }
 

@@ -1,8 +1,11 @@
 // The recording storage's view of one disk file-system instance, through
 // its tq_* interface. Opens read ("rb") and never bring the file system up.
+// Without an instance every call answers as an empty disk.
 #pragma once
 
 #include "fs/storage/storage_disk.h"
+
+#include <atomic>
 
 namespace riri {
 struct FileSystem;
@@ -13,7 +16,9 @@ namespace storage {
 class TqStorageDisk : public StorageDisk
 {
   public:
-    explicit TqStorageDisk(riri::FileSystem& fs) : fs_(fs) {}
+    explicit TqStorageDisk(riri::FileSystem* fs) : fs_(fs) {}
+    // Null leaves no instance behind the calls.
+    void Rebind(riri::FileSystem* fs) { fs_.store(fs); }
 
     void* Open(const char* path) override;
     void Close(void* file) override;
@@ -28,7 +33,12 @@ class TqStorageDisk : public StorageDisk
     void FindClose(void* listing) override;
 
   private:
-    riri::FileSystem& fs_;
+    std::atomic<riri::FileSystem*> fs_;
 };
+
+// The instance the engine's recording-storage exports work on. Whoever
+// brings the engine's instance up installs it here; null removes it.
+void InstallStorageFileSystem(riri::FileSystem* fs);
+StorageDisk& InstalledStorageDisk();
 
 } // namespace storage

@@ -209,7 +209,7 @@ TEST(LogQueryImageTest, TheDeviceLogAreaOfAnImageGivesTheLinesOfTheRange)
     riri::testing::FsHarness harness(image.path());
     harness.host().keep_traces = false;
     ASSERT_EQ(harness.init(), 0);
-    storage::TqStorageDisk disk(harness.fs());
+    storage::TqStorageDisk disk(&harness.fs());
     InstalledVehicleDisk installed(disk);
 
     std::array<std::uint8_t, kLogLineCapacity> buffers[3];

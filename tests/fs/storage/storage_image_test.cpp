@@ -131,7 +131,7 @@ class StorageImageTest : public ::testing::Test
 
     TempImage image;
     FsHarness harness;
-    TqStorageDisk disk{harness.fs()};
+    TqStorageDisk disk{&harness.fs()};
     CDiskOperator disk_operator{disk};
 };
 

@@ -1,16 +1,28 @@
 #include "engine/core/library_objects.h"
 
 #include "engine/core/tq_vehicle_disk.h"
+#include "fs/storage/tq_storage_disk.h"
 
 namespace engine {
 namespace {
 
+// The recording-storage exports read the engine's file-system instance.
+class StorageFileSystemInstallation
+{
+  public:
+    StorageFileSystemInstallation() { storage::InstallStorageFileSystem(&EngineFileSystem()); }
+    ~StorageFileSystemInstallation() { storage::InstallStorageFileSystem(nullptr); }
+    StorageFileSystemInstallation(const StorageFileSystemInstallation&) = delete;
+    StorageFileSystemInstallation& operator=(const StorageFileSystemInstallation&) = delete;
+};
+
 // Namespace-scope objects of one file are made in the order written and
 // destroyed in reverse: the free-port lock outlives the manager, and the
-// vehicle disk is uninstalled before its file system goes.
+// vehicle disk and the storage let go of the file system before it goes.
 CriticalSection g_free_port_lock;
 TqVehicleDisk g_vehicle_disk(EngineFileSystem(), HullgateDiskInit);
 VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
+StorageFileSystemInstallation g_storage_file_system_installed;
 CTQPLAY_MANAGE g_port_manager;
 
 } // namespace

@@ -58,7 +58,6 @@ PLAY_API std::uint32_t __stdcall PLAY_SetDemuxCallBack(std::uint32_t port, PlayD
 PLAY_API std::uint32_t __stdcall PLAY_ConvertToBmpFile(const std::uint8_t* picture, std::uint32_t size,
                                                        std::uint32_t width, std::uint32_t height, std::uint32_t type,
                                                        const char* path);
-
 // Recording storage on the vehicle disk (mounted before). The records
 // handed out belong to the library until the matching End or the next call
 // of the same kind that finds something. `range` is twelve u32: start year,

@@ -268,16 +268,14 @@ TEST(TqFile, AWrittenRecordingStartsAfterItsReservedIndexPartAndReadsBack)
     EXPECT_EQ(tq_ftell(disk.fs(), w), 0x40000u + 10000);
     EXPECT_EQ(tq_fclose(disk.fs(), w), 0);
 
-    // Its clusters all began in one second: it is reopened by its first cluster.
+    // Its clusters all began in one second; the listing name finds its first.
     TqFindData listed{};
     TqHandle* day = tq_findfirst(disk.fs(), "/mnt/idea0/2013-05-21/001/*", &listed);
     ASSERT_NE(day, nullptr);
     EXPECT_EQ(std::string(listed.name), "xxx_ch1_2013.05.21.10.00.00_2013.05.21.10.00.05_R_FF.tqv");
     tq_findclose(disk.fs(), day);
-    char by_cluster[96];
-    std::snprintf(by_cluster, sizeof by_cluster, "/mnt/idea0/2013-05-21/001/10.00.00-10.00.05[R][@%x][0].tqv",
-                  listed.attribute);
-    TqHandle* r = tq_fopen(disk.fs(), by_cluster, "rb");
+    TqHandle* r =
+        tq_fopen(disk.fs(), (std::string("/mnt/idea0/2013-05-21/001/") + listed.name).c_str(), "rb");
     ASSERT_NE(r, nullptr);
     EXPECT_GE(disk.length(r), 0x40000u + 10000);
     ASSERT_EQ(tq_fseek(disk.fs(), r, 0x40000, 0), 0);

@@ -56,6 +56,13 @@ std::uint32_t CountMessages(HWND window, UINT message, unsigned ms)
     return count;
 }
 
+std::string TempPath(const std::string& name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
 TEST(PlayerPlay, TwoHundredFiftyPicturesInTenSecondsThenOneFileEndMessage)
 {
     const std::string path = WriteRecording("kestrin_player_play.tqv");
@@ -82,9 +89,7 @@ TEST(PlayerPlay, TwoHundredFiftyPicturesInTenSecondsThenOneFileEndMessage)
 TEST(PlayerPlay, DataRecordIsAByteCopyOfThePlayedInput)
 {
     const std::string path = WriteRecording("kestrin_player_record.tqv");
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    const std::string copy = std::string(folder) + "kestrin_records\\sub\\copy.tqv";
+    const std::string copy = TempPath("kestrin_records\\sub\\copy.tqv");
     TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
     constexpr std::uint32_t port = 102;
     ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
@@ -118,21 +123,16 @@ bool Contains(const std::vector<std::uint8_t>& bytes, const std::string& text)
     return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
 
-TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
+// Converts a recording to AVI as the disk-access library does: a stream
+// port playing, the AVI file started, the recording's bytes pushed in.
+void ConvertOnStreamPort(std::uint32_t port, const std::string& recording_path, const std::string& avi,
+                         PlayAviFileNameCallBack name_callback, void* user)
 {
-    // As the disk-access library converts a recording: a stream port playing,
-    // the AVI file started, the recording's bytes pushed in.
-    const std::string path = WriteRecording("kestrin_player_avi.tqv");
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    const std::string avi = std::string(folder) + "kestrin_player_copy.avi";
-    DeleteFileA(avi.c_str());
-    constexpr std::uint32_t port = 90;
     ASSERT_EQ(PLAY_SetStreamOpenMode(port, 1), 1u);
     ASSERT_EQ(PLAY_OpenStream(port, 0, 0, 102400), 1u);
     ASSERT_EQ(PLAY_Play(port, nullptr), 1u);
-    ASSERT_EQ(PLAY_StartAVIConvert(port, avi.c_str(), nullptr, nullptr), 1u);
-    const std::vector<std::uint8_t> recording = ReadWholeFile(path);
+    ASSERT_EQ(PLAY_StartAVIConvert(port, avi.c_str(), name_callback, user), 1u);
+    const std::vector<std::uint8_t> recording = ReadWholeFile(recording_path);
     constexpr std::size_t kChunk = 32768;
     for (std::size_t at = 0; at < recording.size();) {
         const auto n = static_cast<std::uint32_t>(std::min(kChunk, recording.size() - at));
@@ -146,6 +146,14 @@ TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
     EXPECT_EQ(PLAY_StopDataRecord(port), 1u);
     EXPECT_EQ(PLAY_Stop(port), 1u);
     EXPECT_EQ(PLAY_CloseStream(port), 1u);
+}
+
+TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
+{
+    const std::string path = WriteRecording("kestrin_player_avi.tqv");
+    const std::string avi = TempPath("kestrin_player_copy.avi");
+    DeleteFileA(avi.c_str());
+    ConvertOnStreamPort(90, path, avi, nullptr, nullptr);
     const std::vector<std::uint8_t> written = ReadWholeFile(avi);
     ASSERT_GT(written.size(), 12u);
     EXPECT_EQ(std::string(written.begin(), written.begin() + 4), "RIFF");
@@ -153,6 +161,39 @@ TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
     EXPECT_EQ(AviTotalFrames(written), kFixtureFrames);
     EXPECT_TRUE(Contains(written, "vidsh264")) << "an H.264 video stream, copied as it came";
     DeleteFileA(avi.c_str());
+    DeleteFileA(path.c_str());
+}
+
+struct NameRequests
+{
+    std::atomic<int> calls{0};
+    std::atomic<std::uint32_t> reason{0};
+    std::string next;
+};
+
+void __stdcall NameNextFile(std::uint32_t, std::uint32_t reason, void* user, std::uint32_t* accept,
+                            char name[260])
+{
+    auto* requests = static_cast<NameRequests*>(user);
+    requests->reason = reason;
+    ++requests->calls;
+    lstrcpynA(name, requests->next.c_str(), 260);
+    *accept = 1;
+}
+
+TEST(PlayerPlay, APictureSizeChangeAsksForTheNextFileOnce)
+{
+    const std::string path = WriteResizingRecording("kestrin_player_resize.tqv");
+    const std::string first = TempPath("kestrin_player_small.avi");
+    NameRequests requests;
+    requests.next = TempPath("kestrin_player_large.avi");
+    ConvertOnStreamPort(91, path, first, &NameNextFile, &requests);
+    EXPECT_EQ(requests.calls.load(), 1);
+    EXPECT_EQ(requests.reason.load(), 2u);
+    EXPECT_EQ(AviTotalFrames(ReadWholeFile(first)), 125u);
+    EXPECT_EQ(AviTotalFrames(ReadWholeFile(requests.next)), 125u);
+    DeleteFileA(first.c_str());
+    DeleteFileA(requests.next.c_str());
     DeleteFileA(path.c_str());
 }
 

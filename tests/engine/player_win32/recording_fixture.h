@@ -21,6 +21,9 @@ constexpr std::uint32_t kFixtureHeight = 144;
 // holds less play time.
 std::string WriteRecording(const std::string& name, bool timed = true, std::uint32_t padding = 0);
 
+// 125 pictures at 176 x 144, then 125 at 352 x 288.
+std::string WriteResizingRecording(const std::string& name);
+
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
 } // namespace player_test

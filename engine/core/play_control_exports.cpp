@@ -108,12 +108,9 @@ std::uint32_t __stdcall PLAY_PlayIFrame(std::uint32_t port, std::uint32_t on, st
 
 std::uint32_t __stdcall PLAY_PlayBackIFrame(std::uint32_t port, std::uint32_t on, std::uint32_t)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (!port_open(port))
-        return 0;
-    return notify_and_run(port, [on](CPortPlayer& player) { return player.PlayBackIFrame(on != 0); });
+    return with_open_port_locked(port, [&] {
+        return notify_and_run(port, [on](CPortPlayer& player) { return player.PlayBackIFrame(on != 0); });
+    });
 }
 
 std::uint32_t __stdcall PLAY_SetTimerType(std::uint32_t port, std::uint32_t type, std::uint32_t)

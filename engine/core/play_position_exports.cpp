@@ -32,16 +32,13 @@ std::uint32_t __stdcall PLAY_GetPlayedTimeEx(std::uint32_t port)
 
 std::uint32_t __stdcall PLAY_SetPlayedTimeEx(std::uint32_t port, std::uint32_t ms)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (!port_open(port))
-        return 0;
-    CPortPlayer* player = port_player(port);
-    if (!player || !port_source(port))
-        return 0;
-    port_manager().NotifyRun(0);
-    return static_cast<std::uint32_t>(player->SetPlayedTimeEx(ms));
+    return with_open_port_locked(port, [&]() -> std::uint32_t {
+        CPortPlayer* player = port_player(port);
+        if (!player || !port_source(port))
+            return 0;
+        port_manager().NotifyRun(0);
+        return static_cast<std::uint32_t>(player->SetPlayedTimeEx(ms));
+    });
 }
 
 std::uint32_t __stdcall PLAY_GetPlayedFrames(std::uint32_t port)

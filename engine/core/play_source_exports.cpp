@@ -94,16 +94,13 @@ std::uint32_t __stdcall PLAY_OpenStreamEx(std::uint32_t port, std::uint32_t head
 
 std::uint32_t __stdcall PLAY_CloseStream(std::uint32_t port)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (!port_open(port))
-        return 0;
-    PLAY_Stop(port);
-    if (CPortSource* source = port_manager().Source(port))
-        source->CloseStream();
-    free_port(port);
-    return 1;
+    return with_open_port_locked(port, [&]() -> std::uint32_t {
+        PLAY_Stop(port);
+        if (CPortSource* source = port_manager().Source(port))
+            source->CloseStream();
+        free_port(port);
+        return 1;
+    });
 }
 
 std::uint32_t __stdcall PLAY_CloseStreamEx(std::uint32_t port)
@@ -121,13 +118,10 @@ std::uint32_t __stdcall PLAY_SetStreamOpenMode(std::uint32_t port, std::uint32_t
 
 std::uint32_t __stdcall PLAY_InputData(std::uint32_t port, const std::uint8_t* data, std::uint32_t length)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (!port_open(port))
-        return 0;
-    CPortPlayer* player = port_player(port);
-    return player && data ? static_cast<std::uint32_t>(player->InputData(data, length)) : 0;
+    return with_open_port_locked(port, [&]() -> std::uint32_t {
+        CPortPlayer* player = port_player(port);
+        return player && data ? static_cast<std::uint32_t>(player->InputData(data, length)) : 0;
+    });
 }
 
 std::uint32_t __stdcall PLAY_InputVideoData(std::uint32_t port, const std::uint8_t* data,

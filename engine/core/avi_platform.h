@@ -37,8 +37,10 @@ class AviFile
     // False when the stream or its format is refused; a refused stream is
     // released again and does not exist.
     virtual bool AddStream(const AviStreamFormat& format) = 0;
-    virtual bool Write(AviStreamKind kind, std::int32_t sample, const void* data, std::size_t size,
-                       std::uint32_t flags) = 0;
+    // Appends at the stream's end: one picture, or size / block align sound
+    // samples (the stream's sample size).
+    virtual bool Append(AviStreamKind kind, std::int32_t samples, const void* data, std::size_t size,
+                        std::uint32_t flags) = 0;
 };
 
 class AviPlatform

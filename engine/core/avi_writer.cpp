@@ -3,6 +3,7 @@
 #include "engine/core/avi_stream_format.h"
 #include "engine/core/picture_scaler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr std::size_t kFileNameSize = 260;
 constexpr std::uint32_t kSmallestSide = 2;
 constexpr std::uint32_t kLargestSide = 8192;
+constexpr std::size_t kLargestPendingBytes = 8u << 20;
 
 std::uint64_t PictureBytes(std::uint32_t width, std::uint32_t height)
 {
@@ -74,6 +76,8 @@ bool AviWriter::SetResize(std::uint32_t width, std::uint32_t height)
     Guard guard(lock_);
     if (width < kSmallestSide || height < kSmallestSide || width > kLargestSide || height > kLargestSide)
         return false;
+    if (file_)
+        return false; // the encoder of the open file keeps its size
     try {
         resizeBuffer_.assign(PictureBytes(width, height), 0);
     } catch (const std::bad_alloc&) {
@@ -108,12 +112,16 @@ bool AviWriter::OpenLocked(const char* path)
 
 void AviWriter::CloseLocked()
 {
+    if (file_)
+        FlushPendingVideo();
     file_.reset();
+    pendingVideo_.clear();
+    pendingBytes_ = 0;
+    dataWritten_ = false;
     hasVideoStream_ = hasAudioStream_ = false;
     if (encoder_ != nullptr)
         platform_.Encore(encoder_, kMpeg4EncoderDestroy, nullptr, nullptr);
     encoder_ = nullptr;
-    videoIndex_ = audioIndex_ = 0;
 }
 
 void AviWriter::ClearLocked()
@@ -163,12 +171,44 @@ bool AviWriter::Fail()
     return false;
 }
 
-bool AviWriter::WriteSample(AviStreamKind kind, std::int32_t& index, const void* data, std::size_t size,
-                            std::uint32_t flags)
+bool AviWriter::WriteSample(AviStreamKind kind, const void* data, std::size_t size, std::uint32_t flags)
 {
-    if (!file_->Write(kind, index, data, size, flags))
+    // AVIFile takes sound in whole samples of the stream's sample size.
+    const std::uint32_t sample_size = kind == AviStreamKind::Audio ? audioBlockAlign_ : 0;
+    const std::int32_t samples = sample_size != 0 ? std::int32_t(size / sample_size) : 1;
+    if (samples == 0)
+        return true;
+    const std::size_t bytes = sample_size != 0 ? std::size_t(samples) * sample_size : size;
+    return file_->Append(kind, samples, data, bytes, flags) || Fail();
+}
+
+bool AviWriter::WriteVideoSample(const void* data, std::size_t size, std::uint32_t flags,
+                                 std::uint32_t frame_rate)
+{
+    if (dataWritten_)
+        return WriteSample(AviStreamKind::Video, data, size, flags);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    try {
+        pendingVideo_.push_back({std::vector<std::uint8_t>(bytes, bytes + size), flags});
+    } catch (const std::bad_alloc&) {
         return Fail();
-    ++index;
+    }
+    pendingBytes_ += size;
+    if (pendingVideo_.size() >= std::max<std::uint32_t>(frame_rate, 1) ||
+        pendingBytes_ >= kLargestPendingBytes)
+        return FlushPendingVideo();
+    return true;
+}
+
+bool AviWriter::FlushPendingVideo()
+{
+    dataWritten_ = true;
+    std::vector<PendingSample> pending;
+    pending.swap(pendingVideo_);
+    pendingBytes_ = 0;
+    for (const PendingSample& sample : pending)
+        if (!WriteSample(AviStreamKind::Video, sample.data.data(), sample.data.size(), sample.flags))
+            return false;
     return true;
 }
 
@@ -177,12 +217,17 @@ bool AviWriter::WriteSoundLocked(const std::uint8_t* data, std::uint32_t size, c
     if (!videoSeen_ || data == nullptr || size == 0)
         return true;
     if (!hasAudioStream_) {
+        if (dataWritten_)
+            return true; // too late for a sound stream in this file
         const auto format = AviSoundFormat(frame.nBitsPerSample, frame.nSamplesPerSecond);
         hasAudioStream_ = format && file_->AddStream(*format);
         if (!hasAudioStream_)
             return true; // a refused sound format leaves the file without sound
+        audioBlockAlign_ = format->sampleSize;
     }
-    return WriteSample(AviStreamKind::Audio, audioIndex_, data, size, 0);
+    if (!dataWritten_ && !FlushPendingVideo())
+        return false;
+    return WriteSample(AviStreamKind::Audio, data, size, 0);
 }
 
 bool AviWriter::MakeVideoStream(std::uint32_t handler, std::uint32_t width, std::uint32_t height,
@@ -228,7 +273,7 @@ bool AviWriter::WriteRaw(const std::uint8_t* data, std::uint32_t size, const TQ_
                          const AviGraphPicture& picture)
 {
     Guard guard(lock_);
-    if (state_ == AviWriterState::Off || !file_)
+    if (state_ != AviWriterState::Writing || !file_)
         return true;
     if (frame.nType == kFrameAudio)
         return WriteSoundLocked(data, size, frame);
@@ -246,8 +291,8 @@ bool AviWriter::WriteRaw(const std::uint8_t* data, std::uint32_t size, const TQ_
     if (!MakeVideoStream(AviVideoHandler(frame.nEncodeType), picture.width, picture.height,
                          picture.frameRate))
         return false;
-    return WriteSample(AviStreamKind::Video, videoIndex_, frame.pContent, frame.nContentLength,
-                       frame.nSubType == kKeyFrame ? kAviKeyFrameFlag : 0);
+    return WriteVideoSample(frame.pContent, frame.nContentLength,
+                            frame.nSubType == kKeyFrame ? kAviKeyFrameFlag : 0, picture.frameRate);
 }
 
 void AviWriter::MakeEncoder(const AviGraphPicture& picture)
@@ -255,8 +300,11 @@ void AviWriter::MakeEncoder(const AviGraphPicture& picture)
     const std::uint32_t width = resizeSetUp_ ? targetWidth_ : picture.width;
     const std::uint32_t height = resizeSetUp_ ? targetHeight_ : picture.height;
     Mpeg4EncoderSetup setup = EncoderSetup(width, height, picture.frameRate);
-    if (platform_.Encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr) == 0)
+    if (platform_.Encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr) == 0) {
         encoder_ = setup.handle;
+        encoderWidth_ = width;
+        encoderHeight_ = height;
+    }
     MakeVideoStream(kAviHandlerMpeg4, width, height, picture.frameRate);
 }
 
@@ -265,10 +313,11 @@ const std::uint8_t* AviWriter::EncoderInput(const std::uint8_t* data, std::uint3
 {
     if (data == nullptr || size < PictureBytes(picture.width, picture.height))
         return nullptr;
-    if (!resizeSetUp_ || (picture.width == targetWidth_ && picture.height == targetHeight_))
+    if (picture.width == encoderWidth_ && picture.height == encoderHeight_)
         return data;
-    if (ScalePicture(data, picture.width, picture.height, resizeBuffer_.data(), targetWidth_,
-                     targetHeight_) != 0)
+    // Without a target size a picture of another size cannot reach the encoder.
+    if (!resizeSetUp_ || ScalePicture(data, picture.width, picture.height, resizeBuffer_.data(),
+                                      encoderWidth_, encoderHeight_) != 0)
         return nullptr;
     return resizeBuffer_.data();
 }
@@ -277,7 +326,7 @@ bool AviWriter::WriteEncoded(const std::uint8_t* data, std::uint32_t size, const
                              const AviGraphPicture& picture)
 {
     Guard guard(lock_);
-    if (state_ == AviWriterState::Off || !file_ || !encoderLoaded_)
+    if (state_ != AviWriterState::Writing || !file_ || !encoderLoaded_)
         return true;
     if (frame.nType == kFrameAudio)
         return WriteSoundLocked(data, size, frame);
@@ -307,8 +356,8 @@ bool AviWriter::WriteEncoded(const std::uint8_t* data, std::uint32_t size, const
     if (platform_.Encore(encoder_, kMpeg4Encode, &coded, &result) != 0 || coded.length <= 0 ||
         coded.length > kMpeg4BitstreamCapacity)
         return true; // the encoder could not take this picture
-    return WriteSample(AviStreamKind::Video, videoIndex_, bitstream_.data(), std::size_t(coded.length),
-                       coded.intra == 1 ? kAviKeyFrameFlag : 0);
+    return WriteVideoSample(bitstream_.data(), std::size_t(coded.length),
+                            coded.intra == 1 ? kAviKeyFrameFlag : 0, picture.frameRate);
 }
 
 } // namespace engine

@@ -56,7 +56,8 @@ class AviWriter
     void Reset(std::uint32_t port);
     void SetFileNameCallBack(AviFileNameCallBack callback, void* user);
     // Selects re-encoding at width x height; false for a size the encoder
-    // cannot take (either side below 2) or a buffer that cannot be made.
+    // cannot take (a side below 2 or above 8192), a buffer that cannot be
+    // made, or while a file is open.
     bool SetResize(std::uint32_t width, std::uint32_t height);
     // Starts writing a new file; false when the encoder library is missing
     // or the file cannot be created.
@@ -93,8 +94,9 @@ class AviWriter
     void MakeEncoder(const AviGraphPicture& picture);
     const std::uint8_t* EncoderInput(const std::uint8_t* data, std::uint32_t size,
                                      const AviGraphPicture& picture);
-    bool WriteSample(AviStreamKind kind, std::int32_t& index, const void* data, std::size_t size,
-                     std::uint32_t flags);
+    bool WriteSample(AviStreamKind kind, const void* data, std::size_t size, std::uint32_t flags);
+    bool WriteVideoSample(const void* data, std::size_t size, std::uint32_t flags, std::uint32_t frame_rate);
+    bool FlushPendingVideo();
     bool Fail();
 
     AviPlatform& platform_;
@@ -108,12 +110,24 @@ class AviWriter
     std::unique_ptr<AviFile> file_;
     bool hasVideoStream_ = false;
     bool hasAudioStream_ = false;
-    std::int32_t videoIndex_ = 0;
-    std::int32_t audioIndex_ = 0;
+    // AVIFile adds no stream once data is in the file, and the sound format
+    // is known only from the first sound: the first video samples wait here
+    // until the first sound, or for a second's worth of pictures.
+    struct PendingSample
+    {
+        std::vector<std::uint8_t> data;
+        std::uint32_t flags;
+    };
+    std::vector<PendingSample> pendingVideo_;
+    std::size_t pendingBytes_ = 0;
+    bool dataWritten_ = false;
+    std::uint32_t audioBlockAlign_ = 0;
     bool videoSeen_ = false;
     std::vector<std::uint8_t> bitstream_;
     bool encoderLoaded_ = false;
     void* encoder_ = nullptr;
+    std::uint32_t encoderWidth_ = 0;
+    std::uint32_t encoderHeight_ = 0;
     AviFileNameCallBack callback_ = nullptr;
     void* user_ = nullptr;
     std::int64_t lastWidth_ = -1;

@@ -50,11 +50,14 @@ class VfwAviFile final : public AviFile
         return true;
     }
 
-    bool Write(AviStreamKind kind, int32_t sample, const void* data, size_t size, uint32_t flags) override
+    // The stream's length is where the next sample goes; AVIFile counts a
+    // sound stream's length in its own units (Wine: in chunks).
+    bool Append(AviStreamKind kind, int32_t samples, const void* data, size_t size, uint32_t flags) override
     {
         PAVISTREAM stream = kind == AviStreamKind::Video ? video_ : audio_;
-        return stream != nullptr && AVIStreamWrite(stream, sample, 1, const_cast<void*>(data), LONG(size),
-                                                   flags, nullptr, nullptr) == AVIERR_OK;
+        return stream != nullptr &&
+               AVIStreamWrite(stream, AVIStreamLength(stream), samples, const_cast<void*>(data), LONG(size),
+                              flags, nullptr, nullptr) == AVIERR_OK;
     }
 
   private:

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct WrittenSample
 {
     AviStreamKind kind;
-    std::int32_t sample;
+    std::int32_t samples;
     Bytes data;
     std::uint32_t flags;
 };
@@ -98,13 +98,13 @@ class MemoryAviFile final : public AviFile
         File().streams.push_back(format);
         return true;
     }
-    bool Write(AviStreamKind kind, std::int32_t sample, const void* data, std::size_t size,
-               std::uint32_t flags) override
+    bool Append(AviStreamKind kind, std::int32_t samples, const void* data, std::size_t size,
+                std::uint32_t flags) override
     {
         if (++platform_.writes == platform_.failWrite)
             return false;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
-        File().samples.push_back({kind, sample, Bytes(bytes, bytes + size), flags});
+        File().samples.push_back({kind, samples, Bytes(bytes, bytes + size), flags});
         return true;
     }
 
@@ -202,10 +202,34 @@ TEST_F(AviWriterTest, CopiesVideoAndSoundAfterTheFirstPicture)
     EXPECT_EQ(file.samples[0].data, content);
     EXPECT_EQ(file.samples[0].flags, kAviKeyFrameFlag);
     EXPECT_EQ(file.samples[1].kind, AviStreamKind::Audio);
-    EXPECT_EQ(file.samples[1].sample, 0);
-    EXPECT_EQ(file.samples[2].sample, 1);
+    EXPECT_EQ(file.samples[1].samples, 160); // 320 bytes of 16-bit sound
+    EXPECT_EQ(file.samples[2].kind, AviStreamKind::Video);
+    EXPECT_EQ(file.samples[2].samples, 1);
     EXPECT_EQ(file.samples[2].flags, 0u);
-    EXPECT_EQ(file.samples[3].sample, 1);
+    EXPECT_EQ(file.samples[3].kind, AviStreamKind::Audio);
+}
+
+TEST_F(AviWriterTest, VideoWaitsASecondForTheSoundFormat)
+{
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    const AviGraphPicture picture{true, 352, 288, 5};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(CopyVideo(i == 0 ? kKeyFrame : kPFrame, picture));
+    EXPECT_TRUE(platform.files[0].samples.empty());
+    EXPECT_TRUE(CopyVideo(kPFrame, picture)); // the fifth picture: a second without sound
+    EXPECT_EQ(platform.files[0].Count(AviStreamKind::Video), 5u);
+    EXPECT_TRUE(CopySound()); // no stream can be added any more
+    EXPECT_TRUE(writer.Stop());
+    EXPECT_EQ(platform.files[0].streams.size(), 1u);
+    EXPECT_EQ(platform.files[0].Count(AviStreamKind::Audio), 0u);
+}
+
+TEST_F(AviWriterTest, WaitingVideoReachesTheFileWhenItCloses)
+{
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    EXPECT_TRUE(CopyVideo(kKeyFrame));
+    EXPECT_TRUE(writer.Stop());
+    EXPECT_EQ(platform.files[0].Count(AviStreamKind::Video), 1u);
 }
 
 TEST(AviStreamFormat, RecordsFromTheirLayouts)
@@ -246,7 +270,6 @@ TEST_F(AviWriterTest, PictureSizeChangeAcceptedGoesOnInTheNamedFile)
     EXPECT_EQ(platform.files[0].Count(AviStreamKind::Video), 1u);
     EXPECT_EQ(platform.files[1].path, "C:\\out\\b.avi");
     ASSERT_EQ(platform.files[1].samples.size(), 2u);
-    EXPECT_EQ(platform.files[1].samples[0].sample, 0);
     EXPECT_EQ(platform.files[1].streams[0].format[4], 0xC0); // 704 wide
 }
 
@@ -278,8 +301,9 @@ TEST_F(AviWriterTest, AFailedWriteIsReportedAndEndsWriting)
 {
     platform.failWrite = 2;
     ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
-    EXPECT_TRUE(CopyVideo(kKeyFrame));
-    EXPECT_FALSE(CopyVideo(kPFrame));
+    const AviGraphPicture one_per_second{true, 352, 288, 1}; // nothing waits for sound
+    EXPECT_TRUE(CopyVideo(kKeyFrame, one_per_second));
+    EXPECT_FALSE(CopyVideo(kPFrame, one_per_second));
     EXPECT_EQ(writer.State(), AviWriterState::Stopped);
     EXPECT_FALSE(writer.Stop());
     EXPECT_TRUE(platform.files[0].closed);
@@ -351,6 +375,20 @@ TEST_F(AviWriterTest, ResizeRefusesSizesTheEncoderCannotTake)
     EXPECT_FALSE(writer.SetResize(352, 1));
     EXPECT_FALSE(writer.SetResize(100000, 288));
     EXPECT_FALSE(writer.IsReEncoding());
+    ASSERT_TRUE(writer.SetResize(352, 288));
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    EXPECT_FALSE(writer.SetResize(176, 144)); // the open file's encoder keeps its size
+}
+
+TEST_F(AviWriterTest, WithoutATargetSizeAPictureOfAnotherSizeIsDropped)
+{
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    Bytes cif(352 * 288 * 3 / 2, 60), qcif(176 * 144 * 3 / 2, 60);
+    EXPECT_TRUE(
+        writer.WriteEncoded(cif.data(), std::uint32_t(cif.size()), Video(kKeyFrame), {true, 352, 288, 25}));
+    EXPECT_TRUE(
+        writer.WriteEncoded(qcif.data(), std::uint32_t(qcif.size()), Video(kKeyFrame), {true, 176, 144, 25}));
+    EXPECT_EQ(platform.encodedPictures.size(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fs/buffer_cache.h"
 #include "fs/driver.h"
 #include "fs/host_services.h"
+#include "fs/tq_handle.h"
 
 #include <cstdint>
 
@@ -35,6 +36,9 @@ struct FileSystem
     std::uint32_t type_driver_count[kDriverTypeCount];
     FsBlockPool large_pool;
     FsBlockPool small_pool;
+    // The file interface: its handles and the adapt flag.
+    TqHandle handles[kTqHandleCount];
+    int fs_adapt = 0;
 };
 
 // printf-style trace through the host's sink.

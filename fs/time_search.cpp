@@ -96,6 +96,18 @@ int next_file_start(FileSystem& fs, const Driver& d, std::uint32_t c, std::uint3
     return next_cluster(fs, d, kNextFileOfChannel, c, hi, next, channel);
 }
 
+// Mode 3 looks for file starts after c. When c + 1 continues a file begun
+// within the section (its clusters may all carry the same second), the look
+// starts before that file, or the file itself would be passed over.
+std::uint32_t before_file_of_next(FileSystem& fs, const Driver& d, std::uint32_t c, std::uint32_t lo)
+{
+    DirItem item;
+    if (get_dir_item_info(fs, d, c + 1, &item) != kFsOk)
+        return c;
+    const std::uint32_t first = item.first_cluster_no;
+    return first >= lo && first >= 1 && first <= c ? first - 1 : c;
+}
+
 PackedTime start_time_of(FileSystem& fs, const Driver& d, std::uint32_t c)
 {
     PackedTime t = 0;
@@ -162,6 +174,7 @@ int search_in_section(FileSystem& fs, ClusterFile& f, unsigned channel, PackedTi
         return result;
     std::uint32_t found = 0;
     if (mode == kSearchFileStart) {
+        c = before_file_of_next(fs, d, c, lo);
         do {
             if (next_file_start(fs, d, c, hi, channel, &found) != kFsOk)
                 return kFsNoneFound;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "engine/core/play_callbacks.h"
+#include "fs/storage/file_export.h"
+#include "fs/storage/gps_parser.h"
+#include "fs/storage/search_file_info.h"
 
 #include <windows.h>
 
@@ -55,3 +58,29 @@ PLAY_API std::uint32_t __stdcall PLAY_SetDemuxCallBack(std::uint32_t port, PlayD
 PLAY_API std::uint32_t __stdcall PLAY_ConvertToBmpFile(const std::uint8_t* picture, std::uint32_t size,
                                                        std::uint32_t width, std::uint32_t height, std::uint32_t type,
                                                        const char* path);
+// Recording storage on the vehicle disk (mounted before). The records
+// handed out belong to the library until the matching End or the next call
+// of the same kind that finds something. `range` is twelve u32: start year,
+// month, day, hour, minute, second, then the end.
+using PlayExportCallBack = storage::ExportProgressFn; // (code, value, user), on the export thread
+PLAY_API std::int32_t __stdcall PLAY_SearchFileStart(std::int32_t disk, std::uint32_t channel,
+                                                     const std::uint32_t* range, std::uint32_t* count,
+                                                     storage::SearchFileInfo** records);
+PLAY_API void __stdcall PLAY_SearchFileEnd();
+PLAY_API std::uint32_t __stdcall PLAY_ExportFile(const char* source, const char* destination,
+                                                 PlayExportCallBack progress, void* user);
+PLAY_API std::uint32_t __stdcall PLAY_ExportFileCancel();
+// Only the dates of the range count. On entry *count is the number of line
+// buffers of at least 256 bytes in `lines` (0: one per item of the log); on
+// return the number of lines written.
+PLAY_API std::uint32_t __stdcall PLAY_QueryLog(std::uint32_t start_year, std::uint32_t start_month,
+                                               std::uint32_t start_day, std::uint32_t start_hour,
+                                               std::uint32_t start_minute, std::uint32_t start_second,
+                                               std::uint32_t end_year, std::uint32_t end_month,
+                                               std::uint32_t end_day, std::uint32_t end_hour,
+                                               std::uint32_t end_minute, std::uint32_t end_second,
+                                               std::uint8_t** lines, std::uint32_t* count);
+PLAY_API std::uint32_t __stdcall PLAY_QueryGPSInfoStart(storage::GPSInfo** points, const std::uint32_t* range,
+                                                        std::uint32_t unused, std::uint32_t* point_size,
+                                                        std::uint32_t* count);
+PLAY_API void __stdcall PLAY_QueryGPSInfoEnd();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/debug_text.h"
+#include "engine/core/system_files.h"
 
 namespace engine {
 namespace {
@@ -66,13 +67,18 @@ void InstallVehicleDiskSystem(VehicleDiskSystem* system)
 
 void* VehicleDiskOpen(const char* path)
 {
-    std::lock_guard<std::mutex> guard(FileAccessLock());
+    std::unique_lock<std::mutex> guard(FileAccessLock());
     VehicleDiskSystem* system = installed.load();
     if (system == nullptr)
         return nullptr;
     if (!disk_ready.load()) {
-        if (!system->BringUp())
+        if (!system->BringUp()) {
+            // The caller tells a missing disk by the raw-disk layer's error.
+            const std::uint32_t reason = SystemLastError();
+            guard.unlock();
+            SetSystemLastError(reason);
             return nullptr;
+        }
         disk_ready.store(true);
     }
     return system->Open(path);

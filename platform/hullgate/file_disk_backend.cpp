@@ -1,5 +1,7 @@
 #include "platform/hullgate/file_disk_backend.h"
 
+#include "platform/hullgate/os_error.h"
+
 namespace hullgate {
 
 void FileDiskBackend::add_disk(SectorFile file, std::uint64_t sectors)
@@ -50,8 +52,10 @@ std::unique_ptr<FileDiskBackend> open_image_disks(const std::vector<std::string>
         if (backend->disk_count() == kMaxDisks)
             break;
         SectorFile file;
-        if (!file.open(path))
+        if (!file.open(path)) {
+            backend->note_open_error(os_last_error());
             continue;
+        }
         const std::uint64_t sectors = file.size() / kSectorBytes;
         backend->add_disk(std::move(file), sectors);
     }

@@ -22,6 +22,14 @@ class FileDiskBackend : public DiskBackend
     int read(int disk, std::uint64_t sector, std::uint32_t count, void* buffer) override;
     int write(int disk, std::uint64_t sector, std::uint32_t count, const void* data) override;
 
+    // The system's error of the first image that would not open, or 0.
+    std::uint32_t open_error() const { return open_error_; }
+    void note_open_error(std::uint32_t error)
+    {
+        if (open_error_ == 0)
+            open_error_ = error;
+    }
+
   private:
     struct Disk
     {
@@ -29,6 +37,7 @@ class FileDiskBackend : public DiskBackend
         std::uint64_t sectors;
     };
     std::vector<Disk> disks_;
+    std::uint32_t open_error_ = 0;
 };
 
 // The paths of KESTRIN_DISK_IMAGES: separated by ';', empty parts skipped.

@@ -4,6 +4,7 @@
 #include "platform/hullgate/hullgate.h"
 
 #include "platform/hullgate/file_disk_backend.h"
+#include "platform/hullgate/os_error.h"
 #include "platform/hullgate/system_disks.h"
 
 #include <cstdlib>
@@ -20,12 +21,18 @@ std::uint64_t sector_of(std::uint32_t low, std::uint32_t high)
     return static_cast<std::uint64_t>(high) << 32 | low;
 }
 
-std::unique_ptr<DiskBackend> open_configured_disks()
+// The images of KESTRIN_DISK_IMAGES, or the PC's drives. *missing: the
+// system's error when images are named and none of them opens, else 0.
+std::unique_ptr<DiskBackend> open_configured_disks(std::uint32_t* missing)
 {
+    *missing = 0;
     const char* images = std::getenv("KESTRIN_DISK_IMAGES");
-    if (images && *images)
-        return open_image_disks(split_image_list(images));
-    return open_system_disks();
+    if (!images || !*images)
+        return open_system_disks();
+    std::unique_ptr<FileDiskBackend> disks = open_image_disks(split_image_list(images));
+    if (disks->disk_count() == 0)
+        *missing = disks->open_error() != 0 ? disks->open_error() : os_not_ready_error();
+    return disks;
 }
 
 } // namespace
@@ -40,12 +47,20 @@ void use_backend(std::unique_ptr<DiskBackend> backend)
 
 using namespace hullgate;
 
+// A missing image fails as a missing drive would: the system's last error
+// tells the caller why.
 extern "C" int HULLGATE_CALL ide_init(void)
 {
-    std::unique_ptr<DiskBackend> disks = open_configured_disks();
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_disks = std::move(disks);
-    return 0;
+    std::uint32_t missing = 0;
+    std::unique_ptr<DiskBackend> disks = open_configured_disks(&missing);
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_disks = std::move(disks);
+    }
+    if (missing == 0)
+        return 0;
+    set_os_last_error(missing);
+    return -1;
 }
 
 extern "C" int HULLGATE_CALL ide_getinfo64(ide_disk_info* info)

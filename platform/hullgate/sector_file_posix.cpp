@@ -1,5 +1,8 @@
 #include "platform/hullgate/sector_file.h"
 
+#include "platform/hullgate/os_error.h"
+
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +70,25 @@ bool SectorFile::write_at(std::uint64_t offset, const void* data, std::size_t by
         bytes -= static_cast<std::size_t>(put);
     }
     return true;
+}
+
+} // namespace hullgate
+
+namespace hullgate {
+
+std::uint32_t os_last_error()
+{
+    return static_cast<std::uint32_t>(errno);
+}
+
+void set_os_last_error(std::uint32_t error)
+{
+    errno = static_cast<int>(error);
+}
+
+std::uint32_t os_not_ready_error()
+{
+    return ENODEV;
 }
 
 } // namespace hullgate

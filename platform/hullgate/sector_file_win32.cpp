@@ -1,5 +1,7 @@
 #include "platform/hullgate/sector_file.h"
 
+#include "platform/hullgate/os_error.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -78,6 +80,25 @@ bool SectorFile::write_at(std::uint64_t offset, const void* data, std::size_t by
     OVERLAPPED ov = at_offset(offset);
     DWORD put = 0;
     return WriteFile(handle_of(handle_), data, static_cast<DWORD>(bytes), &put, &ov) && put == bytes;
+}
+
+} // namespace hullgate
+
+namespace hullgate {
+
+std::uint32_t os_last_error()
+{
+    return GetLastError();
+}
+
+void set_os_last_error(std::uint32_t error)
+{
+    SetLastError(error);
+}
+
+std::uint32_t os_not_ready_error()
+{
+    return ERROR_NOT_READY;
 }
 
 } // namespace hullgate

@@ -3,7 +3,7 @@
 #include "fs/driver_table.h"
 #include "fs/file_sys_init.h"
 #include "platform/hullgate/file_disk_backend.h"
-#include "platform/hullgate/hullgate.h"
+#include "platform/hullgate/hullgate_fs_host.h"
 #include "platform/hullgate/system_disks.h"
 
 #include "tools/mkdisk/fixtures.h"
@@ -24,28 +24,6 @@ HostState& state_of(void* context)
     return *static_cast<HostState*>(context);
 }
 
-int read_sectors(void*, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, void* buffer)
-{
-    return ide_read64(disk, count, static_cast<std::uint32_t>(sector),
-                      static_cast<std::uint32_t>(sector >> 32), buffer);
-}
-
-int write_sectors(void*, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, const void* data)
-{
-    return ide_write64(disk, count, static_cast<std::uint32_t>(sector),
-                       static_cast<std::uint32_t>(sector >> 32), data);
-}
-
-int get_info(void*, TqDiskInfo* info)
-{
-    static_assert(sizeof(ide_disk_info) == sizeof(TqDiskInfo), "same record");
-    return ide_getinfo64(reinterpret_cast<ide_disk_info*>(info));
-}
-
-void wakeup(void*, std::uint16_t disk)
-{
-    ide_wakeup(disk);
-}
 PackedTime local_time(void* context)
 {
     return state_of(context).now;
@@ -77,8 +55,12 @@ std::string unique_image_path()
 
 FsHost hullgate_fs_host(HostState* state)
 {
-    return FsHost{state,      read_sectors, write_sectors, get_info,  wakeup,
-                  local_time, tick,         sleep_ms,      keep_trace};
+    FsHost host = hullgate::hullgate_fs_host(state);
+    host.local_time = local_time;
+    host.tick_ms = tick;
+    host.sleep_ms = sleep_ms;
+    host.trace = keep_trace;
+    return host;
 }
 
 TempImage::TempImage(const mkdisk::DiskSpec& spec) : path_(unique_image_path())

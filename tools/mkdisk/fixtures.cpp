@@ -134,6 +134,39 @@ DiskSpec bad_clusters()
     return spec;
 }
 
+// What a listing and its readers see: a channel-0 recording across midnight
+// with a TQII index part, a picture recording of channel 1, a recording whose
+// index length is only in its TQII header, one of an unknown type two days
+// later, a device log and the pdp bytes of the work-directory record.
+DiskSpec listing()
+{
+    DiskSpec spec = one_partition(64);
+    RecordingSpec night = recording(kFirstData, 3, 0, packed(2013, 5, 17, 23, 58, 0));
+    night.image = 2;
+    night.payload = true;
+    night.index_sectors = 2;
+    RecordingSpec picture = recording(kFirstData + 3, 1, 1, packed(2013, 5, 18, 7, 0, 0));
+    picture.record_type = 1;
+    RecordingSpec morning = recording(kFirstData + 4, 2, 0, packed(2013, 5, 18, 8, 0, 0));
+    morning.image = 2;
+    morning.record_type = 2;
+    morning.payload = true;
+    morning.index_sectors = 4;
+    morning.index_length_in_item = false;
+    RecordingSpec later = recording(kFirstData + 6, 1, 0, packed(2013, 5, 20, 9, 0, 0));
+    later.image = 2;
+    later.record_type = 5;
+    spec.recordings = {night, picture, morning, later};
+    close_ring(spec);
+    PartitionSpec& p = spec.partitions[0];
+    for (std::uint8_t i = 0; i < 32; ++i)
+        p.work_dir_bytes.push_back(static_cast<std::uint8_t>(0xA0 + i));
+    p.work_dir_word = 0x12345678;
+    for (unsigned i = 0; i < 1300; ++i)
+        p.device_log.push_back(static_cast<std::uint8_t>(i * 31 + 7));
+    return spec;
+}
+
 std::string time_text(std::uint32_t t)
 {
     char text[32];
@@ -146,7 +179,7 @@ std::string time_text(std::uint32_t t)
 
 std::vector<std::string> fixture_names()
 {
-    return {"clean", "open", "full", "same-second", "two-days", "bad-clusters"};
+    return {"clean", "open", "full", "same-second", "two-days", "bad-clusters", "listing"};
 }
 
 bool fixture(const std::string& name, DiskSpec* spec)
@@ -163,6 +196,8 @@ bool fixture(const std::string& name, DiskSpec* spec)
         *spec = two_days();
     else if (name == "bad-clusters")
         *spec = bad_clusters();
+    else if (name == "listing")
+        *spec = listing();
     else
         return false;
     return true;
@@ -186,9 +221,12 @@ std::string manifest(const DiskSpec& spec)
     for (const RecordingSpec& r : spec.recordings) {
         std::snprintf(
             line, sizeof line,
-            "recording partition %d channel %u clusters %u..%u start %s repeat %u end_length %u %s%s\n",
+            "recording partition %d channel %u clusters %u..%u start %s end %s type %u image %u repeat %u "
+            "end_length %u index_sectors %u %s%s\n",
             r.partition, r.channel, r.first_cluster, r.first_cluster + r.clusters - 1,
-            time_text(r.start_time).c_str(), r.repeat_no, r.end_length, r.open ? "open" : "closed",
+            time_text(r.start_time).c_str(),
+            time_text(packed_later(r.start_time, r.clusters * r.seconds_per_cluster)).c_str(), r.record_type,
+            r.image, r.repeat_no, r.end_length, r.index_sectors, r.open ? "open" : "closed",
             r.payload ? " payload" : "");
         out += line;
     }

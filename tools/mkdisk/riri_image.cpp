@@ -99,7 +99,9 @@ Sector parameter_block(const PartitionSpec& p, const Geometry& g, std::uint32_t 
         put32(&s[184], g.data_off + 20480);
         put32(&s[188], 16384);
     }
+    std::copy_n(p.work_dir_bytes.begin(), std::min<std::size_t>(p.work_dir_bytes.size(), 32), &s[192]);
     put64(&s[224], p.start);
+    put32(&s[232], p.work_dir_word);
     put32(&s[240], 66);
     put32(&s[244], 70);
     put32(&s[248], g.data_off + 36864);
@@ -192,6 +194,7 @@ void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec
         put32(item + 8, later(r.start_time, (k == 0 ? r.clusters : k + 1) * r.seconds_per_cluster));
         put32(item + 12, !last || r.successor_unwritten ? n + 1 : (r.open ? 0xFFFFFFFFu : 0));
         put16(item + 16, (k == 0 || last) ? r.end_length : 0);
+        put16(item + 18, k == 0 && r.index_length_in_item ? r.index_sectors : 0);
         put32(item + 20, k == 0 ? 0 : n - 1);
         put32(item + 24, r.first_cluster);
         item[28] = r.image;
@@ -208,6 +211,25 @@ void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec
             write_payload(img, p.start + g.data_off + static_cast<std::uint64_t>(n) * p.sec_pre_clus,
                           last && r.end_length != 0 ? r.end_length : p.sec_pre_clus);
     }
+    if (r.index_sectors != 0) {
+        const std::uint64_t first =
+            p.start + g.data_off + static_cast<std::uint64_t>(r.first_cluster) * p.sec_pre_clus;
+        Sector head = img.read(first);
+        std::memcpy(head.data(), "TQII", 4);
+        put32(&head[4], r.index_sectors * 512u);
+        img.write(first, head);
+    }
+}
+
+void write_device_log(SectorImage& img, const PartitionSpec& p, const Geometry& g)
+{
+    const std::uint64_t area = p.start + g.data_off + 20480;
+    for (std::size_t at = 0; at < p.device_log.size(); at += 512) {
+        Sector s{};
+        std::copy_n(p.device_log.begin() + static_cast<std::ptrdiff_t>(at),
+                    std::min<std::size_t>(512, p.device_log.size() - at), s.begin());
+        img.write(area + at / 512, s);
+    }
 }
 
 } // namespace
@@ -217,11 +239,23 @@ std::uint8_t payload_byte(std::uint64_t sector, unsigned offset)
     return static_cast<std::uint8_t>(sector * 7 + offset * 13 + (sector >> 8));
 }
 
-// Fixtures never let a recording cross midnight.
 std::uint32_t packed_later(std::uint32_t t, std::uint32_t seconds)
 {
     std::uint32_t of_day = ((t >> 12 & 0x1F) * 60 + (t >> 6 & 0x3F)) * 60 + (t & 0x3F) + seconds;
-    return (t & ~0x1FFFFu) | (of_day / 3600) << 12 | (of_day / 60 % 60) << 6 | of_day % 60;
+    unsigned year = 2000 + (t >> 26), month = t >> 22 & 0xF, day = t >> 17 & 0x1F;
+    for (; of_day >= 86400; of_day -= 86400) {
+        static const unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        const unsigned length = month == 2 && leap ? 29 : kDays[(month + 11) % 12];
+        if (++day > length) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    return packed(year, month, day, of_day / 3600, of_day / 60 % 60, of_day % 60);
 }
 
 std::uint32_t packed(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
@@ -298,6 +332,8 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
         for (std::uint32_t n : p.bad_clusters)
             mark_bad(img, p, g, n);
         init_disk_log(img, p, g);
+        if (static_cast<std::uint64_t>(g.rev_clus) * p.sec_pre_clus > 36864)
+            write_device_log(img, p, g);
     }
     for (const RecordingSpec& r : spec.recordings) {
         if (static_cast<std::size_t>(r.partition) >= spec.partitions.size()) {

@@ -29,6 +29,12 @@ struct PartitionSpec
     std::uint32_t index_synced_cluster = 0;
     std::vector<std::uint32_t> collisions; // first clusters of the time sections after clock jumps
     std::vector<std::uint32_t> bad_clusters;
+    // The recorder's own bytes: the 32 reserved pdp bytes at 192 and the word
+    // at 232 (the DVRWorkDirectory record shows them), and the head of the
+    // device-log area (device log and GPS log).
+    std::vector<std::uint8_t> work_dir_bytes; // at most 32
+    std::uint32_t work_dir_word = 0;
+    std::vector<std::uint8_t> device_log;
 };
 
 // One recording laid out on consecutive clusters from first_cluster.
@@ -48,6 +54,11 @@ struct RecordingSpec
     std::uint8_t image = 0;
     bool index_written = true; // false: index items lag behind, as after a power loss
     bool payload = false;      // fill the clusters with payload_byte()
+    // A TQII index part of this many sectors at the head of the recording
+    // ("TQII", then its length in bytes); the first directory item carries
+    // the length too unless index_length_in_item is false.
+    std::uint16_t index_sectors = 0;
+    bool index_length_in_item = true;
 };
 
 struct DiskSpec
@@ -79,7 +90,7 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
 // Byte `offset` of absolute sector `sector` of a recording's payload.
 std::uint8_t payload_byte(std::uint64_t sector, unsigned offset);
 
-// Seconds after a packed time, within the same day.
+// Seconds after a packed time; the date moves on past midnight.
 std::uint32_t packed_later(std::uint32_t t, std::uint32_t seconds);
 
 // Packed time from calendar fields.

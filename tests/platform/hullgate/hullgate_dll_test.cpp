@@ -68,4 +68,17 @@ TEST(HullgateDll, ReadsAnImageNamedInTheEnvironment)
     std::remove(path.c_str());
 }
 
+TEST(HullgateDll, AMissingImageFailsTheInitWithErrorFileNotFound)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "no-such-hullgate-image.img").string();
+    ASSERT_TRUE(SetEnvironmentVariableA("KESTRIN_DISK_IMAGES", path.c_str()));
+    _putenv_s("KESTRIN_DISK_IMAGES", path.c_str());
+    HMODULE dll = LoadLibraryA("Hullgate.dll");
+    ASSERT_NE(dll, nullptr);
+    SetLastError(0);
+    EXPECT_LT(entry<InitFn>(dll, "ide_init")(), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    FreeLibrary(dll);
+}
+
 } // namespace

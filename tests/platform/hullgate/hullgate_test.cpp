@@ -2,10 +2,13 @@
 #include "platform/hullgate/file_disk_backend.h"
 #include "platform/hullgate/hullgate.h"
 #include "platform/hullgate/memory_disk.h"
+#include "platform/hullgate/os_error.h"
 #include "platform/hullgate/system_disks.h"
 #include "tests/platform/hullgate/image_list_env.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <chrono>
 #include <cstdio>
@@ -79,6 +82,18 @@ TEST(Exports, ServeTheImagesOfTheEnvironmentInOrder)
     EXPECT_EQ(ide_wakeup(0), 0);
     EXPECT_EQ(ide_setstandby(0), 0);
     EXPECT_EQ(ide_setstandby_multi(3), 0);
+    set_image_list("");
+}
+
+TEST(Exports, ImagesThatAllFailToOpenFailTheInitWithTheSystemsReason)
+{
+    const std::string missing = (std::filesystem::temp_directory_path() / "no-such-riri-image.img").string();
+    set_image_list(missing + ";" + missing);
+    set_os_last_error(0);
+    EXPECT_LT(ide_init(), 0);
+    EXPECT_EQ(os_last_error(), 2u) << "ENOENT, ERROR_FILE_NOT_FOUND";
+    ide_disk_info info;
+    EXPECT_EQ(ide_getinfo64(&info), 0);
     set_image_list("");
 }
 

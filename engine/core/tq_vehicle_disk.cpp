@@ -1,0 +1,91 @@
+#include "engine/core/tq_vehicle_disk.h"
+
+#include "fs/file_sys_init.h"
+#include "fs/file_system.h"
+#include "fs/tq_file.h"
+#include "platform/hullgate/hullgate.h"
+#include "platform/hullgate/hullgate_fs_host.h"
+
+namespace engine {
+namespace {
+
+riri::TqHandle* HandleOf(void* file)
+{
+    return static_cast<riri::TqHandle*>(file);
+}
+
+void WakeupHook(void*, std::uint16_t)
+{
+    VehicleDiskWakeup();
+}
+
+void LockHook(void*)
+{
+    VehicleDiskLock();
+}
+
+void UnlockHook(void*)
+{
+    VehicleDiskUnlock();
+}
+
+} // namespace
+
+TqVehicleDisk::TqVehicleDisk(riri::FileSystem& fs, RawDiskInit raw_disk_init)
+    : fs_(fs), raw_disk_init_(raw_disk_init)
+{
+}
+
+bool TqVehicleDisk::BringUp()
+{
+    if (raw_disk_init_() < 0)
+        return false;
+    riri::tq_set_fs_adapt(fs_, 1);
+    std::uint32_t usable = 0;
+    const riri::PackedTime shutdown = riri::kZeroTime;
+    riri::tq_file_sys_init(fs_, &usable, &shutdown);
+    riri::FsHooks hooks{};
+    hooks.disk_wakeup = WakeupHook;
+    hooks.lock = LockHook;
+    hooks.unlock = UnlockHook;
+    riri::tq_set_lock_hooks(fs_, hooks);
+    return true;
+}
+
+void* TqVehicleDisk::Open(const char* path)
+{
+    return riri::tq_fopen(fs_, path, "rb");
+}
+
+void TqVehicleDisk::Close(void* file)
+{
+    riri::tq_fclose(fs_, HandleOf(file));
+}
+
+std::uint32_t TqVehicleDisk::Read(void* file, void* buffer, std::uint32_t count)
+{
+    return riri::tq_fread(fs_, buffer, 1, count, HandleOf(file));
+}
+
+int TqVehicleDisk::Seek(void* file, std::int32_t offset, int origin)
+{
+    return riri::tq_fseek(fs_, HandleOf(file), offset, origin);
+}
+
+std::int32_t TqVehicleDisk::Tell(void* file)
+{
+    return static_cast<std::int32_t>(riri::tq_ftell(fs_, HandleOf(file)));
+}
+
+int HullgateDiskInit()
+{
+    return ide_init();
+}
+
+riri::FileSystem& EngineFileSystem()
+{
+    static riri::FileSystem fs(hullgate::hullgate_fs_host(nullptr));
+    return fs;
+}
+
+} // namespace engine

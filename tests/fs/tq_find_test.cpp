@@ -1,0 +1,150 @@
+// Directory searches over the "listing" fixture: the days of the partition,
+// the recordings of a channel on a day with names, times and sizes as mkdisk
+// wrote them, a recording across midnight, every channel through directory
+// 000, and reading a listed recording back through its name.
+#include "fs/date_time.h"
+#include "fs/file_system.h"
+#include "fs/listing_name.h"
+#include "fs/tq_find.h"
+#include "tests/fs/listing_disk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace riri {
+namespace {
+
+using testing::ListingDisk;
+
+struct Entry
+{
+    std::string name;
+    std::uint32_t attribute;
+    std::uint64_t size;
+    bool operator==(const Entry& o) const
+    {
+        return name == o.name && attribute == o.attribute && size == o.size;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e)
+{
+    return out << e.name << " @" << e.attribute << " " << e.size;
+}
+
+std::vector<Entry> list(FileSystem& fs, const std::string& pattern)
+{
+    std::vector<Entry> entries;
+    TqFindData data{};
+    TqHandle* h = tq_findfirst(fs, pattern.c_str(), &data);
+    if (h == nullptr)
+        return entries;
+    do
+        entries.push_back({data.name, data.attribute, data.size});
+    while (tq_findnext(fs, h, &data) == 0);
+    tq_findclose(fs, h);
+    return entries;
+}
+
+std::vector<std::string> names(const std::vector<Entry>& entries)
+{
+    std::vector<std::string> out;
+    for (const Entry& e : entries)
+        out.push_back(e.name);
+    return out;
+}
+
+// Sizes: (clusters - 1) x 64 + 20 sectors, less the index sectors of the item.
+const Entry kNight{testing::kNightName, 1187, (2 * 64 + 20 - 2) * 512};
+const Entry kPicture{"xxx_ch2_2013.05.18.07.00.00_2013.05.18.07.01.00_A_FF.jpg", 1190, 20 * 512};
+const Entry kMorning{testing::kMorningName, 1191, (64 + 20) * 512};
+const Entry kLater{"xxx_ch1_2013.05.20.09.00.00_2013.05.20.09.01.00_R_FF.tqv", 1193, 20 * 512};
+
+TEST(TqFind, DayListNamesEveryDayThatHoldsARecordingStart)
+{
+    ListingDisk disk;
+    EXPECT_EQ(names(list(disk.fs(), "/mnt/idea0/*")),
+              (std::vector<std::string>{"2013-05-17", "2013-05-18", "2013-05-20"}));
+    EXPECT_EQ(names(list(disk.fs(), "/mnt/idea0/2013-*")).size(), 3u) << "13 characters from /ide";
+    EXPECT_TRUE(list(disk.fs(), "/mnt/idea1/*").empty());
+    EXPECT_TRUE(disk.harness().traced("No such driver!"));
+}
+
+TEST(TqFind, RecordingListsGiveAChannelsRecordingsOfADayInStartOrder)
+{
+    struct Case
+    {
+        const char* pattern;
+        std::vector<Entry> entries;
+    };
+    const Case cases[] = {
+        {"/mnt/idea0/2013-05-17/001/*", {kNight}},
+        {"/mnt/idea0/2013-05-18/001/*", {kNight, kMorning}},
+        {"/mnt/idea0/2013-05-18/002/*", {kPicture}},
+        {"/mnt/idea0/2013-05-18/000/*", {kNight, kPicture, kMorning}},
+        {"/mnt/idea0/2013-05-20/001/*", {kLater}},
+        {"/mnt/idea0/2013-05-19/001/*", {}},
+        {"/mnt/idea0/2013-05-18/003/*", {}},
+        {"/mnt/idea0/2013-05*", {}},
+        {"/mnt/idea3/2013-05-18/001/*", {}},
+    };
+    ListingDisk disk;
+    for (const Case& c : cases)
+        EXPECT_EQ(list(disk.fs(), c.pattern), c.entries) << c.pattern;
+}
+
+TEST(TqFind, StartTimeIsTheLocalStartInSecondsSince1970)
+{
+    ListingDisk disk;
+    TqFindData data{};
+    TqHandle* h = tq_findfirst(disk.fs(), "/mnt/idea0/2013-05-18/002/*", &data);
+    ASSERT_NE(h, nullptr);
+    DateTime start{};
+    start.Set(2013, 5, 18, 7, 0, 0);
+    EXPECT_EQ(data.start_time, start.ToSeconds());
+    tq_findclose(disk.fs(), h);
+}
+
+TEST(TqFind, EveryListedNameReadsBackItsOwnChannelAndTimesAndOpens)
+{
+    ListingDisk disk;
+    for (const Entry& e : list(disk.fs(), "/mnt/idea0/2013-05-18/000/*")) {
+        ListingName name{};
+        ASSERT_TRUE(parse_listing_name(e.name.c_str(), &name)) << e.name;
+        char again[108];
+        ASSERT_TRUE(format_listing_name(again, sizeof again, name));
+        EXPECT_EQ(again, e.name);
+        const std::string path = "/mnt/idea0/2013-05-18/000/" + e.name;
+        TqHandle* h = tq_fopen(disk.fs(), path.c_str(), "rb");
+        ASSERT_NE(h, nullptr) << path;
+        tq_fclose(disk.fs(), h);
+    }
+    ListingName night{};
+    ASSERT_TRUE(parse_listing_name(testing::kNightName, &night));
+    EXPECT_EQ(night.channel, 1);
+    EXPECT_EQ((std::vector<int>(night.start, night.start + 6)), (std::vector<int>{2013, 5, 17, 23, 58, 0}));
+    EXPECT_EQ((std::vector<int>(night.end, night.end + 6)), (std::vector<int>{2013, 5, 18, 0, 1, 0}));
+    EXPECT_EQ(night.type_letter, 'R');
+    EXPECT_FALSE(night.picture);
+}
+
+TEST(TqFind, FindNextRefusesHandlesOfNoSearch)
+{
+    ListingDisk disk;
+    TqFindData data{};
+    TqHandle* file = tq_fopen(disk.fs(), "/mnt/idea0/DVRWorkDirectory", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(tq_findnext(disk.fs(), file, &data), -1);
+    EXPECT_EQ(tq_findnext(disk.fs(), nullptr, &data), -1);
+    tq_fclose(disk.fs(), file);
+    TqHandle* days = tq_findfirst(disk.fs(), "/mnt/idea0/*", &data);
+    ASSERT_NE(days, nullptr);
+    disk.harness().init();
+    EXPECT_EQ(tq_findnext(disk.fs(), days, &data), -1) << "a search of an earlier initialisation";
+    tq_findclose(disk.fs(), days);
+}
+
+} // namespace
+} // namespace riri

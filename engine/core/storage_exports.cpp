@@ -7,6 +7,8 @@
 
 namespace {
 
+// Over the engine's own file-system instance, which the library installs
+// at load and PLAY_InitDisk or the first vehicle-disk open brings up.
 storage::CDiskOperator& DiskOperator()
 {
     static storage::CDiskOperator disk_operator(storage::InstalledStorageDisk());

@@ -17,9 +17,9 @@ class StorageFileSystemInstallation
 };
 
 // Namespace-scope objects of one file are made in the order written and
-// destroyed in reverse: the free-port lock outlives the manager, the
-// vehicle disk and the storage let go of the file system before it goes, and
-// the idle play graphs go before the manager.
+// destroyed in reverse: the free-port lock outlives the manager, the vehicle
+// disk and the storage let go of the file system before it goes, and the idle
+// play graphs go before the manager.
 CriticalSection g_free_port_lock;
 TqVehicleDisk g_vehicle_disk(EngineFileSystem(), HullgateDiskInit);
 VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);

@@ -159,7 +159,9 @@ int RecordFileSearch::ReadEntry()
         return kEntryRead;
     const std::int64_t start = SecondsOf(slot.start);
     const std::int64_t end = SecondsOf(slot.end);
-    if ((start >= start_seconds_ && start <= end_seconds_) || (end >= start_seconds_ && end <= end_seconds_))
+    // Overlap, bounds included: a recording that covers the whole range holds
+    // its footage too, although neither of its ends lies inside.
+    if (start <= end_seconds_ && end >= start_seconds_)
         ++kept_;
     return kEntryRead;
 }

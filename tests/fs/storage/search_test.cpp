@@ -120,16 +120,17 @@ TEST_F(SearchTest, ARecordingFromTheDayBeforeTheFirstListedDayCountsOnThatDay)
     EXPECT_THAT(Names(Search(1, Range(kMar6, 0, kMar6, 1))), ::testing::ElementsAre(midnight));
 }
 
-TEST_F(SearchTest, KeepsWhatStartsOrEndsInTheRangeBothBoundsIncluded)
+TEST_F(SearchTest, KeepsWhatOverlapsTheRangeBothBoundsIncluded)
 {
+    const std::string before = Name(1, "2011.03.05.07.00.00", "2011.03.05.07.59.59");
     const std::string ends_at_start = Name(1, "2011.03.05.07.30.00", "2011.03.05.08.00.00");
     const std::string spans = Name(1, "2011.03.05.07.00.00", "2011.03.05.11.00.00");
     const std::string starts_at_end = Name(1, "2011.03.05.10.00.00", "2011.03.05.10.30.00");
     const std::string after = Name(1, "2011.03.05.10.00.01", "2011.03.05.10.30.00");
-    disk.listings[Pattern(0, kMar5, 1)] = {ends_at_start, spans, starts_at_end, after};
+    disk.listings[Pattern(0, kMar5, 1)] = {before, ends_at_start, spans, starts_at_end, after};
 
     EXPECT_THAT(Names(Search(1, Range(kMar5, 8, kMar5, 10))),
-                ::testing::ElementsAre(ends_at_start, starts_at_end));
+                ::testing::ElementsAre(ends_at_start, spans, starts_at_end));
 }
 
 TEST_F(SearchTest, AnHour24EndReachesMidnightOfTheNextDay)

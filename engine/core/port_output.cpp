@@ -6,6 +6,7 @@
 #include "engine/core/wave_gain.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -37,10 +38,8 @@ std::uint32_t both_halves(std::uint16_t volume)
 } // namespace
 
 CPortOutput::CPortOutput(std::uint32_t port, OutputRendererFactory make_renderer)
-    : port_(port), main_renderer_(make_renderer())
+    : port_(port), make_renderer_(std::move(make_renderer)), main_renderer_(make_renderer_())
 {
-    for (auto& region : regions_)
-        region.renderer = make_renderer();
 }
 
 CPortOutput::~CPortOutput()
@@ -98,7 +97,8 @@ int CPortOutput::Close()
 {
     main_renderer_->Close();
     for (auto& region : regions_)
-        region.renderer->Close();
+        if (region.renderer)
+            region.renderer->Close();
     renderer_open_.store(false);
     current_frame_.store(-1);
     shown_pictures_.store(0);
@@ -258,12 +258,16 @@ int CPortOutput::RefreshRegion(std::uint32_t region, const std::uint8_t* picture
         return 0;
     }
     RECT rect;
+    OutputRenderer* renderer;
     {
         CAutoLock lock(regions_lock_);
         rect = regions_[region].rect;
+        renderer = regions_[region].renderer.get();
     }
+    if (!renderer)
+        return 0;
     const bool whole = rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
-    regions_[region].renderer->Render(picture, u, v, width, height, whole ? nullptr : &rect);
+    renderer->Render(picture, u, v, width, height, whole ? nullptr : &rect);
     return 0;
 }
 
@@ -280,7 +284,8 @@ int CPortOutput::SetDisplayRegion(std::uint32_t region, HWND window, const RECT*
     }
     DisplayRegion& slot = regions_[region];
     if (enable != 1) {
-        slot.renderer->Close();
+        if (slot.renderer)
+            slot.renderer->Close();
         CAutoLock lock(regions_lock_);
         slot.id = -1;
         slot.enabled = false;
@@ -295,6 +300,13 @@ int CPortOutput::SetDisplayRegion(std::uint32_t region, HWND window, const RECT*
     {
         CAutoLock lock(regions_lock_);
         in_use = slot.id != -1;
+    }
+    // A region's renderer is made on its first use: each one holds a display
+    // device, too dear to make for the regions a port never shows.
+    if (!slot.renderer) {
+        std::unique_ptr<OutputRenderer> made = make_renderer_();
+        CAutoLock lock(regions_lock_);
+        slot.renderer = std::move(made);
     }
     if (!in_use)
         slot.renderer->Open(kNoPort, window, kOpenWidth, kOpenHeight, nullptr, media::kRenderModeOffscreen,

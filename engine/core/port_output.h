@@ -119,7 +119,7 @@ class CPortOutput
         std::int32_t id = -1; // -1 free
         RECT rect{};
         bool enabled = false;
-        std::unique_ptr<OutputRenderer> renderer;
+        std::unique_ptr<OutputRenderer> renderer; // made on first use, kept until destruction
     };
 
     media::RenderDrawHook DrawHook() const;
@@ -135,6 +135,7 @@ class CPortOutput
     bool ThinningAdmits();
 
     const std::uint32_t port_;
+    const OutputRendererFactory make_renderer_;
     std::atomic<OutputPlayerView*> view_{nullptr};
     std::unique_ptr<OutputRenderer> main_renderer_;
     std::atomic<bool> renderer_open_{false};

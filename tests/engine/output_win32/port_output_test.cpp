@@ -103,7 +103,8 @@ class PortOutputTest : public ::testing::Test
     }
 
     RecordingRenderer& Main() { return *renderers_.at(0); }
-    RecordingRenderer& Region(std::uint32_t region) { return *renderers_.at(1 + region); }
+    // Region renderers are made on first use, in the order regions open.
+    RecordingRenderer& RegionMade(std::size_t order) { return *renderers_.at(1 + order); }
 
     int Show(std::int32_t frame_step = 1)
     {
@@ -310,32 +311,33 @@ TEST_F(PortOutputTest, RegionRectangleMustLieInsideThePicture)
 TEST_F(PortOutputTest, RegionsDrawTheirPartUntilClosed)
 {
     ASSERT_EQ(output_->Open(window_), 0);
+    EXPECT_EQ(renderers_.size(), 1u) << "no region renderer before a region is used";
     RECT part{16, 32, 48, 64};
     ASSERT_EQ(output_->SetDisplayRegion(2, window_, &part, 1), 1);
     ASSERT_EQ(output_->SetDisplayRegion(5, window_, nullptr, 1), 1);
-    ASSERT_EQ(Region(2).opens.size(), 1u);
-    EXPECT_EQ(Region(2).opens[0].port, -1);
-    EXPECT_EQ(Region(2).opens[0].mode, media::kRenderModeOffscreen);
-    EXPECT_FALSE(Region(2).opens[0].with_hook);
+    ASSERT_EQ(RegionMade(0).opens.size(), 1u);
+    EXPECT_EQ(RegionMade(0).opens[0].port, -1);
+    EXPECT_EQ(RegionMade(0).opens[0].mode, media::kRenderModeOffscreen);
+    EXPECT_FALSE(RegionMade(0).opens[0].with_hook);
 
     Show();
-    ASSERT_EQ(Region(2).renders.size(), 1u);
-    EXPECT_EQ(Region(2).renders[0].source->left, 16);
-    EXPECT_EQ(Region(2).renders[0].source->bottom, 64);
-    ASSERT_EQ(Region(5).renders.size(), 1u);
-    EXPECT_EQ(Region(5).renders[0].source->right, kWidth);
-    EXPECT_EQ(Region(5).renders[0].source->bottom, kHeight);
+    ASSERT_EQ(RegionMade(0).renders.size(), 1u);
+    EXPECT_EQ(RegionMade(0).renders[0].source->left, 16);
+    EXPECT_EQ(RegionMade(0).renders[0].source->bottom, 64);
+    ASSERT_EQ(RegionMade(1).renders.size(), 1u);
+    EXPECT_EQ(RegionMade(1).renders[0].source->right, kWidth);
+    EXPECT_EQ(RegionMade(1).renders[0].source->bottom, kHeight);
     EXPECT_EQ(Main().renders.size(), 1u);
 
     // A region in use takes a new rectangle without opening again.
     RECT moved{0, 0, 32, 32};
     ASSERT_EQ(output_->SetDisplayRegion(2, window_, &moved, 1), 1);
-    EXPECT_EQ(Region(2).opens.size(), 1u);
+    EXPECT_EQ(RegionMade(0).opens.size(), 1u);
     ASSERT_EQ(output_->SetDisplayRegion(5, window_, nullptr, 0), 1);
-    EXPECT_EQ(Region(5).closes, 1);
+    EXPECT_EQ(RegionMade(1).closes, 1);
     Show();
-    EXPECT_EQ(Region(2).renders.back().source->right, 32);
-    EXPECT_EQ(Region(5).renders.size(), 1u);
+    EXPECT_EQ(RegionMade(0).renders.back().source->right, 32);
+    EXPECT_EQ(RegionMade(1).renders.size(), 1u);
 }
 
 TEST_F(PortOutputTest, DecodeCallbackTakesTheStreamsItAskedFor)

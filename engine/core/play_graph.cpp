@@ -246,8 +246,16 @@ void TqPlayGraph::GetPictureTime(GraphCalendarTime* time) const
         *time = key_frame_.time;
         return;
     }
-    const std::uint32_t rate = frame_rate_ == 0 ? kDefaultFrameRate : frame_rate_;
-    *time = LocalCalendar(key_frame_time_ + p_count_ / rate);
+    *time = LocalCalendar(GetShownTime());
+}
+
+std::uint32_t TqPlayGraph::GetShownTime() const
+{
+    if (parser_->GetFormat() == TqStreamParser::kFormatNew) {
+        const std::uint32_t rate = frame_rate_ == 0 ? kDefaultFrameRate : frame_rate_;
+        return key_frame_time_ + p_count_ / rate;
+    }
+    return render_mode() && render_.LastPictureTime() != 0 ? render_.LastPictureTime() : last_picture_time_;
 }
 
 void TqPlayGraph::QueryCurrentTime(GraphCalendarTime* time)
@@ -256,9 +264,7 @@ void TqPlayGraph::QueryCurrentTime(GraphCalendarTime* time)
         GetPictureTime(time);
         return;
     }
-    const std::uint32_t shown =
-        render_mode() && render_.LastPictureTime() != 0 ? render_.LastPictureTime() : last_picture_time_;
-    *time = LocalCalendar(shown);
+    *time = LocalCalendar(GetShownTime());
     GraphTrace("port:%d,year:%d,month:%d,nday:%d,nhour:%d,nmin:%d,nsec:%d\n", port_, time->year, time->month,
                time->day, time->hour, time->minute, time->second);
 }

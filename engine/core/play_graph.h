@@ -99,6 +99,9 @@ class TqPlayGraph
     std::uint32_t GetPlayedTime() const;
     void GetPictureTime(GraphCalendarTime* time) const;
     void QueryCurrentTime(GraphCalendarTime* time);
+    // Seconds since 1970 of the picture last shown (the key frame's time plus
+    // the pictures since it, for the new device stream).
+    std::uint32_t GetShownTime() const;
     std::uint8_t* GetLastPicture();
     std::uint8_t* RefreshPicture(std::uint32_t* width, std::uint32_t* height);
     std::uint64_t GetPlayedBytes() const { return played_bytes_; }

@@ -1,7 +1,6 @@
 // The port player's life and its play controls.
 #include "engine/core/port_player.h"
 
-#include "engine/core/frame_time.h"
 #include "engine/core/library_objects.h"
 #include "engine/core/port_output.h"
 #include "engine/core/port_player_speed.h"
@@ -263,12 +262,7 @@ std::uint64_t CPortPlayer::SyncQuery(bool* ok)
     *ok = time_target_.load() == 0 && frame_target_.load() < 0;
     if (!*ok)
         return 0;
-    // The graph reports the picture last shown as a local calendar time.
-    GraphCalendarTime shown;
-    graph_->QueryCurrentTime(&shown);
-    if (shown.year <= 1970)
-        return 0;
-    return LocalCalendarSeconds(shown.year, shown.month, shown.day, shown.hour, shown.minute, shown.second);
+    return graph_->GetShownTime();
 }
 
 bool CPortPlayer::ShowsEveryPicture()

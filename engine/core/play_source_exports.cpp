@@ -96,6 +96,9 @@ std::uint32_t __stdcall PLAY_CloseStream(std::uint32_t port)
 {
     return with_open_port_locked(port, [&]() -> std::uint32_t {
         PLAY_Stop(port);
+        // A play thread that did not end still uses the port's objects.
+        if (CPortPlayer* player = port_manager().Player(port); player && !player->ThreadEnded())
+            return 0;
         if (CPortSource* source = port_manager().Source(port))
             source->CloseStream();
         free_port(port);

@@ -7,6 +7,13 @@
 #include "engine/core/port_source.h"
 
 namespace engine {
+namespace {
+
+// Long enough for any decode and picture hand-over, short enough that a
+// caller stopping a stuck port gets its answer.
+constexpr DWORD kStopWaitMs = 5000;
+
+} // namespace
 
 CPortPlayer::CPortPlayer(std::uint32_t port, CPortSource* source, CPortOutput* output)
     : port_(port), source_(source), output_(output), graph_(play_graph_pool().Get()),
@@ -116,7 +123,7 @@ int CPortPlayer::Play(HWND window)
 int CPortPlayer::Stop()
 {
     const std::int32_t state = state_.load();
-    if (state == PLAYER_STOPPED || state == PLAYER_NEVER_PLAYED)
+    if ((state == PLAYER_STOPPED || state == PLAYER_NEVER_PLAYED) && !thread_)
         return 1;
     seek_ratio_ = -1.0f;
     state_ = PLAYER_STOPPED;
@@ -128,7 +135,13 @@ int CPortPlayer::Stop()
     stop_request_ = true;
     graph_->stop();
     if (thread_) {
-        WaitForSingleObject(thread_, INFINITE);
+        // A play thread held in outside code (a decoder, a caller's decode
+        // callback) must not hang the caller: the stop fails, the thread
+        // keeps the graph, and a later stop (or close) tries again.
+        if (WaitForSingleObject(thread_, kStopWaitMs) != WAIT_OBJECT_0) {
+            OutputDebugStringA("CPortPlayer::Stop: the play thread did not end\n");
+            return 0;
+        }
         CloseHandle(thread_);
         thread_ = nullptr;
     }

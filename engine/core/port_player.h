@@ -55,6 +55,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
 
     // Play control.
     int Play(HWND window);
+    // 0 when the play thread did not end in time (it keeps the graph; the
+    // port cannot be closed until a later stop succeeds).
     int Stop();
     int Pause(bool on);
     int Fast();

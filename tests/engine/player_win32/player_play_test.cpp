@@ -86,6 +86,41 @@ TEST(PlayerPlay, TwoHundredFiftyPicturesInTenSecondsThenOneFileEndMessage)
     DeleteFileA(path.c_str());
 }
 
+HANDLE g_release_decode = nullptr;
+std::atomic<std::uint32_t> g_held_decodes{0};
+
+// A caller's decode callback that does not return until released: it holds
+// the play thread, which delivers pictures itself in no-render mode.
+void __stdcall HoldDecode(std::uint32_t, const std::uint8_t*, std::uint32_t, const PLAY_FRAME_INFO*, std::uint32_t,
+                          void*)
+{
+    ++g_held_decodes;
+    WaitForSingleObject(g_release_decode, 30000);
+}
+
+TEST(PlayerPlay, AStopThatCannotEndThePlayThreadFailsUntilTheThreadIsFree)
+{
+    const std::string path = WriteRecording("kestrin_player_held.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 105;
+    g_release_decode = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
+    ASSERT_EQ(PLAY_SetDecCallBack(port, &HoldDecode), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    ASSERT_TRUE(WaitUntil([] { return g_held_decodes.load() > 0; }, 10000));
+
+    const auto asked = Clock::now();
+    EXPECT_EQ(PLAY_Stop(port), 0u);
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(20)) << "a stop must not wait for ever";
+    EXPECT_EQ(PLAY_CloseFile(port), 0u) << "the held thread still uses the port";
+
+    SetEvent(g_release_decode);
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    CloseHandle(g_release_decode);
+    DeleteFileA(path.c_str());
+}
+
 TEST(PlayerPlay, DataRecordIsAByteCopyOfThePlayedInput)
 {
     const std::string path = WriteRecording("kestrin_player_record.tqv");

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Reads the AVI files the Wine test wrote with ffprobe and checks their
+"""Reads the AVI files a Wine test wrote with ffprobe and checks their
 streams: codec, fourcc, picture size, frame count and the PCM sound, one
 sound chunk per picture; and that the re-encoded pictures look like the
-source pictures scaled by ffmpeg."""
+source pictures scaled by ffmpeg. Without expectations on the command line
+it checks the AVI writer test's files; each argument after the folder,
+name:codec:fourcc:width:height:frames:sound (sound 0 or 1), replaces them."""
 import json
 import subprocess
 import sys
@@ -62,12 +64,19 @@ def check_resized_pictures(folder):
     return [f"resized.avi: mean luma difference {difference:.1f}"] if difference > 8 else []
 
 
+def parse_expectation(text):
+    name, codec, tag, width, height, frames, sound = text.split(":")
+    return name, (codec, tag, int(width), int(height), int(frames), sound == "1")
+
+
 def main():
     folder = sys.argv[1]
+    expected = dict(parse_expectation(a) for a in sys.argv[2:]) or EXPECTED
     problems = []
-    for name, expected in EXPECTED.items():
-        problems += check(folder, name, expected)
-    problems += check_resized_pictures(folder)
+    for name, streams in expected.items():
+        problems += check(folder, name, streams)
+    if "resized.avi" in expected:
+        problems += check_resized_pictures(folder)
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -56,6 +56,15 @@ std::uint32_t CountMessages(HWND window, UINT message, unsigned ms)
     return count;
 }
 
+// AVI files stay in the test's data folder, where the host's ffprobe reads
+// them after this program.
+std::string AviPath(const std::string& name)
+{
+    const std::string path = std::string(KESTRIN_PLAYER_TEST_DATA "\\") + name;
+    DeleteFileA(path.c_str());
+    return path;
+}
+
 std::string TempPath(const std::string& name)
 {
     char folder[MAX_PATH];
@@ -186,8 +195,7 @@ void ConvertOnStreamPort(std::uint32_t port, const std::string& recording_path, 
 TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
 {
     const std::string path = WriteRecording("kestrin_player_avi.tqv");
-    const std::string avi = TempPath("kestrin_player_copy.avi");
-    DeleteFileA(avi.c_str());
+    const std::string avi = AviPath("player_copy.avi");
     ConvertOnStreamPort(90, path, avi, nullptr, nullptr);
     const std::vector<std::uint8_t> written = ReadWholeFile(avi);
     ASSERT_GT(written.size(), 12u);
@@ -195,7 +203,6 @@ TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
     EXPECT_EQ(std::string(written.begin() + 8, written.begin() + 12), "AVI ");
     EXPECT_EQ(AviTotalFrames(written), kFixtureFrames);
     EXPECT_TRUE(Contains(written, "vidsh264")) << "an H.264 video stream, copied as it came";
-    DeleteFileA(avi.c_str());
     DeleteFileA(path.c_str());
 }
 
@@ -219,16 +226,14 @@ void __stdcall NameNextFile(std::uint32_t, std::uint32_t reason, void* user, std
 TEST(PlayerPlay, APictureSizeChangeAsksForTheNextFileOnce)
 {
     const std::string path = WriteResizingRecording("kestrin_player_resize.tqv");
-    const std::string first = TempPath("kestrin_player_small.avi");
+    const std::string first = AviPath("player_small.avi");
     NameRequests requests;
-    requests.next = TempPath("kestrin_player_large.avi");
+    requests.next = AviPath("player_large.avi");
     ConvertOnStreamPort(91, path, first, &NameNextFile, &requests);
     EXPECT_EQ(requests.calls.load(), 1);
     EXPECT_EQ(requests.reason.load(), 2u);
     EXPECT_EQ(AviTotalFrames(ReadWholeFile(first)), 125u);
     EXPECT_EQ(AviTotalFrames(ReadWholeFile(requests.next)), 125u);
-    DeleteFileA(first.c_str());
-    DeleteFileA(requests.next.c_str());
     DeleteFileA(path.c_str());
 }
 

@@ -4,6 +4,7 @@
 // port's player decodes it into the caller's decode callback.
 #include "engine/core/play_api.h"
 
+#include "engine/core/auto_lock.h"
 #include "engine/core/frame_extraction_plan.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/index_blob.h"
@@ -28,6 +29,9 @@ constexpr int kShortWaitPolls = 10;
 // The percent form waits for the port without the short limits; a port
 // that never drains still ends the call rather than hang it.
 constexpr int kLongWaitPolls = 1000;
+
+// Both functions use port 50 from open to close: one extraction at a time.
+CriticalSection g_extraction_lock;
 
 struct ExtractionWaits
 {
@@ -144,6 +148,7 @@ std::uint32_t Extract(const char* path, const std::uint8_t* blob, std::uint32_t 
     PLAY_INDEX index;
     if (!blob || ReadIndexBlob(blob, blob_length, index) != BlobResult::kOk)
         index.entries.clear();
+    CAutoLock lock(g_extraction_lock);
     ExtractionSession session(path);
     if (!session.opened())
         return 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace player_test {
@@ -58,6 +59,70 @@ TEST(PlayerFrame, AHandedInIndexIsReportedOnTheCallersThread)
     EXPECT_EQ(PLAY_GetFileTotalFrames(port), kFixtureFrames);
     EXPECT_EQ(PLAY_CloseFile(port), 1u);
     PLAY_SetFileRefCallBackEx(port, nullptr, nullptr);
+    DeleteFileA(path.c_str());
+}
+
+struct Previews
+{
+    std::atomic<int> pictures{0};
+    std::atomic<std::uint32_t> size{0};
+    std::atomic<std::uint32_t> port{0};
+};
+
+void __stdcall NotePreview(std::uint32_t port, const std::uint8_t* picture, std::uint32_t size,
+                           const PLAY_FRAME_INFO*, std::uint32_t, void* user)
+{
+    auto* previews = static_cast<Previews*>(user);
+    if (!picture)
+        return;
+    previews->port = port;
+    previews->size = size;
+    ++previews->pictures;
+}
+
+std::vector<std::uint8_t> IndexBlobOf(const std::string& path, std::uint32_t port)
+{
+    IndexNotes notes;
+    std::vector<std::uint8_t> blob;
+    std::uint32_t length = 0;
+    if (OpenAndNoteIndex(port, path, notes) && notes.ready.load() == 1) {
+        PLAY_GetRefValue(port, nullptr, &length);
+        blob.resize(length);
+        if (PLAY_GetRefValue(port, blob.data(), &length) != 1)
+            blob.clear();
+    }
+    PLAY_CloseFile(port);
+    PLAY_SetFileRefCallBackEx(port, nullptr, nullptr);
+    return blob;
+}
+
+// Two callers at once: each gets its own pictures, one after the other on
+// the engine's port 50.
+TEST(PlayerFrame, PreviewPicturesOverATimeSpanComeThroughPortFifty)
+{
+    const std::string path = WriteRecording("kestrin_player_preview.tqv");
+    const std::vector<std::uint8_t> blob = IndexBlobOf(path, 145);
+    ASSERT_FALSE(blob.empty());
+    const int flag = 0;
+    Previews previews[2];
+    std::uint32_t results[2] = {};
+    auto extract = [&](int i) {
+        results[i] = PLAY_PlayAllTime(path.c_str(), blob.data(), static_cast<std::uint32_t>(blob.size()), 0, 0,
+                                      0x7FFFFFFF, 0, &flag, 3, &NotePreview, &previews[i]);
+    };
+    std::thread other(extract, 1);
+    extract(0);
+    other.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(results[i], 1u) << i;
+        EXPECT_EQ(previews[i].pictures.load(), 3) << i;
+        EXPECT_EQ(previews[i].port.load(), 50u);
+        EXPECT_EQ(previews[i].size.load(), kFixtureWidth * kFixtureHeight * 3 / 2);
+    }
+    EXPECT_EQ(PLAY_PlayAllTime(path.c_str(), blob.data(), static_cast<std::uint32_t>(blob.size()), 5, 0, 5, 0,
+                               &flag, 3, &NotePreview, &previews[0]),
+              0u)
+        << "an empty span";
     DeleteFileA(path.c_str());
 }
 

@@ -187,6 +187,8 @@ std::uint32_t __stdcall PLAY_CatchPic(std::uint32_t port, const char* path)
     if (!player || !path)
         return 0;
     const std::uint8_t* picture = player->Graph()->GetLastPicture();
+    if (!picture)
+        picture = player->Graph()->GetCapturePicture();
     const CPortOutput* output = port_manager().Output(port);
     return picture && CatchPicture(picture, output->GetWidth(), output->GetHeight(), path) ? 1 : 0;
 }

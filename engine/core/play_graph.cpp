@@ -274,6 +274,12 @@ std::uint8_t* TqPlayGraph::GetLastPicture()
     return render_mode() ? render_.VideoQueue().GetLast() : nullptr;
 }
 
+const std::uint8_t* TqPlayGraph::GetCapturePicture() const
+{
+    const bool current = picture_buffer_ && picture_buffer_bytes_ == PictureBytes();
+    return current && first_picture_delivered_ ? picture_buffer_.get() : nullptr;
+}
+
 std::uint8_t* TqPlayGraph::RefreshPicture(std::uint32_t* width, std::uint32_t* height)
 {
     std::uint8_t* picture = PictureBuffer();

@@ -103,6 +103,9 @@ class TqPlayGraph
     // the pictures since it, for the new device stream).
     std::uint32_t GetShownTime() const;
     std::uint8_t* GetLastPicture();
+    // The picture decoded outside the video queue (no-render mode, silent
+    // positioning), or none before the first one.
+    const std::uint8_t* GetCapturePicture() const;
     std::uint8_t* RefreshPicture(std::uint32_t* width, std::uint32_t* height);
     std::uint64_t GetPlayedBytes() const { return played_bytes_; }
     void SetPlayedBytes(std::uint64_t bytes) { played_bytes_ = bytes; }

@@ -95,6 +95,44 @@ TEST(PlayerPlay, TwoHundredFiftyPicturesInTenSecondsThenOneFileEndMessage)
     DeleteFileA(path.c_str());
 }
 
+std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The snapshot is the decoded picture at its own size, also while the port
+// shows it at quarter size; a port that has shown nothing has none.
+TEST(PlayerPlay, ASnapshotSavesTheWholeLastPicture)
+{
+    const std::string path = WriteRecording("kestrin_player_snapshot.tqv");
+    const std::string bmp = TempPath("kestrin_player_snapshot.bmp");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 104;
+    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
+    EXPECT_EQ(PLAY_CatchPic(port, bmp.c_str()), 0u) << "nothing shown yet";
+    ASSERT_EQ(PLAY_SetDisplayType(port, 2), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return PLAY_GetPlayedFrames(port) > 5; }, 5000));
+    ASSERT_EQ(PLAY_Pause(port, 1), 1u);
+
+    ASSERT_EQ(PLAY_CatchPic(port, bmp.c_str()), 1u);
+    const std::vector<std::uint8_t> written = ReadWholeFile(bmp);
+    ASSERT_GE(written.size(), 54u);
+    EXPECT_EQ(written[0], 'B');
+    EXPECT_EQ(written[1], 'M');
+    EXPECT_EQ(LittleEndianAt(written, 18), kFixtureWidth);
+    EXPECT_EQ(LittleEndianAt(written, 22), kFixtureHeight);
+    EXPECT_EQ(written.size(), 54u + kFixtureWidth * kFixtureHeight * 4);
+    EXPECT_EQ(PLAY_CatchPic(port, nullptr), 0u);
+
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    DeleteFileA(bmp.c_str());
+    DeleteFileA(path.c_str());
+}
+
 HANDLE g_release_decode = nullptr;
 std::atomic<std::uint32_t> g_held_decodes{0};
 

@@ -39,15 +39,6 @@ struct ExtractionWaits
     bool pause_for_reset;
 };
 
-int AccessKindOf(const char* path)
-{
-    if (path[0] == '/')
-        return kPlayFileVehicleDisk;
-    if (path[0] && path[1] && path[2] == '/')
-        return kPlayFileSystemCard;
-    return kPlayFileStdio;
-}
-
 std::vector<std::int64_t> EntrySeconds(const PLAY_INDEX& index)
 {
     std::vector<std::int64_t> seconds;
@@ -83,7 +74,7 @@ std::uint32_t Unconsumed()
 class ExtractionSession
 {
   public:
-    ExtractionSession(const char* path) : kind_(AccessKindOf(path))
+    ExtractionSession(const char* path) : kind_(PlayFileKindOfPath(path, kPlayFileStdio))
     {
         buffer_.reset(new (std::nothrow) std::uint8_t[kReadBufferSize]);
         if (!buffer_)

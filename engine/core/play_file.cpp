@@ -74,6 +74,15 @@ std::uint32_t PlayFileSize(PlayFileHandle handle, int kind)
     return std::uint32_t(SystemFileSize(handle));
 }
 
+int PlayFileKindOfPath(const char* path, int other_kind)
+{
+    if (path[0] == '/')
+        return kPlayFileVehicleDisk;
+    if (path[0] != '\0' && path[1] != '\0' && path[2] == '/')
+        return kPlayFileSystemCard;
+    return other_kind;
+}
+
 bool PlayFileSeekTo(PlayFileHandle handle, std::uint64_t position, int kind)
 {
     if (StreamFilesOf(kind) != nullptr && position > 0x7FFFFFFFu)

@@ -35,6 +35,10 @@ std::int64_t PlayFileSeek(PlayFileHandle handle, std::uint32_t low, std::uint32_
 // Low 32 bits of the size; the position is left where it was.
 std::uint32_t PlayFileSize(PlayFileHandle handle, int kind);
 
+// The kind a path asks for: 2 when it begins with '/', 3 when its third
+// character is '/', else `other_kind` (callers differ on that one).
+int PlayFileKindOfPath(const char* path, int other_kind);
+
 // Seeks to an absolute 64-bit position; true on success for every kind.
 bool PlayFileSeekTo(PlayFileHandle handle, std::uint64_t position, int kind);
 

@@ -24,15 +24,6 @@ constexpr std::uint32_t kAviEntrySize = 16;
 // The closing entry of an AVI index lies this far behind the data.
 constexpr std::uint32_t kAviClosingGap = 1024;
 
-int KindOfPath(const char* path)
-{
-    if (path[0] == '/')
-        return kPlayFileVehicleDisk;
-    if (path[0] != '\0' && path[1] != '\0' && path[2] == '/')
-        return kPlayFileSystemCard;
-    return kPlayFileSystem;
-}
-
 bool ReadAt(PlayFileHandle file, std::uint64_t at, std::uint8_t* out, std::uint32_t count, int kind,
             std::uint32_t* got)
 {
@@ -56,7 +47,7 @@ int CPortSource::OpenFile(std::uint32_t port, const char* path)
         PlayFileClose(file_, access_kind_);
         file_ = nullptr;
     }
-    access_kind_ = KindOfPath(path);
+    access_kind_ = PlayFileKindOfPath(path, kPlayFileSystem);
     file_ = PlayFileOpen(path, access_kind_);
     if (file_ == nullptr)
         return 0;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t kMinDisplayBuffer = 6;
 constexpr std::uint32_t kMaxDisplayBuffer = 50;
-constexpr std::uint32_t kRegionCount = 16;
 constexpr std::uint32_t kRenderAllPortBase = 51;
 
 CPortOutput* render_all_output(const PLAY_RENDER_ALL_PARAM* param)
@@ -101,7 +100,7 @@ std::uint32_t __stdcall PLAY_GetDisplayType(std::uint32_t port)
 std::uint32_t __stdcall PLAY_SetDisplayRegion(std::uint32_t port, std::uint32_t region, const RECT* source,
                                               HWND window, std::uint32_t enable)
 {
-    if (region >= kRegionCount || !port_objects_made(port))
+    if (region >= kDisplayRegionCount || !port_objects_made(port))
         return 0;
     return port_manager().Output(port)->SetDisplayRegion(region, window, source, enable) ? 1 : 0;
 }

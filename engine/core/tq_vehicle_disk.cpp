@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-riri::TqHandle* HandleOf(void* file)
-{
-    return static_cast<riri::TqHandle*>(file);
-}
-
 void WakeupHook(void*, std::uint16_t)
 {
     VehicleDiskWakeup();
@@ -32,7 +27,7 @@ void UnlockHook(void*)
 } // namespace
 
 TqVehicleDisk::TqVehicleDisk(riri::FileSystem& fs, RawDiskInit raw_disk_init)
-    : fs_(fs), raw_disk_init_(raw_disk_init)
+    : fs_(fs), files_(&fs), raw_disk_init_(raw_disk_init)
 {
 }
 
@@ -54,27 +49,27 @@ bool TqVehicleDisk::BringUp()
 
 void* TqVehicleDisk::Open(const char* path)
 {
-    return riri::tq_fopen(fs_, path, "rb");
+    return files_.Open(path);
 }
 
 void TqVehicleDisk::Close(void* file)
 {
-    riri::tq_fclose(fs_, HandleOf(file));
+    files_.Close(file);
 }
 
 std::uint32_t TqVehicleDisk::Read(void* file, void* buffer, std::uint32_t count)
 {
-    return riri::tq_fread(fs_, buffer, 1, count, HandleOf(file));
+    return files_.Read(file, buffer, count);
 }
 
 int TqVehicleDisk::Seek(void* file, std::int32_t offset, int origin)
 {
-    return riri::tq_fseek(fs_, HandleOf(file), offset, origin);
+    return files_.Seek(file, offset, origin);
 }
 
 std::int32_t TqVehicleDisk::Tell(void* file)
 {
-    return static_cast<std::int32_t>(riri::tq_ftell(fs_, HandleOf(file)));
+    return files_.Tell(file);
 }
 
 int HullgateDiskInit()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/vehicle_disk_files.h"
+#include "fs/storage/tq_storage_disk.h"
 
 namespace riri {
 struct FileSystem;
@@ -27,6 +28,8 @@ class TqVehicleDisk : public VehicleDiskSystem
 
   private:
     riri::FileSystem& fs_;
+    // The file calls are the storage layer's, bound to this instance.
+    storage::TqStorageDisk files_;
     RawDiskInit raw_disk_init_;
 };
 

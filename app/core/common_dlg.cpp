@@ -173,9 +173,11 @@ void CCommonDlg::OnSize(UINT, int cx, int cy)
         cx = work.right;
         cy = work.bottom;
     }
+    // A round-rectangle region leaves out its last column and row: one more
+    // of each makes it cover the whole client area, the bottom row too.
     ui::Region region;
     if (m_corner > 0)
-        region.CreateRoundRectRgn(0, 0, cx + 1, cy, m_corner, m_corner);
+        region.CreateRoundRectRgn(0, 0, cx + 1, cy + 1, m_corner, m_corner);
     else
         region.CreateRectRgn(0, 0, cx + 1, cy);
     ui::Region top_corners;

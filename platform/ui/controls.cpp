@@ -61,7 +61,7 @@ TOOLINFOW ToolTipCtrl::Tool(HWND tool, const wchar_t* text) const
     TOOLINFOW info{};
     // The size every version of the control accepts.
     info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = ::GetParent(tool) ? ::GetParent(tool) : tool;
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = const_cast<wchar_t*>(text);

@@ -14,6 +14,7 @@ packages=(
   libpugixml-dev libmad0-dev libavcodec-dev
   ffmpeg dpkg-dev curl xz-utils autoconf automake libtool nasm
   espeak-ng sox python3
+  fonts-wqy-microhei
 )
 
 missing() {

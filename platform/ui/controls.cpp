@@ -1,0 +1,92 @@
+#include "platform/ui/controls.h"
+
+#include <vector>
+
+namespace ui {
+namespace {
+
+constexpr int kTextCapacity = 260;
+
+} // namespace
+
+int ListCtrl::InsertColumn(int index, const wchar_t* heading, int format, int width)
+{
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+    column.fmt = format;
+    column.cx = width;
+    column.pszText = const_cast<wchar_t*>(heading);
+    return static_cast<int>(
+        SendMessage(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
+}
+
+int ListCtrl::InsertItem(int index, const wchar_t* text)
+{
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = const_cast<wchar_t*>(text);
+    return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+bool ListCtrl::SetItemText(int item_index, int sub_item, const wchar_t* text)
+{
+    LVITEMW item{};
+    item.iSubItem = sub_item;
+    item.pszText = const_cast<wchar_t*>(text);
+    return SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(item_index), reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+WideString ListCtrl::GetItemText(int item_index, int sub_item) const
+{
+    wchar_t text[kTextCapacity] = {};
+    LVITEMW item{};
+    item.iSubItem = sub_item;
+    item.pszText = text;
+    item.cchTextMax = kTextCapacity;
+    SendMessage(LVM_GETITEMTEXTW, static_cast<WPARAM>(item_index), reinterpret_cast<LPARAM>(&item));
+    return WideString(text);
+}
+
+bool ListCtrl::SetItemState(int item_index, UINT state, UINT mask)
+{
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    return SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item_index), reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+TOOLINFOW ToolTipCtrl::Tool(HWND tool, const wchar_t* text) const
+{
+    TOOLINFOW info{};
+    // The size every version of the control accepts.
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = ::GetParent(tool) ? ::GetParent(tool) : tool;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = const_cast<wchar_t*>(text);
+    return info;
+}
+
+bool ToolTipCtrl::Create(HWND owner)
+{
+    const RECT none{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, none, owner, 0))
+        return false;
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return true;
+}
+
+bool ToolTipCtrl::AddTool(HWND tool, const wchar_t* text)
+{
+    TOOLINFOW info = Tool(tool, text);
+    return SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void ToolTipCtrl::UpdateTipText(HWND tool, const wchar_t* text)
+{
+    TOOLINFOW info = Tool(tool, text);
+    SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+} // namespace ui

@@ -1,0 +1,91 @@
+#include "disk_recording.h"
+
+#include "tests/engine/decoders_win32/access_units.h"
+#include "tools/mkdisk/riri_image.h"
+#include "tools/mkstream/tqav_writer.h"
+
+#include <fstream>
+
+namespace screens {
+namespace {
+
+constexpr std::uint32_t kFrameRate = 25;
+constexpr std::uint8_t kCodecH264 = 2;
+constexpr std::uint8_t kProgressive = 2;
+constexpr std::uint64_t kPartitionStart = 2048;
+constexpr std::uint64_t kPartitionSectors = 3800000;
+constexpr std::uint32_t kSectorsPerCluster = 64;
+constexpr std::uint32_t kFirstCluster = 1187; // the first data cluster of this partition
+const std::uint32_t kStart = mkdisk::packed(2013, 5, 17, 10, 0, 0);
+
+mkstream::Bytes Recording(const std::vector<decoder_test::Bytes>& pictures)
+{
+    mkstream::Bytes out;
+    for (std::uint32_t i = 0; i < pictures.size(); ++i) {
+        const bool key = i % kFrameRate == 0;
+        mkstream::TqavFrameSpec spec;
+        spec.type = key ? mkstream::kTqavKey : mkstream::kTqavP;
+        spec.sequence = i + 1;
+        spec.packed_time = mkdisk::packed_later(kStart, i / kFrameRate);
+        if (key) {
+            spec.extensions = mkstream::TqavPictureItem(kProgressive, 176, 144);
+            mkstream::PutBytes(spec.extensions, mkstream::TqavCodecItem(kCodecH264, kFrameRate));
+        }
+        spec.content = pictures[i];
+        mkstream::PutBytes(out, mkstream::TqavFrame(spec));
+    }
+    return out;
+}
+
+} // namespace
+
+bool WriteDiskWithRecording(const std::string& h264_path, const std::string& image_path, std::string* error)
+{
+    const std::vector<decoder_test::Bytes> pictures =
+        decoder_test::h264_access_units(decoder_test::read_file(h264_path));
+    if (pictures.empty()) {
+        *error = "no pictures in " + h264_path;
+        return false;
+    }
+    const mkstream::Bytes stream = Recording(pictures);
+    const std::uint32_t cluster_bytes = kSectorsPerCluster * 512;
+    const std::uint32_t sectors = static_cast<std::uint32_t>((stream.size() + 511) / 512);
+
+    mkdisk::DiskSpec disk;
+    disk.sectors = kPartitionStart + kPartitionSectors;
+    mkdisk::PartitionSpec partition;
+    partition.start = kPartitionStart;
+    partition.sectors = kPartitionSectors;
+    partition.sec_pre_clus = kSectorsPerCluster;
+    mkdisk::RecordingSpec recording;
+    recording.first_cluster = kFirstCluster;
+    recording.clusters = static_cast<std::uint32_t>((stream.size() + cluster_bytes - 1) / cluster_bytes);
+    recording.channel = 0;
+    recording.start_time = kStart;
+    recording.seconds_per_cluster = 1;
+    recording.end_length = static_cast<std::uint16_t>(sectors - (recording.clusters - 1) * kSectorsPerCluster);
+    recording.image = 2;
+    disk.recordings.push_back(recording);
+    partition.start_time1 = kStart;
+    partition.end_time1 = mkdisk::packed_later(kStart, recording.clusters);
+    partition.current_cluster = kFirstCluster + recording.clusters - 1;
+    partition.index_synced_cluster = partition.current_cluster;
+    disk.partitions.push_back(partition);
+    if (!mkdisk::write_image(image_path, disk, error))
+        return false;
+
+    mkdisk::Geometry geometry;
+    mkdisk::compute_geometry(kPartitionSectors, kSectorsPerCluster, &geometry);
+    const std::uint64_t first_sector =
+        kPartitionStart + geometry.data_off + std::uint64_t(kFirstCluster) * kSectorsPerCluster;
+    std::fstream image(image_path, std::ios::in | std::ios::out | std::ios::binary);
+    image.seekp(static_cast<std::streamoff>(first_sector * 512));
+    image.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+    if (!image) {
+        *error = "cannot write the recording into " + image_path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace screens

@@ -1,0 +1,127 @@
+// End to end: a skinned base dialog owns a child window into which the
+// engine plays a recording of a vehicle-disk image. The engine's file-end
+// callback posts the registered file-end message, as the main window's
+// player listener does; the dialog's handler must see it exactly once.
+#include "app/core/common_dlg.h"
+#include "app/core/registered_messages.h"
+#include "disk_recording.h"
+#include "engine/core/play_api.h"
+#include "harness_resources.h"
+#include "platform/ui/window_class.h"
+#include "scenes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace screens {
+namespace {
+
+constexpr std::uint32_t kPort = 101;
+
+class PlaybackDlg : public kestrin::CCommonDlg
+{
+  public:
+    PlaybackDlg() : CCommonDlg(IDD_HARNESS_COMMON, nullptr) {}
+    ui::Window pane;
+    int file_ends = 0;
+    LPARAM ended_port = 0;
+
+  protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL made = CCommonDlg::OnInitDialog();
+        const RECT place{20, 40, 20 + 352, 40 + 288};
+        pane.CreateEx(0, ui::RegisterPlainClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))),
+                      L"", WS_CHILD | WS_VISIBLE, place, Handle(), 1200);
+        return made;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
+    {
+        if (message == kestrin::WM_RETURNDATACALLBACK) {
+            ++file_ends;
+            ended_port = lp;
+            return 0;
+        }
+        return CCommonDlg::WindowProc(message, wp, lp);
+    }
+};
+
+// Pictures the engine's render drew into the pane, and the most colours seen
+// in one of them, sampled on a grid of the device context of its draw hook
+// (reported: under Wine the render's pictures do not reach that context).
+int g_draws = 0;
+int g_picture_colours = 0;
+void CALLBACK OnDraw(std::uint32_t, HDC dc, void*)
+{
+    ++g_draws;
+    std::set<COLORREF> colours;
+    for (int y = 4; y < 144; y += 9)
+        for (int x = 4; x < 176; x += 11)
+            colours.insert(GetPixel(dc, x, y));
+    g_picture_colours = (std::max)(g_picture_colours, static_cast<int>(colours.size()));
+}
+
+void CALLBACK OnFileEnd(std::uint32_t port, void* user)
+{
+    PostMessageW(static_cast<HWND>(user), kestrin::WM_RETURNDATACALLBACK, 0, static_cast<LPARAM>(port));
+}
+
+bool WaitFor(const PlaybackDlg& dialog, int ends, DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms && dialog.file_ends < ends; waited += 50)
+        Pump(50);
+    return dialog.file_ends >= ends;
+}
+
+} // namespace
+
+int PlaybackScene(Phases& phases, const char* image)
+{
+    std::string error;
+    if (!WriteDiskWithRecording(KESTRIN_HARNESS_STREAM, image, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    PLAY_InitDisk();
+    const std::uint32_t range[12] = {2013, 5, 17, 0, 0, 0, 2013, 5, 17, 23, 59, 59};
+    std::uint32_t count = 0;
+    storage::SearchFileInfo* found = nullptr;
+    if (PLAY_SearchFileStart(0, 0, range, &count, &found) < 0 || count != 1) {
+        std::fprintf(stderr, "the search found %u recordings\n", count);
+        return 2;
+    }
+    const std::string path = found[0].path;
+    PLAY_SearchFileEnd();
+
+    PlaybackDlg dialog;
+    if (!dialog.Create())
+        return 2;
+    dialog.SetWindowText(L"\x56de\x653e Playback");
+    dialog.SetWindowPos(nullptr, 100, 100, 392, 350, SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PLAY_RigisterDrawFun(kPort, &OnDraw, nullptr);
+    if (!PLAY_SetFileEndCallBack(kPort, &OnFileEnd, dialog.Handle()) || !PLAY_OpenFile(kPort, path.c_str()) ||
+        !PLAY_Play(kPort, dialog.pane)) {
+        std::fprintf(stderr, "cannot play %s: error %u\n", path.c_str(), PLAY_GetLastError(kPort));
+        return 2;
+    }
+    for (int waited = 0; waited < 5000 && PLAY_GetPlayedFrames(kPort) < 12; waited += 50)
+        Pump(50);
+    phases.Skin("close", ScreenPoint(dialog, dialog.GetClientRect().right - 30, 5), 139, true);
+    phases.Colour("background", ScreenPoint(dialog, 10, 200), RGB(200, 210, 230));
+    const bool shot = phases.Shoot();
+
+    const bool ended = WaitFor(dialog, 1, 20000);
+    Pump(1500); // a second message would come now
+    PLAY_Stop(kPort);
+    PLAY_CloseFile(kPort);
+    std::fprintf(stderr, "file-end messages: %d, port %ld; pictures drawn: %d, up to %d colours\n",
+                 dialog.file_ends, static_cast<long>(dialog.ended_port), g_draws, g_picture_colours);
+    if (!shot || !ended || dialog.file_ends != 1 || dialog.ended_port != static_cast<LPARAM>(kPort) ||
+        g_draws == 0)
+        return 1;
+    return 0;
+}
+
+} // namespace screens

@@ -1,0 +1,13 @@
+// The harness's scenes; each returns the program's exit code.
+#pragma once
+
+#include "screen_phases.h"
+
+namespace screens {
+
+int ButtonScene(Phases& phases);
+int CaptionScene(Phases& phases);
+// Plays the recording of the disk image at `image` (which it writes first).
+int PlaybackScene(Phases& phases, const char* image);
+
+} // namespace screens

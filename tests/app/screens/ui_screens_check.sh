@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# ui_screens_check.sh <wine-arch> <kestrin_ui_harness.exe> <skins.table> <work-dir>
+# Runs the harness's scenes under Wine and checks each phase from outside:
+# a screenshot of the X display (xwd) whose pixels the phase's probes name.
+# The screenshots stay in <work-dir> as PNG files for a look.
+set -u
+arch=$1 harness=$2 table=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+export KESTRIN_WINE_ARCH=$arch
+. "$here/../../../tools/wine-env.sh"
+rm -rf "$work"
+mkdir -p "$work"
+failed=0
+
+# The Z: drive of a Wine prefix is the Unix root.
+windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
+
+run_scene() {
+  local scene=$1 image=${2:-} n=0 rc
+  local args=("$scene" "$(windows_path "$work")")
+  if [ -n "$image" ]; then
+    args+=("$(windows_path "$image")")
+    export KESTRIN_DISK_IMAGES="$(windows_path "$image")"
+  fi
+  "$kestrin_wine_loader" "$harness" "${args[@]}" >"$work/$scene.log" 2>&1 &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ -f "$work/$scene-$n.probes" ]; then
+      xwd -root -silent -display "$DISPLAY" | convert xwd:- "$work/$scene-$n.ppm"
+      convert "$work/$scene-$n.ppm" "$work/$scene-$n.png"
+      touch "$work/$scene-$n.shot"
+      n=$((n + 1))
+    else
+      sleep 0.1
+    fi
+  done
+  wait "$pid"
+  rc=$?
+  grep -v ':fixme:' "$work/$scene.log"
+  if [ "$rc" -ne 0 ]; then
+    echo "$scene: the harness ended with $rc"
+    failed=1
+  fi
+  python3 "$here/ui_screens.py" "$table" "$work" "$scene" "$n" || failed=1
+}
+
+run_scene buttons
+run_scene caption
+run_scene playback "$work/playback-disk.img"
+rm -f "$work/playback-disk.img" "$work"/*.ppm
+exit $failed

@@ -1,0 +1,161 @@
+// Dialogs from templates: modal loops that nest and end with their results,
+// the PreTranslateMessage chain inside them, attaching template controls,
+// and modeless dialogs that EndDialog only hides.
+#include "message_log.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "ui_test_resources.h"
+
+namespace {
+
+using ui_test::MessageLog;
+using ui_test::SequenceIs;
+
+MessageLog g_log;
+
+constexpr UINT kOpenNested = WM_APP + 1;
+constexpr UINT kEnd = WM_APP + 2;
+
+std::string KeyName(const MSG* msg)
+{
+    return msg->message == WM_KEYDOWN ? "WM_KEYDOWN " + std::to_string(msg->wParam) : "";
+}
+
+// The template's button, attached when the dialog starts.
+class AttachedButton : public ui::Button
+{
+  public:
+    std::string name;
+    int pre_subclass_calls = 0;
+
+  protected:
+    void PreSubclassWindow() override { ++pre_subclass_calls; }
+    bool PreTranslateMessage(MSG* msg) override
+    {
+        if (!KeyName(msg).empty())
+            g_log.Add(name + " button", "PreTranslate " + KeyName(msg));
+        return false;
+    }
+};
+
+// Opens another of its kind on kOpenNested when `nested` is set; ends with
+// `result` on kEnd; eats F5.
+class TestDialog : public ui::Dialog
+{
+  public:
+    TestDialog(const std::string& name, INT_PTR result, HWND parent = nullptr)
+        : ui::Dialog(IDD_TEST_DIALOG, parent), name_(name), result_(result)
+    {
+    }
+    bool nested = false;
+    AttachedButton button;
+
+  protected:
+    BOOL OnInitDialog() override
+    {
+        g_log.Add(name_, "OnInitDialog");
+        button.name = name_;
+        button.SubclassDlgItem(IDC_TEST_BUTTON, Handle());
+        PostMessage(nested ? kOpenNested : kEnd);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
+    {
+        if (message == kOpenNested) {
+            TestDialog inner("inner", 7, Handle());
+            const INT_PTR got = inner.DoModal();
+            g_log.Add(name_, "inner returned " + std::to_string(got));
+            EXPECT_TRUE(IsWindowEnabled()) << "the owner is enabled again";
+            PostMessage(kEnd);
+            return 0;
+        }
+        if (message == kEnd) {
+            // Keys for the PreTranslateMessage chain, then the end.
+            PostMessageW(button, WM_KEYDOWN, VK_F6, 0);
+            PostMessageW(button, WM_KEYDOWN, VK_F5, 0);
+            PostMessage(kEnd + 1);
+            return 0;
+        }
+        if (message == kEnd + 1) {
+            g_log.Add(name_, "EndDialog " + std::to_string(result_));
+            EndDialog(result_);
+            return 0;
+        }
+        return ui::Dialog::WindowProc(message, wp, lp);
+    }
+    bool PreTranslateMessage(MSG* msg) override
+    {
+        if (KeyName(msg).empty())
+            return ui::Dialog::PreTranslateMessage(msg);
+        g_log.Add(name_, "PreTranslate " + KeyName(msg));
+        return msg->wParam == VK_F5 || ui::Dialog::PreTranslateMessage(msg);
+    }
+
+  private:
+    std::string name_;
+    INT_PTR result_;
+};
+
+TEST(Dialog, ModalLoopsNestAndRunThePreTranslateChain)
+{
+    g_log.Clear();
+    TestDialog outer("outer", 5);
+    outer.nested = true;
+    EXPECT_EQ(outer.DoModal(), 5);
+    EXPECT_EQ(outer.button.pre_subclass_calls, 1);
+    EXPECT_EQ(outer.Handle(), nullptr);
+    const std::string f5 = "PreTranslate WM_KEYDOWN " + std::to_string(VK_F5);
+    const std::string f6 = "PreTranslate WM_KEYDOWN " + std::to_string(VK_F6);
+    EXPECT_TRUE(SequenceIs(g_log, {{"outer", "OnInitDialog"},
+                                   {"inner", "OnInitDialog"},
+                                   {"inner button", f6},
+                                   {"inner", f6},
+                                   {"inner button", f5},
+                                   {"inner", f5},
+                                   {"inner", "EndDialog 7"},
+                                   {"outer", "inner returned 7"},
+                                   {"outer button", f6},
+                                   {"outer", f6},
+                                   {"outer button", f5},
+                                   {"outer", f5},
+                                   {"outer", "EndDialog 5"}}));
+}
+
+TEST(Dialog, CancelEndsAModalDialogWithIdCancel)
+{
+    class Cancelled : public ui::Dialog
+    {
+      public:
+        Cancelled() : ui::Dialog(IDD_TEST_DIALOG) {}
+
+      protected:
+        BOOL OnInitDialog() override
+        {
+            PostMessage(WM_CLOSE);
+            return TRUE;
+        }
+    } dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, AMissingTemplateFailsModal)
+{
+    ui::Dialog missing(4242);
+    EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST(Dialog, EndingAModelessDialogHidesIt)
+{
+    ui::Dialog modeless(IDD_TEST_DIALOG);
+    ASSERT_TRUE(modeless.Create());
+    modeless.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(modeless.IsWindowVisible());
+    modeless.EndDialog(IDOK);
+    ui_test::PumpPending();
+    EXPECT_TRUE(modeless.IsWindow());
+    EXPECT_FALSE(modeless.IsWindowVisible());
+    modeless.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(modeless.IsWindowVisible());
+}
+
+} // namespace

@@ -37,7 +37,8 @@ std::string SideIndexPath(const std::string& recording)
     return recording.substr(0, recording.size() >= 4 ? recording.size() - 4 : 0) + ".idx";
 }
 
-std::uint32_t LogIndexHeader(const char* function, const RecordingSpan& span)
+// The bytes a download copies; a TQII block it takes off is logged.
+std::uint32_t BytesToCopy(const char* function, const RecordingSpan& span)
 {
     if (span.index_length != 0)
         LogProgress(function, "pHead->iTotalLen:%u", span.index_length);
@@ -79,7 +80,7 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
         Discard(tqv, tqv_path);
         return -2;
     }
-    const std::uint32_t total = LogIndexHeader(kTqv, FindRecordingSpan(source_, disk_file));
+    const std::uint32_t total = BytesToCopy(kTqv, FindRecordingSpan(source_, disk_file));
     std::vector<std::uint8_t> block(kBlock);
     std::uint32_t got = source_.Read(disk_file, block.data(), kBlock);
     if (got == 0) {
@@ -178,7 +179,7 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         port.Close();
         source_.Close(disk_file);
     };
-    const std::uint32_t total = LogIndexHeader(kAvi, FindRecordingSpan(source_, disk_file));
+    const std::uint32_t total = BytesToCopy(kAvi, FindRecordingSpan(source_, disk_file));
     std::vector<std::uint8_t> buffer(kFeedBuffer);
     std::uint32_t done = 0;
     while (!Cancelled()) {

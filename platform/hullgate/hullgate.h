@@ -1,6 +1,8 @@
 /* Hullgate: raw 512-byte sector access to the attached disks. The disks are
-   the image files named in KESTRIN_DISK_IMAGES (';'-separated, in order)
-   when that is set, otherwise the PC's physical drives. */
+   the recorder's ("RIRI" in sector 0) among the image files named in
+   KESTRIN_DISK_IMAGES (';'-separated, in order) when that is set, otherwise
+   among the PC's physical drives; the scan ends at the first that does not
+   open (recorder_drives.h). */
 #pragma once
 
 #include <stdint.h>

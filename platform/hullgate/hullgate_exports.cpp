@@ -5,9 +5,9 @@
 
 #include "platform/hullgate/file_disk_backend.h"
 #include "platform/hullgate/os_error.h"
+#include "platform/hullgate/recorder_drives.h"
 #include "platform/hullgate/system_disks.h"
 
-#include <cstdlib>
 #include <mutex>
 
 namespace hullgate {
@@ -21,17 +21,20 @@ std::uint64_t sector_of(std::uint32_t low, std::uint32_t high)
     return static_cast<std::uint64_t>(high) << 32 | low;
 }
 
-// The images of KESTRIN_DISK_IMAGES, or the PC's drives. *missing: the
-// system's error when images are named and none of them opens, else 0.
+// The recorder's disks among the images of KESTRIN_DISK_IMAGES or the PC's
+// drives. *missing: the system's error when images are named and none of
+// them opens, else 0.
 std::unique_ptr<DiskBackend> open_configured_disks(std::uint32_t* missing)
 {
+    RecorderDriveScan scan = scan_recorder_drives();
     *missing = 0;
-    const char* images = std::getenv("KESTRIN_DISK_IMAGES");
-    if (!images || !*images)
-        return open_system_disks();
-    std::unique_ptr<FileDiskBackend> disks = open_image_disks(split_image_list(images));
-    if (disks->disk_count() == 0)
-        *missing = disks->open_error() != 0 ? disks->open_error() : os_not_ready_error();
+    if (images_named() && scan.drives_opened == 0)
+        *missing = scan.stop_error != 0 ? scan.stop_error : os_not_ready_error();
+    auto disks = std::make_unique<FileDiskBackend>();
+    for (SectorFile& drive : scan.disks) {
+        const std::uint64_t sectors = drive_sectors(drive);
+        disks->add_disk(std::move(drive), sectors);
+    }
     return disks;
 }
 

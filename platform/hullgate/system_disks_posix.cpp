@@ -1,12 +1,16 @@
-#include "platform/hullgate/file_disk_backend.h"
 #include "platform/hullgate/system_disks.h"
 
 namespace hullgate {
 
 // A host has no drives to offer; its disks come from KESTRIN_DISK_IMAGES.
-std::unique_ptr<DiskBackend> open_system_disks()
+bool open_physical_drive(int, SectorFile*)
 {
-    return std::make_unique<FileDiskBackend>();
+    return false;
+}
+
+std::uint64_t drive_sectors(const SectorFile& drive)
+{
+    return drive.size() / kSectorBytes;
 }
 
 } // namespace hullgate

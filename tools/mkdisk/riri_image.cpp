@@ -320,6 +320,8 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
     write_pair(img, kPds, kPdsMirror, descriptor(spec));
     for (std::size_t i = 0; i < spec.partitions.size(); ++i) {
         const PartitionSpec& p = spec.partitions[i];
+        if (p.sectors == 0)
+            continue; // a table entry not in use
         Geometry g;
         if (!compute_geometry(p.sectors, p.sec_pre_clus, &g) || p.start + p.sectors > spec.sectors) {
             *error = "partition " + std::to_string(i) + " does not fit";
@@ -336,7 +338,8 @@ bool write_image(const std::string& path, const DiskSpec& spec, std::string* err
             write_device_log(img, p, g);
     }
     for (const RecordingSpec& r : spec.recordings) {
-        if (static_cast<std::size_t>(r.partition) >= spec.partitions.size()) {
+        if (static_cast<std::size_t>(r.partition) >= spec.partitions.size() ||
+            spec.partitions[static_cast<std::size_t>(r.partition)].sectors == 0) {
             *error = "recording on a missing partition";
             return false;
         }

@@ -13,7 +13,7 @@ namespace mkdisk {
 struct PartitionSpec
 {
     std::uint64_t start = 0; // absolute sector
-    std::uint64_t sectors = 0;
+    std::uint64_t sectors = 0; // 0: the table entry is not in use
     std::uint32_t sec_pre_clus = 64;
     std::uint32_t type = 0; // driver type stored in the pdp
     // Ring state as the recorder left it.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,7 @@ TEST(HullgateDll, ReadsAnImageNamedInTheEnvironment)
     {
         std::ofstream image(path, std::ios::binary);
         std::vector<char> sectors(4 * 512, 0);
+        std::copy_n("RIRI4.1", 7, sectors.begin());
         sectors[3 * 512] = 'R';
         image.write(sectors.data(), static_cast<std::streamsize>(sectors.size()));
     }

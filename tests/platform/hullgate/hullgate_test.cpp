@@ -24,14 +24,15 @@ namespace {
 class Image
 {
   public:
-    explicit Image(std::uint64_t sectors)
+    // A recorder's disk carries "RIRI" at the start of sector 0.
+    explicit Image(std::uint64_t sectors, bool recorder = true)
     {
         static int serial = 0;
         const auto run = std::chrono::steady_clock::now().time_since_epoch().count();
         path_ = (std::filesystem::temp_directory_path() /
                  ("hullgate-" + std::to_string(run) + "-" + std::to_string(serial++) + ".img"))
                     .string();
-        std::ofstream(path_, std::ios::binary);
+        std::ofstream(path_, std::ios::binary) << (recorder ? "RIRI4.1" : "");
         std::filesystem::resize_file(path_, sectors * 512);
     }
     ~Image() { std::remove(path_.c_str()); }
@@ -58,11 +59,17 @@ TEST(ImageList, SplitsOnSemicolons)
     EXPECT_EQ(split_image_list(""), List{});
 }
 
-TEST(Exports, ServeTheImagesOfTheEnvironmentInOrder)
+// Drive n is the n-th image: the recorder's disks are numbered in image
+// order, another disk is passed over and the first missing image ends the
+// scan, as the disk-access library numbers them.
+TEST(Exports, ServeTheRecorderImagesOfTheEnvironmentInOrder)
 {
     Image first(1000);
+    Image plain(500, false);
     Image second(2048);
-    set_image_list(first.path() + ";/no/such/image;" + second.path());
+    Image after_gap(300);
+    set_image_list(first.path() + ";" + plain.path() + ";" + second.path() + ";/no/such/image;" +
+                   after_gap.path());
     ASSERT_GE(ide_init(), 0);
     ide_disk_info info;
     ASSERT_EQ(ide_getinfo64(&info), 2);

@@ -1,0 +1,136 @@
+#include "diskaccess/disk_file_system.h"
+
+#include "diskaccess/debug_output.h"
+#include "fs/file_sys_init.h"
+#include "fs/tq_file.h"
+#include "platform/hullgate/computer_clock.h"
+
+#include <cstdio>
+
+namespace dornick {
+namespace {
+
+RawDiskLayer& Raw(void* layer)
+{
+    return *static_cast<RawDiskLayer*>(layer);
+}
+
+int ReadSectors(void* layer, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, void* buffer)
+{
+    return Raw(layer).Read(disk, count, sector, buffer);
+}
+
+int WriteSectors(void* layer, std::uint16_t disk, std::uint16_t count, std::uint64_t sector, const void* data)
+{
+    return Raw(layer).Write(disk, count, sector, data);
+}
+
+int DiskInfo(void* layer, riri::TqDiskInfo* info)
+{
+    return Raw(layer).GetInfo(info);
+}
+
+// The disks attached to a PC have no standby to leave.
+void WakeUp(void*, std::uint16_t) {}
+
+// FsTracePrint: at most 255 characters to the debugger.
+void FsTracePrint(void*, const char* text)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "%s", text);
+    DebugOutput(line);
+}
+
+riri::FsHost HostOver(RawDiskLayer* raw)
+{
+    return riri::FsHost{raw,
+                        ReadSectors,
+                        WriteSectors,
+                        DiskInfo,
+                        WakeUp,
+                        hullgate::computer_local_time,
+                        hullgate::computer_tick_ms,
+                        hullgate::computer_sleep_ms,
+                        FsTracePrint};
+}
+
+DiskFileSystem& Self(void* self)
+{
+    return *static_cast<DiskFileSystem*>(self);
+}
+
+} // namespace
+
+DiskFileSystem::DiskFileSystem() : fs_(HostOver(&raw_)) {}
+
+void DiskFileSystem::ClearFsInitFlag(void* self, std::uint16_t)
+{
+    Self(self).started_.store(0);
+}
+
+void DiskFileSystem::NoOpFsHook(void*, std::uint16_t) {}
+
+void DiskFileSystem::LockFileSystem(void* self)
+{
+    Self(self).fs_mutex_.lock();
+}
+
+void DiskFileSystem::UnlockFileSystem(void* self)
+{
+    Self(self).fs_mutex_.unlock();
+}
+
+int DiskFileSystem::VerifyFrameData(void* self, std::uint8_t* data, std::uint32_t* len, int restart)
+{
+    return Self(self).verifier_.Verify(data, len, restart);
+}
+
+void DiskFileSystem::Restart(void (*wake)(void*, std::uint16_t))
+{
+    raw_.Init();
+    riri::tq_set_fs_adapt(fs_, 1);
+    std::uint32_t usable = 0;
+    const riri::PackedTime no_shutdown_time = riri::kZeroTime;
+    riri::tq_file_sys_init(fs_, &usable, &no_shutdown_time);
+    riri::FsHooks hooks{};
+    hooks.context = this;
+    hooks.disk_wakeup = wake;
+    hooks.lock = LockFileSystem;
+    hooks.unlock = UnlockFileSystem;
+    riri::tq_set_lock_hooks(fs_, hooks);
+}
+
+int DiskFileSystem::InitDisk()
+{
+    std::lock_guard<std::mutex> section(startup_);
+    std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
+    Restart(NoOpFsHook);
+    return ScannedDiskCount();
+}
+
+int DiskFileSystem::StartForSearch()
+{
+    std::lock_guard<std::mutex> section(startup_);
+    std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
+    riri::FsHooks verify_only{};
+    verify_only.context = this;
+    verify_only.file_verify = VerifyFrameData;
+    riri::tq_file_sys_preinit(fs_, verify_only);
+    Restart(ClearFsInitFlag);
+    return ScannedDiskCount();
+}
+
+riri::TqHandle* DiskFileSystem::Open(const char* path, const char* mode)
+{
+    if (path == nullptr || mode == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> section(startup_);
+    if (started_.load() == 0) {
+        std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
+        started_.store(1);
+        Restart(ClearFsInitFlag);
+    }
+    return riri::tq_fopen(fs_, path, mode);
+}
+
+} // namespace dornick

@@ -1,0 +1,47 @@
+#include "diskaccess/engine_stream_port.h"
+
+#include "engine/core/play_api.h"
+
+namespace dornick {
+namespace {
+
+constexpr std::uint32_t kAviPort = 90;
+constexpr std::uint32_t kStreamBuffer = 102400;
+constexpr std::uint32_t kDecodedFrames = 3;
+
+// The AVI writer asks for a new file name when the stream changes; the
+// download keeps one file.
+void __stdcall KeepOneFile(std::uint32_t, std::uint32_t, void*, std::uint32_t*, char*) {}
+
+class EnginePort : public StreamPort
+{
+  public:
+    bool Open() override
+    {
+        return PLAY_SetStreamOpenMode(kAviPort, 1) && PLAY_OpenStream(kAviPort, 0, 0, kStreamBuffer);
+    }
+    bool Play() override { return PLAY_Play(kAviPort, nullptr) != 0; }
+    bool StartAviConvert(const char* path, std::atomic<int>* cancel) override
+    {
+        return PLAY_StartAVIConvert(kAviPort, path, KeepOneFile, cancel) != 0;
+    }
+    bool Input(const std::uint8_t* data, std::uint32_t bytes) override
+    {
+        return PLAY_InputData(kAviPort, data, bytes) != 0;
+    }
+    std::uint32_t SourceBufferRemain() override { return PLAY_GetSourceBufferRemain(kAviPort); }
+    std::uint32_t DecodedFramesWaiting() override { return PLAY_GetBufferValue(kAviPort, kDecodedFrames); }
+    void StopDataRecord() override { PLAY_StopDataRecord(kAviPort); }
+    void Stop() override { PLAY_Stop(kAviPort); }
+    void Close() override { PLAY_CloseStream(kAviPort); }
+};
+
+} // namespace
+
+StreamPort& EngineStreamPort()
+{
+    static EnginePort port;
+    return port;
+}
+
+} // namespace dornick

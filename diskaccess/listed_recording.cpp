@@ -1,0 +1,85 @@
+#include "diskaccess/listed_recording.h"
+
+#include "fs/date_time.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace dornick {
+namespace {
+
+constexpr std::size_t kShortestName = 37;
+
+// Two characters read like atoi.
+int TwoDigits(const char* p)
+{
+    int value = 0;
+    for (int i = 0; i < 2 && p[i] >= '0' && p[i] <= '9'; ++i)
+        value = value * 10 + (p[i] - '0');
+    return value;
+}
+
+// The file system dates each entry by its recording's start, in local
+// standard time.
+CalendarDay OwnStartDay(const riri::TqFindData& found)
+{
+    riri::DateTime start{};
+    start.FromSeconds(found.start_time);
+    return {static_cast<int>(start.year), static_cast<int>(start.month), static_cast<int>(start.day)};
+}
+
+char TypeLetter(const char* name, std::size_t length)
+{
+    const char* type = name + length - 9; // "_R_FF.tqv"
+    return type[0] == '_' && type[2] == '_' ? type[1] : 0;
+}
+
+} // namespace
+
+bool ReadListedRecording(const riri::TqFindData& found, const CalendarDay& listed, bool first_day,
+                         ListedRecording* recording)
+{
+    const std::size_t length = strnlen(found.name, sizeof found.name);
+    if (length < kShortestName)
+        return false;
+    const CalendarDay own = OwnStartDay(found);
+    if (!(own == listed) && !(first_day && own < listed))
+        return false;
+    const char* name = found.name;
+    recording->start_day = own;
+    recording->start_time[0] = TwoDigits(name + length - 37);
+    recording->start_time[1] = TwoDigits(name + length - 34);
+    recording->start_time[2] = TwoDigits(name + length - 31);
+    recording->end_time[0] = TwoDigits(name + length - 17);
+    recording->end_time[1] = TwoDigits(name + length - 14);
+    recording->end_time[2] = TwoDigits(name + length - 11);
+    recording->end_day = recording->end_time[0] < recording->start_time[0] ? own.Next() : own;
+    recording->type_letter = TypeLetter(name, length);
+    return true;
+}
+
+void FillTimes(const ListedRecording& r, SDiskFileInfo* info)
+{
+    info->startYear = r.start_day.year;
+    info->startMonth = r.start_day.month;
+    info->startDay = r.start_day.day;
+    info->startHour = r.start_time[0];
+    info->startMinute = r.start_time[1];
+    info->startSecond = r.start_time[2];
+    info->endYear = r.end_day.year;
+    info->endMonth = r.end_day.month;
+    info->endDay = r.end_day.day;
+    info->endHour = r.end_time[0];
+    info->endMinute = r.end_time[1];
+    info->endSecond = r.end_time[2];
+}
+
+bool DayPath(const std::string& partition, const CalendarDay& day, int channel, const char* name, char* out,
+             std::size_t capacity)
+{
+    const int n = std::snprintf(out, capacity, "%s/%4d-%02d-%02d/%03d/%s", partition.c_str(), day.year, day.month,
+                                day.day, channel, name);
+    return n >= 0 && static_cast<std::size_t>(n) < capacity;
+}
+
+} // namespace dornick

@@ -1,0 +1,38 @@
+// WriteLogA: callers on several threads append whole lines, one at a time.
+#include "platform/scrivel/scrivel.h"
+
+#include "platform/scrivel/log_line.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+std::mutex g_lock;
+
+std::string ProgramPath()
+{
+    char path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string("Scrivel");
+}
+
+} // namespace
+
+extern "C" void WriteLogA(int level, const char* module, const char* function, const char* format, ...)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now); // the runtime's buffer is per thread
+    std::va_list args;
+    va_start(args, format);
+    const std::string line = scrivel::FormatLogLine(local, level, module, function, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (std::FILE* log = std::fopen(scrivel::LogPathBeside(ProgramPath()).c_str(), "ab")) {
+        std::fwrite(line.data(), 1, line.size(), log);
+        std::fclose(log);
+    }
+}

@@ -1,0 +1,68 @@
+// Stand-ins for the downloads' two sides: vehicle-disk files in memory that
+// can fail a read with a system error, and the PC's files with a write that
+// fails on request.
+#pragma once
+
+#include "diskaccess/pc_files.h"
+#include "diskaccess/recording_source.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dornick_test {
+
+class MemorySource : public dornick::RecordingSource
+{
+  public:
+    struct File
+    {
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t placed = 0;      // where a new handle starts
+        std::uint32_t fail_after = ~0u; // reads end here with `error`
+        std::uint32_t error = 0;
+    };
+    std::map<std::string, File> files;
+    int open_handles = 0;
+
+    void* Open(const char* path) override;
+    std::uint32_t Read(void* file, void* buffer, std::uint32_t bytes) override;
+    bool Seek(void* file, std::uint32_t position) override;
+    std::uint32_t Tell(void* file) override;
+    std::uint32_t End(void* file) override;
+    bool Close(void* file) override;
+    std::uint32_t LastError() override { return last_error_; }
+
+  private:
+    struct Handle
+    {
+        File* file;
+        std::uint32_t position;
+    };
+    std::uint32_t last_error_ = 0;
+};
+
+// The system's files, with the write number `fail_write` (counted from 1)
+// failing.
+class FailingFiles : public dornick::PcFiles
+{
+  public:
+    int fail_write = 0;
+
+    void* Create(const std::wstring& path) override { return dornick::SystemFiles().Create(path); }
+    bool Write(void* file, const void* data, std::uint32_t bytes) override
+    {
+        return ++writes_ != fail_write && dornick::SystemFiles().Write(file, data, bytes);
+    }
+    void Close(void* file) override { dornick::SystemFiles().Close(file); }
+    void Delete(const std::wstring& path) override { dornick::SystemFiles().Delete(path); }
+    bool IsDirectory(const std::wstring& path) override { return dornick::SystemFiles().IsDirectory(path); }
+    bool MakeFolder(const std::wstring& path) override { return dornick::SystemFiles().MakeFolder(path); }
+
+  private:
+    int writes_ = 0;
+};
+
+std::wstring Wide(const std::string& text);
+
+} // namespace dornick_test

@@ -1,0 +1,164 @@
+// Dornick.dll and Morvant.dll as the main program links them, over disk
+// images named in KESTRIN_DISK_IMAGES: what the library finds opens in the
+// engine, an AVI download goes through the engine's port 90 (its file is
+// read back by ffprobe on the host), and a format empties the disk.
+#include "diskaccess/dornick_api.h"
+#include "engine/core/play_api.h"
+#include "tests/diskaccess/support/recorder_disk.h"
+#include "tests/engine/decoders_win32/access_units.h"
+#include "tools/mkstream/tqav_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using dornick_test::TempPath;
+
+constexpr std::uint32_t kOpenPort = 101;
+constexpr std::uint32_t kAviPort = 90;
+constexpr std::uint32_t kFrames = 50;
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// The ffmpeg tool's QCIF pictures, one per TQAV frame, 25 a second.
+std::vector<std::uint8_t> PictureRecording()
+{
+    const std::vector<decoder_test::Bytes> pictures = decoder_test::h264_access_units(
+        decoder_test::read_file(std::string(KESTRIN_DORNICK_TEST_DATA) + "/qcif_50.h264"));
+    std::vector<std::uint8_t> recording;
+    for (std::uint32_t i = 0; i < pictures.size(); ++i) {
+        mkstream::TqavFrameSpec frame;
+        frame.type = i % 25 == 0 ? mkstream::kTqavKey : mkstream::kTqavP;
+        frame.sequence = i + 1;
+        frame.packed_time = mkdisk::packed_later(mkdisk::packed(2013, 3, 11, 8, 0, 0), i / 25);
+        if (frame.type == mkstream::kTqavKey) {
+            frame.extensions = mkstream::TqavPictureItem(2, 176, 144);
+            mkstream::PutBytes(frame.extensions, mkstream::TqavCodecItem(2, 25));
+        }
+        frame.content = pictures[i];
+        mkstream::PutBytes(recording, mkstream::TqavFrame(frame));
+    }
+    return recording;
+}
+
+class DornickEndToEnd : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        pictures_ = new std::vector<std::uint8_t>(PictureRecording());
+        spec_ = new mkdisk::DiskSpec(dornick_test::TwoPartitionDisk(pictures_->size()));
+        plain_ = new TempPath("-plain.img");
+        riri_ = new TempPath("-riri.img");
+        dornick_test::WritePlainImage(plain_->path(), 4096);
+        dornick_test::WriteImage(riri_->path(), *spec_);
+        for (std::size_t r = 0; r < spec_->recordings.size(); ++r)
+            dornick_test::WriteContent(riri_->path(), *spec_, r,
+                                       r == dornick_test::kMorningRecording ? *pictures_
+                                                                             : mkstream::TqavSampleStream(2));
+    }
+    static void TearDownTestSuite()
+    {
+        DC_Destory(3);
+        dornick_test::SetImageList("");
+        DC_InitDisk();
+        PLAY_InitDisk();
+        delete riri_;
+        delete plain_;
+        delete spec_;
+        delete pictures_;
+    }
+    void SetUp() override { dornick_test::SetImageList(plain_->path() + ";" + riri_->path()); }
+
+    static std::vector<std::uint8_t>* pictures_;
+    static mkdisk::DiskSpec* spec_;
+    static TempPath* plain_;
+    static TempPath* riri_;
+};
+
+std::vector<std::uint8_t>* DornickEndToEnd::pictures_ = nullptr;
+mkdisk::DiskSpec* DornickEndToEnd::spec_ = nullptr;
+TempPath* DornickEndToEnd::plain_ = nullptr;
+TempPath* DornickEndToEnd::riri_ = nullptr;
+
+TEST_F(DornickEndToEnd, WhatTheLibraryFindsOpensInTheEngine)
+{
+    EXPECT_EQ(DC_InitDisk(), 1);
+    DC_Destory(1);
+    DiskFileList* list = nullptr;
+    ASSERT_EQ(DC_SearchRecords(16, nullptr, nullptr, &list), 4);
+    std::vector<std::string> paths;
+    for (const SDiskFileInfo* info : *list)
+        paths.push_back(info->filePath);
+    EXPECT_EQ(paths, dornick_test::ListedPaths(*spec_)) << "/mnt/idea0/... before /mnt/idea2/...";
+    const SDiskFileInfo& night = *(*list)[dornick_test::kNightRecording];
+    EXPECT_EQ(night.startDay, 9);
+    EXPECT_EQ(night.endDay, 10);
+    EXPECT_EQ(night.endHour, 0);
+
+    PLAY_InitDisk();
+    for (const std::string& path : paths) {
+        EXPECT_EQ(PLAY_OpenFile(kOpenPort, path.c_str()), 1u) << path;
+        EXPECT_NE(PLAY_CloseFile(kOpenPort), 0u) << path;
+    }
+    DC_Destory(1);
+}
+
+TEST_F(DornickEndToEnd, AnAviDownloadGoesThroughTheEnginesStreamPort)
+{
+    const std::string source = dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording];
+    const std::wstring base = Wide(std::string(KESTRIN_DORNICK_TEST_DATA) + "/dornick");
+    EXPECT_EQ(DC_DownloadAvi(base.c_str(), Wide(source).c_str(), 0, nullptr, nullptr), 1);
+    const std::vector<std::uint8_t> avi =
+        dornick_test::ReadFile(std::string(KESTRIN_DORNICK_TEST_DATA) + "/dornick.avi");
+    ASSERT_GT(avi.size(), 12u);
+    EXPECT_EQ(std::string(avi.begin(), avi.begin() + 4), "RIFF");
+}
+
+void DORNICK_CALL CancelAtFirstBlock(std::intptr_t, std::uint32_t, std::uint32_t, void*)
+{
+    DC_CancelDownload();
+}
+
+TEST_F(DornickEndToEnd, ACancelledAviDownloadFreesPort90)
+{
+    const std::string source = dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording];
+    TempPath folder("-cancelled");
+    const std::wstring base = Wide(folder.path());
+    EXPECT_EQ(DC_DownloadAvi(base.c_str(), Wide(source).c_str(), 0, CancelAtFirstBlock, nullptr), -6);
+    EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
+    ASSERT_EQ(PLAY_OpenStream(kAviPort, 0, 0, 102400), 1u) << "the port can be opened again";
+    EXPECT_EQ(PLAY_CloseStream(kAviPort), 1u);
+}
+
+TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)
+{
+    TempPath copy("-format.img");
+    dornick_test::WriteImage(copy.path(), *spec_);
+    dornick_test::SetImageList(copy.path());
+    ASSERT_EQ(DC_InitDisk(), 1);
+    CFileRead reader(1);
+    EXPECT_EQ(reader.format_disk(0), 0u);
+    DC_Destory(1);
+    DiskFileList* list = nullptr;
+    EXPECT_EQ(DC_SearchRecords(16, nullptr, nullptr, &list), 0);
+    DC_Destory(1);
+}
+
+TEST(DornickLibrary, AnUnknownReaderTypeThrowsAcrossTheLibrary)
+{
+    try {
+        CFileRead reader(7);
+        FAIL() << "constructed";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "Get file read object failed");
+    }
+}
+
+} // namespace

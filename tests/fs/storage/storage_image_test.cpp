@@ -1,6 +1,7 @@
 // The recording storage over mkdisk images, through the real file system:
-// the search returns what the image holds, the export copies it, the GPS
-// query reads the GPS log of the device-log area.
+// the search returns what the image holds (every channel at once the same as
+// channel by channel, on every fixture), the export copies it, the GPS query
+// reads the GPS log of the device-log area.
 #include "fs/storage/disk_operator.h"
 #include "fs/storage/record_file_search.h"
 #include "fs/storage/tq_storage_disk.h"
@@ -9,6 +10,7 @@
 #include "tests/fs/storage/export_reports.h"
 #include "tests/fs/storage/fake_storage_disk.h"
 #include "tests/fs/storage/log_bytes.h"
+#include "tests/fs/storage/search_rows.h"
 #include "tools/mkdisk/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -178,6 +180,38 @@ TEST_F(StorageImageTest, BatchesOverTheRealListingKeepTheOrder)
     for (const mkdisk::RecordingSpec& r : TwoDays())
         expected.push_back(r.first_cluster);
     EXPECT_EQ(clusters, expected);
+}
+
+// The recorder's channels.
+constexpr std::uint32_t kChannels = 16;
+// Every fixture records in May 2013.
+const TimeRange kFixtureMonth{2013, 5, 1, 0, 0, 0, 2013, 5, 31, 24, 0, 0};
+
+TEST(StorageFixtureSearch, EveryChannelAtOnceFindsWhatTheChannelsFindOneByOne)
+{
+    for (const std::string& fixture : mkdisk::fixture_names()) {
+        TempImage image(riri::testing::fixture_disk(fixture));
+        FsHarness harness(image.path());
+        harness.host().keep_traces = false;
+        harness.init();
+        TqStorageDisk disk{&harness.fs()};
+        CDiskOperator disk_operator{disk};
+        const auto search = [&](std::uint32_t channel) {
+            std::uint32_t count = 0;
+            SearchFileInfo* records = nullptr;
+            EXPECT_EQ(disk_operator.SearchFileStart(0, channel, kFixtureMonth, &count, &records), 0);
+            return testing::RowsOf(records, count);
+        };
+        const std::vector<testing::SearchRow> all = search(0);
+        std::vector<testing::SearchRow> channels;
+        for (std::uint32_t channel = 1; channel <= kChannels; ++channel) {
+            const std::vector<testing::SearchRow> one = search(channel);
+            channels.insert(channels.end(), one.begin(), one.end());
+        }
+        EXPECT_FALSE(all.empty()) << fixture;
+        EXPECT_TRUE(testing::InSearchOrder(all)) << fixture;
+        EXPECT_EQ(testing::Sorted(all), testing::Sorted(channels)) << fixture;
+    }
 }
 
 class ImageExportTest : public StorageImageTest

@@ -186,8 +186,8 @@ TEST_F(StorageImageTest, BatchesOverTheRealListingKeepTheOrder)
 
 // The recorder's channels.
 constexpr std::uint32_t kChannels = 16;
-// Every fixture records in May 2013.
-const TimeRange kFixtureMonth{2013, 5, 1, 0, 0, 0, 2013, 5, 31, 24, 0, 0};
+// The days every fixture records on.
+const TimeRange kFixtureDays{2013, 5, 16, 0, 0, 0, 2013, 5, 20, 24, 0, 0};
 
 TEST(StorageFixtureSearch, EveryChannelAtOnceFindsWhatTheChannelsFindOneByOne)
 {
@@ -201,7 +201,7 @@ TEST(StorageFixtureSearch, EveryChannelAtOnceFindsWhatTheChannelsFindOneByOne)
         const auto search = [&](std::uint32_t channel) {
             std::uint32_t count = 0;
             SearchFileInfo* records = nullptr;
-            EXPECT_EQ(disk_operator.SearchFileStart(0, channel, kFixtureMonth, &count, &records), 0);
+            EXPECT_EQ(disk_operator.SearchFileStart(0, channel, kFixtureDays, &count, &records), 0);
             return testing::RowsOf(records, count);
         };
         const std::vector<testing::SearchRow> all = search(0);

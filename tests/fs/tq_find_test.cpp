@@ -170,9 +170,11 @@ TEST(TqFind, ListingsOfAWrappedRingStayInsideItsSections)
         testing::TempImage image(testing::fixture_disk(fixture));
         testing::FsHarness harness(image.path());
         harness.init();
-        for (const Case& c : cases)
-            if (std::string(c.fixture) == fixture)
+        for (const Case& c : cases) {
+            if (std::string(c.fixture) == fixture) {
                 EXPECT_EQ(names(list(harness.fs(), c.pattern)), c.names) << fixture << " " << c.pattern;
+            }
+        }
     }
 }
 

@@ -115,11 +115,19 @@ PackedTime start_time_of(FileSystem& fs, const Driver& d, std::uint32_t c)
     return t;
 }
 
-// Mode 3 from a search's cursor: the channel's next file start in the section.
+bool outside(const TimeSection& s, std::uint32_t c)
+{
+    return c < s.start_cluster || c > s.end_cluster;
+}
+
+// Mode 3 from a search's cursor: the channel's next file start in the
+// section. A cursor before the section (the first cluster of a file the new
+// lap cut) must not walk the clusters of the other lap that lie before it.
 bool advance_to_next_file(FileSystem& fs, const Driver& d, TimeSection& s, unsigned channel)
 {
+    const std::uint32_t from = std::max(s.cursor, s.start_cluster);
     std::uint32_t next = 0;
-    if (next_file_start(fs, d, s.cursor, s.end_cluster, channel, &next) != kFsOk || next > s.end_cluster) {
+    if (next_file_start(fs, d, from, s.end_cluster, channel, &next) != kFsOk || outside(s, next)) {
         s.state = kSectionExhausted;
         return false;
     }
@@ -263,8 +271,7 @@ std::uint32_t next_file(FileSystem& fs, TimeSearch& search, ClusterFile& f, unsi
             }
             s.cursor = item.first_cluster_no;
             s.found_time = start_time_of(fs, d, s.cursor);
-            const bool outside = s.cursor < s.start_cluster || s.cursor > s.end_cluster;
-            if ((outside || skip) && !advance_to_next_file(fs, d, s, channel))
+            if ((outside(s, s.cursor) || skip) && !advance_to_next_file(fs, d, s, channel))
                 continue;
         }
         if (!best || s.found_time < best->found_time)

@@ -1,6 +1,8 @@
 #include "fs/storage/file_export.h"
 
 #include "engine/core/play_file.h"
+#include "engine/core/vehicle_disk_files.h"
+#include "fs/copy_extent.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,13 +33,6 @@ bool PathFits(const char* path)
     return path != nullptr && std::strlen(path) <= kExportMaxPath;
 }
 
-int Percent(std::uint64_t total, std::uint32_t size)
-{
-    if (total >= size)
-        return 100;
-    return int(double(total) / double(size) * 100.0);
-}
-
 class DiskSource
 {
   public:
@@ -50,7 +45,14 @@ class DiskSource
     DiskSource& operator=(const DiskSource&) = delete;
 
     bool is_open() const { return handle_ != nullptr; }
-    std::uint32_t Size() const { return engine::PlayFileSize(handle_, engine::kPlayFileVehicleDisk); }
+    // From where the handle stands (after a recording's index part, for a
+    // new one) to the end of the file.
+    riri::CopyExtent Extent() const
+    {
+        const std::int32_t position = engine::VehicleDiskFiles().Tell(handle_);
+        return riri::CopyExtent(position < 0 ? 0 : std::uint32_t(position),
+                                engine::PlayFileSize(handle_, engine::kPlayFileVehicleDisk));
+    }
     std::uint32_t Read(void* buffer, std::uint32_t count)
     {
         std::uint32_t got = 0;
@@ -63,7 +65,7 @@ class DiskSource
 };
 
 // The copy loop; the result is the thread's exit code.
-int Copy(const ExportJob& job, DiskSource& source, std::uint32_t size, std::FILE* destination)
+int Copy(const ExportJob& job, DiskSource& source, const riri::CopyExtent& extent, std::FILE* destination)
 {
     std::vector<std::uint8_t> buffer(kExportBlockSize);
     if (job.flags->cancel.load()) {
@@ -74,9 +76,9 @@ int Copy(const ExportJob& job, DiskSource& source, std::uint32_t size, std::FILE
     for (;;) {
         const std::uint32_t got = source.Read(buffer.data(), std::uint32_t(buffer.size()));
         if (got == 0) {
-            // A read that ends before the size taken at the start means the
+            // A read that ends before the extent taken at the start means the
             // disk went away or the file system restarted under the handle.
-            if (total < size || std::fflush(destination) != 0) {
+            if (!extent.complete(total) || std::fflush(destination) != 0) {
                 job.Report(kExportFailed, 0);
                 return -1;
             }
@@ -88,7 +90,7 @@ int Copy(const ExportJob& job, DiskSource& source, std::uint32_t size, std::FILE
             return -1;
         }
         total += got;
-        job.Report(kExportProgress, Percent(total, size));
+        job.Report(kExportProgress, extent.percent(total));
         if (job.flags->cancel.load()) {
             job.Report(kExportCancelled, 0);
             return 0;
@@ -98,12 +100,12 @@ int Copy(const ExportJob& job, DiskSource& source, std::uint32_t size, std::FILE
 
 int ExportThread(const ExportJob& job)
 {
-    std::uint32_t size = 0;
+    riri::CopyExtent extent(0, 0);
     {
         DiskSource probe(job.source);
         if (!probe.is_open())
             return -1;
-        size = probe.Size();
+        extent = probe.Extent();
     }
     DiskSource source(job.source);
     if (!source.is_open())
@@ -111,7 +113,7 @@ int ExportThread(const ExportJob& job)
     std::FILE* destination = std::fopen(job.destination.c_str(), "wb");
     if (destination == nullptr)
         return -1;
-    const int result = Copy(job, source, size, destination);
+    const int result = Copy(job, source, extent, destination);
     std::fclose(destination);
     return result;
 }

@@ -11,11 +11,7 @@ ListingDisk::ListingDisk() : image_(fixture_disk("listing")), harness_(image_.pa
 
 std::vector<std::uint8_t> ListingDisk::read_all(TqHandle* h, std::uint32_t chunk)
 {
-    std::vector<std::uint8_t> all;
-    std::vector<std::uint8_t> part(chunk);
-    for (std::uint32_t got; (got = tq_fread(fs(), part.data(), 1, chunk, h)) != 0;)
-        all.insert(all.end(), part.begin(), part.begin() + got);
-    return all;
+    return read_to_end(fs(), h, chunk);
 }
 
 std::uint32_t ListingDisk::length(TqHandle* h)
@@ -25,6 +21,15 @@ std::uint32_t ListingDisk::length(TqHandle* h)
     const std::uint32_t end = tq_ftell(fs(), h);
     tq_fseek(fs(), h, static_cast<std::int32_t>(here), 0);
     return end;
+}
+
+std::vector<std::uint8_t> read_to_end(FileSystem& fs, TqHandle* h, std::uint32_t chunk)
+{
+    std::vector<std::uint8_t> all;
+    std::vector<std::uint8_t> part(chunk);
+    for (std::uint32_t got; (got = tq_fread(fs, part.data(), 1, chunk, h)) != 0;)
+        all.insert(all.end(), part.begin(), part.begin() + got);
+    return all;
 }
 
 std::vector<std::uint8_t> recording_bytes(std::uint32_t first_cluster, std::uint32_t from, std::uint32_t to)

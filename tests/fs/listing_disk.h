@@ -28,6 +28,9 @@ class ListingDisk
     FsHarness harness_;
 };
 
+// Every byte from the handle's position on, through tq_fread in chunks of `chunk` bytes.
+std::vector<std::uint8_t> read_to_end(FileSystem& fs, TqHandle* h, std::uint32_t chunk);
+
 // Bytes [from, to) of a recording mkdisk wrote with payload from `first_cluster`.
 std::vector<std::uint8_t> recording_bytes(std::uint32_t first_cluster, std::uint32_t from, std::uint32_t to);
 

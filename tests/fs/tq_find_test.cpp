@@ -1,15 +1,19 @@
 // Directory searches over the "listing" fixture: the days of the partition,
 // the recordings of a channel on a day with names, times and sizes as mkdisk
 // wrote them, a recording across midnight, every channel through directory
-// 000, and reading a listed recording back through its name.
+// 000, and reading a listed recording back through its name. Over every
+// fixture: directory 000 lists exactly what the channel directories list.
 #include "fs/date_time.h"
 #include "fs/file_system.h"
 #include "fs/listing_name.h"
 #include "fs/tq_find.h"
 #include "tests/fs/listing_disk.h"
+#include "tools/mkdisk/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,97 @@ TEST(TqFind, EveryListedNameReadsBackItsOwnChannelAndTimesAndOpens)
     EXPECT_EQ((std::vector<int>(night.end, night.end + 6)), (std::vector<int>{2013, 5, 18, 0, 1, 0}));
     EXPECT_EQ(night.type_letter, 'R');
     EXPECT_FALSE(night.picture);
+}
+
+// Section 2 of partition 0 begins inside a recording whose first cluster the
+// new lap overwrote; the recording between the write position and section 2
+// is due to be overwritten and is not listed.
+TEST(TqFind, ListingsOfAWrappedRingStayInsideItsSections)
+{
+    const std::string q1 = "xxx_ch2_2013.05.16.12.32.00_2013.05.16.12.35.00_R_FF.tqv";
+    const std::string q3 = "xxx_ch4_2013.05.16.12.35.00_2013.05.16.12.37.00_R_FF.tqv";
+    const std::string q1b = "xxx_ch2_2013.05.16.12.37.00_2013.05.16.12.38.00_R_FF.tqv";
+    struct Case
+    {
+        const char* fixture;
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"wrapped", "/mnt/idea0/*", {"2013-05-16", "2013-05-17"}},
+        {"wrapped", "/mnt/idea0/2013-05-16/000/*", {q1, q3, q1b}},
+        {"wrapped", "/mnt/idea0/2013-05-16/001/*", {}},
+        {"wrapped", "/mnt/idea0/2013-05-16/002/*", {q1, q1b}},
+        {"wrapped", "/mnt/idea0/2013-05-16/003/*", {}},
+        {"wrapped", "/mnt/idea0/2013-05-16/004/*", {q3}},
+        {"wrapped",
+         "/mnt/idea0/2013-05-17/000/*",
+         {"xxx_ch1_2013.05.17.10.00.00_2013.05.17.10.04.00_R_FF.tqv",
+          "xxx_ch3_2013.05.17.10.04.00_2013.05.17.10.08.00_R_FF.tqv",
+          "xxx_ch1_2013.05.17.10.08.00_2013.05.17.10.20.00_R_FF.tqv"}},
+        {"wrapped-same-channel", "/mnt/idea0/2013-05-16/000/*", {q1, q3, q1b}},
+        {"wrapped-same-channel", "/mnt/idea0/2013-05-16/002/*", {q1, q1b}},
+        {"wrapped-same-channel",
+         "/mnt/idea0/2013-05-17/002/*",
+         {"xxx_ch2_2013.05.17.10.15.00_2013.05.17.10.20.00_R_FF.tqv"}},
+    };
+    for (const char* fixture : {"wrapped", "wrapped-same-channel"}) {
+        testing::TempImage image(testing::fixture_disk(fixture));
+        testing::FsHarness harness(image.path());
+        harness.init();
+        for (const Case& c : cases) {
+            if (std::string(c.fixture) == fixture) {
+                EXPECT_EQ(names(list(harness.fs(), c.pattern)), c.names) << fixture << " " << c.pattern;
+            }
+        }
+    }
+}
+
+bool ByNameAndCluster(const Entry& a, const Entry& b)
+{
+    return a.name != b.name ? a.name < b.name : a.attribute < b.attribute;
+}
+
+std::vector<int> StartOf(const Entry& e)
+{
+    ListingName name{};
+    parse_listing_name(e.name.c_str(), &name);
+    return std::vector<int>(name.start, name.start + 6);
+}
+
+// Channel directories 001 to 064: the six bits of a directory item's channel.
+constexpr int kChannelDirectories = 64;
+
+TEST(TqFind, DirectoryZeroListsTheUnionOfTheChannelDirectoriesOnEveryFixture)
+{
+    for (const std::string& fixture : mkdisk::fixture_names()) {
+        const mkdisk::DiskSpec spec = testing::fixture_disk(fixture);
+        testing::TempImage image(spec);
+        testing::FsHarness harness(image.path());
+        harness.host().keep_traces = false;
+        harness.init();
+        for (std::size_t p = 0; p < spec.partitions.size(); ++p) {
+            const std::string root = "/mnt/idea" + std::to_string(p) + "/";
+            for (const std::string& day : names(list(harness.fs(), root + "*"))) {
+                const std::vector<Entry> all = list(harness.fs(), root + day + "/000/*");
+                std::vector<Entry> channels;
+                for (int c = 1; c <= kChannelDirectories; ++c) {
+                    char directory[8];
+                    std::snprintf(directory, sizeof directory, "/%03d/*", c);
+                    const std::vector<Entry> one = list(harness.fs(), root + day + directory);
+                    channels.insert(channels.end(), one.begin(), one.end());
+                }
+                const std::string where = fixture + " " + root + day;
+                EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+                    return StartOf(a) < StartOf(b);
+                })) << where;
+                std::vector<Entry> sorted = all;
+                std::sort(sorted.begin(), sorted.end(), ByNameAndCluster);
+                std::sort(channels.begin(), channels.end(), ByNameAndCluster);
+                EXPECT_EQ(sorted, channels) << where;
+            }
+        }
+    }
 }
 
 TEST(TqFind, FindNextRefusesHandlesOfNoSearch)

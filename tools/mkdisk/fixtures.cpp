@@ -1,5 +1,7 @@
 #include "tools/mkdisk/fixtures.h"
 
+#include "tools/mkdisk/wrapped_fixtures.h"
+
 #include <cstdio>
 
 namespace mkdisk {
@@ -179,7 +181,8 @@ std::string time_text(std::uint32_t t)
 
 std::vector<std::string> fixture_names()
 {
-    return {"clean", "open", "full", "same-second", "two-days", "bad-clusters", "listing"};
+    return {"clean",        "open",    "full",    "same-second",         "two-days",
+            "bad-clusters", "listing", "wrapped", "wrapped-same-channel"};
 }
 
 bool fixture(const std::string& name, DiskSpec* spec)
@@ -198,6 +201,8 @@ bool fixture(const std::string& name, DiskSpec* spec)
         *spec = bad_clusters();
     else if (name == "listing")
         *spec = listing();
+    else if (name == "wrapped" || name == "wrapped-same-channel")
+        *spec = wrapped_ring(name == "wrapped-same-channel");
     else
         return false;
     return true;
@@ -219,13 +224,15 @@ std::string manifest(const DiskSpec& spec)
         out += line;
     }
     for (const RecordingSpec& r : spec.recordings) {
+        const std::vector<std::uint32_t> clusters = clusters_of(r);
+        const auto count = static_cast<std::uint32_t>(clusters.size());
         std::snprintf(
             line, sizeof line,
             "recording partition %d channel %u clusters %u..%u start %s end %s type %u image %u repeat %u "
             "end_length %u index_sectors %u %s%s\n",
-            r.partition, r.channel, r.first_cluster, r.first_cluster + r.clusters - 1,
+            r.partition, r.channel, count ? clusters.front() : 0, count ? clusters.back() : 0,
             time_text(r.start_time).c_str(),
-            time_text(packed_later(r.start_time, r.clusters * r.seconds_per_cluster)).c_str(), r.record_type,
+            time_text(packed_later(r.start_time, count * r.seconds_per_cluster)).c_str(), r.record_type,
             r.image, r.repeat_no, r.end_length, r.index_sectors, r.open ? "open" : "closed",
             r.payload ? " payload" : "");
         out += line;

@@ -13,7 +13,7 @@ namespace mkdisk {
 constexpr std::uint64_t kFixtureStart = 2048;
 
 // "clean", "open", "full", "same-second", "two-days", "bad-clusters",
-// "listing";
+// "listing", "wrapped", "wrapped-same-channel";
 // false for an unknown name.
 bool fixture(const std::string& name, DiskSpec* spec);
 std::vector<std::string> fixture_names();

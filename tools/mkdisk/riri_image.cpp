@@ -181,22 +181,26 @@ void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec
     compute_geometry(p.sectors, p.sec_pre_clus, &g);
     const std::uint8_t low = static_cast<std::uint8_t>((r.channel & 0xF) | (r.record_type & 0x3) << 6);
     const std::uint8_t high = static_cast<std::uint8_t>((r.channel >> 4 & 0x3) | (r.record_type >> 2) << 2);
-    for (std::uint32_t k = 0; k < r.clusters; ++k) {
-        const std::uint32_t n = r.first_cluster + k;
-        const bool last = k + 1 == r.clusters;
+    const std::vector<std::uint32_t> clusters = clusters_of(r);
+    const auto count = static_cast<std::uint32_t>(clusters.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t n = clusters[k];
+        const bool last = k + 1 == count;
         const std::uint64_t dir_sector = p.start + kFirstDir + n / 16;
         Sector dir = img.read(dir_sector);
         std::uint8_t* item = &dir[(n % 16) * 32];
         item[0] = k == 0 ? 1 : 2;
         item[1] = low;
-        put16(item + 2, static_cast<std::uint16_t>(k == 0 ? r.clusters - 1 : k));
+        put16(item + 2, static_cast<std::uint16_t>(k == 0 ? count - 1 : k));
         put32(item + 4, later(r.start_time, k * r.seconds_per_cluster));
-        put32(item + 8, later(r.start_time, (k == 0 ? r.clusters : k + 1) * r.seconds_per_cluster));
-        put32(item + 12, !last || r.successor_unwritten ? n + 1 : (r.open ? 0xFFFFFFFFu : 0));
+        put32(item + 8, later(r.start_time, (k == 0 ? count : k + 1) * r.seconds_per_cluster));
+        put32(item + 12, !last                   ? clusters[k + 1]
+                         : r.successor_unwritten ? n + 1
+                                                 : (r.open ? 0xFFFFFFFFu : 0));
         put16(item + 16, (k == 0 || last) ? r.end_length : 0);
         put16(item + 18, k == 0 && r.index_length_in_item ? r.index_sectors : 0);
-        put32(item + 20, k == 0 ? 0 : n - 1);
-        put32(item + 24, r.first_cluster);
+        put32(item + 20, k == 0 ? 0 : clusters[k - 1]);
+        put32(item + 24, clusters.front());
         item[28] = r.image;
         item[29] = high;
         item[30] = r.repeat_no;
@@ -211,9 +215,9 @@ void write_recording(SectorImage& img, const DiskSpec& spec, const RecordingSpec
             write_payload(img, p.start + g.data_off + static_cast<std::uint64_t>(n) * p.sec_pre_clus,
                           last && r.end_length != 0 ? r.end_length : p.sec_pre_clus);
     }
-    if (r.index_sectors != 0) {
+    if (r.index_sectors != 0 && count != 0) {
         const std::uint64_t first =
-            p.start + g.data_off + static_cast<std::uint64_t>(r.first_cluster) * p.sec_pre_clus;
+            p.start + g.data_off + static_cast<std::uint64_t>(clusters.front()) * p.sec_pre_clus;
         Sector head = img.read(first);
         std::memcpy(head.data(), "TQII", 4);
         put32(&head[4], r.index_sectors * 512u);
@@ -233,6 +237,16 @@ void write_device_log(SectorImage& img, const PartitionSpec& p, const Geometry& 
 }
 
 } // namespace
+
+std::vector<std::uint32_t> clusters_of(const RecordingSpec& r)
+{
+    if (!r.cluster_list.empty())
+        return r.cluster_list;
+    std::vector<std::uint32_t> clusters(r.clusters);
+    for (std::uint32_t k = 0; k < r.clusters; ++k)
+        clusters[k] = r.first_cluster + k;
+    return clusters;
+}
 
 std::uint8_t payload_byte(std::uint64_t sector, unsigned offset)
 {

@@ -43,6 +43,9 @@ struct RecordingSpec
     int partition = 0;
     std::uint32_t first_cluster = 0;
     std::uint32_t clusters = 1;
+    // When not empty, the file's clusters in order instead (first_cluster and
+    // clusters unused): another channel's recording took the ones between.
+    std::vector<std::uint32_t> cluster_list;
     unsigned channel = 0;
     unsigned record_type = 0;
     std::uint32_t start_time = 0; // packed
@@ -83,6 +86,9 @@ struct Geometry
 };
 
 bool compute_geometry(std::uint64_t sectors, std::uint32_t sec_pre_clus, Geometry* g);
+
+// The clusters of a recording in file order.
+std::vector<std::uint32_t> clusters_of(const RecordingSpec& r);
 
 // Creates (or replaces) a sparse image file; false with a reason on failure.
 bool write_image(const std::string& path, const DiskSpec& spec, std::string* error);

@@ -1,17 +1,25 @@
 // The recording-storage exports as callers reach them: before any vehicle
 // disk is mounted every call answers with its failure result; over a disk
 // image the log query brings the file system up, and the search and export
-// find and copy the image's recordings.
+// find and copy the image's recordings (a recording behind its index part to
+// its end, and one whose sectors cannot all be read); over every fixture the
+// search of every channel at once finds what the channels find one by one.
 #include "fs/storage/search_file_info.h"
 #include "tests/engine/win32/morvant_library.h"
+#include "tests/fs/storage/export_reports.h"
+#include "tests/fs/storage/search_rows.h"
+#include "tools/mkdisk/fixtures.h"
 #include "tools/mkdisk/riri_image.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,30 +75,47 @@ TEST(MorvantStorageExports, AnExportOfNothingIsRefusedAndCancelAlwaysAnswers)
     EXPECT_EQ(lib.get<CancelFn>("PLAY_ExportFileCancel")(), 1u);
 }
 
-// One partition: two recordings of channels 0 and 1 with payload, and a
-// device log of two items.
+constexpr std::uint64_t kPartitionStart = 2048;
+constexpr std::uint32_t kFirstData = 1187; // rev_clus of the 3,800,000-sector partition
+constexpr std::uint16_t kIndexSectors = 64;
+
+// The first sector of cluster n of the partition.
+std::uint64_t ClusterSector(std::uint32_t n)
+{
+    mkdisk::Geometry g;
+    mkdisk::compute_geometry(3800000, 64, &g);
+    return kPartitionStart + g.data_off + std::uint64_t(n) * 64;
+}
+
+// One partition: two recordings of channels 0 and 1 with payload, the first
+// behind an index part of one cluster, the second without; then one of
+// channel 2 behind an index part, the last on the disk; and a device log of
+// two items.
 mkdisk::DiskSpec ImageLayout()
 {
     mkdisk::DiskSpec layout;
-    layout.sectors = 2048 + 3800000;
+    layout.sectors = kPartitionStart + 3800000;
     mkdisk::PartitionSpec p;
-    p.start = 2048;
+    p.start = kPartitionStart;
     p.sectors = 3800000;
-    const std::uint32_t first = 1187; // rev_clus of this partition
-    for (unsigned i = 0; i < 2; ++i) {
+    const std::uint32_t clusters[3] = {3, 2, 4};
+    std::uint32_t first = kFirstData;
+    for (unsigned i = 0; i < 3; ++i) {
         mkdisk::RecordingSpec r;
-        r.first_cluster = first + 2 * i;
-        r.clusters = 2;
+        r.first_cluster = first;
+        r.clusters = clusters[i];
         r.channel = i;
-        r.start_time = mkdisk::packed(2013, 5, 17, 10, 2 * i, 0);
+        r.start_time = mkdisk::packed(2013, 5, 17, 10, 4 * i, 0);
         r.end_length = 20;
         r.image = 2;
         r.payload = true;
+        r.index_sectors = i == 1 ? 0 : kIndexSectors;
         layout.recordings.push_back(r);
+        first += clusters[i];
     }
     p.start_time1 = layout.recordings.front().start_time;
-    p.end_time1 = mkdisk::packed(2013, 5, 17, 10, 4, 0);
-    p.current_cluster = first + 3;
+    p.end_time1 = mkdisk::packed(2013, 5, 17, 10, 12, 0);
+    p.current_cluster = first - 1;
     p.index_synced_cluster = p.current_cluster;
     // Header with counters A = 2, B = 0; items of types 512 and 783.
     p.device_log.assign(64, 0);
@@ -108,17 +133,21 @@ mkdisk::DiskSpec ImageLayout()
     return layout;
 }
 
-struct Exported
+// Sectors [from, to) of a recording's payload as mkdisk wrote it.
+std::vector<std::uint8_t> PayloadOf(std::uint32_t first_cluster, std::uint32_t from, std::uint32_t to)
 {
-    int last_code = 99;
-    bool ended = false;
-};
+    std::vector<std::uint8_t> bytes;
+    for (std::uint64_t sector = ClusterSector(first_cluster) + from;
+         sector < ClusterSector(first_cluster) + to; ++sector)
+        for (unsigned i = 0; i < 512; ++i)
+            bytes.push_back(mkdisk::payload_byte(sector, i));
+    return bytes;
+}
 
-void __stdcall OnExport(int code, int value, void* user)
+std::vector<std::uint8_t> ContentOf(const std::string& path)
 {
-    Exported* e = static_cast<Exported*>(user);
-    e->last_code = code;
-    e->ended = code != 0;
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(MorvantStorageExports, OverADiskImageTheLogSearchAndExportWork)
@@ -144,23 +173,73 @@ TEST(MorvantStorageExports, OverADiskImageTheLogSearchAndExportWork)
 
         void* found = nullptr;
         ASSERT_EQ(lib.get<SearchStartFn>("PLAY_SearchFileStart")(0, 0, kRange, &count, &found), 0);
-        ASSERT_EQ(count, 2u);
+        ASSERT_EQ(count, 3u);
         const auto* records = static_cast<const storage::SearchFileInfo*>(found);
         EXPECT_EQ(records[1].channel, 2u);
-        EXPECT_EQ(records[1].start[4], 2u);
+        EXPECT_EQ(records[1].start[4], 4u);
 
-        Exported exported;
-        ASSERT_EQ(lib.get<ExportFn>("PLAY_ExportFile")(records[0].path, copy.c_str(), &OnExport, &exported),
-                  1u);
-        for (int i = 0; i < 2000 && !exported.ended; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_EQ(exported.last_code, 1);
+        // A complete copy of a recording behind its index part: (2 x 64 + 20 - 64) sectors.
+        using storage::testing::ExportReports;
+        using storage::testing::Report;
+        const ExportFn export_file = lib.get<ExportFn>("PLAY_ExportFile");
+        ExportReports whole;
+        ASSERT_EQ(export_file(records[0].path, copy.c_str(), &ExportReports::Callback, &whole), 1u);
+        EXPECT_EQ(whole.WaitForEnd(), (std::vector<Report>{{0, 100}, {1, 100}}));
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the thread closes its files
-        EXPECT_EQ(std::filesystem::file_size(copy), records[0].find_data.size);
+        EXPECT_EQ(records[0].find_data.size, 84u * 512);
+        EXPECT_EQ(ContentOf(copy), PayloadOf(kFirstData, kIndexSectors, 2 * 64 + 20));
+
+        // The image ends in the middle of the last recording: its later sectors cannot be read.
+        std::filesystem::resize_file(image, (ClusterSector(kFirstData + 7) + 10) * 512);
+        ExportReports cut;
+        ASSERT_EQ(export_file(records[2].path, copy.c_str(), &ExportReports::Callback, &cut), 1u);
+        const std::vector<Report> codes = cut.WaitForEnd();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), (Report{-1, 0}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         lib.get<NoArgumentFn>("PLAY_SearchFileEnd")();
     }
     _putenv_s("KESTRIN_DISK_IMAGES", "");
     std::remove(copy.c_str());
+    std::remove(image.c_str());
+}
+
+// The days every fixture records on.
+const std::uint32_t kFixtureDays[12] = {2013, 5, 16, 0, 0, 0, 2013, 5, 20, 24, 0, 0};
+constexpr std::uint32_t kChannels = 16;
+
+TEST(MorvantStorageExports, OnEveryFixtureEveryChannelAtOnceFindsWhatTheChannelsFindOneByOne)
+{
+    const std::string image = std::filesystem::temp_directory_path().string() + "\\storage-fixture.img";
+    MorvantLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    const SearchStartFn search_start = lib.get<SearchStartFn>("PLAY_SearchFileStart");
+    const auto search = [&](std::uint32_t channel) {
+        std::uint32_t count = 0;
+        void* records = nullptr;
+        EXPECT_EQ(search_start(0, channel, kFixtureDays, &count, &records), 0);
+        return storage::testing::RowsOf(static_cast<const storage::SearchFileInfo*>(records), count);
+    };
+    for (const std::string& fixture : mkdisk::fixture_names()) {
+        mkdisk::DiskSpec spec;
+        ASSERT_TRUE(mkdisk::fixture(fixture, &spec));
+        std::string error;
+        ASSERT_TRUE(mkdisk::write_image(image, spec, &error)) << error;
+        _putenv_s("KESTRIN_DISK_IMAGES", image.c_str());
+        ASSERT_EQ(lib.get<std::uint32_t(__stdcall*)()>("PLAY_InitDisk")(), 1u);
+
+        const std::vector<storage::testing::SearchRow> all = search(0);
+        std::vector<storage::testing::SearchRow> channels;
+        for (std::uint32_t channel = 1; channel <= kChannels; ++channel) {
+            const std::vector<storage::testing::SearchRow> one = search(channel);
+            channels.insert(channels.end(), one.begin(), one.end());
+        }
+        EXPECT_FALSE(all.empty()) << fixture;
+        EXPECT_TRUE(storage::testing::InSearchOrder(all)) << fixture;
+        EXPECT_EQ(storage::testing::Sorted(all), storage::testing::Sorted(channels)) << fixture;
+    }
+    lib.get<NoArgumentFn>("PLAY_SearchFileEnd")();
+    _putenv_s("KESTRIN_DISK_IMAGES", "");
     std::remove(image.c_str());
 }
 

@@ -1,14 +1,17 @@
 // The recording storage over mkdisk images, through the real file system:
-// the search returns what the image holds, the export copies it, the GPS
-// query reads the GPS log of the device-log area.
+// the search returns what the image holds (every channel at once the same as
+// channel by channel, on every fixture), the export copies it, the GPS query
+// reads the GPS log of the device-log area.
 #include "fs/storage/disk_operator.h"
 #include "fs/storage/record_file_search.h"
 #include "fs/storage/tq_storage_disk.h"
+#include "fs/tq_file.h"
 #include "tests/fs/fs_harness.h"
 #include "tests/fs/listing_disk.h"
 #include "tests/fs/storage/export_reports.h"
 #include "tests/fs/storage/fake_storage_disk.h"
 #include "tests/fs/storage/log_bytes.h"
+#include "tests/fs/storage/search_rows.h"
 #include "tools/mkdisk/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +31,7 @@ namespace {
 
 using riri::testing::FsHarness;
 using riri::testing::TempImage;
+using testing::Report;
 
 constexpr std::uint32_t kFirstData = 1187; // rev_clus of the standard partition
 constexpr std::uint32_t kSectorsPerCluster = 64;
@@ -180,10 +184,45 @@ TEST_F(StorageImageTest, BatchesOverTheRealListingKeepTheOrder)
     EXPECT_EQ(clusters, expected);
 }
 
+// The recorder's channels.
+constexpr std::uint32_t kChannels = 16;
+// The days every fixture records on.
+const TimeRange kFixtureDays{2013, 5, 16, 0, 0, 0, 2013, 5, 20, 24, 0, 0};
+
+TEST(StorageFixtureSearch, EveryChannelAtOnceFindsWhatTheChannelsFindOneByOne)
+{
+    for (const std::string& fixture : mkdisk::fixture_names()) {
+        TempImage image(riri::testing::fixture_disk(fixture));
+        FsHarness harness(image.path());
+        harness.host().keep_traces = false;
+        harness.init();
+        TqStorageDisk disk{&harness.fs()};
+        CDiskOperator disk_operator{disk};
+        const auto search = [&](std::uint32_t channel) {
+            std::uint32_t count = 0;
+            SearchFileInfo* records = nullptr;
+            EXPECT_EQ(disk_operator.SearchFileStart(0, channel, kFixtureDays, &count, &records), 0);
+            return testing::RowsOf(records, count);
+        };
+        const std::vector<testing::SearchRow> all = search(0);
+        std::vector<testing::SearchRow> channels;
+        for (std::uint32_t channel = 1; channel <= kChannels; ++channel) {
+            const std::vector<testing::SearchRow> one = search(channel);
+            channels.insert(channels.end(), one.begin(), one.end());
+        }
+        EXPECT_FALSE(all.empty()) << fixture;
+        EXPECT_TRUE(testing::InSearchOrder(all)) << fixture;
+        EXPECT_EQ(testing::Sorted(all), testing::Sorted(channels)) << fixture;
+    }
+}
+
 class ImageExportTest : public StorageImageTest
 {
   protected:
-    ImageExportTest() : destination(image.path() + ".exported") {}
+    explicit ImageExportTest(const mkdisk::DiskSpec& layout = Disk(TwoDays()))
+        : StorageImageTest(layout), destination(image.path() + ".exported")
+    {
+    }
     ~ImageExportTest() override
     {
         // The thread closes its files after its last report.
@@ -234,6 +273,89 @@ TEST_F(ImageExportTest, AnUnreadableSectorBeforeTheEndFailsTheExport)
     const std::vector<std::pair<int, int>> codes = reports.WaitForEnd();
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), (std::pair{-1, 0}));
+}
+
+// The usual recording of a recorder disk: its index part first, which a new
+// handle of the file system steps over. A three-second alarm recording of
+// 95,232 bytes behind 262,144 bytes of index, and one of 1,026,048 bytes.
+constexpr std::uint16_t kIndexSectors = 512;
+constexpr std::uint32_t kIndexBytes = kIndexSectors * 512;
+
+std::vector<mkdisk::RecordingSpec> IndexedRecordings()
+{
+    mkdisk::RecordingSpec alarm = Recording(kFirstData, 11, 0, mkdisk::packed(2013, 5, 17, 10, 0, 0));
+    alarm.record_type = 1;
+    alarm.end_length = 58;
+    alarm.index_sectors = kIndexSectors;
+    mkdisk::RecordingSpec longer = Recording(kFirstData + 11, 40, 1, mkdisk::packed(2013, 5, 17, 10, 11, 0));
+    longer.index_sectors = kIndexSectors;
+    return {alarm, longer};
+}
+
+class IndexedExportTest : public ImageExportTest
+{
+  protected:
+    IndexedExportTest() : ImageExportTest(Disk(IndexedRecordings())) {}
+
+    // What a new handle of the same path reads.
+    std::vector<std::uint8_t> ReadThroughANewHandle(const char* path)
+    {
+        riri::TqHandle* h = riri::tq_fopen(harness.fs(), path, "rb");
+        EXPECT_NE(h, nullptr) << path;
+        if (h == nullptr)
+            return {};
+        std::vector<std::uint8_t> all = riri::testing::read_to_end(harness.fs(), h, 65536);
+        riri::tq_fclose(harness.fs(), h);
+        return all;
+    }
+
+    std::vector<Report> Export(const SearchFileInfo& found)
+    {
+        testing::ExportReports reports;
+        EXPECT_EQ(disk_operator.ExportFile(found.path, destination.c_str(), &testing::ExportReports::Callback,
+                                           &reports),
+                  1u);
+        return reports.WaitForEnd();
+    }
+};
+
+TEST_F(IndexedExportTest, ACompleteCopyBehindTheIndexPartReportsTheEnd)
+{
+    struct Case
+    {
+        std::uint32_t channel;
+        std::uint32_t first_cluster;
+        std::uint32_t bytes;
+        std::vector<Report> reports;
+    };
+    const Case cases[] = {
+        {1, kFirstData, 95232, {{0, 100}, {1, 100}}},
+        {2, kFirstData + 11, 1026048, {{0, 49}, {0, 99}, {0, 100}, {1, 100}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<SearchFileInfo> found = Search(c.channel, kBothDays);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].find_data.size, c.bytes);
+        EXPECT_EQ(Export(found[0]), c.reports) << found[0].path;
+        const std::vector<std::uint8_t> written = Written();
+        EXPECT_EQ(written, ReadThroughANewHandle(found[0].path));
+        EXPECT_EQ(written,
+                  riri::testing::recording_bytes(c.first_cluster, kIndexBytes, kIndexBytes + c.bytes));
+    }
+}
+
+TEST_F(IndexedExportTest, AnUnreadableSectorBehindTheIndexPartStillFails)
+{
+    const std::vector<SearchFileInfo> found = Search(2, kBothDays);
+    ASSERT_EQ(found.size(), 1u);
+    mkdisk::Geometry g;
+    mkdisk::compute_geometry(3800000, kSectorsPerCluster, &g);
+    const std::uint64_t middle =
+        mkdisk::kFixtureStart + g.data_off + std::uint64_t(kFirstData + 11 + 20) * 64;
+    harness.disk().fail_read(0, middle);
+    const std::vector<Report> reports = Export(found[0]);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), (Report{-1, 0}));
 }
 
 const testing::GpsFix kFixes[] = {

@@ -1,6 +1,7 @@
 #include "diskaccess/recording_source.h"
 
 #include "diskaccess/disk_file_system.h"
+#include "fs/copy_extent.h"
 #include "fs/le_bytes.h"
 #include "fs/tq_file.h"
 #include "platform/hullgate/os_error.h"
@@ -66,7 +67,7 @@ RecordingSpan FindRecordingSpan(RecordingSource& source, void* file)
 {
     const std::uint32_t placed = source.Tell(file);
     const std::uint32_t end = source.End(file);
-    RecordingSpan span{placed, end > placed ? end - placed : 0, 0};
+    RecordingSpan span{placed, riri::CopyExtent(placed, end).bytes(), 0};
     std::vector<std::uint8_t> head(kHeadRead);
     const std::uint32_t got = source.Read(file, head.data(), kHeadRead);
     if (got >= kShortestIndex && std::memcmp(head.data(), "TQII", 4) == 0) {

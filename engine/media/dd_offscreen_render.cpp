@@ -77,11 +77,15 @@ bool DDOffscreenRender::SetUp()
     ReleaseAll();
     GetMonitorOrigin(window_, monitor_origin_);
     ddraw_ = CreateDirectDrawForWindow(devices_, window_);
-    bool ready = ddraw_ && (primary_ = CreatePrimarySurface(ddraw_, window_)) != nullptr;
+    // The capabilities are read before the window is touched: Wine's
+    // cooperative level makes the window a Direct3D target for good, which
+    // hides the GDI render that the port output falls back to.
+    DDCAPS driver_caps{};
+    driver_caps.dwSize = sizeof(driver_caps);
+    bool ready = ddraw_ && SUCCEEDED(ddraw_->GetCaps(&driver_caps, nullptr)) && capable_(driver_caps);
     if (ready) {
-        DDCAPS driver_caps{};
-        driver_caps.dwSize = sizeof(driver_caps);
-        ready = SUCCEEDED(ddraw_->GetCaps(&driver_caps, nullptr)) && capable_(driver_caps) &&
+        window_level_set_ = true;
+        ready = (primary_ = CreatePrimarySurface(ddraw_, window_)) != nullptr &&
                 ReadDisplaySize(ddraw_, screen_width_, screen_height_) && CreateSurfaces();
     }
     if (!ready)
@@ -118,9 +122,11 @@ void DDOffscreenRender::ReleaseAll()
     ReleaseInterface(video_);
     ReleaseInterface(primary_);
     if (ddraw_) {
-        ddraw_->SetCooperativeLevel(window_, DDSCL_NORMAL);
+        if (window_level_set_)
+            ddraw_->SetCooperativeLevel(window_, DDSCL_NORMAL);
         ReleaseInterface(ddraw_);
     }
+    window_level_set_ = false;
     packer_ = nullptr;
 }
 

@@ -57,6 +57,8 @@ class DDOffscreenRender final : public VideoRender
     // Guards the RGB surface against UpdatePosition, Render and Close.
     engine::CriticalSection rgb_lock_;
     IDirectDraw7* ddraw_ = nullptr;
+    // The cooperative level was set on the window (and is reset at release).
+    bool window_level_set_ = false;
     IDirectDrawSurface7* primary_ = nullptr;
     IDirectDrawSurface7* video_ = nullptr;
     IDirectDrawSurface7* rgb_ = nullptr;

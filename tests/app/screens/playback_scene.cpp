@@ -1,7 +1,9 @@
 // End to end: a skinned base dialog owns a child window into which the
-// engine plays a recording of a vehicle-disk image. The engine's file-end
-// callback posts the registered file-end message, as the main window's
-// player listener does; the dialog's handler must see it exactly once.
+// engine plays a recording of a vehicle-disk image. The screenshot must show
+// the recording's test pattern in that window, and so must the device context
+// that the draw callback gets. The engine's file-end callback posts the
+// registered file-end message, as the main window's player listener does; the
+// dialog's handler must see it exactly once.
 #include "app/core/common_dlg.h"
 #include "app/core/registered_messages.h"
 #include "disk_recording.h"
@@ -18,6 +20,26 @@ namespace screens {
 namespace {
 
 constexpr std::uint32_t kPort = 101;
+// The pane shows the 176 x 144 recording at twice its size.
+constexpr int kPaneWidth = 352, kPaneHeight = 288, kScale = 2;
+
+// Parts of the recording's test pattern (ffmpeg's testsrc) that keep their
+// colour in every picture, in picture pixels.
+struct PatternSpot
+{
+    const char* name;
+    int x, y;
+    COLORREF colour;
+};
+constexpr PatternSpot kPatternSpots[] = {
+    {"black", 4, 52, RGB(0, 0, 0)},        {"red", 144, 40, RGB(255, 0, 0)},
+    {"magenta", 48, 60, RGB(255, 0, 255)}, {"blue", 76, 56, RGB(0, 0, 255)},
+    {"yellow", 100, 56, RGB(255, 255, 0)}, {"green", 116, 60, RGB(0, 255, 0)},
+    {"cyan", 36, 60, RGB(0, 255, 255)},    {"white", 168, 40, RGB(255, 255, 255)},
+};
+// Lossy coding and the studio-range conversion move a colour a little.
+constexpr int kPatternTolerance = 40;
+constexpr int kPictureColours = 8;
 
 class PlaybackDlg : public kestrin::CCommonDlg
 {
@@ -31,7 +53,7 @@ class PlaybackDlg : public kestrin::CCommonDlg
     BOOL OnInitDialog() override
     {
         const BOOL made = CCommonDlg::OnInitDialog();
-        const RECT place{20, 40, 20 + 352, 40 + 288};
+        const RECT place{20, 40, 20 + kPaneWidth, 40 + kPaneHeight};
         pane.CreateEx(0, ui::RegisterPlainClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))),
                       L"", WS_CHILD | WS_VISIBLE, place, Handle(), 1200);
         return made;
@@ -49,16 +71,17 @@ class PlaybackDlg : public kestrin::CCommonDlg
 
 // Pictures the engine's render drew into the pane, and the most colours seen
 // in one of them, sampled on a grid of the device context of its draw hook
-// (reported: under Wine the render's pictures do not reach that context).
+// (a context that cannot be read answers CLR_INVALID everywhere).
 int g_draws = 0;
 int g_picture_colours = 0;
 void CALLBACK OnDraw(std::uint32_t, HDC dc, void*)
 {
     ++g_draws;
     std::set<COLORREF> colours;
-    for (int y = 4; y < 144; y += 9)
-        for (int x = 4; x < 176; x += 11)
+    for (int y = 4; y < kPaneHeight; y += 18)
+        for (int x = 4; x < kPaneWidth; x += 22)
             colours.insert(GetPixel(dc, x, y));
+    colours.erase(CLR_INVALID);
     g_picture_colours = (std::max)(g_picture_colours, static_cast<int>(colours.size()));
 }
 
@@ -110,6 +133,13 @@ int PlaybackScene(Phases& phases, const char* image)
         Pump(50);
     phases.Skin("close", ScreenPoint(dialog, dialog.GetClientRect().right - 30, 5), 139, true);
     phases.Colour("background", ScreenPoint(dialog, 10, 200), RGB(200, 210, 230));
+    for (const PatternSpot& spot : kPatternSpots)
+        phases.Near(std::string("picture-") + spot.name,
+                    ScreenPoint(dialog.pane, spot.x * kScale + 1, spot.y * kScale + 1), spot.colour,
+                    kPatternTolerance);
+    const POINT pane = ScreenPoint(dialog.pane, 0, 0);
+    phases.Varied("picture", RECT{pane.x, pane.y, pane.x + kPaneWidth, pane.y + kPaneHeight},
+                  kPictureColours);
     const bool shot = phases.Shoot();
 
     const bool ended = WaitFor(dialog, 1, 20000);
@@ -119,7 +149,7 @@ int PlaybackScene(Phases& phases, const char* image)
     std::fprintf(stderr, "file-end messages: %d, port %ld; pictures drawn: %d, up to %d colours\n",
                  dialog.file_ends, static_cast<long>(dialog.ended_port), g_draws, g_picture_colours);
     if (!shot || !ended || dialog.file_ends != 1 || dialog.ended_port != static_cast<LPARAM>(kPort) ||
-        g_draws == 0)
+        g_picture_colours < kPictureColours)
         return 1;
     return 0;
 }

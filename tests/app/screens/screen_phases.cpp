@@ -45,6 +45,14 @@ void Phases::Colour(const std::string& label, POINT at, COLORREF colour)
     probes_ += line;
 }
 
+void Phases::Near(const std::string& label, POINT at, COLORREF colour, int tolerance)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "near %s %ld %ld %02X%02X%02X %d\n", label.c_str(), at.x, at.y,
+                  GetRValue(colour), GetGValue(colour), GetBValue(colour), tolerance);
+    probes_ += line;
+}
+
 void Phases::Varied(const std::string& label, const RECT& r, int min_colours)
 {
     char line[160];

@@ -17,9 +17,11 @@ class Phases
     // Probe lines, in screen coordinates:
     //   skin LABEL X Y ID top|bottom   the colour of a skin bitmap's half
     //   colour LABEL X Y RRGGBB
+    //   near LABEL X Y RRGGBB TOL      each channel within TOL of that colour
     //   varied LABEL X Y W H MIN       at least MIN colours in the rectangle
     void Skin(const std::string& label, POINT at, int id, bool top);
     void Colour(const std::string& label, POINT at, COLORREF colour);
+    void Near(const std::string& label, POINT at, COLORREF colour, int tolerance);
     void Varied(const std::string& label, const RECT& screen_rect, int min_colours);
 
     // Writes the probes of this phase; false when no screenshot came.

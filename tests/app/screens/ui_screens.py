@@ -2,6 +2,7 @@
 screenshot (<scene>-<n>.ppm) against its probes (<scene>-<n>.probes):
   skin LABEL X Y ID top|bottom   the colour of that half of the skin bitmap
   colour LABEL X Y RRGGBB        exactly that colour
+  near LABEL X Y RRGGBB TOL      each channel within TOL of that colour
   varied LABEL X Y W H MIN       at least MIN different colours in the rectangle
 """
 import os
@@ -48,6 +49,11 @@ def check(probe, image, skins):
         expected = skins[int(probe[4])][probe[5]] if kind == "skin" else probe[4].upper()
         got = pixel(image, x, y)
         return None if got == expected else f"{label} at ({x},{y}): {got}, expected {expected}"
+    if kind == "near":
+        x, y, tolerance = int(probe[2]), int(probe[3]), int(probe[5])
+        got = pixel(image, x, y)
+        close = all(abs(int(got[i:i + 2], 16) - int(probe[4][i:i + 2], 16)) <= tolerance for i in (0, 2, 4))
+        return None if close else f"{label} at ({x},{y}): {got}, expected {probe[4].upper()} within {tolerance}"
     if kind == "varied":
         x, y, w, h, least = (int(v) for v in probe[2:7])
         colours = {pixel(image, x + i, y + j) for i in range(w) for j in range(h)}

@@ -1,11 +1,15 @@
 // Shows pictures and plays sound through the renders for checks made from
 // outside Wine (a screenshot of the X display, a recording of the null sink):
 //   render_output_probe bars <ready-file> <done-file>
-//     draws colour bars through the GDI render into a 352 x 288 window (1:1)
-//     and a 704 x 576 window (stretched), writes the two client areas' screen
-//     origins to <ready-file> and redraws until <done-file> exists.
+//     draws colour bars through the GDI render into a 352 x 288 window (1:1),
+//     a 704 x 576 window (stretched) and a 352 x 288 child window that the
+//     offscreen render was refused on first (as the port output tries it),
+//     writes the three client areas' screen origins to <ready-file> and
+//     redraws until <done-file> exists.
 //   render_output_probe tone
 //     plays two seconds of a 1 kHz tone through the render manager.
+#include "engine/media/dd_offscreen_render.h"
+#include "engine/media/ddraw_device_list.h"
 #include "engine/media/gdi_render.h"
 #include "engine/media/render_manager.h"
 #include "test_picture.h"
@@ -27,27 +31,46 @@ bool FileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A window and the GDI render that draws into it.
+bool NeverCapable(const DDCAPS&)
+{
+    return false;
+}
+
+// A window and the GDI render that draws into it: the window itself, or a
+// child window filling it on which the offscreen render failed its set-up
+// twice before.
 struct BarsPane
 {
     TestWindow window;
+    HWND target = nullptr;
     media::GDIRender render;
 
-    BarsPane(int x, int y, int width, int height) : window(x, y, width, height)
+    BarsPane(int x, int y, int width, int height, bool child_after_offscreen = false)
+        : window(x, y, width, height), target(window.handle())
     {
-        render.Init(101, window.handle(), 352, 288, nullptr);
+        if (child_after_offscreen) {
+            target = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+                                     window.handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+            media::DDrawDeviceList devices;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                media::DDOffscreenRender offscreen(NeverCapable);
+                offscreen.SetDeviceList(&devices);
+                offscreen.Init(101, target, 352, 288, nullptr);
+            }
+        }
+        render.Init(101, target, 352, 288, nullptr);
     }
     POINT Origin() const
     {
         POINT origin{0, 0};
-        ClientToScreen(window.handle(), &origin);
+        ClientToScreen(target, &origin);
         return origin;
     }
 };
 
 int ShowBars(const char* ready_file, const char* done_file)
 {
-    BarsPane panes[] = {{200, 150, 352, 288}, {560, 150, 704, 576}};
+    BarsPane panes[] = {{200, 150, 352, 288}, {560, 150, 704, 576}, {200, 500, 352, 288, true}};
     const TestPicture bars = ColourBars(352, 288, kBars);
     bool announced = false;
     for (int waited = 0; waited < 60000 && !FileExists(done_file); waited += 50) {

@@ -1,7 +1,8 @@
-"""screenshot_bars.py <ppm> <x> <y> <x2> <y2>: the eight bars of the probe,
-44 pixels wide at 1:1 in the window at (x, y) and stretched to 88 pixels in
-the 704 x 576 window at (x2, y2), hold exactly the RGB values that the colour
-conversion's reference vectors give."""
+"""screenshot_bars.py <ppm> <x> <y> <x2> <y2> <x3> <y3>: the eight bars of the
+probe, 44 pixels wide at 1:1 in the window at (x, y) and in the child window
+at (x3, y3) and stretched to 88 pixels in the 704 x 576 window at (x2, y2),
+hold exactly the RGB values that the colour conversion's reference vectors
+give."""
 import sys
 
 # (Y, U, V) -> (R, G, B) reference vectors of the GDI render's conversion.
@@ -43,9 +44,10 @@ def check_window(width, pixels, left, top, scale):
 
 def main():
     width, pixels = read_ppm(sys.argv[1])
-    origins = [int(v) for v in sys.argv[2:6]]
+    origins = [int(v) for v in sys.argv[2:8]]
     bad = check_window(width, pixels, origins[0], origins[1], 1)
     bad += check_window(width, pixels, origins[2], origins[3], 2)
+    bad += check_window(width, pixels, origins[4], origins[5], 1)
     print("bars: ok" if not bad else f"bars: {bad} pixels differ")
     return 1 if bad else 0
 

@@ -79,6 +79,15 @@ DiskSpec open()
     return spec;
 }
 
+// "open" on a partition of driver type 4, whose repair ends open files at
+// the shutdown time.
+DiskSpec open_type4()
+{
+    DiskSpec spec = open();
+    spec.partitions[0].type = 4;
+    return spec;
+}
+
 // The write position within 256 clusters of the end: wraps at start-up.
 DiskSpec full()
 {
@@ -179,7 +188,7 @@ std::string time_text(std::uint32_t t)
 
 std::vector<std::string> fixture_names()
 {
-    return {"clean", "open", "full", "same-second", "two-days", "bad-clusters", "listing"};
+    return {"clean", "open", "open-type4", "full", "same-second", "two-days", "bad-clusters", "listing"};
 }
 
 bool fixture(const std::string& name, DiskSpec* spec)
@@ -188,6 +197,8 @@ bool fixture(const std::string& name, DiskSpec* spec)
         *spec = clean();
     else if (name == "open")
         *spec = open();
+    else if (name == "open-type4")
+        *spec = open_type4();
     else if (name == "full")
         *spec = full();
     else if (name == "same-second")

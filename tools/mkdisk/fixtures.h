@@ -12,7 +12,7 @@ namespace mkdisk {
 // Partition 0 of every fixture starts at kFixtureStart.
 constexpr std::uint64_t kFixtureStart = 2048;
 
-// "clean", "open", "full", "same-second", "two-days", "bad-clusters",
+// "clean", "open", "open-type4", "full", "same-second", "two-days", "bad-clusters",
 // "listing";
 // false for an unknown name.
 bool fixture(const std::string& name, DiskSpec* spec);

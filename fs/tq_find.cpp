@@ -2,6 +2,7 @@
 
 #include "fs/buffer_cache.h"
 #include "fs/cluster_nav.h"
+#include "fs/date_time.h"
 #include "fs/dir_item.h"
 #include "fs/disk_layout.h"
 #include "fs/driver_table.h"
@@ -12,7 +13,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace riri {
 namespace {
@@ -87,22 +87,6 @@ int next_day(TqHandle& h, TqFindData* data)
     return -1;
 }
 
-// Callers compare the start with their own mktime of the listed time: local
-// time with the zone's daylight saving, not the standard time of DateTime.
-std::int64_t local_start_seconds(const PackedFields& s)
-{
-    std::tm t{};
-    t.tm_year = static_cast<int>(s.year) - 1900;
-    t.tm_mon = static_cast<int>(s.month) - 1;
-    t.tm_mday = static_cast<int>(s.day);
-    t.tm_hour = static_cast<int>(s.hour);
-    t.tm_min = static_cast<int>(s.minute);
-    t.tm_sec = static_cast<int>(s.second);
-    t.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&t);
-    return seconds == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(seconds);
-}
-
 void fill_recording_entry(const TqHandle& h, TqFindData* data)
 {
     const DirItem& item = h.file.item;
@@ -118,7 +102,9 @@ void fill_recording_entry(const TqHandle& h, TqFindData* data)
     name.picture = h.file.image == 0;
     format_listing_name(data->name, sizeof data->name, name);
     data->attribute = item.first_cluster_no;
-    data->start_time = local_start_seconds(s);
+    // Callers compare it with their own mktime of the listed time.
+    const std::int64_t seconds = MktimeSeconds(s.year, s.month, s.day, s.hour, s.minute, s.second);
+    data->start_time = seconds < 0 ? 0 : seconds;
     const std::uint32_t sectors =
         item.item_num * h.driver->pdp.sec_pre_clus + item.end_length - item.index_sectors;
     data->size = static_cast<std::uint32_t>(sectors * kSectorSize);

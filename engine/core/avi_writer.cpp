@@ -92,6 +92,7 @@ bool AviWriter::SetResize(std::uint32_t width, std::uint32_t height)
 bool AviWriter::Open(const char* path)
 {
     Guard guard(lock_);
+    writeFailed_ = false;
     return OpenLocked(path);
 }
 
@@ -141,9 +142,7 @@ bool AviWriter::Stop()
     ClearLocked();
     callback_ = nullptr;
     user_ = nullptr;
-    const bool succeeded = !writeFailed_;
-    writeFailed_ = false;
-    return succeeded;
+    return !writeFailed_;
 }
 
 bool AviWriter::IsCopying() const

@@ -309,6 +309,20 @@ TEST_F(AviWriterTest, AFailedWriteIsReportedAndEndsWriting)
     EXPECT_TRUE(platform.files[0].closed);
 }
 
+TEST_F(AviWriterTest, AFailureIsReportedByEveryStopUntilTheNextConversion)
+{
+    platform.failWrite = 2;
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    const AviGraphPicture one_per_second{true, 352, 288, 1};
+    CopyVideo(kKeyFrame, one_per_second);
+    CopyVideo(kPFrame, one_per_second);
+    EXPECT_FALSE(writer.Stop()) << "the port's stop";
+    EXPECT_FALSE(writer.Stop()) << "PLAY_StopDataRecord after it";
+    ASSERT_TRUE(writer.Open("C:\\out\\b.avi"));
+    EXPECT_TRUE(CopyVideo(kKeyFrame, one_per_second));
+    EXPECT_TRUE(writer.Stop());
+}
+
 TEST_F(AviWriterTest, ANewFileThatCannotBeCreatedIsAFailure)
 {
     NameAnswer answer{0, 0, 0, "C:\\unwritable\\b.avi"};

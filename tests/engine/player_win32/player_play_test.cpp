@@ -145,16 +145,23 @@ void __stdcall HoldDecode(std::uint32_t, const std::uint8_t*, std::uint32_t, con
     WaitForSingleObject(g_release_decode, 30000);
 }
 
+// Opens the recording on the port and plays it with HoldDecode; true once
+// the play thread is held (until g_release_decode is set).
+bool PlayHeld(std::uint32_t port, const std::string& path, HWND window)
+{
+    const std::uint32_t held_before = g_held_decodes.load();
+    g_release_decode = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    return PLAY_OpenFile(port, path.c_str()) == 1 && PLAY_SetDecCallBack(port, &HoldDecode) == 1 &&
+           PLAY_Play(port, window) == 1 &&
+           WaitUntil([&] { return g_held_decodes.load() > held_before; }, 10000);
+}
+
 TEST(PlayerPlay, AStopThatCannotEndThePlayThreadFailsUntilTheThreadIsFree)
 {
     const std::string path = WriteRecording("kestrin_player_held.tqv");
     TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
     constexpr std::uint32_t port = 105;
-    g_release_decode = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
-    ASSERT_EQ(PLAY_SetDecCallBack(port, &HoldDecode), 1u);
-    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
-    ASSERT_TRUE(WaitUntil([] { return g_held_decodes.load() > 0; }, 10000));
+    ASSERT_TRUE(PlayHeld(port, path, window.handle()));
 
     const auto asked = Clock::now();
     EXPECT_EQ(PLAY_Stop(port), 0u);
@@ -165,6 +172,53 @@ TEST(PlayerPlay, AStopThatCannotEndThePlayThreadFailsUntilTheThreadIsFree)
     EXPECT_EQ(PLAY_Stop(port), 1u);
     EXPECT_EQ(PLAY_CloseFile(port), 1u);
     CloseHandle(g_release_decode);
+    DeleteFileA(path.c_str());
+}
+
+TEST(PlayerPlay, PlayAfterAStopThatTimedOutWaitsForTheOldPlayThread)
+{
+    const std::string path = WriteRecording("kestrin_player_replay.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 106;
+    ASSERT_TRUE(PlayHeld(port, path, window.handle()));
+    EXPECT_EQ(PLAY_Stop(port), 0u);
+
+    EXPECT_EQ(PLAY_Play(port, window.handle()), 0u) << "the old play thread still runs";
+    EXPECT_EQ(PLAY_GetLastError(port), 8u);
+    SetEvent(g_release_decode);
+    DisplayCount count;
+    ASSERT_EQ(PLAY_SetDisplayCallBack(port, &CountPicture, &count), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_Play(port, window.handle()) == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return count.pictures.load() > 5; }, 5000)) << "the new play shows pictures";
+
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    PLAY_SetDisplayCallBack(port, nullptr, nullptr);
+    CloseHandle(g_release_decode);
+    DeleteFileA(path.c_str());
+}
+
+TEST(PlayerPlay, PlayAfterPauseAndStopStartsAnew)
+{
+    const std::string path = WriteRecording("kestrin_player_pause_stop.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 107;
+    DisplayCount first;
+    ASSERT_EQ(PLAY_SetDisplayCallBack(port, &CountPicture, &first), 1u);
+    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return first.pictures.load() > 5; }, 5000));
+    ASSERT_EQ(PLAY_Pause(port, 1), 1u);
+    ASSERT_EQ(PLAY_Stop(port), 1u);
+
+    DisplayCount again;
+    ASSERT_EQ(PLAY_SetDisplayCallBack(port, &CountPicture, &again), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return again.pictures.load() > 5; }, 5000)) << again.pictures.load();
+
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    PLAY_SetDisplayCallBack(port, nullptr, nullptr);
     DeleteFileA(path.c_str());
 }
 

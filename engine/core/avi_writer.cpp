@@ -145,6 +145,12 @@ bool AviWriter::Stop()
     return !writeFailed_;
 }
 
+void AviWriter::ForgetFailure()
+{
+    Guard guard(lock_);
+    writeFailed_ = false;
+}
+
 bool AviWriter::IsCopying() const
 {
     Guard guard(lock_);

@@ -74,8 +74,11 @@ class AviWriter
 
     // Ends writing: the file closed, the callback and buffers released.
     // False when any write of this conversion failed, however often it is
-    // asked, until the next Open or Reset.
+    // asked, until the next Open, ForgetFailure or Reset.
     bool Stop();
+    // A data record of another kind starts: an earlier conversion's
+    // failure is not its result.
+    void ForgetFailure();
 
     // Routing of the graph: compressed video comes here while copying,
     // decoded pictures while re-encoding, decoded sound in both cases.

@@ -309,16 +309,22 @@ TEST_F(AviWriterTest, AFailedWriteIsReportedAndEndsWriting)
     EXPECT_TRUE(platform.files[0].closed);
 }
 
-TEST_F(AviWriterTest, AFailureIsReportedByEveryStopUntilTheNextConversion)
+TEST_F(AviWriterTest, AFailureIsReportedByEveryStopUntilTheNextRecordStarts)
 {
-    platform.failWrite = 2;
-    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
-    const AviGraphPicture one_per_second{true, 352, 288, 1};
-    CopyVideo(kKeyFrame, one_per_second);
-    CopyVideo(kPFrame, one_per_second);
-    EXPECT_FALSE(writer.Stop()) << "the port's stop";
-    EXPECT_FALSE(writer.Stop()) << "PLAY_StopDataRecord after it";
-    ASSERT_TRUE(writer.Open("C:\\out\\b.avi"));
+    const AviGraphPicture one_per_second{true, 352, 288, 1}; // nothing waits for sound
+    const auto fail_a_conversion = [&](const char* path) {
+        platform.failWrite = platform.writes + 2;
+        ASSERT_TRUE(writer.Open(path));
+        CopyVideo(kKeyFrame, one_per_second);
+        CopyVideo(kPFrame, one_per_second);
+        EXPECT_FALSE(writer.Stop()) << "the port's stop";
+        EXPECT_FALSE(writer.Stop()) << "PLAY_StopDataRecord after it";
+    };
+    fail_a_conversion("C:\\out\\a.avi");
+    writer.ForgetFailure(); // a raw data record starts
+    EXPECT_TRUE(writer.Stop());
+    fail_a_conversion("C:\\out\\b.avi");
+    ASSERT_TRUE(writer.Open("C:\\out\\c.avi"));
     EXPECT_TRUE(CopyVideo(kKeyFrame, one_per_second));
     EXPECT_TRUE(writer.Stop());
 }

@@ -103,6 +103,9 @@ TEST_F(PlayerControl, SteppingBackAndForwardLandsOnTheFramesAsked)
     ASSERT_EQ(PLAY_BackOne(port), 1u);
     EXPECT_TRUE(WaitUntil([&] { return PLAY_GetCurrentFrameNum(port) == 119; }, 3000))
         << PLAY_GetCurrentFrameNum(port);
+    // A step shows the next decoded picture: on a busy machine it may not
+    // be decoded yet.
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_GetBufferValue(port, 3) > 0; }, 3000));
     ASSERT_EQ(PLAY_OneByOne(port), 1u);
     EXPECT_TRUE(WaitUntil([&] { return PLAY_GetCurrentFrameNum(port) == 120; }, 3000))
         << PLAY_GetCurrentFrameNum(port);

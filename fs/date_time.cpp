@@ -57,6 +57,20 @@ std::int64_t LocalStandardOffset()
     return -std::int64_t(west);
 }
 
+std::int64_t MktimeSeconds(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
+                           std::uint32_t minute, std::uint32_t second)
+{
+    std::tm t{};
+    t.tm_year = int(year) - 1900;
+    t.tm_mon = int(month) - 1;
+    t.tm_mday = int(day);
+    t.tm_hour = int(hour);
+    t.tm_min = int(minute);
+    t.tm_sec = int(second);
+    t.tm_isdst = -1;
+    return std::int64_t(std::mktime(&t));
+}
+
 DateTime& DateTime::Set(std::uint32_t y, std::uint32_t mo, std::uint32_t d, std::uint32_t h, std::uint32_t mi,
                         std::uint32_t s)
 {

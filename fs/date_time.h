@@ -37,4 +37,10 @@ struct DateTime
 // runtime's zone setting (TZ) each time.
 std::int64_t LocalStandardOffset();
 
+// Seconds since 1970 of a local calendar date (month 1..12) as the C
+// library's mktime gives them: daylight saving as the zone has it, unlike
+// DateTime. -1 when the date cannot be represented.
+std::int64_t MktimeSeconds(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
+                           std::uint32_t minute, std::uint32_t second);
+
 } // namespace riri

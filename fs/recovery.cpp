@@ -23,12 +23,12 @@ constexpr std::int64_t kMaxForwardJump = 129600; // 36 hours
 constexpr std::int64_t kUnwrittenLinkWindow = 300;
 constexpr std::int64_t kOpenClusterWindow = 400;
 constexpr std::uint32_t kTypeKeepsOpenEnd = 37;  // its items carry their own end
-constexpr std::uint32_t kTypeTrustsShutdown = 4; // its end time is always the shutdown time
+constexpr std::uint32_t kTypeTrustsShutdown = 4; // its end time is the shutdown time when known
 constexpr std::uint32_t kVerifyRunSectors = 16;
 constexpr std::uint32_t kUdItemsPerSector = kSectorSize / 16;
 
-// One interrupted file found by the scan, repaired only once the whole scan
-// found nothing that would make a repair write garbage.
+// One interrupted file found by the scan, repaired only once the scan found
+// nothing that would make a repair write garbage.
 struct Repair
 {
     std::uint32_t cluster;
@@ -110,6 +110,13 @@ std::uint32_t verified_length(FileSystem& fs, const Driver& d, std::uint32_t c, 
     return length;
 }
 
+// The PC never learns when the recorder lost power, so the shutdown time is
+// mostly zero: the cluster's own start is then the latest end it can vouch for.
+PackedTime known_end(PackedTime end, PackedTime cluster_start)
+{
+    return end == kZeroTime ? cluster_start : end;
+}
+
 // End time and valid length of a cluster that was open when power failed.
 bool plan_open_cluster(FileSystem& fs, const Driver& d, std::uint32_t c, const DirItem& item, Repair* r)
 {
@@ -137,8 +144,9 @@ bool plan_open_cluster(FileSystem& fs, const Driver& d, std::uint32_t c, const D
         fs_trace(fs, "restore_fs41: cluster %u end_length %u is larger than a cluster\n", c, length);
         return false;
     }
+    r->end_time = known_end(r->end_time, start);
     if (r->end_time == kZeroTime) {
-        fs_trace(fs, "restore_fs41: cluster %u needs the shutdown time, which is unknown\n", c);
+        fs_trace(fs, "restore_fs41: cluster %u has no time to end at\n", c);
         return false;
     }
     r->end_length = static_cast<std::uint16_t>(length);
@@ -146,7 +154,8 @@ bool plan_open_cluster(FileSystem& fs, const Driver& d, std::uint32_t c, const D
 }
 
 // Reads the scan window and lists the repairs; nothing is written here.
-// Result 0 with *refused set when an item makes a safe repair impossible.
+// Result 0 with *refused set when an item makes a safe repair impossible; a
+// failed read ends the scan with its error and the repairs found before it.
 int plan_repairs(FileSystem& fs, const Driver& d, std::vector<Repair>* repairs, std::uint32_t* last,
                  bool* refused)
 {
@@ -196,7 +205,9 @@ int plan_repairs(FileSystem& fs, const Driver& d, std::vector<Repair>* repairs, 
                 continue;
             // c was the last cluster written; its successor was allocated only.
             const std::int64_t after_end = packed_time_diff(fs.shutdown_time, item.end_time);
-            r.end_time = after_end > kUnwrittenLinkWindow || after_end < 0 ? item.end_time : fs.shutdown_time;
+            r.end_time = known_end(
+                after_end > kUnwrittenLinkWindow || after_end < 0 ? item.end_time : fs.shutdown_time,
+                item.start_time);
             r.end_length = static_cast<std::uint16_t>(d.pdp.sec_pre_clus);
         } else {
             r.was_open = true;
@@ -270,9 +281,7 @@ int restore_fs41(FileSystem& fs, Driver& d)
     std::vector<Repair> repairs;
     std::uint32_t last = 0;
     bool refused = false;
-    int result = plan_repairs(fs, d, &repairs, &last, &refused);
-    if (result != kFsOk)
-        return result;
+    const int scan = plan_repairs(fs, d, &repairs, &last, &refused);
     if (refused) {
         fs_trace(fs, "restore_fs41: partition %u.%u left unrepaired and unusable\n", d.pdp.disk_number,
                  d.pdp.partition_number);
@@ -280,15 +289,18 @@ int restore_fs41(FileSystem& fs, Driver& d)
         return kRepairRefused;
     }
     for (const Repair& r : repairs) {
-        result = apply_repair(fs, d, r);
+        const int result = apply_repair(fs, d, r);
         if (result != kFsOk)
             return result;
     }
+    // The partition stays open, so the next mount scans again from here.
+    if (scan != kFsOk)
+        return scan;
     d.pdp.current_cluster = last;
     if (in_data_region(d, last))
         get_dir_item_time1(fs, d, last, &d.pdp.end_time1);
     keep_section2_ahead(fs, d);
-    result = restore_clus_index(fs, d);
+    const int result = restore_clus_index(fs, d);
     if (result != kFsOk)
         return result;
     d.pdp.close_state = kCloseStateClean;

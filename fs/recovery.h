@@ -16,8 +16,9 @@ struct Driver;
 // partition or write a wrong end.
 constexpr int kRepairRefused = 1;
 
-// 0, or the error of the first access that failed. A partition whose items
-// cannot be repaired safely is left unchanged and unusable (error_flag 15).
+// 0, or the error of the first access that failed; the repairs made before
+// it stay and the partition stays open. A partition whose items cannot be
+// repaired safely is left unchanged and unusable (error_flag 15).
 int restore_fs41(FileSystem& fs, Driver& d);
 int restore_clus_index(FileSystem& fs, Driver& d);
 // 0, or 4 when a sector could not be read.

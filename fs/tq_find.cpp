@@ -102,9 +102,9 @@ void fill_recording_entry(const TqHandle& h, TqFindData* data)
     name.picture = h.file.image == 0;
     format_listing_name(data->name, sizeof data->name, name);
     data->attribute = item.first_cluster_no;
-    DateTime local{};
-    local.Set(s.year, s.month, s.day, s.hour, s.minute, s.second);
-    data->start_time = local.ToSeconds();
+    // Callers compare it with their own mktime of the listed time.
+    const std::int64_t seconds = MktimeSeconds(s.year, s.month, s.day, s.hour, s.minute, s.second);
+    data->start_time = seconds < 0 ? 0 : seconds;
     const std::uint32_t sectors =
         item.item_num * h.driver->pdp.sec_pre_clus + item.end_length - item.index_sectors;
     data->size = static_cast<std::uint32_t>(sectors * kSectorSize);

@@ -20,7 +20,7 @@ struct TqFindData
 {
     char name[108];
     std::uint32_t attribute; // recording list: first cluster of the recording
-    std::int64_t start_time; // seconds since 1970, the start taken as local standard time
+    std::int64_t start_time; // seconds since 1970, the start taken as local time (with daylight saving)
     std::uint64_t size;      // bytes without the embedded TQII index part
 };
 static_assert(sizeof(TqFindData) == 128, "the 128-byte search record");

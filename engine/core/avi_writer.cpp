@@ -92,6 +92,7 @@ bool AviWriter::SetResize(std::uint32_t width, std::uint32_t height)
 bool AviWriter::Open(const char* path)
 {
     Guard guard(lock_);
+    writeFailed_ = false;
     return OpenLocked(path);
 }
 
@@ -141,9 +142,13 @@ bool AviWriter::Stop()
     ClearLocked();
     callback_ = nullptr;
     user_ = nullptr;
-    const bool succeeded = !writeFailed_;
+    return !writeFailed_;
+}
+
+void AviWriter::ForgetFailure()
+{
+    Guard guard(lock_);
     writeFailed_ = false;
-    return succeeded;
 }
 
 bool AviWriter::IsCopying() const

@@ -59,8 +59,8 @@ class AviWriter
     // cannot take (a side below 2 or above 8192), a buffer that cannot be
     // made, or while a file is open.
     bool SetResize(std::uint32_t width, std::uint32_t height);
-    // Starts writing a new file; false when the encoder library is missing
-    // or the file cannot be created.
+    // Starts a conversion in a new file; false when the encoder library is
+    // missing or the file cannot be created.
     bool Open(const char* path);
 
     // Copy path: compressed video (frame.pContent) or decoded sound (data).
@@ -73,8 +73,12 @@ class AviWriter
                       const AviGraphPicture& picture);
 
     // Ends writing: the file closed, the callback and buffers released.
-    // False when any write of this conversion failed.
+    // False when any write of this conversion failed, however often it is
+    // asked, until the next Open, ForgetFailure or Reset.
     bool Stop();
+    // A data record of another kind starts: an earlier conversion's
+    // failure is not its result.
+    void ForgetFailure();
 
     // Routing of the graph: compressed video comes here while copying,
     // decoded pictures while re-encoding, decoded sound in both cases.

@@ -1,24 +1,14 @@
 #include "engine/core/frame_time.h"
 
-#include <ctime>
+#include "fs/date_time.h"
 
 namespace engine {
 
 std::uint32_t LocalCalendarSeconds(std::uint32_t year, std::uint32_t month, std::uint32_t day,
                                    std::uint32_t hour, std::uint32_t minute, std::uint32_t second)
 {
-    std::tm tm{};
-    tm.tm_year = int(year) - 1900;
-    tm.tm_mon = int(month) - 1;
-    tm.tm_mday = int(day);
-    tm.tm_hour = int(hour);
-    tm.tm_min = int(minute);
-    tm.tm_sec = int(second);
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == std::time_t(-1) || t < 0)
-        return 0;
-    return std::uint32_t(t);
+    const std::int64_t t = riri::MktimeSeconds(year, month, day, hour, minute, second);
+    return t < 0 ? 0 : std::uint32_t(t);
 }
 
 void SetFrameTime(TQ_FRAME_INFO& frame, riri::PackedTime packed)

@@ -35,24 +35,16 @@ BlobResult ReadIndexBlob(const std::uint8_t* blob, std::int64_t length, PLAY_IND
 {
     if (blob == nullptr || length < std::int64_t(kIndexBlobHeaderSize + kIndexBlobEntrySize))
         return BlobResult::kNoEntries;
-    const std::uint32_t format = ReadLe32(blob + 16);
-    if (format >= kFormatCount)
-        return BlobResult::kBadFormat;
     const std::size_t count = std::size_t((length - kIndexBlobHeaderSize) / kIndexBlobEntrySize);
     std::vector<PLAY_INDEX_ENTRY> entries(count);
     const std::uint8_t* p = blob + kIndexBlobHeaderSize;
-    for (std::size_t i = 0; i < count; ++i, p += kIndexBlobEntrySize) {
+    for (std::size_t i = 0; i < count; ++i, p += kIndexBlobEntrySize)
         entries[i] = {ReadLe32(p), ReadLe32(p + 4), ReadLe32(p + 8), ReadLe32(p + 12), ReadLe32(p + 16)};
-        if (entries[i].length > kMaxIndexedFrameLength)
-            return BlobResult::kEntryTooLong;
-        if (i > 0 && entries[i].offset < entries[i - 1].offset)
-            return BlobResult::kEntriesOutOfOrder;
-    }
     out.begin_time = ReadLe32(blob);
     out.end_time = ReadLe32(blob + 4);
     out.total_frames = ReadLe32(blob + 8);
     out.data_start = ReadLe32(blob + 12);
-    out.format = format;
+    out.format = ReadLe32(blob + 16);
     out.entries.swap(entries);
     return BlobResult::kOk;
 }

@@ -52,17 +52,14 @@ void WriteIndexBlob(const PLAY_INDEX& index, std::uint8_t* out);
 
 enum class BlobResult {
     kOk,
-    kNoEntries,    // shorter than one whole entry
-    kBadFormat,    // a format code no operator has
-    kEntryTooLong, // a key frame longer than the player's read buffer
-    kEntriesOutOfOrder,
+    kNoEntries, // shorter than one whole entry
 };
 
-// Bytes past the last whole entry are ignored. The blob comes from a file
-// on the user's disk: every field is checked before it is trusted.
+// Bytes past the last whole entry are ignored. Every blob the engine hands
+// out is taken back as it is: a format code without an operator keeps the
+// current one, and the entries' offsets and lengths are only ever used as
+// positions and read limits, whose reads go through the read buffer in
+// pieces.
 BlobResult ReadIndexBlob(const std::uint8_t* blob, std::int64_t length, PLAY_INDEX& out);
-
-// Longest key frame an index may name: the player's read buffer.
-constexpr std::uint32_t kMaxIndexedFrameLength = 262144;
 
 } // namespace engine

@@ -170,6 +170,8 @@ int TqPlayGraph::stop()
     played_bytes_ = 0;
     render_.StopTimer();
     render_.StopAudioThread();
+    // Frees the writer's state for Close too; a failed conversion stays
+    // failed for a PLAY_StopDataRecord after the stop.
     avi_.Stop();
     return 0;
 }
@@ -182,7 +184,6 @@ void TqPlayGraph::Close()
     size_known_ = 0;
     first_picture_delivered_ = 0;
     played_bytes_ = 0;
-    avi_.Reset(port_);
     render_.Close();
     width_ = 0;
     height_ = 0;

@@ -132,6 +132,8 @@ class TqPlayGraph
     bool WriteAviEncoded(const std::uint8_t* data, std::uint32_t size, const TQ_FRAME_INFO& frame);
     // False when a write of this conversion failed.
     bool StopAvi();
+    // A raw data record starts: StopAvi no longer reports an earlier failure.
+    void ForgetAviFailure();
 
     std::uint32_t Port() const { return port_; }
     GraphStreamMode StreamMode() const { return stream_mode_; }

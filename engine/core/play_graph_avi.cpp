@@ -36,6 +36,11 @@ bool TqPlayGraph::StopAvi()
     return avi_.Stop();
 }
 
+void TqPlayGraph::ForgetAviFailure()
+{
+    avi_.ForgetFailure();
+}
+
 AviGraphPicture TqPlayGraph::AviPicture() const
 {
     return AviGraphPicture{have_picture_ != 0, width_, height_, frame_rate_};

@@ -1,5 +1,7 @@
 #include "engine/core/play_graph_clock.h"
 
+#include "engine/core/frame_time.h"
+
 #include <ctime>
 
 namespace engine {
@@ -36,16 +38,8 @@ KeyFrameCopy CopyKeyFrame(const TQ_FRAME_INFO& frame)
 
 std::uint32_t FrameLocalTime(const TQ_FRAME_INFO& frame)
 {
-    std::tm calendar{};
-    calendar.tm_year = static_cast<int>(frame.nYear) - 1900;
-    calendar.tm_mon = static_cast<int>(frame.nMonth) - 1;
-    calendar.tm_mday = static_cast<int>(frame.nDay);
-    calendar.tm_hour = static_cast<int>(frame.nHour);
-    calendar.tm_min = static_cast<int>(frame.nMinute);
-    calendar.tm_sec = static_cast<int>(frame.nSecond);
-    calendar.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&calendar);
-    return seconds < 0 ? 0 : static_cast<std::uint32_t>(seconds);
+    return LocalCalendarSeconds(frame.nYear, frame.nMonth, frame.nDay, frame.nHour, frame.nMinute,
+                                frame.nSecond);
 }
 
 GraphCalendarTime LocalCalendar(std::uint64_t seconds)

@@ -89,9 +89,10 @@ TqPlayGraph::Dispatch TqPlayGraph::DispatchFrame(TQ_FRAME_INFO& frame)
         ++p_count_;
         last_frame_number_ = frame.nFrameNumber;
     }
+    // Key frames only: every record of the P-frames' sub-type, data records
+    // too, and all sound are passed over.
     const bool key_frames_only = iframe_play_ || back_iframe_play_;
-    if (key_frames_only &&
-        ((frame.nType == kFrameVideo && frame.nSubType == kPFrame) || frame.nType == kFrameAudio))
+    if (key_frames_only && (frame.nSubType == kPFrame || frame.nType == kFrameAudio))
         return Dispatch::kNext;
     if (frame.nType == kFrameVideo && avi_.IsCopying())
         WriteAviRaw(frame.pContent, frame.nContentLength, frame);

@@ -79,6 +79,12 @@ int CPortPlayer::Play(HWND window)
         return 1;
     }
 
+    // A stop that timed out left its thread running over the graph: a new
+    // play waits until that thread has ended and the stop is finished.
+    if (thread_ && !FinishStop(0)) {
+        port_manager().SetLastError(port_, PLAY_ERR_THREAD);
+        return 0;
+    }
     const int opened = output_->Open(window);
     if (opened > 0) {
         port_manager().SetLastError(port_, static_cast<std::uint32_t>(opened));
@@ -129,26 +135,35 @@ int CPortPlayer::Stop()
     state_ = PLAYER_STOPPED;
     speed_index_ = kSpeedIndexNormal;
     stepping_ = false;
+    // A stop ends a pause too: the next play starts anew instead of resuming.
+    paused_ = false;
     frame_target_ = -1;
     current_target_ = -1;
     key_frame_jump_ = -1;
     stop_request_ = true;
     graph_->stop();
-    if (thread_) {
+    if (!FinishStop(kStopWaitMs)) {
         // A play thread held in outside code (a decoder, a caller's decode
         // callback) must not hang the caller: the stop fails, the thread
-        // keeps the graph, and a later stop (or close) tries again.
-        if (WaitForSingleObject(thread_, kStopWaitMs) != WAIT_OBJECT_0) {
-            OutputDebugStringA("CPortPlayer::Stop: the play thread did not end\n");
-            return 0;
-        }
+        // keeps the graph, and a later stop, play or close tries again.
+        OutputDebugStringA("CPortPlayer::Stop: the play thread did not end\n");
+        return 0;
+    }
+    return 1;
+}
+
+bool CPortPlayer::FinishStop(DWORD wait_ms)
+{
+    if (thread_) {
+        if (WaitForSingleObject(thread_, wait_ms) != WAIT_OBJECT_0)
+            return false;
         CloseHandle(thread_);
         thread_ = nullptr;
     }
     file_end_notified_ = false;
     graph_->Close();
     output_->Close();
-    return 1;
+    return true;
 }
 
 int CPortPlayer::Pause(bool on)

@@ -139,6 +139,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void FinishPositioning();
     void LimitToKeyFrame(int key_index);
     void CheckFileEnd();
+    // The end of a stop once the play thread has ended (waiting up to
+    // wait_ms for it): graph and output closed. False while it still runs.
+    bool FinishStop(DWORD wait_ms);
     void WriteRecord(const std::uint8_t* data, std::uint32_t length);
 
     bool IndexReady() const;

@@ -54,12 +54,9 @@ void CPortPlayer::PlayLoop()
         if (stop_request_)
             return;
         if (sync_wait_.load() > 0) {
-            // Held back for the ports behind: nothing is read until the wait
-            // has run out (or a control releases it).
             Sleep(kSyncWaitStepMs);
             const std::uint32_t left = sync_wait_.load();
             sync_wait_ = left > kSyncWaitStepMs ? left - kSyncWaitStepMs : 0;
-            continue;
         }
         RunRequests();
         if (CPortCallbacks* callbacks = port_manager().Callbacks(port_))
@@ -174,7 +171,10 @@ int CPortPlayer::ReadStep()
 {
     switch (state_.load()) {
     case PLAYER_PLAYING:
-        return ReadPlaying();
+        // Held back for the ports behind: the requests of each pass are
+        // still served, but forward play reads nothing until the wait has
+        // run out (or a control releases it).
+        return sync_wait_.load() > 0 ? 0 : ReadPlaying();
     case PLAYER_POSITIONING:
         return ReadPositioning();
     case PLAYER_BACKWARD_KEY_FRAMES:

@@ -42,6 +42,7 @@ int CPortPlayer::StartDataRecord(const char* path, std::int32_t type)
     MakeFoldersOf(path);
     if (type == kRecordTypeAvi)
         return graph_->OpenAvi(path) ? 1 : 0;
+    graph_->ForgetAviFailure();
     CloseRecordFile();
     record_file_ = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

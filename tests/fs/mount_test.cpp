@@ -5,6 +5,7 @@
 #include "fs/file_sys_init.h"
 #include "fs/file_system.h"
 #include "fs/recovery.h"
+#include "fs/tq_find.h"
 #include "platform/hullgate/memory_disk.h"
 #include "tests/fs/fs_harness.h"
 #include "tools/mkdisk/fixtures.h"
@@ -258,7 +259,6 @@ TEST(Mount, RepairThatWouldWriteGarbageIsRefusedAndLeavesThePartitionUntouched)
              set_pdp_u32(h, 84, 37);
              set_item_u32(h, 24, 16, 5000);
          }},
-        {"type 4 without a shutdown time", [](FsHarness& h) { set_pdp_u32(h, 84, 4); }},
         {"down cluster beyond the partition", [](FsHarness& h) { set_item_u32(h, 23, 12, 0x7FFFFFF0); }},
         {"first cluster in the reserved area", [](FsHarness& h) { set_item_u32(h, 24, 24, 3); }},
     };
@@ -275,6 +275,72 @@ TEST(Mount, RepairThatWouldWriteGarbageIsRefusedAndLeavesThePartitionUntouched)
             EXPECT_TRUE(in_disk_log(w.sector, data_off) && in_disk_log(w.sector + w.count - 1, data_off))
                 << "sector " << w.sector;
     }
+}
+
+std::vector<std::string> listed(FileSystem& fs, const std::string& pattern)
+{
+    std::vector<std::string> names;
+    TqFindData data{};
+    TqHandle* h = tq_findfirst(fs, pattern.c_str(), &data);
+    if (h == nullptr)
+        return names;
+    do
+        names.push_back(data.name);
+    while (tq_findnext(fs, h, &data) == 0);
+    tq_findclose(fs, h);
+    return names;
+}
+
+TEST(Mount, TypeFourPartitionIsRepairedWithoutAShutdownTime)
+{
+    TempImage image(testing::fixture_disk("open-type4"));
+    {
+        FsHarness h(image.path());
+        h.init(); // type 4 does not count as usable
+        EXPECT_EQ(h.driver().pdp.error_flag, 0u);
+        const std::vector<std::uint8_t> pdp = h.peek(kStart + 34);
+        EXPECT_EQ(le32(&pdp[12]), 0x55u);
+        EXPECT_EQ(le32(&pdp[24]), 24u);
+        // The open cluster ends at its own start, full length.
+        EXPECT_EQ(dir_item_bytes(h, 24),
+                  item_bytes({2, 2, 2, at_time(11, 6, 0), at_time(11, 6, 0), 0, 4096, 23, 22, 3}));
+        const std::string day = "/mnt/idea0/2013-05-17/";
+        EXPECT_EQ(listed(h.fs(), day + "001/*"),
+                  std::vector<std::string>{"xxx_ch1_2013.05.17.11.00.00_2013.05.17.11.02.00_R_FF.jpg"});
+        EXPECT_EQ(listed(h.fs(), day + "004/*"),
+                  std::vector<std::string>{"xxx_ch4_2013.05.17.11.02.00_2013.05.17.11.04.00_R_FF.jpg"});
+        EXPECT_EQ(listed(h.fs(), day + "003/*"),
+                  std::vector<std::string>{"xxx_ch3_2013.05.17.11.04.00_2013.05.17.11.06.00_R_FF.tqv"});
+    }
+    FsHarness again(image.path());
+    again.init();
+    const std::uint32_t data_off = again.driver().pdp.data_off;
+    for (const hullgate::DiskCall& w : again.disk().writes())
+        EXPECT_TRUE(in_disk_log(w.sector, data_off) && in_disk_log(w.sector + w.count - 1, data_off))
+            << "sector " << w.sector;
+}
+
+TEST(Mount, UnreadableItemEndsTheRepairScanButKeepsTheRepairsBeforeIt)
+{
+    TempImage image(testing::fixture_disk("open"));
+    const std::uint64_t clusters_32_to_47 = kStart + kDirStart + 2;
+    {
+        FsHarness h(image.path());
+        h.disk().fail_read(0, clusters_32_to_47);
+        h.init();
+        EXPECT_EQ(le32(&dir_item_bytes(h, 24)[12]), 0u);
+        EXPECT_EQ(le32(&dir_item_bytes(h, 21)[12]), 0u);
+        // Still open and at the last save, so that the next mount scans again.
+        const std::vector<std::uint8_t> pdp = h.peek(kStart + 34);
+        EXPECT_NE(le32(&pdp[12]), 0x55u);
+        EXPECT_EQ(le32(&pdp[24]), 21u);
+    }
+    FsHarness again(image.path());
+    ASSERT_EQ(again.init(), 0);
+    const std::vector<std::uint8_t> pdp = again.peek(kStart + 34);
+    EXPECT_EQ(le32(&pdp[12]), 0x55u);
+    EXPECT_EQ(le32(&pdp[24]), 24u);
+    EXPECT_EQ(again.driver().pdp.error_flag, 0u);
 }
 
 TEST(Mount, ClockJumpBackBetweenClustersEndsTheRepairScan)

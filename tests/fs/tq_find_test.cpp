@@ -9,6 +9,7 @@
 #include "fs/tq_find.h"
 #include "tests/fs/listing_disk.h"
 #include "tools/mkdisk/fixtures.h"
+#include "tests/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -101,13 +102,13 @@ TEST(TqFind, RecordingListsGiveAChannelsRecordingsOfADayInStartOrder)
 
 TEST(TqFind, StartTimeIsTheLocalStartInSecondsSince1970)
 {
+    // 07:00 on 18 May is summer time in central Europe: 05:00 UTC.
+    const test_support::ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
     ListingDisk disk;
     TqFindData data{};
     TqHandle* h = tq_findfirst(disk.fs(), "/mnt/idea0/2013-05-18/002/*", &data);
     ASSERT_NE(h, nullptr);
-    DateTime start{};
-    start.Set(2013, 5, 18, 7, 0, 0);
-    EXPECT_EQ(data.start_time, start.ToSeconds());
+    EXPECT_EQ(data.start_time, 1368853200);
     tq_findclose(disk.fs(), h);
 }
 

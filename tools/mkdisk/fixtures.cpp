@@ -81,6 +81,15 @@ DiskSpec open()
     return spec;
 }
 
+// "open" on a partition of driver type 4, whose repair ends open files at
+// the shutdown time.
+DiskSpec open_type4()
+{
+    DiskSpec spec = open();
+    spec.partitions[0].type = 4;
+    return spec;
+}
+
 // The write position within 256 clusters of the end: wraps at start-up.
 DiskSpec full()
 {
@@ -181,8 +190,8 @@ std::string time_text(std::uint32_t t)
 
 std::vector<std::string> fixture_names()
 {
-    return {"clean",        "open",    "full",    "same-second",         "two-days",
-            "bad-clusters", "listing", "wrapped", "wrapped-same-channel"};
+    return {"clean",        "open",    "open-type4", "full",    "same-second",         "two-days",
+            "bad-clusters", "listing", "wrapped",    "wrapped-same-channel"};
 }
 
 bool fixture(const std::string& name, DiskSpec* spec)
@@ -191,6 +200,8 @@ bool fixture(const std::string& name, DiskSpec* spec)
         *spec = clean();
     else if (name == "open")
         *spec = open();
+    else if (name == "open-type4")
+        *spec = open_type4();
     else if (name == "full")
         *spec = full();
     else if (name == "same-second")

@@ -12,8 +12,8 @@ namespace mkdisk {
 // Partition 0 of every fixture starts at kFixtureStart.
 constexpr std::uint64_t kFixtureStart = 2048;
 
-// "clean", "open", "full", "same-second", "two-days", "bad-clusters",
-// "listing", "wrapped", "wrapped-same-channel";
+// "clean", "open", "open-type4", "full", "same-second", "two-days",
+// "bad-clusters", "listing", "wrapped", "wrapped-same-channel";
 // false for an unknown name.
 bool fixture(const std::string& name, DiskSpec* spec);
 std::vector<std::string> fixture_names();

@@ -309,6 +309,26 @@ TEST_F(AviWriterTest, AFailedWriteIsReportedAndEndsWriting)
     EXPECT_TRUE(platform.files[0].closed);
 }
 
+TEST_F(AviWriterTest, AFailureIsReportedByEveryStopUntilTheNextRecordStarts)
+{
+    const AviGraphPicture one_per_second{true, 352, 288, 1}; // nothing waits for sound
+    const auto fail_a_conversion = [&](const char* path) {
+        platform.failWrite = platform.writes + 2;
+        ASSERT_TRUE(writer.Open(path));
+        CopyVideo(kKeyFrame, one_per_second);
+        CopyVideo(kPFrame, one_per_second);
+        EXPECT_FALSE(writer.Stop()) << "the port's stop";
+        EXPECT_FALSE(writer.Stop()) << "PLAY_StopDataRecord after it";
+    };
+    fail_a_conversion("C:\\out\\a.avi");
+    writer.ForgetFailure(); // a raw data record starts
+    EXPECT_TRUE(writer.Stop());
+    fail_a_conversion("C:\\out\\b.avi");
+    ASSERT_TRUE(writer.Open("C:\\out\\c.avi"));
+    EXPECT_TRUE(CopyVideo(kKeyFrame, one_per_second));
+    EXPECT_TRUE(writer.Stop());
+}
+
 TEST_F(AviWriterTest, ANewFileThatCannotBeCreatedIsAFailure)
 {
     NameAnswer answer{0, 0, 0, "C:\\unwritable\\b.avi"};

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/byte_order.h"
 #include "engine/core/source_detection.h"
 #include "tests/engine/core/recording_files.h"
 #include "tests/scoped_time_zone.h"
@@ -203,22 +204,35 @@ TEST_F(PortSourceOpenTest, FailedBuildNotifiesNotReadyOnce)
     EXPECT_FALSE(source.IsIndexReady());
 }
 
+// The index blob of a source with a built index; empty when it has none.
+std::vector<std::uint8_t> RefValue(const CPortSource& source)
+{
+    std::uint32_t length = 0;
+    source.GetRefValue(nullptr, &length);
+    std::vector<std::uint8_t> blob(length);
+    if (source.GetRefValue(blob.data(), &length) != 1)
+        blob.clear();
+    return blob;
+}
+
+// The blob of the index that a source builds for the file.
+std::vector<std::uint8_t> BuiltIndexBlob(const char* path)
+{
+    Notices notices;
+    CPortSource built(notices.Sink());
+    if (built.OpenFile(101, path) != CPortSource::kOpened)
+        return {};
+    std::vector<std::uint8_t> blob = notices.WaitFor(1) ? RefValue(built) : std::vector<std::uint8_t>{};
+    built.Close();
+    return blob;
+}
+
 TEST_F(PortSourceOpenTest, HandedInIndexFiresOnTheCallersThreadWithoutAnIndexThread)
 {
     const Bytes recording = Recording(RecordingSpec{}, nullptr);
     engine_test::WriteFile("rec.tqv", recording);
-    std::vector<std::uint8_t> blob;
-    {
-        Notices first;
-        CPortSource built(first.Sink());
-        ASSERT_EQ(built.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
-        ASSERT_TRUE(first.WaitFor(1));
-        std::uint32_t length = 0;
-        built.GetRefValue(nullptr, &length);
-        blob.resize(length);
-        ASSERT_EQ(built.GetRefValue(blob.data(), &length), 1);
-        built.Close();
-    }
+    const std::vector<std::uint8_t> blob = BuiltIndexBlob("rec.tqv");
+    ASSERT_FALSE(blob.empty());
     Notices notices;
     CPortSource source(notices.Sink());
     ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
@@ -230,6 +244,24 @@ TEST_F(PortSourceOpenTest, HandedInIndexFiresOnTheCallersThreadWithoutAnIndexThr
     EXPECT_EQ(source.GetDuration(), 11u);
     EXPECT_EQ(source.FramesPerIndexEntry(), (60u - 13 / 2) / 13 + 1);
     EXPECT_EQ(source.ReadPosition(), 0u) << "the read position is left alone";
+    source.Close();
+}
+
+TEST_F(PortSourceOpenTest, AnIndexWithAKeyFrameLongerThanTheReadBufferIsTakenBack)
+{
+    RecordingSpec spec;
+    spec.first_key_bytes = 400000;
+    engine_test::WriteFile("rec.tqv", Recording(spec, nullptr));
+    const std::vector<std::uint8_t> blob = BuiltIndexBlob("rec.tqv");
+    ASSERT_GE(blob.size(), 40u);
+    EXPECT_GT(ReadLe32(blob.data() + 24), 400000u) << "the first entry's length";
+    Notices notices;
+    CPortSource source(notices.Sink());
+    ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
+    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(notices.values, std::vector<std::uint32_t>{1}) << "no index built";
+    EXPECT_EQ(notices.thread, std::this_thread::get_id());
+    EXPECT_EQ(RefValue(source), blob);
     source.Close();
 }
 

@@ -50,7 +50,8 @@ mkstream::Bytes Recording(const RecordingSpec& spec, std::vector<mkstream::TqiiK
         key.packed_time = time;
         key.extensions = TqavPictureItem(0, 352, 288);
         PutBytes(key.extensions, TqavCodecItem(2, last ? spec.last_frame_rate : spec.frame_rate));
-        key.content = Bytes(2000 + 10 * std::size_t(second), std::uint8_t(second));
+        key.content = Bytes(second == 0 ? spec.first_key_bytes : 2000 + 10 * std::size_t(second),
+                            std::uint8_t(second));
         const Bytes frame = TqavFrame(key);
         if (keys)
             keys->push_back({std::uint32_t(out.size()), std::uint32_t(frame.size()), time});

@@ -33,6 +33,7 @@ struct RecordingSpec
     std::uint8_t frame_rate = 25;
     std::uint8_t last_frame_rate = 25;
     std::uint32_t first_sequence = 1;
+    std::size_t first_key_bytes = 2000; // content of the first key frame
 };
 
 constexpr std::uint32_t kRecordingStart = (26u << 26) | (12u << 22) | (14u << 17) | (8u << 12);

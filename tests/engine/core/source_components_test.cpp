@@ -48,10 +48,12 @@ TEST(IndexBlobTest, ReadsAndWritesTheTableLayout)
     EXPECT_EQ(0, std::memcmp(out, kOneEntryBlob, sizeof out));
 }
 
-TEST(IndexBlobTest, UntrustedBlobsAreRefused)
+TEST(IndexBlobTest, BlobsShorterThanOneEntryAreRefusedAndEveryOtherIsTaken)
 {
-    std::uint8_t blob[45] = {};
+    std::uint8_t blob[60] = {};
     std::memcpy(blob, kOneEntryBlob, sizeof kOneEntryBlob);
+    blob[40] = 0x00; // a second entry at offset 0x0F00, before the first
+    blob[41] = 0x0F;
     struct Case
     {
         const char* what;
@@ -63,11 +65,12 @@ TEST(IndexBlobTest, UntrustedBlobsAreRefused)
         {"45 bytes: one entry, the rest ignored", 0, 0x01, 45, BlobResult::kOk},
         {"39 bytes", 0, 0x01, 39, BlobResult::kNoEntries},
         {"negative length", 0, 0x01, -5, BlobResult::kNoEntries},
-        {"format 6", 16, 6, 40, BlobResult::kBadFormat},
-        {"entry longer than the read buffer", 27, 0x10, 40, BlobResult::kEntryTooLong},
+        {"format 6", 16, 6, 40, BlobResult::kOk},
+        {"key frame of 1 MiB", 26, 0x10, 40, BlobResult::kOk},
+        {"offsets that decrease", 0, 0x01, 60, BlobResult::kOk},
     };
     for (const Case& c : cases) {
-        std::uint8_t copy[45];
+        std::uint8_t copy[60];
         std::memcpy(copy, blob, sizeof copy);
         copy[c.at] = c.value;
         PLAY_INDEX index;

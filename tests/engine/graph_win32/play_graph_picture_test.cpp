@@ -1,6 +1,7 @@
 #include "tests/engine/graph_win32/graph_fixture.h"
 
 #include "platform/weftline/weftline.h"
+#include "tests/engine/decoders_win32/access_units.h"
 
 namespace graph_test {
 namespace {
@@ -111,6 +112,44 @@ TEST_F(GraphTest, AKeyFrameOfAnImpossibleSizeIsRefusedAndTheNextOnePlays)
     // Frames 27-50 wait for a key frame of a usable size; 51-60 play.
     EXPECT_EQ(sink_.Pictures(), 25 + 10);
     EXPECT_EQ(sink_.EmptyPictures(), 0);
+}
+
+// The MPEG-4 fixture as a bare elementary stream (key frames at 0 and 6),
+// with or without an information frame behind the first picture that turns
+// the first glyph row on: one glyph of clear bits, which inverts a 16 x 16
+// block of luma at 16, 16 in every later picture.
+Bytes RawMpeg4(bool glyph_row)
+{
+    const std::vector<Bytes> units =
+        decoder_test::mpeg4_units(decoder_test::read_file(KESTRIN_VIDEO_FIXTURES "/cif_ip.m4v"));
+    Bytes glyph_row_on = {0x00, 0x00, 0x01, 0xF1, 1, 1, 1, 0, 1, 0, 1, 0};
+    glyph_row_on.resize(glyph_row_on.size() + 32, 0x00);
+    Bytes out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        mkstream::PutBytes(out, units[i]);
+        if (i == 0 && glyph_row)
+            mkstream::PutBytes(out, glyph_row_on);
+    }
+    return out;
+}
+
+TEST_F(GraphTest, KeyFramePlayPassesOverDataOfThePFramesSubType)
+{
+    int pictures = 0;
+    const auto last_picture = [&](bool glyph_row, std::uint8_t key_frames_only, int shown) {
+        engine::TqPlayGraph& graph = OpenGraph(1);
+        graph.start();
+        graph.SetIFramePlay(key_frames_only);
+        Play(RawMpeg4(glyph_row));
+        TearDown();
+        pictures += shown;
+        EXPECT_EQ(sink_.Pictures(), pictures);
+        return sink_.LastPicture();
+    };
+    // Playing every frame, the glyph row reaches the pictures.
+    EXPECT_NE(last_picture(true, 0, 11), last_picture(false, 0, 11));
+    // Key frames only, its update is passed over with the P-frames.
+    EXPECT_EQ(last_picture(true, 1, 2), last_picture(false, 1, 2));
 }
 
 TEST_F(GraphTest, BackwardKeyFramePlayDecodesOneKeyFramePerCall)

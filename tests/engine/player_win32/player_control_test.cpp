@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,9 @@ TEST_F(PlayerControl, SteppingBackAndForwardLandsOnTheFramesAsked)
     ASSERT_EQ(PLAY_BackOne(port), 1u);
     EXPECT_TRUE(WaitUntil([&] { return PLAY_GetCurrentFrameNum(port) == 119; }, 3000))
         << PLAY_GetCurrentFrameNum(port);
+    // A step shows the next decoded picture: on a busy machine it may not
+    // be decoded yet.
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_GetBufferValue(port, 3) > 0; }, 3000));
     ASSERT_EQ(PLAY_OneByOne(port), 1u);
     EXPECT_TRUE(WaitUntil([&] { return PLAY_GetCurrentFrameNum(port) == 120; }, 3000))
         << PLAY_GetCurrentFrameNum(port);
@@ -115,6 +119,42 @@ std::uint32_t ShownSecond(std::uint32_t port)
     PLAY_QueryInfo(port, PLAY_QUERY_CURRENT_TIME, reinterpret_cast<std::uint8_t*>(time), sizeof time,
                    &length);
     return time[3] * 3600 + time[4] * 60 + time[5];
+}
+
+void __stdcall CountShown(std::uint32_t, const std::uint8_t*, std::uint32_t, std::uint32_t, std::uint32_t,
+                          std::uint32_t, std::uint32_t, void* user)
+{
+    ++*static_cast<std::atomic<int>*>(user);
+}
+
+// The port ahead is held back for seconds; a seek asked meanwhile is still
+// carried out at once.
+TEST_F(PlayerControl, ASeekDuringTheSynchronisationWaitIsCarriedOut)
+{
+    // 40 KB behind each picture: a read holds a quarter of a second, so the
+    // hold stops the pictures soon.
+    const std::string path = WriteRecording("kestrin_player_sync_seek.tqv", true, 40960);
+    constexpr std::uint32_t behind = 113;
+    constexpr std::uint32_t ahead = 114;
+    auto slow = std::make_unique<PlayingPort>(behind, path, window_.handle());
+    auto fast = std::make_unique<PlayingPort>(ahead, path, window_.handle());
+    ASSERT_TRUE(slow->opened() && fast->opened());
+    ASSERT_TRUE(WaitUntil([&] { return ShownSecond(behind) != 0; }, 5000));
+    ASSERT_EQ(PLAY_Pause(behind, 1), 1u);
+    ASSERT_EQ(PLAY_SetCurrentFrameNum(ahead, 200), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return ShownSecond(ahead) >= ShownSecond(behind) + 5; }, 5000));
+    const std::uint32_t ports[] = {behind, ahead};
+    ASSERT_EQ(PLAY_Synchronous(ports, 2), 1u);
+    Sleep(500); // the pictures it had queued are shown
+
+    std::atomic<int> shown{0};
+    ASSERT_EQ(PLAY_SetDisplayCallBack(ahead, &CountShown, &shown), 1u);
+    ASSERT_EQ(PLAY_SetCurrentFrameNum(ahead, 50), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return shown.load() > 0; }, 2000)) << "the seek waited for the others";
+    PLAY_SetDisplayCallBack(ahead, nullptr, nullptr);
+    slow.reset();
+    fast.reset();
+    DeleteFileA(path.c_str());
 }
 
 // Each start opens the port's renders, which takes a while under Wine: the

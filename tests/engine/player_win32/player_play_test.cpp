@@ -145,16 +145,23 @@ void __stdcall HoldDecode(std::uint32_t, const std::uint8_t*, std::uint32_t, con
     WaitForSingleObject(g_release_decode, 30000);
 }
 
+// Opens the recording on the port and plays it with HoldDecode; true once
+// the play thread is held (until g_release_decode is set).
+bool PlayHeld(std::uint32_t port, const std::string& path, HWND window)
+{
+    const std::uint32_t held_before = g_held_decodes.load();
+    g_release_decode = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    return PLAY_OpenFile(port, path.c_str()) == 1 && PLAY_SetDecCallBack(port, &HoldDecode) == 1 &&
+           PLAY_Play(port, window) == 1 &&
+           WaitUntil([&] { return g_held_decodes.load() > held_before; }, 10000);
+}
+
 TEST(PlayerPlay, AStopThatCannotEndThePlayThreadFailsUntilTheThreadIsFree)
 {
     const std::string path = WriteRecording("kestrin_player_held.tqv");
     TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
     constexpr std::uint32_t port = 105;
-    g_release_decode = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
-    ASSERT_EQ(PLAY_SetDecCallBack(port, &HoldDecode), 1u);
-    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
-    ASSERT_TRUE(WaitUntil([] { return g_held_decodes.load() > 0; }, 10000));
+    ASSERT_TRUE(PlayHeld(port, path, window.handle()));
 
     const auto asked = Clock::now();
     EXPECT_EQ(PLAY_Stop(port), 0u);
@@ -165,6 +172,53 @@ TEST(PlayerPlay, AStopThatCannotEndThePlayThreadFailsUntilTheThreadIsFree)
     EXPECT_EQ(PLAY_Stop(port), 1u);
     EXPECT_EQ(PLAY_CloseFile(port), 1u);
     CloseHandle(g_release_decode);
+    DeleteFileA(path.c_str());
+}
+
+TEST(PlayerPlay, PlayAfterAStopThatTimedOutWaitsForTheOldPlayThread)
+{
+    const std::string path = WriteRecording("kestrin_player_replay.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 106;
+    ASSERT_TRUE(PlayHeld(port, path, window.handle()));
+    EXPECT_EQ(PLAY_Stop(port), 0u);
+
+    EXPECT_EQ(PLAY_Play(port, window.handle()), 0u) << "the old play thread still runs";
+    EXPECT_EQ(PLAY_GetLastError(port), 8u);
+    SetEvent(g_release_decode);
+    DisplayCount count;
+    ASSERT_EQ(PLAY_SetDisplayCallBack(port, &CountPicture, &count), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_Play(port, window.handle()) == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return count.pictures.load() > 5; }, 5000)) << "the new play shows pictures";
+
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    PLAY_SetDisplayCallBack(port, nullptr, nullptr);
+    CloseHandle(g_release_decode);
+    DeleteFileA(path.c_str());
+}
+
+TEST(PlayerPlay, PlayAfterPauseAndStopStartsAnew)
+{
+    const std::string path = WriteRecording("kestrin_player_pause_stop.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 107;
+    DisplayCount first;
+    ASSERT_EQ(PLAY_SetDisplayCallBack(port, &CountPicture, &first), 1u);
+    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return first.pictures.load() > 5; }, 5000));
+    ASSERT_EQ(PLAY_Pause(port, 1), 1u);
+    ASSERT_EQ(PLAY_Stop(port), 1u);
+
+    DisplayCount again;
+    ASSERT_EQ(PLAY_SetDisplayCallBack(port, &CountPicture, &again), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return again.pictures.load() > 5; }, 5000)) << again.pictures.load();
+
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    PLAY_SetDisplayCallBack(port, nullptr, nullptr);
     DeleteFileA(path.c_str());
 }
 
@@ -205,10 +259,17 @@ bool Contains(const std::vector<std::uint8_t>& bytes, const std::string& text)
     return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
 
+enum class StopOrder {
+    kRecordFirst, // as the disk-access library stops a conversion
+    kPortFirst,
+};
+
 // Converts a recording to AVI as the disk-access library does: a stream
-// port playing, the AVI file started, the recording's bytes pushed in.
+// port playing, the AVI file started, the recording's bytes pushed in. The
+// answer of PLAY_StopDataRecord goes to *written.
 void ConvertOnStreamPort(std::uint32_t port, const std::string& recording_path, const std::string& avi,
-                         PlayAviFileNameCallBack name_callback, void* user)
+                         PlayAviFileNameCallBack name_callback, void* user, StopOrder order,
+                         std::uint32_t* written)
 {
     ASSERT_EQ(PLAY_SetStreamOpenMode(port, 1), 1u);
     ASSERT_EQ(PLAY_OpenStream(port, 0, 0, 102400), 1u);
@@ -225,8 +286,13 @@ void ConvertOnStreamPort(std::uint32_t port, const std::string& recording_path, 
     EXPECT_TRUE(WaitUntil(
         [&] { return PLAY_GetSourceBufferRemain(port) == 0 && PLAY_GetBufferValue(port, 3) == 0; }, 10000));
     Sleep(200);
-    EXPECT_EQ(PLAY_StopDataRecord(port), 1u);
-    EXPECT_EQ(PLAY_Stop(port), 1u);
+    if (order == StopOrder::kPortFirst) {
+        EXPECT_EQ(PLAY_Stop(port), 1u);
+    }
+    *written = PLAY_StopDataRecord(port);
+    if (order == StopOrder::kRecordFirst) {
+        EXPECT_EQ(PLAY_Stop(port), 1u);
+    }
     EXPECT_EQ(PLAY_CloseStream(port), 1u);
 }
 
@@ -234,7 +300,9 @@ TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
 {
     const std::string path = WriteRecording("kestrin_player_avi.tqv");
     const std::string avi = AviPath("player_copy.avi");
-    ConvertOnStreamPort(90, path, avi, nullptr, nullptr);
+    std::uint32_t stopped = 0;
+    ConvertOnStreamPort(90, path, avi, nullptr, nullptr, StopOrder::kRecordFirst, &stopped);
+    EXPECT_EQ(stopped, 1u);
     const std::vector<std::uint8_t> written = ReadWholeFile(avi);
     ASSERT_GT(written.size(), 12u);
     EXPECT_EQ(std::string(written.begin(), written.begin() + 4), "RIFF");
@@ -267,11 +335,30 @@ TEST(PlayerPlay, APictureSizeChangeAsksForTheNextFileOnce)
     const std::string first = AviPath("player_small.avi");
     NameRequests requests;
     requests.next = AviPath("player_large.avi");
-    ConvertOnStreamPort(91, path, first, &NameNextFile, &requests);
+    std::uint32_t stopped = 0;
+    ConvertOnStreamPort(91, path, first, &NameNextFile, &requests, StopOrder::kRecordFirst, &stopped);
+    EXPECT_EQ(stopped, 1u);
     EXPECT_EQ(requests.calls.load(), 1);
     EXPECT_EQ(requests.reason.load(), 2u);
     EXPECT_EQ(AviTotalFrames(ReadWholeFile(first)), 125u);
     EXPECT_EQ(AviTotalFrames(ReadWholeFile(requests.next)), 125u);
+    DeleteFileA(path.c_str());
+}
+
+// The next file lies in a folder that does not exist: the conversion has
+// lost its second half, also when the port is stopped before the record.
+TEST(PlayerPlay, AConversionWithoutItsNextFileFailsAlsoWhenThePortIsStoppedFirst)
+{
+    const std::string path = WriteResizingRecording("kestrin_player_lost_half.tqv");
+    const std::string first = TempPath("kestrin_player_half.avi");
+    NameRequests requests;
+    requests.next = TempPath("kestrin_no_such_folder\\next.avi");
+    RemoveDirectoryA(TempPath("kestrin_no_such_folder").c_str());
+    std::uint32_t stopped = 1;
+    ConvertOnStreamPort(92, path, first, &NameNextFile, &requests, StopOrder::kPortFirst, &stopped);
+    EXPECT_EQ(stopped, 0u);
+    EXPECT_EQ(requests.calls.load(), 1);
+    DeleteFileA(first.c_str());
     DeleteFileA(path.c_str());
 }
 

@@ -14,13 +14,7 @@ constexpr std::uint32_t kStart = (26u << 26) | (12u << 22) | (14u << 17) | (8u <
 
 Bytes TqavVideo(std::uint8_t type, std::uint32_t sequence, const Bytes& extensions, const Bytes& content)
 {
-    TqavFrameSpec spec;
-    spec.type = type;
-    spec.sequence = sequence;
-    spec.packed_time = kStart;
-    spec.extensions = extensions;
-    spec.content = content;
-    return TqavFrame(spec);
+    return TqavFrame({type, 0, sequence, kStart, extensions, content});
 }
 
 Bytes Text(const std::string& text)

@@ -8,6 +8,7 @@ namespace screens {
 int ButtonScene(Phases& phases);
 int CaptionScene(Phases& phases);
 int SliderScene(Phases& phases);
+int BarScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
 

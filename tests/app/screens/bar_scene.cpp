@@ -3,22 +3,10 @@
 // one with a text longer than its tab).
 #include "app/controls/simple_progress.h"
 #include "app/controls/simple_tab.h"
-#include "platform/ui/window_class.h"
 #include "scenes.h"
 
 namespace screens {
 namespace {
-
-class Panel : public ui::Window
-{
-  public:
-    bool Create()
-    {
-        return CreateEx(0, ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
-                                                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
-                        L"bars", WS_POPUP | WS_VISIBLE, RECT{100, 100, 800, 500}, nullptr, 0);
-    }
-};
 
 constexpr COLORREF kDone = RGB(0x4A, 0x8C, 0xDC), kRest = RGB(0x5A, 0x64, 0x78);
 constexpr COLORREF kBack = RGB(200, 210, 230), kBody = RGB(166, 196, 234), kTabStrip = RGB(0xEC, 0xF2, 0xFA);
@@ -46,8 +34,8 @@ bool MakeTab(kestrin::CSimpleTab& tab, HWND panel, int left)
 
 int BarScene(Phases& phases)
 {
-    Panel panel;
-    if (!panel.Create())
+    ScenePanel panel;
+    if (!panel.Create(L"bars", RECT{100, 100, 800, 500}))
         return 2;
     kestrin::CSimpleProgress empty, half, full, none;
     if (!MakeProgress(empty, panel, 20, 0, 100, 0) || !MakeProgress(half, panel, 45, 0, 100, 50) ||

@@ -9,6 +9,7 @@ int ButtonScene(Phases& phases);
 int CaptionScene(Phases& phases);
 int SliderScene(Phases& phases);
 int BarScene(Phases& phases);
+int ListScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
 

@@ -2,7 +2,6 @@
 // bottom and a disabled one; then the pointer over the first one's thumb,
 // and a track press that jumps.
 #include "app/controls/skin_slider.h"
-#include "platform/ui/window_class.h"
 #include "scenes.h"
 
 namespace screens {
@@ -12,17 +11,6 @@ const RECT kHorizontalCells[8] = {{0, 0, 9, 19},   {9, 0, 18, 19},  {18, 0, 27, 
                                   {36, 0, 39, 19}, {39, 0, 42, 19}, {42, 0, 43, 19}, {43, 0, 44, 19}};
 const RECT kVerticalCells[8] = {{0, 0, 18, 8},   {0, 8, 18, 16},  {0, 16, 18, 24}, {0, 24, 18, 32},
                                 {0, 32, 18, 36}, {0, 36, 18, 40}, {0, 40, 18, 41}, {0, 41, 18, 42}};
-
-class Panel : public ui::Window
-{
-  public:
-    bool Create()
-    {
-        return CreateEx(0, ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
-                                                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
-                        L"sliders", WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 300}, nullptr, 0);
-    }
-};
 
 // The top colour of a cell; the thumb and fills are two-tone strips.
 constexpr COLORREF kThumbNormal = RGB(0xF0, 0xF4, 0xFA), kThumbHover = RGB(0xFF, 0xF0, 0xC8),
@@ -36,8 +24,8 @@ constexpr COLORREF kVerticalFillBefore = RGB(0x2C, 0x6E, 0xBE), kVerticalFillAft
 int SliderScene(Phases& phases)
 {
     kestrin::WM_SLIDER_POSCHANGED = 0x470;
-    Panel panel;
-    if (!panel.Create())
+    ScenePanel panel;
+    if (!panel.Create(L"sliders", RECT{100, 100, 500, 300}))
         return 2;
     kestrin::CSkinSlider picture, volume, off;
     // 209 wide: a travel of 200 for 0..100, so the thumb of 50 stands at 100.

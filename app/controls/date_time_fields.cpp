@@ -95,7 +95,8 @@ ui::DateTimeValue CandidateValue(bool date_mode, const int fields[3], const ui::
     if (date_mode)
         return ui::DateTimeValue(fields[0], fields[1], fields[2], stored.GetHour(), stored.GetMinute(),
                                  stored.GetSecond());
-    return ui::DateTimeValue(stored.GetYear(), stored.GetMonth(), stored.GetDay(), fields[0], fields[1], fields[2]);
+    return ui::DateTimeValue(stored.GetYear(), stored.GetMonth(), stored.GetDay(), fields[0], fields[1],
+                             fields[2]);
 }
 
 void FieldsFromValue(bool date_mode, const ui::DateTimeValue& value, int fields[3])

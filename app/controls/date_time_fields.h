@@ -27,8 +27,7 @@ ui::DateTimeValue CandidateValue(bool date_mode, const int fields[3], const ui::
 // Sets the three fields from the date or the time of a value.
 void FieldsFromValue(bool date_mode, const ui::DateTimeValue& value, int fields[3]);
 
-enum class FieldCheck
-{
+enum class FieldCheck {
     unchanged, // the fields hold the stored value
     reset,     // no such date or time: the fields show the stored value again
     changed,   // the stored value took the fields

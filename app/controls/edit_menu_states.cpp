@@ -6,7 +6,8 @@ EditMenuStates EditMenuStatesFor(int start, int end, int length, bool can_undo, 
 {
     const bool selected = start != end;
     const bool all_selected = start == 0 && end == length;
-    return EditMenuStates{can_undo, selected, selected, clipboard_has_text, selected, length > 0 && !all_selected};
+    return EditMenuStates{can_undo,           selected, selected,
+                          clipboard_has_text, selected, length > 0 && !all_selected};
 }
 
 } // namespace kestrin

@@ -117,13 +117,15 @@ ui::DateTimeValue NextYear(const ui::DateTimeValue& date)
 ui::DateTimeValue PreviousMonth(const ui::DateTimeValue& date)
 {
     const int month = date.GetMonth();
-    return month == 1 ? DayInMonth(date, date.GetYear() - 1, 12) : DayInMonth(date, date.GetYear(), month - 1);
+    return month == 1 ? DayInMonth(date, date.GetYear() - 1, 12)
+                      : DayInMonth(date, date.GetYear(), month - 1);
 }
 
 ui::DateTimeValue NextMonth(const ui::DateTimeValue& date)
 {
     const int month = date.GetMonth();
-    return month == 12 ? DayInMonth(date, date.GetYear() + 1, 1) : DayInMonth(date, date.GetYear(), month + 1);
+    return month == 12 ? DayInMonth(date, date.GetYear() + 1, 1)
+                       : DayInMonth(date, date.GetYear(), month + 1);
 }
 
 } // namespace kestrin

@@ -28,17 +28,16 @@ constexpr int kCalendarColumns = 7;
 constexpr int kCalendarMargin = 3;
 
 // Hit codes: the system month calendar's where one exists, else our own.
-enum CalendarHit : unsigned
-{
+enum CalendarHit : unsigned {
     kHitNowhere = 0,
-    kHitCalendar = 0x20000,        // MCHT_CALENDAR
-    kHitTitle = 0x10000,           // MCHT_TITLE
-    kHitPrevMonth = 0x2010003,     // MCHT_TITLEBTNPREV
-    kHitNextMonth = 0x1010003,     // MCHT_TITLEBTNNEXT
+    kHitCalendar = 0x20000,    // MCHT_CALENDAR
+    kHitTitle = 0x10000,       // MCHT_TITLE
+    kHitPrevMonth = 0x2010003, // MCHT_TITLEBTNPREV
+    kHitNextMonth = 0x1010003, // MCHT_TITLEBTNNEXT
     kHitPrevYear = 0x10200,
     kHitNextYear = 0x10100,
-    kHitWeekdays = 0x20002,        // MCHT_CALENDARDAY
-    kHitDate = 0x20001,            // MCHT_CALENDARDATE
+    kHitWeekdays = 0x20002, // MCHT_CALENDARDAY
+    kHitDate = 0x20001,     // MCHT_CALENDARDATE
 };
 
 struct CalendarLayout

@@ -99,8 +99,8 @@ TEST(DateTimeFields, StepsOfTheArrowKeysAndTheSpinButton)
         else
             kestrin::StepFieldDown(c.date_mode, c.field, fields);
         EXPECT_EQ(fields[c.field - 1], c.expected)
-            << (c.up ? "up" : "down") << " on field " << c.field << " of " << c.fields[0] << "," << c.fields[1]
-            << "," << c.fields[2];
+            << (c.up ? "up" : "down") << " on field " << c.field << " of " << c.fields[0] << ","
+            << c.fields[1] << "," << c.fields[2];
         for (int other = 1; other <= 3; ++other) {
             if (other != c.field) {
                 EXPECT_EQ(fields[other - 1], c.fields[other - 1]) << "only the selected field steps";

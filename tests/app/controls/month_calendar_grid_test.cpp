@@ -35,19 +35,19 @@ TEST(MonthCalendarGrid, MonthsStartInTheColumnOfTheirFirstWeekday)
     {
         int year, month, first_column, last_row;
     } cases[] = {
-        {2013, 3, 5, 5},  // Friday, 31 days: the sixth row
-        {2013, 6, 6, 5},  // Saturday: the last column of the first row
-        {2012, 9, 6, 5},  // Saturday, 30 days
-        {2015, 2, 0, 3},  // Sunday, 28 days: four rows exactly
-        {2013, 9, 0, 4},  // Sunday, 30 days
-        {2000, 1, 6, 5},
-        {9999, 12, 3, 4}, // the last month there is
+        {2013, 3, 5, 5},                   // Friday, 31 days: the sixth row
+        {2013, 6, 6, 5},                   // Saturday: the last column of the first row
+        {2012, 9, 6, 5},                   // Saturday, 30 days
+        {2015, 2, 0, 3},                   // Sunday, 28 days: four rows exactly
+        {2013, 9, 0, 4},                   // Sunday, 30 days
+        {2000, 1, 6, 5}, {9999, 12, 3, 4}, // the last month there is
     };
     for (const auto& c : cases) {
         EXPECT_EQ(kestrin::FirstColumnOfMonth(c.year, c.month), c.first_column) << c.year << "-" << c.month;
         EXPECT_EQ(kestrin::DayInCell(c.year, c.month, 0, c.first_column), 1);
         if (c.first_column > 0) {
-            EXPECT_EQ(kestrin::DayInCell(c.year, c.month, 0, c.first_column - 1), 0) << "empty before the 1st";
+            EXPECT_EQ(kestrin::DayInCell(c.year, c.month, 0, c.first_column - 1), 0)
+                << "empty before the 1st";
         }
         int last_row = -1;
         for (int row = 0; row < kestrin::kCalendarRows; ++row)
@@ -77,13 +77,13 @@ TEST(MonthCalendarGrid, HitCodesOfEachPart)
         {100, 10, kestrin::kHitTitle, 0, l.title},
         {5, 4, kestrin::kHitTitle, 0, l.title},
         {100, 30, kestrin::kHitWeekdays, 0, l.weekdays},
-        {100, 46, kestrin::kHitCalendar, 0, l.calendar},    // the line under the weekday row
-        {10, 50, kestrin::kHitCalendar, 0, l.calendar},     // before 1 March 2013
+        {100, 46, kestrin::kHitCalendar, 0, l.calendar}, // the line under the weekday row
+        {10, 50, kestrin::kHitCalendar, 0, l.calendar},  // before 1 March 2013
         {160, 50, kestrin::kHitDate, 1, l.Cell(0, 5)},
         {190, 64, kestrin::kHitDate, 2, l.Cell(0, 6)},
         {10, 65, kestrin::kHitDate, 3, l.Cell(1, 0)},
         {10, 140, kestrin::kHitDate, 31, l.Cell(5, 0)},
-        {40, 140, kestrin::kHitCalendar, 0, l.calendar},    // after 31 March
+        {40, 140, kestrin::kHitCalendar, 0, l.calendar}, // after 31 March
     };
     for (const auto& c : cases) {
         const kestrin::CalendarHitResult r = kestrin::HitTestCalendar(l, 2013, 3, c.x, c.y);
@@ -119,8 +119,8 @@ TEST(MonthCalendarGrid, NavigationKeepsTheDayWhereItExists)
     for (const auto& c : cases) {
         const DateTimeValue got = c.step(c.from);
         EXPECT_TRUE(got.IsValid());
-        EXPECT_EQ(got, c.to) << c.from.GetYear() << "-" << c.from.GetMonth() << "-" << c.from.GetDay() << " gave "
-                             << got.GetYear() << "-" << got.GetMonth() << "-" << got.GetDay();
+        EXPECT_EQ(got, c.to) << c.from.GetYear() << "-" << c.from.GetMonth() << "-" << c.from.GetDay()
+                             << " gave " << got.GetYear() << "-" << got.GetMonth() << "-" << got.GetDay();
     }
 }
 

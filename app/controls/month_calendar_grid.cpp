@@ -8,6 +8,10 @@ GridRect Sized(int left, int top, int width, int height)
     return GridRect{left, top, left + width, top + height};
 }
 
+const wchar_t* const kChineseWeekdays[7] = {L"\x4e00", L"\x4e8c", L"\x4e09", L"\x56db",
+                                            L"\x4e94", L"\x516d", L"\x65e5"};
+const wchar_t* const kEnglishWeekdays[7] = {L"Mon.", L"Tue.", L"Wed.", L"Thu.", L"Fri.", L"Sat.", L"Sun."};
+
 constexpr int kFirstYear = 100, kLastYear = 9999;
 
 // The day in another month, or the first when that month is shorter.
@@ -102,6 +106,19 @@ CalendarHitResult HitTestCalendar(const CalendarLayout& layout, int year, int mo
     r.hit = kHitCalendar;
     r.part = layout.calendar;
     return r;
+}
+
+std::wstring CalendarTitle(bool chinese, int year, int month)
+{
+    if (chinese)
+        return std::to_wstring(year) + L"\x5e74" + std::to_wstring(month) + L"\x6708";
+    return std::to_wstring(year) + L"-" + std::to_wstring(month);
+}
+
+const wchar_t* WeekdayName(bool chinese, int index)
+{
+    const int i = (index % 7 + 7) % 7;
+    return chinese ? kChineseWeekdays[i] : kEnglishWeekdays[i];
 }
 
 ui::DateTimeValue PreviousYear(const ui::DateTimeValue& date)

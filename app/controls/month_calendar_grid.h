@@ -5,6 +5,8 @@
 
 #include "platform/ui/date_time_value.h"
 
+#include <string>
+
 namespace kestrin {
 
 struct GridRect
@@ -69,6 +71,11 @@ struct CalendarHitResult
 };
 
 CalendarHitResult HitTestCalendar(const CalendarLayout& layout, int year, int month, int x, int y);
+
+// The title for a month, "2013-3" or with the Chinese year and month signs.
+std::wstring CalendarTitle(bool chinese, int year, int month);
+// Weekday names by index, 0 Monday .. 6 Sunday.
+const wchar_t* WeekdayName(bool chinese, int index);
 
 // The navigation buttons' steps from the selected day, at 00:00:00; a day the
 // new month lacks becomes 1. A step past year 9999 or below year 100 keeps

@@ -4,6 +4,7 @@
 #include "app/controls/control_colours.h"
 #include "app/controls/copy_bitmap_rect.h"
 #include "app/controls/date_time_fields.h"
+#include "platform/ui/system_time.h"
 #include "platform/ui/window_class.h"
 
 #include <windowsx.h>
@@ -404,8 +405,7 @@ void CSimpleDateTimeCtrl::CheckAndCommit(bool notify)
     change.dwFlags = GDT_VALID;
     ui::CalendarFields fields;
     m_dtValue.GetAsCalendarFields(&fields);
-    change.st = SYSTEMTIME{fields.year, fields.month,  fields.day_of_week, fields.day,
-                           fields.hour, fields.minute, fields.second,      fields.milliseconds};
+    change.st = ui::ToSystemTime(fields);
     SendMessageW(GetParent(), WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
                  reinterpret_cast<LPARAM>(&change));
 }

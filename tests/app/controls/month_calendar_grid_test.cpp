@@ -93,6 +93,20 @@ TEST(MonthCalendarGrid, HitCodesOfEachPart)
     }
 }
 
+TEST(MonthCalendarGrid, TitlesAndWeekdayNamesInBothLanguages)
+{
+    EXPECT_EQ(kestrin::CalendarTitle(false, 2013, 3), L"2013-3");
+    EXPECT_EQ(kestrin::CalendarTitle(true, 2013, 12), L"2013\x5e74"
+                                                      L"12\x6708");
+    // The first column is name 6, then on modulo 7: Sunday first.
+    const wchar_t* english[7] = {L"Sun.", L"Mon.", L"Tue.", L"Wed.", L"Thu.", L"Fri.", L"Sat."};
+    const wchar_t* chinese[7] = {L"\x65e5", L"\x4e00", L"\x4e8c", L"\x4e09", L"\x56db", L"\x4e94", L"\x516d"};
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_EQ(std::wstring(kestrin::WeekdayName(false, 6 + column)), english[column]) << column;
+        EXPECT_EQ(std::wstring(kestrin::WeekdayName(true, 6 + column)), chinese[column]) << column;
+    }
+}
+
 TEST(MonthCalendarGrid, NavigationKeepsTheDayWhereItExists)
 {
     using ui::DateTimeValue;

@@ -13,7 +13,7 @@ def read_table(path):
     skins = {}
     for line in open(path, encoding="utf-8"):
         fields = line.split("#", 1)[0].split()
-        if fields and fields[0] != "cell":
+        if fields and fields[0] not in ("cell", "glyph"):
             skins[int(fields[0])] = {"top": fields[3].upper(), "bottom": fields[4].upper()}
     return skins
 

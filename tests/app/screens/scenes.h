@@ -7,6 +7,8 @@ namespace screens {
 
 int ButtonScene(Phases& phases);
 int CaptionScene(Phases& phases);
+// Message boxes of types 0, 1 and 4 with the English texts.
+int InfoBoxScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
 

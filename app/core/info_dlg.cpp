@@ -3,6 +3,7 @@
 #include "app/core/app_messages.h"
 #include "app/core/info_box.h"
 #include "app/core/settings.h"
+#include "app/core/window_placement.h"
 
 #include <algorithm>
 
@@ -34,20 +35,6 @@ ButtonTexts DefaultTexts(int type)
     default:
         return {};
     }
-}
-
-void CentreOn(HWND window, HWND parent)
-{
-    RECT area{};
-    if (parent && IsWindowVisible(parent))
-        GetWindowRect(parent, &area);
-    else
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT own{};
-    GetWindowRect(window, &own);
-    const int width = own.right - own.left, height = own.bottom - own.top;
-    SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -84,7 +71,7 @@ BOOL CInfoDlg::OnInitDialog()
     }
     const int height = 3 * m_nMargin + 2 * m_border + m_captionHeight + (text.bottom - text.top) + kButtonHeight;
     SetWindowPos(nullptr, 0, 0, kBoxWidth, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CentreOn(Handle(), parent_);
+    CentreWindowOn(Handle(), parent_);
 
     if (!CreateButtons())
         return FALSE;

@@ -47,6 +47,7 @@ run_scene() {
 run_scene buttons
 run_scene caption
 run_scene infobox
+run_scene splash
 run_scene playback "$work/playback-disk.img"
 rm -f "$work/playback-disk.img" "$work"/*.ppm
 exit $failed

@@ -10,6 +10,10 @@ int CaptionScene(Phases& phases);
 int SliderScene(Phases& phases);
 int BarScene(Phases& phases);
 int ListScene(Phases& phases);
+// Message boxes of types 0, 1 and 4 with the English texts.
+int InfoBoxScene(Phases& phases);
+// The splash window in English and in another language.
+int SplashScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
 

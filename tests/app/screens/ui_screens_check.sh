@@ -49,6 +49,8 @@ run_scene caption
 run_scene sliders
 run_scene bars
 run_scene lists
+run_scene infobox
+run_scene splash
 run_scene playback "$work/playback-disk.img"
 rm -f "$work/playback-disk.img" "$work"/*.ppm
 exit $failed

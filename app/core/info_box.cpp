@@ -1,0 +1,66 @@
+#include "app/core/info_box.h"
+
+#include "app/core/app_messages.h"
+#include "app/core/info_dlg.h"
+
+#include <algorithm>
+
+namespace kestrin {
+
+namespace {
+
+struct InfoBoxHost
+{
+    HWND main_window = nullptr;
+    InfoBoxRegistry* open_boxes = nullptr;
+};
+
+InfoBoxHost g_host;
+
+} // namespace
+
+void InfoBoxRegistry::Add(CInfoDlg* box)
+{
+    boxes_.push_back(box);
+}
+
+void InfoBoxRegistry::Remove(CInfoDlg* box)
+{
+    boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), box), boxes_.end());
+}
+
+void InfoBoxRegistry::CloseAll()
+{
+    const std::vector<CInfoDlg*> open = std::move(boxes_);
+    boxes_.clear();
+    for (CInfoDlg* box : open)
+        box->SendMessage(WM_CLOSE_INFO_BOX);
+}
+
+void SetInfoBoxHost(HWND main_window, InfoBoxRegistry* open_boxes)
+{
+    g_host = InfoBoxHost{main_window, open_boxes};
+}
+
+HWND InfoBoxMainWindow()
+{
+    return g_host.main_window;
+}
+
+INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int type, const wchar_t* button1,
+                    const wchar_t* button2, int button_width)
+{
+    if (!parent)
+        parent = g_host.main_window;
+    CInfoDlg box(parent, text, title, type, button1, button2, button_width);
+    InfoBoxRegistry* registry = parent && parent == g_host.main_window ? g_host.open_boxes : nullptr;
+    if (registry)
+        registry->Add(&box);
+    const INT_PTR result = box.DoModal();
+    // The registry of the main window that is there now: it may have gone meanwhile.
+    if (registry && registry == g_host.open_boxes)
+        registry->Remove(&box);
+    return result;
+}
+
+} // namespace kestrin

@@ -1,0 +1,39 @@
+// ShowInfoBox and the registry of the boxes open over the main window, which
+// the main window's shutdown closes all at once.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace kestrin {
+
+class CInfoDlg;
+
+// Keyed by box: two boxes with the same text are two entries.
+class InfoBoxRegistry
+{
+  public:
+    void Add(CInfoDlg* box);
+    void Remove(CInfoDlg* box);
+    std::size_t Count() const { return boxes_.size(); }
+    // Ends every open box with Cancel (their modal loops unwind once the
+    // caller returns to them) and forgets them.
+    void CloseAll();
+
+  private:
+    std::vector<CInfoDlg*> boxes_;
+};
+
+// The main window and its registry, set by the main window for its life
+// (null when it goes); UI thread only.
+void SetInfoBoxHost(HWND main_window, InfoBoxRegistry* open_boxes);
+HWND InfoBoxMainWindow();
+
+// Runs a modal box: type 0 OK, 1 OK and Cancel, 4 Yes and No. A null parent
+// means the main window. The box's result: IDOK for button 1, IDCANCEL for
+// button 2, the caption's close button or the main window's shutdown.
+INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int type, const wchar_t* button1,
+                    const wchar_t* button2, int button_width);
+
+} // namespace kestrin

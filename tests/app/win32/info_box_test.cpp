@@ -1,0 +1,197 @@
+// The message box under Wine: button texts by type from the English texts,
+// its size and button places, its results, and the main window's shutdown
+// closing every open box (nested ones with the same text too) with Cancel.
+#include "app/core/info_box.h"
+#include "app/core/info_dlg.h"
+#include "app/core/language.h"
+#include "platform/ui/window_class.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace kestrin;
+
+// The steps run one per timer tick inside the boxes' modal loops, each once
+// a box with its title is up.
+struct Script
+{
+    struct Step
+    {
+        const wchar_t* title;
+        std::function<void(CInfoDlg&)> action;
+    };
+    std::vector<Step> steps;
+    std::size_t next = 0;
+};
+
+Script* g_script = nullptr;
+
+CInfoDlg* FindBox(const wchar_t* title)
+{
+    HWND hwnd = FindWindowW(L"#32770", title);
+    if (!hwnd || !IsWindowVisible(hwnd))
+        return nullptr;
+    return dynamic_cast<CInfoDlg*>(ui::Window::FromHandle(hwnd));
+}
+
+void CALLBACK RunScript(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_script || g_script->next >= g_script->steps.size())
+        return;
+    Script::Step& step = g_script->steps[g_script->next];
+    if (CInfoDlg* box = FindBox(step.title)) {
+        ++g_script->next; // before the action: it may open a nested box
+        step.action(*box);
+    }
+}
+
+class InfoBox : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetCurrentLanguage(kLanguageEnglish);
+        timer_ = SetTimer(nullptr, 0, 20, &RunScript);
+        g_script = &script_;
+    }
+    void TearDown() override
+    {
+        KillTimer(nullptr, timer_);
+        g_script = nullptr;
+        EXPECT_EQ(script_.next, script_.steps.size()) << "not every step ran";
+        SetInfoBoxHost(nullptr, nullptr);
+        SetCurrentLanguage(kLanguageChinese);
+    }
+    Script script_;
+    UINT_PTR timer_ = 0;
+};
+
+// A click as the user makes it: the pointer over the button, then the press
+// (the skinned button clicks only when released under the pointer).
+void Click(const ui::Window& button)
+{
+    const RECT r = button.GetWindowRect();
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    button.SendMessage(BM_CLICK);
+}
+
+int ButtonLeft(const CInfoDlg& box, const ui::Window& button)
+{
+    RECT r = button.GetWindowRect();
+    MapWindowPoints(nullptr, box.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return r.left;
+}
+
+TEST_F(InfoBox, ButtonsOfEachType)
+{
+    const struct
+    {
+        int type;
+        const wchar_t *first, *second;
+        bool second_shown;
+        int first_left;
+    } cases[] = {
+        {kInfoBoxOk, L"OK", L"", false, 135},
+        {kInfoBoxOkCancel, L"OK", L"Cancel", true, 80},
+        {kInfoBoxYesNo, L"Yes", L"No", true, 80},
+    };
+    for (const auto& c : cases) {
+        script_.steps.push_back({L"Types", [c](CInfoDlg& box) {
+                                     EXPECT_EQ(box.m_btn1.m_strText, ui::WideString(c.first));
+                                     EXPECT_EQ(box.m_btn2.m_strText, ui::WideString(c.second));
+                                     EXPECT_EQ(box.m_btn2.IsWindowVisible(), c.second_shown);
+                                     EXPECT_EQ(ButtonLeft(box, box.m_btn1), c.first_left);
+                                     if (c.second_shown) {
+                                         EXPECT_EQ(ButtonLeft(box, box.m_btn2), c.first_left + 110);
+                                     }
+                                     Click(box.m_btn1);
+                                 }});
+        EXPECT_EQ(ShowInfoBox(nullptr, L"Text", L"Types", c.type, L"", L"", 20), IDOK) << c.type;
+    }
+}
+
+TEST_F(InfoBox, GivenTextsAndWidthAreKept)
+{
+    script_.steps.push_back({L"Given", [](CInfoDlg& box) {
+                                 EXPECT_EQ(box.m_btn1.m_strText, ui::WideString(L"Retry"));
+                                 EXPECT_EQ(box.m_btn2.m_strText, ui::WideString(L"Quit"));
+                                 EXPECT_EQ(box.m_btn1.GetWindowRect().right - box.m_btn1.GetWindowRect().left, 120);
+                                 Click(box.m_btn2);
+                             }});
+    EXPECT_EQ(ShowInfoBox(nullptr, L"Text", L"Given", kInfoBoxYesNo, L"Retry", L"Quit", 120), IDCANCEL);
+}
+
+TEST_F(InfoBox, SizeFollowsTheText)
+{
+    int one_line = 0;
+    script_.steps.push_back({L"Short", [&one_line](CInfoDlg& box) {
+                                 const RECT r = box.GetWindowRect();
+                                 EXPECT_EQ(r.right - r.left, 350);
+                                 one_line = r.bottom - r.top;
+                                 box.PostMessage(WM_CLOSE);
+                             }});
+    script_.steps.push_back({L"Long", [&one_line](CInfoDlg& box) {
+                                 const RECT r = box.GetWindowRect();
+                                 EXPECT_GT(r.bottom - r.top, one_line + 10) << "three lines are taller than one";
+                                 box.PostMessage(WM_CLOSE);
+                             }});
+    EXPECT_EQ(ShowInfoBox(nullptr, L"Short", L"Short", kInfoBoxOk, L"", L"", 80), IDCANCEL);
+    EXPECT_GT(one_line, 117);
+    std::wstring long_text;
+    for (int i = 0; i < 30; ++i)
+        long_text += L"word ";
+    EXPECT_EQ(ShowInfoBox(nullptr, long_text.c_str(), L"Long", kInfoBoxOk, L"", L"", 80), IDCANCEL);
+}
+
+class MainWindow : public ui::Window
+{
+  public:
+    bool Create()
+    {
+        return CreateEx(0, ui::RegisterPlainClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+                        L"main", WS_POPUP | WS_VISIBLE, RECT{100, 100, 700, 500}, nullptr, 0);
+    }
+};
+
+TEST_F(InfoBox, ShutdownClosesEveryBoxWithCancel)
+{
+    MainWindow main;
+    ASSERT_TRUE(main.Create());
+    InfoBoxRegistry open_boxes;
+    SetInfoBoxHost(main, &open_boxes);
+
+    INT_PTR inner = 0;
+    script_.steps.push_back({L"Same", [&](CInfoDlg&) {
+                                 EXPECT_EQ(open_boxes.Count(), 1u);
+                                 // A second box with the same text, opened inside the first one's loop.
+                                 inner = ShowInfoBox(main, L"Same text", L"Same", kInfoBoxOkCancel, L"", L"", 80);
+                             }});
+    script_.steps.push_back({L"Same", [&](CInfoDlg&) {
+                                 EXPECT_EQ(open_boxes.Count(), 2u);
+                                 open_boxes.CloseAll(); // as the main window does when it closes
+                             }});
+    EXPECT_EQ(ShowInfoBox(nullptr, L"Same text", L"Same", kInfoBoxOkCancel, L"", L"", 80), IDCANCEL);
+    EXPECT_EQ(inner, IDCANCEL);
+    EXPECT_EQ(open_boxes.Count(), 0u);
+}
+
+TEST_F(InfoBox, BoxesOverOtherWindowsAreNotRegistered)
+{
+    MainWindow main, other;
+    ASSERT_TRUE(main.Create());
+    ASSERT_TRUE(other.Create());
+    InfoBoxRegistry open_boxes;
+    SetInfoBoxHost(main, &open_boxes);
+    script_.steps.push_back({L"Other", [&](CInfoDlg& box) {
+                                 EXPECT_EQ(open_boxes.Count(), 0u);
+                                 EXPECT_EQ(::GetWindow(box.Handle(), GW_OWNER), other.Handle());
+                                 Click(box.m_btn1);
+                             }});
+    EXPECT_EQ(ShowInfoBox(other, L"Text", L"Other", kInfoBoxOk, L"", L"", 80), IDOK);
+}
+
+} // namespace

@@ -7,6 +7,8 @@ namespace screens {
 
 int ButtonScene(Phases& phases);
 int CaptionScene(Phases& phases);
+// The date-time fields, calendars, edit and combo box.
+int PickersScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
 

@@ -46,6 +46,7 @@ run_scene() {
 
 run_scene buttons
 run_scene caption
+run_scene pickers
 run_scene playback "$work/playback-disk.img"
 rm -f "$work/playback-disk.img" "$work"/*.ppm
 exit $failed

@@ -25,14 +25,15 @@ function(kestrin_add_test name)
 endfunction()
 
 # kestrin_add_fuzzer(name SOURCES a.cpp ... [LIBS lib ...])
-# Built only in the fuzz configuration, into <build>/fuzzers/. tools/run-fuzzers
-# runs each for a bounded time from its seeds in tests/corpus/<name>/.
+# Built only in the fuzz configuration, into <build>/fuzzers/, with the
+# sanitizer options every target shares. tools/run-fuzzer runs one for a
+# bounded time from its seeds (<build>/seeds/<name>, tests/corpus/<name>).
 function(kestrin_add_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT KESTRIN_FUZZ)
     return()
   endif()
-  add_executable(${name} ${F_SOURCES})
+  add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz_sanitizer_options.cpp)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)

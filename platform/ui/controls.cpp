@@ -56,6 +56,34 @@ bool ListCtrl::SetItemState(int item_index, UINT state, UINT mask)
     return SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item_index), reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
+LPARAM ListCtrl::GetItemData(int item_index) const
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = item_index;
+    SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return item.lParam;
+}
+
+bool ListCtrl::SetItemData(int item_index, LPARAM data)
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = item_index;
+    item.lParam = data;
+    return SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+bool ListCtrl::GetColumnWidth(int column_index, int* width) const
+{
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    if (!SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(column_index), reinterpret_cast<LPARAM>(&column)))
+        return false;
+    *width = column.cx;
+    return true;
+}
+
 TOOLINFOW ToolTipCtrl::Tool(HWND tool, const wchar_t* text) const
 {
     TOOLINFOW info{};

@@ -76,6 +76,35 @@ class ListCtrl : public Window
     {
         return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(item), mask));
     }
+    // The check box state: 1 unchecked, 2 checked (state image 0 or 1).
+    bool GetCheck(int item) const { return GetItemState(item, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
+    // Item -1: every item.
+    bool SetCheck(int item, bool check)
+    {
+        return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+    }
+    LPARAM GetItemData(int item) const;
+    bool SetItemData(int item, LPARAM data);
+    // False when there is no such column.
+    bool GetColumnWidth(int column, int* width) const;
+    bool GetSubItemRect(int item, int sub_item, int code, RECT* rect) const
+    {
+        rect->top = sub_item;
+        rect->left = code;
+        return SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)) != 0;
+    }
+    bool GetItemRect(int item, int code, RECT* rect) const
+    {
+        rect->left = code;
+        return SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)) != 0;
+    }
+    HWND GetHeaderCtrl() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)); }
+    HIMAGELIST GetImageList(int which) const
+    {
+        return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(which)));
+    }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+    int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
 };
 
 // A tooltip whose tools are whole windows.

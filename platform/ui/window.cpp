@@ -182,9 +182,14 @@ LRESULT CALLBACK Window::RoutingProc(HWND hwnd, UINT message, WPARAM wp, LPARAM 
 
 LRESULT Window::Default()
 {
+    return DefWindowProc(t_current.message, t_current.wp, t_current.lp);
+}
+
+LRESULT Window::DefWindowProc(UINT message, WPARAM wp, LPARAM lp)
+{
     if (!original_)
-        return DefWindowProcW(hwnd_, t_current.message, t_current.wp, t_current.lp);
-    return CallWindowProcW(original_, hwnd_, t_current.message, t_current.wp, t_current.lp);
+        return DefWindowProcW(hwnd_, message, wp, lp);
+    return CallWindowProcW(original_, hwnd_, message, wp, lp);
 }
 
 LRESULT Window::WindowProc(UINT message, WPARAM wp, LPARAM lp)

@@ -101,6 +101,8 @@ class Window
     virtual LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp);
     // The window's original procedure with the message being handled.
     LRESULT Default();
+    // The original procedure with another message (a paint into a given DC, say).
+    LRESULT DefWindowProc(UINT message, WPARAM wp, LPARAM lp);
 
     // Called for the messages of a modal loop before they are dispatched;
     // true means the message was handled and goes no further.

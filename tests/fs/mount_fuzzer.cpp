@@ -8,8 +8,7 @@
 #include "fs/driver_table.h"
 #include "fs/hddlog.h"
 #include "fs/time_search.h"
-#include "platform/hullgate/memory_disk.h"
-#include "tests/fs/fs_harness.h"
+#include "tests/fs/reused_instance.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,22 +83,21 @@ void exercise(riri::FileSystem& fs, riri::Driver& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto disk = std::make_unique<hullgate::MemoryDisk>(std::vector<std::uint64_t>{kDiskSectors});
+    static riri::testing::ReusedInstance instance(kDiskSectors, {});
+    riri::testing::OverlayDisk& disk = instance.fresh_disk();
     for (std::uint64_t sector : kKeySectors) {
         if (size == 0)
             break;
         std::uint8_t bytes[512] = {};
         const std::size_t take = size < 512 ? size : 512;
         std::memcpy(bytes, data, take);
-        disk->write(0, sector, 1, bytes);
+        disk.write(0, sector, 1, bytes);
         data += take;
         size -= take;
     }
-    riri::testing::FsHarness h(std::move(disk));
-    h.fs().host.trace = nullptr;
-    h.init();
-    for (riri::Driver& d : h.fs().drivers)
+    riri::FileSystem& fs = instance.start();
+    for (riri::Driver& d : fs.drivers)
         if (!riri::driver_is_free(d))
-            exercise(h.fs(), d);
+            exercise(fs, d);
     return 0;
 }

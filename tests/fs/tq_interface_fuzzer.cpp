@@ -6,16 +6,14 @@
 //   low, offset high, xor value) on the fixture's key sectors.
 #include "fs/tq_file.h"
 #include "fs/tq_find.h"
-#include "platform/hullgate/memory_disk.h"
 #include "tests/fs/fs_harness.h"
+#include "tests/fs/reused_instance.h"
 #include "tools/mkdisk/fixtures.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,29 +35,32 @@ constexpr std::uint64_t kKeySectors[] = {
     kData + 20480,
 };
 
-using Image = std::map<std::uint64_t, std::vector<std::uint8_t>>;
-
-// The fixture's written sectors, read once: only the data extents of the
-// sparse image (the fuzz build runs on Linux).
-const Image& fixture_image()
+// The fixture's written sectors: only the data extents of the sparse image
+// (the fuzz build runs on Linux).
+riri::testing::SectorImage fixture_image(const mkdisk::DiskSpec& spec)
 {
-    static const Image image = [] {
+    riri::testing::TempImage file(spec);
+    riri::testing::SectorImage sectors;
+    const int fd = ::open(file.path().c_str(), O_RDONLY);
+    riri::testing::SectorBytes s;
+    for (off_t at = ::lseek(fd, 0, SEEK_DATA); at >= 0; at = ::lseek(fd, at, SEEK_DATA)) {
+        const off_t end = ::lseek(fd, at, SEEK_HOLE);
+        for (; at < end; at += 512)
+            if (::pread(fd, s.data(), 512, at) == 512)
+                sectors[static_cast<std::uint64_t>(at) / 512] = s;
+    }
+    ::close(fd);
+    return sectors;
+}
+
+riri::testing::ReusedInstance& listing_instance()
+{
+    static riri::testing::ReusedInstance instance = [] {
         mkdisk::DiskSpec spec;
         mkdisk::fixture("listing", &spec);
-        riri::testing::TempImage file(spec);
-        Image sectors;
-        const int fd = ::open(file.path().c_str(), O_RDONLY);
-        std::vector<std::uint8_t> s(512);
-        for (off_t at = ::lseek(fd, 0, SEEK_DATA); at >= 0; at = ::lseek(fd, at, SEEK_DATA)) {
-            const off_t end = ::lseek(fd, at, SEEK_HOLE);
-            for (; at < end; at += 512)
-                if (::pread(fd, s.data(), 512, at) == 512)
-                    sectors[static_cast<std::uint64_t>(at) / 512] = s;
-        }
-        ::close(fd);
-        return sectors;
+        return riri::testing::ReusedInstance(spec.sectors, fixture_image(spec));
     }();
-    return image;
+    return instance;
 }
 
 std::string take_text(const std::uint8_t*& data, std::size_t& size)
@@ -107,25 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string path = take_text(data, size);
     const std::string pattern = take_text(data, size);
-    mkdisk::DiskSpec spec;
-    mkdisk::fixture("listing", &spec);
-    auto disk = std::make_unique<hullgate::MemoryDisk>(std::vector<std::uint64_t>{spec.sectors});
-    for (const auto& [sector, bytes] : fixture_image())
-        disk->write(0, sector, 1, bytes.data());
+    riri::testing::ReusedInstance& instance = listing_instance();
+    riri::testing::OverlayDisk& disk = instance.fresh_disk();
     for (; size >= 4; data += 4, size -= 4) {
         const std::uint64_t sector = kKeySectors[data[0] % (sizeof kKeySectors / sizeof kKeySectors[0])];
         std::uint8_t bytes[512] = {};
-        disk->read(0, sector, 1, bytes);
+        disk.read(0, sector, 1, bytes);
         bytes[(data[1] | data[2] << 8) % 512] ^= data[3];
-        disk->write(0, sector, 1, bytes);
+        disk.write(0, sector, 1, bytes);
     }
-    riri::testing::FsHarness h(std::move(disk));
-    h.fs().host.trace = nullptr;
-    h.init();
-    if (riri::TqHandle* file = riri::tq_fopen(h.fs(), path.c_str(), "rb"))
-        read_some(h.fs(), file);
-    list_and_read(h.fs(), pattern);
-    list_and_read(h.fs(), "/mnt/idea0/*");
-    list_and_read(h.fs(), "/mnt/idea0/2013-05-18/000/*");
+    riri::FileSystem& fs = instance.start();
+    if (riri::TqHandle* file = riri::tq_fopen(fs, path.c_str(), "rb"))
+        read_some(fs, file);
+    list_and_read(fs, pattern);
+    list_and_read(fs, "/mnt/idea0/*");
+    list_and_read(fs, "/mnt/idea0/2013-05-18/000/*");
     return 0;
 }

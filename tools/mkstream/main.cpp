@@ -1,5 +1,7 @@
-// mkstream <form> <output file>: writes a sample stream of one form.
-// Forms: tqav, tqii, tqits, raw, new, packet, program, asf, avi.
+// mkstream [--short] <form> <output file>: writes a sample stream of one form.
+// Forms: tqav, tqii, tqits, raw, new, packet, program, asf, avi; --short
+// writes a recording of a few KiB with every frame kind of the form (all
+// forms but tqii and tqits), as the fuzz targets' seeds.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "tools/mkstream/container_writer.h"
 #include "tools/mkstream/device_writer.h"
 #include "tools/mkstream/mpeg4_writer.h"
+#include "tools/mkstream/seed_streams.h"
 #include "tools/mkstream/tqav_writer.h"
 
 namespace {
@@ -86,26 +89,45 @@ const std::map<std::string, std::function<Bytes()>>& Forms()
     return forms;
 }
 
+const std::map<std::string, std::function<Bytes()>>& ShortForms()
+{
+    static const std::map<std::string, std::function<Bytes()>> forms = {
+        {"tqav", mkstream::TqavEveryKind},
+        {"raw", mkstream::RawShort},
+        {"new", mkstream::NewEveryKind},
+        {"packet", mkstream::PacketShort},
+        {"program", mkstream::ProgramShort},
+        {"asf", [] { return mkstream::AsfShort(512); }},
+        {"avi", mkstream::AviShort},
+    };
+    return forms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || Forms().count(argv[1]) == 0) {
-        std::fprintf(stderr, "usage: mkstream <form> <output file>\nforms:");
-        for (const auto& form : Forms())
-            std::fprintf(stderr, " %s", form.first.c_str());
+    const bool short_form = argc == 4 && std::strcmp(argv[1], "--short") == 0;
+    const auto& forms = short_form ? ShortForms() : Forms();
+    const bool arguments_fit = argc == (short_form ? 4 : 3);
+    const char* form = arguments_fit ? argv[argc - 2] : "";
+    const char* path = arguments_fit ? argv[argc - 1] : "";
+    if (forms.count(form) == 0) {
+        std::fprintf(stderr, "usage: mkstream [--short] <form> <output file>\nforms:");
+        for (const auto& known : forms)
+            std::fprintf(stderr, " %s", known.first.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
-    const Bytes bytes = Forms().at(argv[1])();
-    std::FILE* file = std::fopen(argv[2], "wb");
+    const Bytes bytes = forms.at(form)();
+    std::FILE* file = std::fopen(path, "wb");
     if (!file) {
-        std::fprintf(stderr, "mkstream: cannot create %s\n", argv[2]);
+        std::fprintf(stderr, "mkstream: cannot create %s\n", path);
         return 1;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "mkstream: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "mkstream: cannot write %s\n", path);
         return 1;
     }
     return 0;

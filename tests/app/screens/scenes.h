@@ -7,6 +7,9 @@ namespace screens {
 
 int ButtonScene(Phases& phases);
 int CaptionScene(Phases& phases);
+int SliderScene(Phases& phases);
+int BarScene(Phases& phases);
+int ListScene(Phases& phases);
 // The date-time fields, calendars, edit and combo box.
 int PickersScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).

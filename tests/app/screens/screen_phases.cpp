@@ -1,6 +1,6 @@
 #include "screen_phases.h"
 
-#include "platform/ui/window.h"
+#include "platform/ui/window_class.h"
 
 #include <cstdio>
 
@@ -15,6 +15,13 @@ void Pump(DWORD ms)
             ui::Window::DispatchWithPreTranslate(&msg);
         Sleep(10);
     } while (GetTickCount() - start < ms);
+}
+
+bool ScenePanel::Create(const wchar_t* title, const RECT& rect)
+{
+    return CreateEx(0, ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
+                                              static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+                    title, WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
 }
 
 POINT ScreenPoint(HWND window, int x, int y)

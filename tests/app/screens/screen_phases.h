@@ -3,6 +3,8 @@
 // until the checking script has taken the screenshot.
 #pragma once
 
+#include "platform/ui/window.h"
+
 #include <windows.h>
 
 #include <string>
@@ -35,6 +37,13 @@ class Phases
 
 // Handles this thread's messages for a while, through the PreTranslateMessage chain.
 void Pump(DWORD ms);
+
+// A white pop-up window that hosts a scene's controls.
+class ScenePanel : public ui::Window
+{
+  public:
+    bool Create(const wchar_t* title, const RECT& rect);
+};
 
 // A window point in screen coordinates.
 POINT ScreenPoint(HWND window, int x, int y);

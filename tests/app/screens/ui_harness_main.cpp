@@ -1,6 +1,6 @@
 // The GUI harness: shows one scene of the class layer's windows and lets a
 // script outside Wine take a screenshot at each of its phases.
-//   kestrin_ui_harness buttons|caption|pickers FOLDER
+//   kestrin_ui_harness buttons|caption|sliders|bars|lists|pickers FOLDER
 //   kestrin_ui_harness playback FOLDER IMAGE
 // FOLDER receives <scene>-<n>.probes and waits for <scene>-<n>.shot.
 #include "scenes.h"
@@ -15,7 +15,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kestrin_ui_harness buttons|caption|pickers|playback FOLDER [IMAGE]\n");
+        std::fprintf(stderr, "usage: kestrin_ui_harness buttons|caption|sliders|bars|lists|pickers|playback FOLDER [IMAGE]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -25,6 +25,12 @@ int main(int argc, char** argv)
         return screens::ButtonScene(phases);
     if (std::strcmp(argv[1], "caption") == 0)
         return screens::CaptionScene(phases);
+    if (std::strcmp(argv[1], "sliders") == 0)
+        return screens::SliderScene(phases);
+    if (std::strcmp(argv[1], "bars") == 0)
+        return screens::BarScene(phases);
+    if (std::strcmp(argv[1], "lists") == 0)
+        return screens::ListScene(phases);
     if (std::strcmp(argv[1], "pickers") == 0)
         return screens::PickersScene(phases);
     if (std::strcmp(argv[1], "playback") == 0 && argc == 4)

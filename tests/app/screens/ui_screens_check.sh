@@ -46,6 +46,9 @@ run_scene() {
 
 run_scene buttons
 run_scene caption
+run_scene sliders
+run_scene bars
+run_scene lists
 run_scene pickers
 run_scene playback "$work/playback-disk.img"
 rm -f "$work/playback-disk.img" "$work"/*.ppm

@@ -19,60 +19,45 @@ namespace {
 
 using engine::TQ_FRAME_INFO;
 
-// Holds either the front parser (detection) or one concrete parser.
-struct Target
-{
-    std::unique_ptr<engine::StreamParser> parser;
-    engine::TqStreamParser front;
-
-    explicit Target(std::uint8_t selector) : parser(MakeParser(Buffer(), selector)) {}
-
-    // One buffer for every run: making a megabyte per run would be most of the work.
-    static std::uint8_t* Buffer()
-    {
-        static const std::unique_ptr<std::uint8_t[]> buffer(
-            new std::uint8_t[engine::StreamParser::kBufferSize]);
-        return buffer.get();
-    }
-
-    static std::unique_ptr<engine::StreamParser> MakeParser(std::uint8_t* b, std::uint8_t selector)
-    {
-        std::unique_ptr<engine::StreamParser> parser;
+// The front parser for detection, else one concrete parser, made fresh for
+// every input: a parser's reset keeps some stream state, and a run must not
+// depend on the inputs before it.
 #if FUZZ_FORM == 0
-        (void)b;
-        (void)selector;
-#elif FUZZ_FORM == 1
-        (void)selector;
-        parser = std::make_unique<engine::TqStdStream>(b);
-#elif FUZZ_FORM == 2
-        parser = std::make_unique<engine::RwStream>(
-            b, selector & 1 ? engine::RwStream::kAvi : engine::RwStream::kRaw, nullptr);
-#elif FUZZ_FORM == 3
-        (void)selector;
-        parser = std::make_unique<engine::NewStream>(b);
-#elif FUZZ_FORM == 4
-        (void)selector;
-        parser = std::make_unique<engine::ShStream>(b);
-#elif FUZZ_FORM == 5
-        (void)selector;
-        parser = std::make_unique<engine::PSStream>(b);
-#elif FUZZ_FORM == 6
-        parser = std::make_unique<engine::ASFStream>(b, 64u + selector * 8u, (selector & 3) + 1);
-#endif
-        return parser;
-    }
+std::unique_ptr<engine::TqStreamParser> MakeParser(std::uint8_t)
+{
+    return std::make_unique<engine::TqStreamParser>();
+}
+#else
+// One buffer for every run: a concrete parser works in its caller's buffer.
+std::uint8_t* Buffer()
+{
+    static const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[engine::StreamParser::kBufferSize]);
+    return buffer.get();
+}
 
-    int Input(std::uint8_t* bytes, int count)
-    {
-        return parser ? parser->InputData(bytes, count) : front.InputData(bytes, count);
-    }
-    const TQ_FRAME_INFO* Next(bool key)
-    {
-        if (parser)
-            return key ? parser->GetNextKeyFrame() : parser->GetNextFrame();
-        return key ? front.GetNextKeyFrame() : front.GetNextFrame();
-    }
-};
+std::unique_ptr<engine::StreamParser> MakeParser(std::uint8_t selector)
+{
+    std::uint8_t* b = Buffer();
+#if FUZZ_FORM == 1
+    (void)selector;
+    return std::make_unique<engine::TqStdStream>(b);
+#elif FUZZ_FORM == 2
+    return std::make_unique<engine::RwStream>(b, selector & 1 ? engine::RwStream::kAvi : engine::RwStream::kRaw,
+                                              nullptr);
+#elif FUZZ_FORM == 3
+    (void)selector;
+    return std::make_unique<engine::NewStream>(b);
+#elif FUZZ_FORM == 4
+    (void)selector;
+    return std::make_unique<engine::ShStream>(b);
+#elif FUZZ_FORM == 5
+    (void)selector;
+    return std::make_unique<engine::PSStream>(b);
+#elif FUZZ_FORM == 6
+    return std::make_unique<engine::ASFStream>(b, 64u + selector * 8u, (selector & 3) + 1);
+#endif
+}
+#endif
 
 volatile std::uint32_t g_sink;
 
@@ -93,16 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3)
         return 0;
     std::size_t chunk = 1 + ((std::size_t(data[0]) << 8) | data[1]) % 8192;
-    Target target(data[2]);
+    const auto parser = MakeParser(data[2]);
     data += 3;
     size -= 3;
     chunk = std::max(chunk, size / 512); // a bounded number of inputs keeps the fuzzer fast
     for (std::size_t at = 0; at < size; at += chunk) {
         const std::size_t n = std::min(chunk, size - at);
         std::vector<std::uint8_t> piece(data + at, data + at + n);
-        target.Input(piece.data(), int(piece.size()));
-        bool key = (at / chunk) % 3 == 2;
-        while (const TQ_FRAME_INFO* frame = target.Next(key))
+        parser->InputData(piece.data(), int(piece.size()));
+        const bool key = (at / chunk) % 3 == 2;
+        while (const TQ_FRAME_INFO* frame = key ? parser->GetNextKeyFrame() : parser->GetNextFrame())
             Touch(*frame);
     }
     return 0;

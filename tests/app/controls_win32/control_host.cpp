@@ -32,6 +32,14 @@ ControlHost& SharedHost()
     return host;
 }
 
+bool ControlHost::OnCommand(int id, int code, HWND control)
+{
+    if (!control)
+        return Dialog::OnCommand(id, code, control);
+    commands.push_back(Notification{static_cast<UINT_PTR>(id), code});
+    return true;
+}
+
 void PumpMessages()
 {
     MSG msg;

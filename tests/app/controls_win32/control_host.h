@@ -25,12 +25,15 @@ class ControlHost : public ui::Dialog
     ~ControlHost() override;
 
     std::vector<Notification> notifications;
+    // WM_COMMAND from children: control id and notification code.
+    std::vector<Notification> commands;
     // The last DTN_DATETIMECHANGE's time and the last MCN_SELECT's end.
     SYSTEMTIME changed_time{};
     SYSTEMTIME selected_end{};
 
   protected:
     bool OnNotify(NMHDR* header, LRESULT* result) override;
+    bool OnCommand(int id, int code, HWND control) override;
 };
 
 // One host for a whole test program: each top-level window closed under

@@ -14,6 +14,8 @@ int ListScene(Phases& phases);
 int InfoBoxScene(Phases& phases);
 // The splash window in English and in another language.
 int SplashScene(Phases& phases);
+// The date-time fields, calendars, edit and combo box.
+int PickersScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
 

@@ -51,6 +51,7 @@ run_scene bars
 run_scene lists
 run_scene infobox
 run_scene splash
+run_scene pickers
 run_scene playback "$work/playback-disk.img"
 rm -f "$work/playback-disk.img" "$work"/*.ppm
 exit $failed

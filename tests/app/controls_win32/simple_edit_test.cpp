@@ -1,0 +1,146 @@
+// The drawn edit: its context menu's greying and actions, its caret place,
+// and the two notifications it keeps from its parent.
+#include "app/controls/simple_edit.h"
+#include "app/core/language.h"
+#include "control_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kestrin::CSimpleEdit;
+
+constexpr UINT kEditId = 1030;
+
+class SimpleEditTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        HWND plain = CreateWindowExW(
+            WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 20, 20, 160,
+            22, host_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), nullptr, nullptr);
+        ASSERT_TRUE(plain);
+        SendMessageW(plain, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        ASSERT_TRUE(edit_.SubclassWindow(plain));
+        host_.commands.clear();
+    }
+    void TearDown() override
+    {
+        edit_.DestroyWindow();
+        host_.commands.clear();
+    }
+    static void PutTextOnClipboard(const wchar_t* text)
+    {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(GlobalLock(block), text, bytes);
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+    }
+    // The enabled items of the menu the edit would show now, as a string of
+    // U(ndo) T(cut) C(opy) P(aste) D(elete) A(ll).
+    std::string EnabledItems()
+    {
+        ui::DrawnMenu menu;
+        EXPECT_TRUE(edit_.BuildContextMenu(menu));
+        EXPECT_EQ(GetMenuItemCount(menu.Handle()), 8);
+        const struct
+        {
+            UINT id;
+            char letter;
+        } items[] = {{CSimpleEdit::ID_EDIT_UNDO, 'U'},  {CSimpleEdit::ID_EDIT_CUT, 'T'},
+                     {CSimpleEdit::ID_EDIT_COPY, 'C'},  {CSimpleEdit::ID_EDIT_PASTE, 'P'},
+                     {CSimpleEdit::ID_EDIT_CLEAR, 'D'}, {CSimpleEdit::ID_EDIT_SELECT_ALL, 'A'}};
+        std::string enabled;
+        for (const auto& item : items)
+            if (!(GetMenuState(menu.Handle(), item.id, MF_BYCOMMAND) & MF_GRAYED))
+                enabled += item.letter;
+        return enabled;
+    }
+
+    controls_test::ControlHost& host_ = controls_test::SharedHost();
+    CSimpleEdit edit_;
+};
+
+TEST_F(SimpleEditTest, AttachingFlattensTheFrame)
+{
+    EXPECT_EQ(edit_.GetExStyle() & WS_EX_CLIENTEDGE, 0);
+    RECT format{};
+    edit_.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const RECT client = edit_.GetClientRect();
+    EXPECT_GE(format.left, 2) << "the system adds its margins inside";
+    EXPECT_LE(format.right, client.right - 2);
+    EXPECT_LT(format.right, client.right - 2 + 2);
+}
+
+TEST_F(SimpleEditTest, TheMenuGreysByTheEditsState)
+{
+    PutTextOnClipboard(L"clip");
+    EXPECT_EQ(EnabledItems(), "P") << "an empty edit offers only Paste";
+    edit_.SetWindowText(L"hello");
+    edit_.SetSel(0, -1);
+    EXPECT_EQ(EnabledItems(), "TCPD") << "a wholly selected text greys Select all";
+    edit_.SetSel(1, 3);
+    EXPECT_EQ(EnabledItems(), "TCPDA");
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    edit_.SetSel(2, 2);
+    EXPECT_EQ(EnabledItems(), "A");
+}
+
+TEST_F(SimpleEditTest, AChosenItemActsOnTheEdit)
+{
+    edit_.SetWindowText(L"hello");
+    edit_.SetSel(1, 3);
+    // Down to the sixth item (Delete), skipping the separator; the menu's
+    // loop takes the keys from the queue.
+    for (int i = 0; i < 5; ++i)
+        PostMessageW(edit_, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(edit_, WM_KEYDOWN, VK_RETURN, 1);
+    const RECT window = edit_.GetWindowRect();
+    edit_.OnContextMenu(edit_, POINT{window.left + 10, window.top + 10});
+    EXPECT_EQ(edit_.GetWindowText(), ui::WideString(L"hlo"));
+}
+
+TEST_F(SimpleEditTest, TheCaretStandsAfterTheLastCharacterOrAt2)
+{
+    SetFocus(edit_);
+    edit_.SetWindowText(L"Kestrin");
+    edit_.SetSel(7, 7);
+    POINT system{}, painted{};
+    GetCaretPos(&system); // where the system edit put it
+    edit_.Invalidate();
+    edit_.UpdateWindow();
+    GetCaretPos(&painted);
+    EXPECT_EQ(painted.x, system.x) << "right after the last character";
+    EXPECT_GT(painted.x, 30);
+    edit_.SetWindowText(L"");
+    edit_.Invalidate();
+    edit_.UpdateWindow();
+    GetCaretPos(&painted);
+    EXPECT_EQ(painted.x, 2);
+}
+
+TEST_F(SimpleEditTest, TheParentHearsNeitherUpdateNorScroll)
+{
+    SetFocus(edit_);
+    host_.commands.clear();
+    for (int i = 0; i < 40; ++i) // past the edit's width: it scrolls
+        PostMessageW(edit_, WM_CHAR, 'w', 1);
+    controls_test::PumpMessages();
+    int changes = 0;
+    for (const auto& command : host_.commands) {
+        EXPECT_NE(command.code, EN_UPDATE);
+        EXPECT_NE(command.code, EN_HSCROLL);
+        changes += command.code == EN_CHANGE;
+    }
+    EXPECT_EQ(changes, 40) << "the other notifications still come";
+    EXPECT_NE(LOWORD(edit_.SendMessage(EM_CHARFROMPOS, 0, MAKELPARAM(0, 0))), 0) << "the text did scroll";
+}
+
+} // namespace

@@ -23,11 +23,13 @@ LRESULT RecordingParent::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     return Window::WindowProc(message, wp, lp);
 }
 
-// Notifications are recorded by code and sender's id.
+// Notifications are recorded by sender's id and code (as a negative int,
+// the same on both architectures).
 bool RecordingParent::OnNotify(NMHDR* header, LRESULT*)
 {
-    if (notify_codes_.count(static_cast<int>(header->code)))
-        recorded.push_back({WM_NOTIFY, header->idFrom, static_cast<LPARAM>(header->code)});
+    const int code = static_cast<int>(header->code);
+    if (notify_codes_.count(code))
+        recorded.push_back({WM_NOTIFY, header->idFrom, code});
     return false;
 }
 

@@ -20,8 +20,9 @@ class Host : public ui::Window
   public:
     bool Create()
     {
-        return CreateEx(0, ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
-                                                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+        return CreateEx(0,
+                        ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
+                                               static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
                         L"list bench", WS_POPUP | WS_VISIBLE, RECT{20, 20, 820, 620}, nullptr, 0);
     }
 };
@@ -57,8 +58,8 @@ Times Measure(ui::ListCtrl& list, int rows)
     const double start = Now();
     for (int i = 0; i < rows; ++i) {
         wchar_t name[96];
-        std::swprintf(name, 96, L"xxx_ch%d_2013.05.18.%02d.%02d.00_2013.05.18.%02d.%02d.00_M_FF.tqv", i % 16 + 1,
-                      i / 60 % 24, i % 60, i / 60 % 24, (i + 1) % 60);
+        std::swprintf(name, 96, L"xxx_ch%d_2013.05.18.%02d.%02d.00_2013.05.18.%02d.%02d.00_M_FF.tqv",
+                      i % 16 + 1, i / 60 % 24, i % 60, i / 60 % 24, (i + 1) % 60);
         const int row = list.InsertItem(i, name);
         list.SetItemText(row, 1, L"2013-05-18 08:00:00");
         list.SetItemText(row, 2, L"2013-05-18 08:15:00");

@@ -51,10 +51,10 @@ void DisableFlatScrollBars(HWND list)
     if (!comctl)
         return;
     // Through void (*)(), the cast that states a known signature.
-    const auto initialize =
-        reinterpret_cast<Initialize>(reinterpret_cast<void (*)()>(GetProcAddress(comctl, "InitializeFlatSB")));
-    const auto enable =
-        reinterpret_cast<Enable>(reinterpret_cast<void (*)()>(GetProcAddress(comctl, "FlatSB_EnableScrollBar")));
+    const auto initialize = reinterpret_cast<Initialize>(
+        reinterpret_cast<void (*)()>(GetProcAddress(comctl, "InitializeFlatSB")));
+    const auto enable = reinterpret_cast<Enable>(
+        reinterpret_cast<void (*)()>(GetProcAddress(comctl, "FlatSB_EnableScrollBar")));
     if (initialize)
         initialize(list);
     if (enable)
@@ -114,7 +114,8 @@ int CSkinListCtrl::PositionScrollBars()
     RECT r = GetWindowRect();
     MapWindowPoints(nullptr, GetParent(), reinterpret_cast<POINT*>(&r), 2);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    m_VScrollBar.SetWindowPos(nullptr, r.right, r.top, m_nVScrollWidth, r.bottom + m_nHScrollHeight - r.top, flags);
+    m_VScrollBar.SetWindowPos(nullptr, r.right, r.top, m_nVScrollWidth, r.bottom + m_nHScrollHeight - r.top,
+                              flags);
     m_HScrollBar.SetWindowPos(nullptr, r.left, r.bottom, r.right - r.left, m_nHScrollHeight, flags);
     UpdateThumbs();
     return 0;
@@ -264,9 +265,10 @@ bool CSkinListCtrl::DrawItem(DRAWITEMSTRUCT* item)
             HIMAGELIST images = GetImageList(LVSIL_STATE);
             int image_height = 0;
             if (images && ImageList_GetIconSize(images, &image_width, &image_height)) {
-                const ListBox box = CheckImageBox(cell.left, label.top, label.bottom, image_width, image_height);
-                ImageList_Draw(images, IsChecked(GetItemState(row, LVIS_STATEIMAGEMASK)) ? 1 : 0, dc, box.left,
-                               box.top, ILD_NORMAL);
+                const ListBox box =
+                    CheckImageBox(cell.left, label.top, label.bottom, image_width, image_height);
+                ImageList_Draw(images, IsChecked(GetItemState(row, LVIS_STATEIMAGEMASK)) ? 1 : 0, dc,
+                               box.left, box.top, ILD_NORMAL);
             } else {
                 image_width = kNoCheckImageWidth;
             }
@@ -324,7 +326,8 @@ void CSkinListCtrl::OnClick(POINT point)
     HIMAGELIST images = GetImageList(LVSIL_STATE);
     if (images)
         ImageList_GetIconSize(images, &image_width, &image_height);
-    const ListBox box = CheckImageBox(label.right - width, label.top, label.bottom, image_width, image_height);
+    const ListBox box =
+        CheckImageBox(label.right - width, label.top, label.bottom, image_width, image_height);
     if (box.Contains(point.x, point.y)) {
         m_bOwnCheckChange = true;
         SetCheck(hit.iItem, !GetCheck(hit.iItem));

@@ -11,8 +11,9 @@ std::ostream& operator<<(std::ostream& out, const Recorded& r)
 
 bool RecordingParent::Create(const RECT& rect)
 {
-    return CreateEx(0, ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
-                                              static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+    return CreateEx(0,
+                    ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
+                                           static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
                     L"controls", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, rect, nullptr, 0);
 }
 

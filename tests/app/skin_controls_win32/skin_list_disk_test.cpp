@@ -96,8 +96,8 @@ TEST_F(SkinListDiskTest, TheSearchFillsOneRowPerRecordingAndTheBarReachesTheLast
                                     info->startMinute, info->startSecond)
                                .c_str());
         list_->SetItemText(row, 2,
-                           TimeText(info->endYear, info->endMonth, info->endDay, info->endHour, info->endMinute,
-                                    info->endSecond)
+                           TimeText(info->endYear, info->endMonth, info->endDay, info->endHour,
+                                    info->endMinute, info->endSecond)
                                .c_str());
         list_->SetItemText(row, 3, std::to_wstring(info->findRecord.size).c_str());
     }
@@ -109,7 +109,8 @@ TEST_F(SkinListDiskTest, TheSearchFillsOneRowPerRecordingAndTheBarReachesTheLast
         int row = 0;
         while (row < list_->GetItemCount() && Cell(*list_, row, 1) != r.start)
             ++row;
-        ASSERT_LT(row, list_->GetItemCount()) << "no row starts at " << std::string(r.start.begin(), r.start.end());
+        ASSERT_LT(row, list_->GetItemCount())
+            << "no row starts at " << std::string(r.start.begin(), r.start.end());
         EXPECT_EQ(Cell(*list_, row, 2), r.end);
         // The listing's name carries both times: xxx_ch<n>_<start>_<end>_<type>_FF.<ext>.
         const std::wstring name = Cell(*list_, row, 0);

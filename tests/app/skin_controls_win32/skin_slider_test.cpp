@@ -155,8 +155,8 @@ TEST_F(SkinSliderTest, AVerticalSliderHasItsMinimumAtTheBottom)
     }
     const WPARAM self = reinterpret_cast<WPARAM>(&volume);
     EXPECT_EQ(parent_->recorded, (std::vector<Recorded>{{kPosChanged, self, MAKELPARAM(10, 1)},
-                                                       {kPosChanged, self, MAKELPARAM(90, 1)},
-                                                       {kPosChanged, self, MAKELPARAM(0, 1)}}));
+                                                        {kPosChanged, self, MAKELPARAM(90, 1)},
+                                                        {kPosChanged, self, MAKELPARAM(0, 1)}}));
 }
 
 TEST_F(SkinSliderTest, ThePositionMessageIsTheOneTheHostStored)

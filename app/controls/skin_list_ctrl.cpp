@@ -41,6 +41,26 @@ void DrawCellFrame(ui::Dc& dc, const RECT& r, COLORREF fill, bool selected)
     Line(dc, r.left, r.top, r.left, r.bottom);
 }
 
+// Flat scroll bars on the list, both disabled. The 32-bit import library
+// lacks these two calls, so they are found in the loaded comctl32.dll.
+void DisableFlatScrollBars(HWND list)
+{
+    using Initialize = BOOL(WINAPI*)(HWND);
+    using Enable = BOOL(WINAPI*)(HWND, int, UINT);
+    HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
+    if (!comctl)
+        return;
+    // Through void (*)(), the cast that states a known signature.
+    const auto initialize = reinterpret_cast<Initialize>(
+        reinterpret_cast<void (*)()>(GetProcAddress(comctl, "InitializeFlatSB")));
+    const auto enable = reinterpret_cast<Enable>(
+        reinterpret_cast<void (*)()>(GetProcAddress(comctl, "FlatSB_EnableScrollBar")));
+    if (initialize)
+        initialize(list);
+    if (enable)
+        enable(list, SB_BOTH, ESB_DISABLE_BOTH);
+}
+
 bool IsChecked(UINT state)
 {
     return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
@@ -64,8 +84,7 @@ void CSkinListCtrl::SetUp()
     if (m_HeaderCtrl.SubclassWindow(GetHeaderCtrl()))
         m_HeaderCtrl.SetWindowPos(nullptr, 0, 0, m_HeaderCtrl.GetClientRect().right, m_nRowHeight,
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InitializeFlatSB(Handle());
-    FlatSB_EnableScrollBar(Handle(), SB_BOTH, ESB_DISABLE_BOTH);
+    DisableFlatScrollBars(Handle());
     const DWORD bar_style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY;
     m_VScrollBar.Create(L"", bar_style, RECT{}, GetParent());
     m_HScrollBar.Create(L"", bar_style, RECT{}, GetParent());
@@ -95,7 +114,8 @@ int CSkinListCtrl::PositionScrollBars()
     RECT r = GetWindowRect();
     MapWindowPoints(nullptr, GetParent(), reinterpret_cast<POINT*>(&r), 2);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    m_VScrollBar.SetWindowPos(nullptr, r.right, r.top, m_nVScrollWidth, r.bottom + m_nHScrollHeight - r.top, flags);
+    m_VScrollBar.SetWindowPos(nullptr, r.right, r.top, m_nVScrollWidth, r.bottom + m_nHScrollHeight - r.top,
+                              flags);
     m_HScrollBar.SetWindowPos(nullptr, r.left, r.bottom, r.right - r.left, m_nHScrollHeight, flags);
     UpdateThumbs();
     return 0;
@@ -245,9 +265,10 @@ bool CSkinListCtrl::DrawItem(DRAWITEMSTRUCT* item)
             HIMAGELIST images = GetImageList(LVSIL_STATE);
             int image_height = 0;
             if (images && ImageList_GetIconSize(images, &image_width, &image_height)) {
-                const ListBox box = CheckImageBox(cell.left, label.top, label.bottom, image_width, image_height);
-                ImageList_Draw(images, IsChecked(GetItemState(row, LVIS_STATEIMAGEMASK)) ? 1 : 0, dc, box.left,
-                               box.top, ILD_NORMAL);
+                const ListBox box =
+                    CheckImageBox(cell.left, label.top, label.bottom, image_width, image_height);
+                ImageList_Draw(images, IsChecked(GetItemState(row, LVIS_STATEIMAGEMASK)) ? 1 : 0, dc,
+                               box.left, box.top, ILD_NORMAL);
             } else {
                 image_width = kNoCheckImageWidth;
             }
@@ -305,7 +326,8 @@ void CSkinListCtrl::OnClick(POINT point)
     HIMAGELIST images = GetImageList(LVSIL_STATE);
     if (images)
         ImageList_GetIconSize(images, &image_width, &image_height);
-    const ListBox box = CheckImageBox(label.right - width, label.top, label.bottom, image_width, image_height);
+    const ListBox box =
+        CheckImageBox(label.right - width, label.top, label.bottom, image_width, image_height);
     if (box.Contains(point.x, point.y)) {
         m_bOwnCheckChange = true;
         SetCheck(hit.iItem, !GetCheck(hit.iItem));

@@ -11,8 +11,9 @@ std::ostream& operator<<(std::ostream& out, const Recorded& r)
 
 bool RecordingParent::Create(const RECT& rect)
 {
-    return CreateEx(0, ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
-                                              static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+    return CreateEx(0,
+                    ui::RegisterPlainClass(0, LoadCursor(nullptr, IDC_ARROW),
+                                           static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
                     L"controls", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, rect, nullptr, 0);
 }
 
@@ -23,11 +24,13 @@ LRESULT RecordingParent::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     return Window::WindowProc(message, wp, lp);
 }
 
-// Notifications are recorded by code and sender's id.
+// Notifications are recorded by sender's id and code (as a negative int,
+// the same on both architectures).
 bool RecordingParent::OnNotify(NMHDR* header, LRESULT*)
 {
-    if (notify_codes_.count(static_cast<int>(header->code)))
-        recorded.push_back({WM_NOTIFY, header->idFrom, static_cast<LPARAM>(header->code)});
+    const int code = static_cast<int>(header->code);
+    if (notify_codes_.count(code))
+        recorded.push_back({WM_NOTIFY, header->idFrom, code});
     return false;
 }
 

@@ -31,7 +31,7 @@ TEST_F(SkinListTest, AHeaderClickChecksAllRowsAndTheNextUnchecksThem)
     EXPECT_EQ(CheckedRows(), 0);
     EXPECT_EQ(HeaderImage(), 0);
     for (const Recorded& r : parent_->recorded)
-        EXPECT_NE(r.lp, static_cast<LPARAM>(LVN_COLUMNCLICK)) << "a header click ends at the header";
+        EXPECT_NE(r.lp, static_cast<int>(LVN_COLUMNCLICK)) << "a header click ends at the header";
 }
 
 TEST_F(SkinListTest, ACheckBoxClickTogglesItsRowOnceAndKeepsTheHeaderInStep)
@@ -53,7 +53,7 @@ TEST_F(SkinListTest, TheParentSeesClicksButNotItemChanges)
 {
     Fill(10);
     Click(*list_, CheckBoxOf(2));
-    const std::vector<Recorded> expected{{WM_NOTIFY, 1300, NM_CLICK}};
+    const std::vector<Recorded> expected{{WM_NOTIFY, 1300, static_cast<int>(NM_CLICK)}};
     EXPECT_EQ(parent_->recorded, expected);
 }
 

@@ -155,8 +155,8 @@ TEST_F(SkinSliderTest, AVerticalSliderHasItsMinimumAtTheBottom)
     }
     const WPARAM self = reinterpret_cast<WPARAM>(&volume);
     EXPECT_EQ(parent_->recorded, (std::vector<Recorded>{{kPosChanged, self, MAKELPARAM(10, 1)},
-                                                       {kPosChanged, self, MAKELPARAM(90, 1)},
-                                                       {kPosChanged, self, MAKELPARAM(0, 1)}}));
+                                                        {kPosChanged, self, MAKELPARAM(90, 1)},
+                                                        {kPosChanged, self, MAKELPARAM(0, 1)}}));
 }
 
 TEST_F(SkinSliderTest, ThePositionMessageIsTheOneTheHostStored)
@@ -168,25 +168,27 @@ TEST_F(SkinSliderTest, ThePositionMessageIsTheOneTheHostStored)
     EXPECT_EQ(slider_.m_nPos, 30);
 }
 
+struct TipSearch
+{
+    HWND owner, found;
+};
+
+BOOL CALLBACK FindTipOf(HWND hwnd, LPARAM lp)
+{
+    auto* search = reinterpret_cast<TipSearch*>(lp);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (GetWindow(hwnd, GW_OWNER) == search->owner && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0)
+        search->found = hwnd;
+    return TRUE;
+}
+
 // The tooltip, when wanted, is a window of this thread owned by the
 // slider's top-level window (a pop-up's owner is always a top-level window).
 HWND FindTip(HWND owner)
 {
-    struct Search
-    {
-        HWND owner, found;
-    } search{owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t name[64] = {};
-            GetClassNameW(hwnd, name, 64);
-            if (GetWindow(hwnd, GW_OWNER) == s->owner && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0)
-                s->found = hwnd;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TipSearch search{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTipOf, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -32,4 +32,26 @@ function(kestrin_activex_control target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${A_OUTPUT_NAME} SUFFIX .ocx)
   kestrin_stdcall_dll(${target} ${CMAKE_SOURCE_DIR}/platform/com/control_module.def)
   kestrin_add_export_check(${target} ${CMAKE_SOURCE_DIR}/platform/com/control_module.def)
+  kestrin_register_control(${A_OUTPUT_NAME}.ocx)
+endfunction()
+
+# Regocx.bat beside the programs registers every control library of the
+# build (regsvr32 /s each, from the batch file's own folder); the Wine
+# harness runs it once per prefix start, and the test fixture
+# "activex_controls" before the tests that host controls.
+function(kestrin_register_control file_name)
+  set_property(GLOBAL APPEND PROPERTY KESTRIN_CONTROL_FILES ${file_name})
+endfunction()
+
+function(kestrin_write_regocx)
+  get_property(files GLOBAL PROPERTY KESTRIN_CONTROL_FILES)
+  set(text "@echo off\r\n")
+  foreach(file IN LISTS files)
+    string(APPEND text "regsvr32 /s \"%~dp0${file}\"\r\nif errorlevel 1 exit /b 1\r\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bin/Regocx.bat CONTENT "${text}")
+  string(REPLACE "/" "\\" windows_path "Z:${CMAKE_BINARY_DIR}/bin/Regocx.bat")
+  add_test(NAME register_activex_controls
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-exec ${KESTRIN_WINE_ARCH} cmd /c ${windows_path})
+  set_tests_properties(register_activex_controls PROPERTIES FIXTURES_SETUP activex_controls RUN_SERIAL TRUE)
 endfunction()

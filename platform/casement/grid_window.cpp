@@ -11,8 +11,6 @@ namespace {
 constexpr wchar_t kGridClass[] = L"CasementGrid";
 constexpr wchar_t kPaneClass[] = L"CasementPane";
 constexpr wchar_t kVideoClass[] = L"CasementVideo";
-constexpr int kStripHeight = 20;
-constexpr int kButtonWidth = 18, kButtonHeight = 16;
 constexpr long kButtons[4] = {kSoundButton, kSnapshotButton, kZoomButton, kCloseButton};
 constexpr COLORREF kSelectionColour = RGB(255, 200, 0);
 constexpr COLORREF kStripColour = RGB(36, 36, 40);
@@ -48,11 +46,10 @@ bool VideoWindow::RegisterClasses()
 
 namespace {
 
-// Button rectangles from the right end of the strip.
 RECT ButtonRect(int index, int strip_width)
 {
-    const int right = strip_width - 2 - (3 - index) * (kButtonWidth + 2);
-    return RECT{right - kButtonWidth, 2, right, 2 + kButtonHeight};
+    const PaneRect r = StripButtonRect(index, strip_width);
+    return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour)

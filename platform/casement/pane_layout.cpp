@@ -38,6 +38,13 @@ const Layout* FindLayout(int count)
 
 } // namespace
 
+PaneRect StripButtonRect(int index, int strip_width)
+{
+    constexpr int width = 18, height = 16, gap = 2;
+    const int right = strip_width - gap - (3 - index) * (width + gap);
+    return PaneRect{right - width, gap, right, gap + height};
+}
+
 bool IsLayoutCount(int count)
 {
     return FindLayout(count) != nullptr;

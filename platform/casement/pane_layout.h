@@ -19,6 +19,13 @@ struct PaneRect
     }
 };
 
+// A pane is a title strip with its four buttons over its video area.
+constexpr int kStripHeight = 20;
+
+// The strip's buttons in pane-button order (sound, snapshot, zoom, close),
+// from the strip's right end.
+PaneRect StripButtonRect(int index, int strip_width);
+
 // 1, 4, 6, 8, 9 and 16 panes.
 bool IsLayoutCount(int count);
 

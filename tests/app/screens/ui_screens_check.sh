@@ -47,5 +47,6 @@ run_scene() {
 run_scene buttons
 run_scene caption
 run_scene playback "$work/playback-disk.img"
-rm -f "$work/playback-disk.img" "$work"/*.ppm
+run_scene grid "$work/grid-disk.img"
+rm -f "$work/playback-disk.img" "$work/grid-disk.img" "$work"/*.ppm
 exit $failed

@@ -29,8 +29,8 @@ bool VideoWindow::RegisterClasses()
         WNDPROC proc;
         UINT style;
     } classes[] = {{kGridClass, &VideoWindow::GridProc, 0},
-                   {kPaneClass, &VideoWindow::PaneProc, CS_DBLCLKS},
-                   {kVideoClass, &VideoWindow::PaneProc, CS_DBLCLKS}};
+                   {kPaneClass, &VideoWindow::PaneProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
+                   {kVideoClass, &VideoWindow::PaneProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW}};
     for (const auto& entry : classes) {
         WNDCLASSW wc{};
         wc.style = entry.style;

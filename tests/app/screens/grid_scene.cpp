@@ -26,6 +26,7 @@ constexpr COLORREF kBackground = 0x7E5943; // property 1, as the player sets it
 constexpr COLORREF kSelection = RGB(255, 200, 0);
 constexpr COLORREF kStrip = RGB(36, 36, 40);
 constexpr COLORREF kIdle = RGB(16, 16, 20);
+constexpr COLORREF kButton = RGB(70, 70, 76);
 
 class GridDlg : public ui::Dialog
 {
@@ -98,7 +99,11 @@ void ProbeLayout(Phases& phases, HWND grid, int count)
         phases.Colour(name + "-strip", ScreenPoint(grid, c.left + kFrame + 1, c.top + kFrame + 1), kStrip);
         phases.Colour(name + "-video", ScreenPoint(grid, c.left + kFrame + 2, c.top + kFrame + casement::kStripHeight + 2),
                       kIdle);
-        // The title and the buttons are drawn.
+        // The close button at the strip's right end, wherever the pane was before.
+        const casement::PaneRect close = casement::StripButtonRect(3, c.right - c.left - 2 * kFrame);
+        phases.Colour(name + "-close",
+                      ScreenPoint(grid, c.left + kFrame + close.left + 1, c.top + kFrame + close.top + 1), kButton);
+        // The title is drawn.
         const POINT title = ScreenPoint(grid, c.left + kFrame, c.top + kFrame);
         phases.Varied(name + "-title", RECT{title.x, title.y, title.x + 60, title.y + casement::kStripHeight}, 2);
     }

@@ -8,6 +8,7 @@
 
 #include <ocidl.h>
 #include <olectl.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,68 @@ TEST(ControlModule, AClassNobodyRegisteredFailsCleanly)
               REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
     ui::EndControlHosting();
+}
+
+} // namespace
+
+namespace {
+
+using ServerCall = HRESULT(WINAPI*)();
+
+bool KeyExists(HKEY root, const wchar_t* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// Registration into a classes root where writing fails: the whole root is
+// volatile (no lasting key can be made below it), or only its CLSID key is.
+struct FailedRegistration
+{
+    const char* what;
+    bool volatile_root;
+    HRESULT expected;
+};
+
+TEST(ControlModule, AFailedRegistrationLeavesNothingHalfWritten)
+{
+    HMODULE module = LoadLibraryW(L"Casement.ocx");
+    ASSERT_NE(module, nullptr);
+    auto register_server = reinterpret_cast<ServerCall>(GetProcAddress(module, "DllRegisterServer"));
+    ASSERT_NE(register_server, nullptr);
+    const wchar_t* root_path = L"Software\\KestrinTest\\Classes";
+    const FailedRegistration cases[] = {
+        {"type library", true, SELFREG_E_TYPELIB},
+        {"class", false, SELFREG_E_CLASS},
+    };
+    for (const FailedRegistration& c : cases) {
+        SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KestrinTest");
+        HKEY root = nullptr, clsid = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, root_path, 0, nullptr,
+                                  c.volatile_root ? REG_OPTION_VOLATILE : 0, KEY_ALL_ACCESS, nullptr, &root, nullptr),
+                  ERROR_SUCCESS);
+        if (!c.volatile_root) {
+            ASSERT_EQ(RegCreateKeyExW(root, L"CLSID", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                      &clsid, nullptr),
+                      ERROR_SUCCESS);
+            RegCloseKey(clsid);
+        }
+        ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, root), ERROR_SUCCESS);
+        const HRESULT hr = register_server();
+        RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+        EXPECT_EQ(hr, c.expected) << c.what;
+        EXPECT_FALSE(KeyExists(root, L"CLSID\\{56405723-8E20-404C-B2DA-3CFE65D9D1A3}")) << c.what;
+        EXPECT_FALSE(KeyExists(root, L"Casement.VideoWindow.1")) << c.what;
+        EXPECT_FALSE(KeyExists(root, L"TypeLib\\{B096913E-A005-4F6E-B6DF-F8D3F6958DE5}\\1.0")) << c.what;
+        RegCloseKey(root);
+    }
+    SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KestrinTest");
+    // The real registration, whatever the failed ones touched.
+    EXPECT_EQ(register_server(), S_OK);
+    FreeLibrary(module);
 }
 
 } // namespace

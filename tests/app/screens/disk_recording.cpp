@@ -1,5 +1,7 @@
 #include "disk_recording.h"
 
+#include "engine/core/play_api.h"
+
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tools/mkdisk/riri_image.h"
 #include "tools/mkstream/tqav_writer.h"
@@ -85,6 +87,24 @@ bool WriteDiskWithRecording(const std::string& h264_path, const std::string& ima
         *error = "cannot write the recording into " + image_path;
         return false;
     }
+    return true;
+}
+
+bool PrepareDiskRecording(const std::string& h264_path, const std::string& image_path, std::string* path,
+                          std::string* error)
+{
+    if (!WriteDiskWithRecording(h264_path, image_path, error))
+        return false;
+    PLAY_InitDisk();
+    const std::uint32_t range[12] = {2013, 5, 17, 0, 0, 0, 2013, 5, 17, 23, 59, 59};
+    std::uint32_t count = 0;
+    storage::SearchFileInfo* found = nullptr;
+    if (PLAY_SearchFileStart(0, 0, range, &count, &found) < 0 || count != 1) {
+        *error = "the search found " + std::to_string(count) + " recordings";
+        return false;
+    }
+    *path = found[0].path;
+    PLAY_SearchFileEnd();
     return true;
 }
 

@@ -9,4 +9,9 @@ namespace screens {
 // False with a reason when the stream cannot be read or the image written.
 bool WriteDiskWithRecording(const std::string& h264_path, const std::string& image_path, std::string* error);
 
+// Writes that image, mounts it in the engine and finds the recording's path
+// by the engine's search; false with a reason otherwise.
+bool PrepareDiskRecording(const std::string& h264_path, const std::string& image_path, std::string* path,
+                          std::string* error);
+
 } // namespace screens

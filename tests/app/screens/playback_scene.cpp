@@ -101,21 +101,11 @@ bool WaitFor(const PlaybackDlg& dialog, int ends, DWORD ms)
 
 int PlaybackScene(Phases& phases, const char* image)
 {
-    std::string error;
-    if (!WriteDiskWithRecording(KESTRIN_HARNESS_STREAM, image, &error)) {
+    std::string error, path;
+    if (!PrepareDiskRecording(KESTRIN_HARNESS_STREAM, image, &path, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    PLAY_InitDisk();
-    const std::uint32_t range[12] = {2013, 5, 17, 0, 0, 0, 2013, 5, 17, 23, 59, 59};
-    std::uint32_t count = 0;
-    storage::SearchFileInfo* found = nullptr;
-    if (PLAY_SearchFileStart(0, 0, range, &count, &found) < 0 || count != 1) {
-        std::fprintf(stderr, "the search found %u recordings\n", count);
-        return 2;
-    }
-    const std::string path = found[0].path;
-    PLAY_SearchFileEnd();
 
     PlaybackDlg dialog;
     if (!dialog.Create())

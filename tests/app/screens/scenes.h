@@ -18,5 +18,7 @@ int SplashScene(Phases& phases);
 int PickersScene(Phases& phases);
 // Plays the recording of the disk image at `image` (which it writes first).
 int PlaybackScene(Phases& phases, const char* image);
+// The video-window control's layouts, and the recording played into a pane.
+int GridScene(Phases& phases, const char* folder, const char* image);
 
 } // namespace screens

@@ -53,5 +53,6 @@ run_scene infobox
 run_scene splash
 run_scene pickers
 run_scene playback "$work/playback-disk.img"
-rm -f "$work/playback-disk.img" "$work"/*.ppm
+run_scene grid "$work/grid-disk.img"
+rm -f "$work/playback-disk.img" "$work/grid-disk.img" "$work"/*.ppm
 exit $failed

@@ -1,0 +1,105 @@
+// The base of an in-process windowed control: one COM object with the
+// dispatch, event, OLE object, in-place, control, view and persistence
+// interfaces that a container needs to site, show and drive it. A concrete
+// control supplies its window, its drawing and a table binding the members
+// of its dispatch interface (typed in the module's type library) to code.
+#pragma once
+
+#include "platform/com/call_args.h"
+#include "platform/com/connection_point.h"
+#include "platform/com/control_parts.h"
+#include "platform/com/module.h"
+
+#include <cstddef>
+
+namespace com {
+
+class Control;
+
+// One member of the dispatch interface: a method (INVOKE_FUNC) or one side
+// of a property. The arguments and the result have the types that the type
+// library declares.
+struct Member
+{
+    DISPID id;
+    INVOKEKIND kind;
+    HRESULT (*call)(Control& control, const CallArgs& args, VARIANT* result);
+};
+
+class Control
+{
+  public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    HRESULT QueryInterface(REFIID iid, void** object);
+    ULONG AddRef();
+    ULONG Release();
+
+    // Loads the type information of the class; the factory calls it once.
+    HRESULT Initialise(const ControlClass& control_class);
+
+    // The control's window while it is in-place active, else null.
+    HWND Window() const { return window_; }
+    void FireEvent(DISPID id, EventArgs& args);
+
+  protected:
+    // The dispatch interface and the default source interface, both in the
+    // module's type library.
+    Control(const IID& dispatch_iid, const IID& events_iid, const Member* members, std::size_t member_count);
+    virtual ~Control();
+
+    // Makes the control's window as a child of parent at rect.
+    virtual HWND CreateControlWindow(HWND parent, const RECT& rect) = 0;
+    // Draws the control into a device context for a container without windows.
+    virtual void DrawTo(HDC dc, const RECT& bounds) {}
+    // The safety options a control offers; null when it offers none.
+    virtual IObjectSafety* ObjectSafety() { return nullptr; }
+
+  private:
+    friend struct DispatchPart;
+    friend struct ClassInfoPart;
+    friend struct ConnectionPointContainerPart;
+    friend struct OleObjectPart;
+    friend struct InPlaceObjectPart;
+    friend struct OleControlPart;
+    friend struct ViewPart;
+    friend struct PersistStreamPart;
+    friend struct PersistBagPart;
+
+    HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* rect);
+    void InPlaceDeactivate();
+    const Member* FindMember(DISPID id, INVOKEKIND kind) const;
+
+    LONG refs_ = 1;
+    const ControlClass* class_ = nullptr;
+    IID dispatch_iid_;
+    IID events_iid_;
+    const Member* members_;
+    std::size_t member_count_;
+    ITypeInfo* dispatch_info_ = nullptr;
+    ITypeInfo* class_info_ = nullptr;
+
+    DispatchPart dispatch_;
+    ClassInfoPart class_info_part_;
+    ConnectionPointContainerPart points_;
+    OleObjectPart ole_object_;
+    InPlaceObjectPart in_place_;
+    OleControlPart ole_control_;
+    ViewPart view_;
+    PersistStreamPart persist_stream_;
+    PersistBagPart persist_bag_;
+    ConnectionPoint events_;
+
+    IOleClientSite* client_site_ = nullptr;
+    IOleInPlaceSite* in_place_site_ = nullptr;
+    IOleAdviseHolder* advise_holder_ = nullptr;
+    IAdviseSink* view_sink_ = nullptr;
+    DWORD view_aspects_ = 0;
+    DWORD view_advise_flags_ = 0;
+    HWND window_ = nullptr;
+    SIZEL extent_{2540, 2540}; // HIMETRIC, one inch
+    LONG events_frozen_ = 0;
+};
+
+} // namespace com

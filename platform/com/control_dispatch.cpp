@@ -1,0 +1,114 @@
+// IDispatch of a control over its type information, and IProvideClassInfo2.
+#include "platform/com/control.h"
+#include "platform/com/typed_invoke.h"
+
+#include <olectl.h>
+
+namespace com {
+
+HRESULT DispatchPart::GetTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT DispatchPart::GetTypeInfo(UINT index, LCID, ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    if (index != 0)
+        return DISP_E_BADINDEX;
+    *info = owner->dispatch_info_;
+    (*info)->AddRef();
+    return S_OK;
+}
+
+HRESULT DispatchPart::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+{
+    if (!IsEqualIID(iid, IID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
+    return DispGetIDsOfNames(owner->dispatch_info_, names, count, ids);
+}
+
+HRESULT DispatchPart::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO* exception, UINT* arg_error)
+{
+    if (!IsEqualIID(iid, IID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
+    if (!params)
+        return E_INVALIDARG;
+    FunctionDesc desc;
+    HRESULT hr = desc.Find(owner->dispatch_info_, id, flags);
+    if (FAILED(hr))
+        return hr;
+    const Member* member = owner->FindMember(id, desc.Get().invkind);
+    if (!member)
+        return DISP_E_MEMBERNOTFOUND;
+    TypedArgs args;
+    hr = args.Convert(desc.Get(), *params, arg_error);
+    if (FAILED(hr))
+        return hr;
+    VARIANT value;
+    VariantInit(&value);
+    AddRef(); // the member may make the caller let go of the control
+    hr = member->call(*owner, args.Args(), &value);
+    if (SUCCEEDED(hr))
+        hr = GiveResult(desc.Get(), &value, result);
+    else
+        VariantClear(&value);
+    Release();
+    if (FAILED(hr)) {
+        if (exception) {
+            *exception = EXCEPINFO{};
+            exception->scode = hr;
+            exception->bstrSource = SysAllocString(owner->class_->prog_id);
+        }
+        return DISP_E_EXCEPTION;
+    }
+    return S_OK;
+}
+
+HRESULT ClassInfoPart::GetClassInfo(ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = owner->class_info_;
+    (*info)->AddRef();
+    return S_OK;
+}
+
+HRESULT ClassInfoPart::GetGUID(DWORD kind, GUID* guid)
+{
+    if (!guid)
+        return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) {
+        *guid = GUID_NULL;
+        return E_INVALIDARG;
+    }
+    *guid = owner->events_iid_;
+    return S_OK;
+}
+
+HRESULT ConnectionPointContainerPart::EnumConnectionPoints(IEnumConnectionPoints** points)
+{
+    if (points)
+        *points = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT ConnectionPointContainerPart::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
+{
+    if (!point)
+        return E_POINTER;
+    *point = nullptr;
+    if (!IsEqualIID(iid, owner->events_iid_))
+        return CONNECT_E_NOCONNECTION;
+    *point = &owner->events_;
+    (*point)->AddRef();
+    return S_OK;
+}
+
+} // namespace com

@@ -1,0 +1,157 @@
+// The in-place site and the frame a hosted control is activated in: the
+// host window is its parent, the top-level window its frame.
+#include "platform/ui/control_site.h"
+
+namespace ui {
+
+HRESULT InPlaceSitePart::GetWindow(HWND* window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = owner->host_;
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::ContextSensitiveHelp(BOOL)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT InPlaceSitePart::CanInPlaceActivate()
+{
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::OnInPlaceActivate()
+{
+    if (!owner->in_place_ && owner->object_)
+        owner->object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&owner->in_place_));
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::OnUIActivate()
+{
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                          LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info)
+{
+    if (!frame || !document || !position || !clip || !info)
+        return E_POINTER;
+    *frame = &owner->frame_;
+    (*frame)->AddRef();
+    *document = nullptr;
+    GetClientRect(owner->host_, position);
+    *clip = *position;
+    info->fMDIApp = FALSE;
+    info->hwndFrame = GetAncestor(owner->host_, GA_ROOT);
+    info->haccel = nullptr;
+    info->cAccelEntries = 0;
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::Scroll(SIZE)
+{
+    return S_FALSE;
+}
+
+HRESULT InPlaceSitePart::OnUIDeactivate(BOOL)
+{
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::OnInPlaceDeactivate()
+{
+    if (owner->in_place_) {
+        owner->in_place_->Release();
+        owner->in_place_ = nullptr;
+    }
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::DiscardUndoState()
+{
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::DeactivateAndUndo()
+{
+    if (owner->in_place_)
+        owner->in_place_->UIDeactivate();
+    return S_OK;
+}
+
+HRESULT InPlaceSitePart::OnPosRectChange(LPCRECT position)
+{
+    if (!position)
+        return E_POINTER;
+    if (owner->in_place_)
+        owner->in_place_->SetObjectRects(position, position);
+    return S_OK;
+}
+
+HRESULT FramePart::GetWindow(HWND* window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = GetAncestor(owner->host_, GA_ROOT);
+    return S_OK;
+}
+
+HRESULT FramePart::ContextSensitiveHelp(BOOL)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FramePart::GetBorder(LPRECT)
+{
+    return INPLACE_E_NOTOOLSPACE;
+}
+
+HRESULT FramePart::RequestBorderSpace(LPCBORDERWIDTHS)
+{
+    return INPLACE_E_NOTOOLSPACE;
+}
+
+HRESULT FramePart::SetBorderSpace(LPCBORDERWIDTHS)
+{
+    return S_OK;
+}
+
+HRESULT FramePart::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR)
+{
+    return S_OK;
+}
+
+HRESULT FramePart::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FramePart::SetMenu(HMENU, HOLEMENU, HWND)
+{
+    return S_OK;
+}
+
+HRESULT FramePart::RemoveMenus(HMENU)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FramePart::SetStatusText(LPCOLESTR)
+{
+    return S_OK;
+}
+
+HRESULT FramePart::EnableModeless(BOOL)
+{
+    return S_OK;
+}
+
+HRESULT FramePart::TranslateAccelerator(LPMSG, WORD)
+{
+    return S_FALSE;
+}
+
+} // namespace ui

@@ -1,0 +1,7 @@
+#pragma once
+
+#define IDD_VIDEO_GRID 100
+#define IDD_UNKNOWN_CONTROL 101
+#define IDC_VIDEO_WINDOW 1000
+#define IDC_UNKNOWN_CONTROL 1001
+#define IDC_NOTE 1002

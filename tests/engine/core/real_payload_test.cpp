@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/rw_stream.h"
-#include "engine/core/tq_std_stream.h"
+#include "engine/core/parse/rw_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/tqav_writer.h"
 

@@ -55,8 +55,7 @@ class RealPayload : public ::testing::Test
     void SetUp() override
     {
         stream_ = ReadFixture("mpeg4_176x144_testsrc.m4v");
-        if (stream_.empty())
-            GTEST_SKIP() << "fixture not readable";
+        ASSERT_FALSE(stream_.empty()) << "fixture not readable";
         pictures_ = SplitPictures(stream_);
         ASSERT_EQ(pictures_.size(), 12u);
     }

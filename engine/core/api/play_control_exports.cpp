@@ -142,6 +142,7 @@ std::uint32_t __stdcall PLAY_ChangeRate(std::uint32_t port, std::uint32_t rate)
     return player ? static_cast<std::uint32_t>(player->ChangeRate(rate)) : 0;
 }
 
+// Does nothing by design and answers 1; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_ThrowBFrameNum(std::uint32_t, std::uint32_t)
 {
     return 1;

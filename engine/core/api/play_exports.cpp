@@ -18,6 +18,7 @@ std::uint32_t __stdcall PLAY_GetCaps()
     return port_manager().GetCaps();
 }
 
+// Does nothing by design and answers 0; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_GetCapsEx(std::uint32_t)
 {
     return 0;
@@ -53,11 +54,13 @@ std::uint32_t __stdcall PLAY_ReleasePort(std::uint32_t port)
     return port_manager().SetPortState(port, engine::PORT_STATE_FREE);
 }
 
+// Does nothing by design and answers 1; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_InitDDraw(HWND)
 {
     return 1;
 }
 
+// Does nothing by design and answers 1; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_RealeseDDraw()
 {
     return 1;
@@ -79,17 +82,20 @@ std::uint32_t __stdcall PLAY_GetDDrawDeviceTotalNums()
     return port_manager().DisplayDeviceCount();
 }
 
+// Does nothing by design and answers 1; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_GetDDrawDeviceInfo(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                                                 std::uint32_t, std::uint32_t)
 {
     return 1;
 }
 
+// Does nothing by design and answers 0; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_SetDDrawDevice(std::uint32_t, std::uint32_t)
 {
     return 0;
 }
 
+// Does nothing by design and answers 0; kept for callers of the interface.
 std::uint32_t __stdcall PLAY_SetDDrawDeviceEx(std::uint32_t, std::uint32_t, std::uint32_t)
 {
     return 0;

@@ -329,7 +329,6 @@ int CPortPlayer::InputData(const std::uint8_t* data, std::uint32_t length)
 
 int CPortPlayer::InputVideoData(const std::uint8_t* data, std::uint32_t length)
 {
-    input_kind_ = INPUT_VIDEO_ONLY;
     graph_->SetAudioEnabled(0);
     graph_->SetVideoEnabled(1);
     return InputData(data, length);
@@ -337,7 +336,6 @@ int CPortPlayer::InputVideoData(const std::uint8_t* data, std::uint32_t length)
 
 int CPortPlayer::InputAudioData(const std::uint8_t* data, std::uint32_t length)
 {
-    input_kind_ = INPUT_AUDIO_ONLY;
     graph_->SetVideoEnabled(0);
     if (sound_on_)
         graph_->SetAudioEnabled(1);

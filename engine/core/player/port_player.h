@@ -32,12 +32,6 @@ enum PlayerState : std::int32_t {
     PLAYER_BACKWARD_KEY_FRAMES = 4,
 };
 
-enum InputKind : std::uint32_t {
-    INPUT_VIDEO_ONLY = 1,
-    INPUT_AUDIO_ONLY = 2,
-    INPUT_BOTH = 3,
-};
-
 // Port 100 carries the talk audio: bare sound chunks that the player frames.
 constexpr std::uint32_t kTalkAudioPort = 100;
 
@@ -193,7 +187,6 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     int speed_index_;
     std::atomic<std::uint32_t> speed_value_;
     std::uint32_t timer_type_;
-    std::uint32_t input_kind_ = INPUT_BOTH;
 };
 
 } // namespace engine

@@ -42,7 +42,6 @@ class IFileOperator
     bool Running() const { return running_.load(); }
 
     std::atomic<bool> running_{true};
-    std::atomic<int> kind_{0};
 };
 
 // A form whose frames cannot be walked and whose times are not read ahead:
@@ -50,16 +49,11 @@ class IFileOperator
 class IndexOnlyFileOperator : public IFileOperator
 {
   public:
-    std::int64_t f_GetFrameOffset(PlayFileHandle, std::uint32_t, std::uint64_t, std::uint32_t,
-                                  int kind) override
+    std::int64_t f_GetFrameOffset(PlayFileHandle, std::uint32_t, std::uint64_t, std::uint32_t, int) override
     {
-        kind_.store(kind);
         return -1;
     }
-    void f_GetTimeRange(PlayFileHandle, std::uint32_t*, std::uint32_t*, std::uint32_t*, int kind) override
-    {
-        kind_.store(kind);
-    }
+    void f_GetTimeRange(PlayFileHandle, std::uint32_t*, std::uint32_t*, std::uint32_t*, int) override {}
 };
 
 // Any other form (ASF, MPEG-4 elementary): no index either.
@@ -67,9 +61,8 @@ class StandardStreamFirOpr : public IndexOnlyFileOperator
 {
   public:
     int f_CreateIndex(const char*, std::uint32_t, std::vector<PLAY_INDEX_ENTRY>&, std::uint32_t*,
-                      std::uint32_t*, std::uint32_t*, std::uint64_t*, int kind) override
+                      std::uint32_t*, std::uint32_t*, std::uint64_t*, int) override
     {
-        kind_.store(kind);
         return kIndexNone;
     }
 };

@@ -82,7 +82,6 @@ int NewStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start,
                                     std::uint32_t* begin, std::uint32_t* end, std::uint64_t* data_end,
                                     int kind)
 {
-    kind_.store(kind);
     PlayFileHandle file = PlayFileOpen(path, kind);
     if (file == nullptr)
         return kIndexNone;
@@ -129,7 +128,6 @@ int NewStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start,
 std::int64_t NewStreamFileOpr::f_GetFrameOffset(PlayFileHandle file, std::uint32_t number,
                                                 std::uint64_t start, std::uint32_t wanted, int kind)
 {
-    kind_.store(kind);
     const std::uint64_t size = PlayFileSize(file, kind);
     FileWindow window(file, kind);
     for (std::uint64_t p = start; p < size;) {
@@ -160,7 +158,6 @@ std::int64_t NewStreamFileOpr::f_GetFrameOffset(PlayFileHandle file, std::uint32
 void NewStreamFileOpr::f_GetTimeRange(PlayFileHandle file, std::uint32_t* frames, std::uint32_t* begin,
                                       std::uint32_t* end, int kind)
 {
-    kind_.store(kind);
     const std::int64_t size = PlayFileSize(file, kind);
     FileWindow window(file, kind, kRangeRead);
     std::uint8_t first[kHeader], last[kHeader];

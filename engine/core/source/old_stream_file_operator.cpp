@@ -84,7 +84,6 @@ int OldStreamOperation::f_CreateIndex(const char* path, std::uint32_t start,
                                       std::vector<PLAY_INDEX_ENTRY>& list, std::uint32_t* frames,
                                       std::uint32_t* begin, std::uint32_t* end, std::uint64_t*, int kind)
 {
-    kind_.store(kind);
     PlayFileHandle file = PlayFileOpen(path, kind);
     if (file == nullptr)
         return kIndexNone;
@@ -137,7 +136,6 @@ int OldStreamOperation::f_CreateIndex(const char* path, std::uint32_t start,
 std::int64_t OldStreamOperation::f_GetFrameOffset(PlayFileHandle file, std::uint32_t number,
                                                   std::uint64_t start, std::uint32_t wanted, int kind)
 {
-    kind_.store(kind);
     const std::uint64_t size = PlayFileSize(file, kind);
     FileWindow window(file, kind);
     for (std::uint64_t p = start;;) {

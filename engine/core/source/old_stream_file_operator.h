@@ -16,10 +16,7 @@ class OldStreamOperation : public IFileOperator
                       std::uint64_t* data_end, int kind) override;
     std::int64_t f_GetFrameOffset(PlayFileHandle file, std::uint32_t number, std::uint64_t start,
                                   std::uint32_t wanted, int kind) override;
-    void f_GetTimeRange(PlayFileHandle, std::uint32_t*, std::uint32_t*, std::uint32_t*, int kind) override
-    {
-        kind_.store(kind);
-    }
+    void f_GetTimeRange(PlayFileHandle, std::uint32_t*, std::uint32_t*, std::uint32_t*, int) override {}
 };
 
 // A time code (hours, minutes, seconds) packed with each field one higher.

@@ -29,7 +29,6 @@ int ShStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start, std::v
                                    std::uint32_t* frames, std::uint32_t* begin, std::uint32_t* end,
                                    std::uint64_t* data_end, int kind)
 {
-    kind_.store(kind);
     *frames = 0;
     PlayFileHandle file = PlayFileOpen(path, kind);
     if (file == nullptr)

@@ -48,7 +48,6 @@ int TQSTDStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start,
                                       std::vector<PLAY_INDEX_ENTRY>& list, std::uint32_t* frames,
                                       std::uint32_t* begin, std::uint32_t*, std::uint64_t* data_end, int kind)
 {
-    kind_.store(kind);
     PlayFileHandle recording = PlayFileOpen(path, kind);
     if (recording == nullptr)
         return kIndexNone;
@@ -121,7 +120,6 @@ int TQSTDStreamFileOpr::Scan(PlayFileHandle recording, std::uint32_t start,
 std::int64_t TQSTDStreamFileOpr::f_GetFrameOffset(PlayFileHandle file, std::uint32_t number,
                                                   std::uint64_t start, std::uint32_t wanted, int kind)
 {
-    kind_.store(kind);
     const std::uint64_t size = PlayFileSize(file, kind);
     FileWindow window(file, kind);
     bool key_seen = false;
@@ -149,7 +147,6 @@ std::int64_t TQSTDStreamFileOpr::f_GetFrameOffset(PlayFileHandle file, std::uint
 void TQSTDStreamFileOpr::f_GetTimeRange(PlayFileHandle file, std::uint32_t* frames, std::uint32_t* begin,
                                         std::uint32_t* end, int kind)
 {
-    kind_.store(kind);
     const std::uint32_t size = PlayFileSize(file, kind);
     FileWindow window(file, kind, kRangeRead);
     std::uint8_t buffer[kRangeRead];

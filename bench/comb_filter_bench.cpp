@@ -2,7 +2,7 @@
 // filtered) and of a still picture (every block only tested).
 #include <benchmark/benchmark.h>
 
-#include "engine/core/comb_filter.h"
+#include "engine/core/graph/comb_filter.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // process's CPU time, beside decoding the same 16 streams with libavcodec
 // alone. A Windows program (run under Wine), not a Google Benchmark: the
 // engine's playback needs Morvant.dll, its decoders and a window.
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "fs/packed_time.h"
 #include "platform/kavrin/av_picture_decoder.h"
 #include "tests/engine/decoders_win32/access_units.h"

@@ -4,8 +4,8 @@
 // once into the temporary folder and removed at exit.
 #include <benchmark/benchmark.h>
 
-#include "fs/storage/disk_operator.h"
-#include "fs/storage/tq_storage_disk.h"
+#include "engine/storage/disk_operator.h"
+#include "engine/storage/tq_storage_disk.h"
 #include "tests/fs/fs_harness.h"
 
 namespace {

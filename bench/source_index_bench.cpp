@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/play_file.h"
-#include "engine/core/tq_std_file_operator.h"
+#include "engine/core/files/play_file.h"
+#include "engine/core/source/tq_std_file_operator.h"
 #include "fs/packed_time.h"
 #include "tools/mkstream/tqav_writer.h"
 

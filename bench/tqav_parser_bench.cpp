@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/tq_std_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
 #include "tools/mkstream/tqav_writer.h"
 
 namespace {

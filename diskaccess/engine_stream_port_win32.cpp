@@ -1,6 +1,6 @@
 #include "diskaccess/engine_stream_port.h"
 
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 
 namespace dornick {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/core/play_mode.h"
 #include "app/core/static_objects.h"
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
 #include "diskaccess/dornick_api.h"
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "platform/scrivel/scrivel.h"
 #include "platform/ui/file_finder.h"
 

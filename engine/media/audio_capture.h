@@ -3,7 +3,7 @@
 // its own thread.
 #pragma once
 
-#include "engine/core/play_callbacks.h"
+#include "engine/base/play_callbacks.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "engine/media/dd_offscreen_render.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/ddraw_surfaces.h"
 #include "engine/media/draw_hook_call.h"
 #include "engine/media/render_geometry.h"

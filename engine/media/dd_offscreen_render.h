@@ -3,7 +3,7 @@
 // render follows its window from monitor to monitor.
 #pragma once
 
-#include "engine/core/auto_lock.h"
+#include "engine/base/auto_lock.h"
 #include "engine/media/video_render.h"
 #include "engine/media/yuv_packers.h"
 

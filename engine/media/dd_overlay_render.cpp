@@ -1,7 +1,7 @@
 #include "engine/media/dd_overlay_render.h"
 
-#include "engine/core/auto_lock.h"
-#include "engine/core/processor_guard.h"
+#include "engine/base/auto_lock.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/ddraw_surfaces.h"
 #include "engine/media/draw_hook_call.h"
 #include "engine/media/render_geometry.h"

@@ -1,6 +1,6 @@
 #include "engine/media/ddraw_device_list.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 
 #include <ddraw.h>
 

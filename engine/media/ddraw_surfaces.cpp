@@ -1,6 +1,6 @@
 #include "engine/media/ddraw_surfaces.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/ddraw_device_list.h"
 
 namespace media {

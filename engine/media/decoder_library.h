@@ -3,7 +3,7 @@
 // never unloaded.
 #pragma once
 
-#include "engine/core/auto_lock.h"
+#include "engine/base/auto_lock.h"
 #include "engine/media/library_beside_engine.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "engine/media/draw_hook_call.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 
 namespace media {
 

@@ -1,6 +1,6 @@
 #include "engine/media/engine_audio_libraries.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/library_beside_engine.h"
 
 namespace media {

@@ -3,7 +3,7 @@
 // guard, texts to the debugger.
 #pragma once
 
-#include "engine/core/auto_lock.h"
+#include "engine/base/auto_lock.h"
 #include "engine/media/audio_decoder_host.h"
 #include "engine/media/decoder_library_path.h"
 

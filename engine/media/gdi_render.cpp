@@ -1,6 +1,6 @@
 #include "engine/media/gdi_render.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/draw_hook_call.h"
 #include "engine/media/render_geometry.h"
 #include "engine/media/window_geometry.h"

@@ -1,9 +1,10 @@
 #include "engine/media/h264_video_decoder.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/decoder_library.h"
 #include "engine/media/decoder_size.h"
 #include "engine/media/field_weave.h"
+#include "platform/kavrin/kavrin.h"
 
 #include <cstring>
 #include <new>
@@ -11,12 +12,10 @@
 namespace engine {
 namespace {
 
-using InitAllFunction = int(__cdecl*)();
-using InitFunction = void*(__cdecl*)();
-using DecodeFrameFunction = int(__cdecl*)(void* instance, const uint8_t* input, int32_t length,
-                                          uint8_t* output, int32_t* width, int32_t* height, int32_t* status,
-                                          int32_t mode);
-using EndFunction = int(__cdecl*)(void* instance);
+using InitAllFunction = decltype(&h264_decode_init_all);
+using InitFunction = decltype(&h264_decode_init);
+using DecodeFrameFunction = decltype(&h264_decode_frame);
+using EndFunction = decltype(&h264_decode_end);
 
 constexpr int32_t kFailure = -1;
 constexpr int32_t kNewSize = -2;

@@ -1,6 +1,6 @@
 #include "engine/media/mpeg4_decoder.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 #include "engine/media/decoder_library.h"
 #include "engine/media/decoder_size.h"
 #include "engine/media/mpeg4_post_processing.h"
@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-using XvidInitFunction = int(__cdecl*)(int32_t, int32_t, int32_t* word, int32_t);
-using XvidDecoreFunction = int(__cdecl*)(void* instance, int32_t operation, void* first, void* second);
+using XvidInitFunction = decltype(&xvid_init_dll);
+using XvidDecoreFunction = decltype(&xvid_decore_dll);
 
 constexpr int32_t kFailure = -1;
 constexpr int32_t kLastUserDataOperation = 3;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/media/decode_interface.h"
-#include "engine/media/mpeg4_records.h"
+#include "platform/ostrel/ostrel.h"
 
 #include <windows.h>
 

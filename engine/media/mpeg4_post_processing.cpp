@@ -1,6 +1,6 @@
 #include "engine/media/mpeg4_post_processing.h"
 
-#include "engine/media/mpeg4_records.h"
+#include "platform/ostrel/ostrel.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/media/render_manager.h"
 
-#include "engine/core/auto_lock.h"
+#include "engine/base/auto_lock.h"
 #include "engine/media/dd_offscreen_render.h"
 #include "engine/media/dd_overlay_render.h"
 #include "engine/media/ddraw_device_list.h"

@@ -1,5 +1,8 @@
 // Kavrin.dll: the H.264 decoder library the engine loads by name, over
 // libavcodec's h264 decoder.
+#define KAVRIN_API __declspec(dllexport)
+#include "platform/kavrin/kavrin.h"
+
 #include "platform/kavrin/av_picture_decoder.h"
 
 #include <new>
@@ -7,8 +10,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
-
-#define KAVRIN_EXPORT extern "C" __declspec(dllexport)
 
 namespace {
 
@@ -20,12 +21,12 @@ constexpr int kStatusCorrupt = 2;
 
 } // namespace
 
-KAVRIN_EXPORT int h264_decode_init_all()
+KAVRIN_API int h264_decode_init_all()
 {
     return 0;
 }
 
-KAVRIN_EXPORT void* h264_decode_init()
+KAVRIN_API void* h264_decode_init()
 {
     auto* decoder = new (std::nothrow) standin::AvPictureDecoder;
     if (decoder != nullptr && !decoder->Open(AV_CODEC_ID_H264)) {
@@ -37,8 +38,8 @@ KAVRIN_EXPORT void* h264_decode_init()
 
 // The mode word is accepted and not needed: libavcodec finds everything in
 // the stream itself.
-KAVRIN_EXPORT int h264_decode_frame(void* instance, const unsigned char* input, int length,
-                                    unsigned char* output, int* width, int* height, int* status, int /*mode*/)
+KAVRIN_API int h264_decode_frame(void* instance, const unsigned char* input, int length,
+                                 unsigned char* output, int* width, int* height, int* status, int /*mode*/)
 {
     auto* decoder = static_cast<standin::AvPictureDecoder*>(instance);
     if (decoder == nullptr || width == nullptr || height == nullptr)
@@ -62,7 +63,7 @@ KAVRIN_EXPORT int h264_decode_frame(void* instance, const unsigned char* input, 
     return kFailure;
 }
 
-KAVRIN_EXPORT int h264_decode_end(void* instance)
+KAVRIN_API int h264_decode_end(void* instance)
 {
     delete static_cast<standin::AvPictureDecoder*>(instance);
     return 0;

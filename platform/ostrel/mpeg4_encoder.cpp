@@ -8,7 +8,7 @@ extern "C" {
 
 namespace standin {
 
-bool Mpeg4Encoder::Open(const engine::Mpeg4EncoderSetup& setup)
+bool Mpeg4Encoder::Open(const Mpeg4EncoderSetup& setup)
 {
     if (setup.width <= 0 || setup.height <= 0 || setup.width % 2 != 0 || setup.height % 2 != 0 ||
         setup.frameIncrement <= 0 || setup.frameBase <= 0)
@@ -43,10 +43,10 @@ Mpeg4Encoder::~Mpeg4Encoder()
     avcodec_free_context(&context_);
 }
 
-int Mpeg4Encoder::Encode(engine::Mpeg4EncoderFrame& frame, engine::Mpeg4EncoderResult* result)
+int Mpeg4Encoder::Encode(Mpeg4EncoderFrame& frame, Mpeg4EncoderResult* result)
 {
     if (context_ == nullptr || frame.image == nullptr || frame.bitstream == nullptr ||
-        frame.colourSpace != engine::kMpeg4EncoderColourI420)
+        frame.colourSpace != kMpeg4EncoderColourI420)
         return -1;
     const int width = context_->width;
     const int height = context_->height;
@@ -65,13 +65,13 @@ int Mpeg4Encoder::Encode(engine::Mpeg4EncoderFrame& frame, engine::Mpeg4EncoderR
     picture_->quality = frame.quantiser > 0 ? frame.quantiser * FF_QP2LAMBDA : 0;
     if (avcodec_send_frame(context_, picture_) < 0 || avcodec_receive_packet(context_, packet_) < 0)
         return -1;
-    const bool fits = packet_->size <= engine::kMpeg4BitstreamCapacity;
+    const bool fits = packet_->size <= kMpeg4BitstreamCapacity;
     if (fits) {
         std::memcpy(frame.bitstream, packet_->data, packet_->size);
         frame.length = packet_->size;
         frame.intra = (packet_->flags & AV_PKT_FLAG_KEY) != 0 ? 1 : 0;
         if (result != nullptr)
-            *result = engine::Mpeg4EncoderResult{frame.quantiser, 0, 0, 0, 0};
+            *result = Mpeg4EncoderResult{frame.quantiser, 0, 0, 0, 0};
     }
     av_packet_unref(packet_);
     return fits ? 0 : -1;

@@ -2,7 +2,7 @@
 // one coded picture out, no delay.
 #pragma once
 
-#include "engine/media/mpeg4_encoder_records.h"
+#include "platform/ostrel/ostrel.h"
 
 struct AVCodecContext;
 struct AVFrame;
@@ -13,10 +13,10 @@ namespace standin {
 class Mpeg4Encoder
 {
   public:
-    bool Open(const engine::Mpeg4EncoderSetup& setup);
+    bool Open(const Mpeg4EncoderSetup& setup);
     ~Mpeg4Encoder();
     // 0, or -1 for a bad record or a failed encode.
-    int Encode(engine::Mpeg4EncoderFrame& frame, engine::Mpeg4EncoderResult* result);
+    int Encode(Mpeg4EncoderFrame& frame, Mpeg4EncoderResult* result);
 
   private:
     AVCodecContext* context_ = nullptr;

@@ -1,7 +1,8 @@
 // Ostrel.dll: the MPEG-4 Part 2 decoder library the engine loads by name,
 // over libavcodec's mpeg4 decoder.
-#include "engine/media/mpeg4_encoder_records.h"
-#include "engine/media/mpeg4_records.h"
+#define OSTREL_API __declspec(dllexport)
+#include "platform/ostrel/ostrel.h"
+
 #include "platform/kavrin/av_picture_decoder.h"
 #include "platform/ostrel/mpeg4_encoder.h"
 
@@ -13,13 +14,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#define OSTREL_EXPORT extern "C" __declspec(dllexport)
-
 namespace {
-
-using engine::Mpeg4CreateRecord;
-using engine::Mpeg4DecodeRecord;
-using engine::Mpeg4UserDataRecord;
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
@@ -50,14 +45,14 @@ int create(Mpeg4CreateRecord* record)
 int decode(Instance* instance, const Mpeg4DecodeRecord* record)
 {
     if (record == nullptr || record->width == nullptr || record->height == nullptr ||
-        record->outputFormat != engine::kMpeg4OutputPlanar420)
+        record->outputFormat != kMpeg4OutputPlanar420)
         return kFailure;
     switch (instance->decoder.Decode(record->input, record->inputLength, record->output, record->width,
                                      record->height)) {
     case standin::PictureResult::Picture:
         return kSuccess;
     case standin::PictureResult::SizeChanged:
-        return engine::kMpeg4NewSize;
+        return kMpeg4NewSize;
     default:
         return kFailure;
     }
@@ -78,7 +73,7 @@ int user_data(Instance* instance, const int32_t* operation, Mpeg4UserDataRecord*
         if (record == nullptr || record->text == nullptr || !instance->userDataOn)
             return kFailure;
         const auto& data = instance->decoder.LastUserData();
-        const size_t count = std::min(data.size(), static_cast<size_t>(engine::kMpeg4UserDataTextSize - 1));
+        const size_t count = std::min(data.size(), static_cast<size_t>(kMpeg4UserDataTextSize - 1));
         std::memcpy(record->text, data.data(), count);
         record->value0 = static_cast<uint32_t>(count);
         return kSuccess;
@@ -92,25 +87,25 @@ int user_data(Instance* instance, const int32_t* operation, Mpeg4UserDataRecord*
 
 } // namespace
 
-OSTREL_EXPORT int xvid_init_dll(int, int, int32_t*, int)
+OSTREL_API int xvid_init_dll(int, int, int32_t*, int)
 {
     return kSuccess;
 }
 
-OSTREL_EXPORT int xvid_decore_dll(void* handle, int32_t operation, void* first, void* second)
+OSTREL_API int xvid_decore_dll(void* handle, int32_t operation, void* first, void* second)
 {
-    if (operation == engine::kMpeg4Create)
+    if (operation == kMpeg4Create)
         return create(static_cast<Mpeg4CreateRecord*>(first));
     auto* instance = static_cast<Instance*>(handle);
     if (instance == nullptr)
         return kFailure;
     switch (operation) {
-    case engine::kMpeg4Decode:
+    case kMpeg4Decode:
         return decode(instance, static_cast<const Mpeg4DecodeRecord*>(first));
-    case engine::kMpeg4Destroy:
+    case kMpeg4Destroy:
         delete instance;
         return kSuccess;
-    case engine::kMpeg4UserData:
+    case kMpeg4UserData:
         return user_data(instance, static_cast<const int32_t*>(first),
                          static_cast<Mpeg4UserDataRecord*>(second));
     default:
@@ -118,12 +113,12 @@ OSTREL_EXPORT int xvid_decore_dll(void* handle, int32_t operation, void* first, 
     }
 }
 
-OSTREL_EXPORT int xvid_encore_dll(void* handle, int32_t operation, void* first, void* second)
+OSTREL_API int xvid_encore_dll(void* handle, int32_t operation, void* first, void* second)
 {
     auto* encoder = static_cast<standin::Mpeg4Encoder*>(handle);
     switch (operation) {
-    case engine::kMpeg4EncoderCreate: {
-        auto* setup = static_cast<engine::Mpeg4EncoderSetup*>(first);
+    case kMpeg4EncoderCreate: {
+        auto* setup = static_cast<Mpeg4EncoderSetup*>(first);
         if (setup == nullptr)
             return kFailure;
         auto* created = new (std::nothrow) standin::Mpeg4Encoder;
@@ -134,12 +129,12 @@ OSTREL_EXPORT int xvid_encore_dll(void* handle, int32_t operation, void* first, 
         setup->handle = created;
         return kSuccess;
     }
-    case engine::kMpeg4Encode:
+    case kMpeg4Encode:
         if (encoder == nullptr || first == nullptr)
             return kFailure;
-        return encoder->Encode(*static_cast<engine::Mpeg4EncoderFrame*>(first),
-                               static_cast<engine::Mpeg4EncoderResult*>(second));
-    case engine::kMpeg4EncoderDestroy:
+        return encoder->Encode(*static_cast<Mpeg4EncoderFrame*>(first),
+                               static_cast<Mpeg4EncoderResult*>(second));
+    case kMpeg4EncoderDestroy:
         delete encoder;
         return kSuccess;
     default:

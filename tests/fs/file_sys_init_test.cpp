@@ -357,18 +357,27 @@ TEST_F(MountedDisk, QuietDirectReadReportsOnlyIoErrors)
 }
 
 int g_woken = -1;
+int g_raw_woken = -1;
 void remember_wakeup(void*, std::uint16_t disk)
 {
     g_woken = disk;
 }
+void remember_raw_wakeup(void*, std::uint16_t disk)
+{
+    g_raw_woken = disk;
+}
 
 TEST_F(MountedDisk, WakeUpHookReplacesTheRawWakeUp)
 {
+    g_woken = -1;
+    g_raw_woken = -1;
+    h.fs().host.disk_wakeup = remember_raw_wakeup;
     FsHooks hooks{};
     hooks.disk_wakeup = remember_wakeup;
     tq_set_lock_hooks(h.fs(), hooks);
     wake_driver_disk(h.fs(), h.driver());
     EXPECT_EQ(g_woken, 0);
+    EXPECT_EQ(g_raw_woken, -1);
 }
 
 } // namespace

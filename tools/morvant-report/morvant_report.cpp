@@ -1,7 +1,7 @@
 // Loads Morvant.dll by name, as the main program does, and prints what the
 // engine says about itself: version, capabilities and its port table; with
 // a disk image named in KESTRIN_DISK_IMAGES, the recordings on that disk.
-#include "fs/storage/search_file_info.h"
+#include "engine/storage/search_file_info.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // callbacks the program sets are fired when a test asks.
 #pragma once
 
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 #include "disk_recording.h"
 
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tools/mkdisk/riri_image.h"

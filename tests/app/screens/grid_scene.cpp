@@ -5,7 +5,7 @@
 // layout, which only pane 0 may show. After the dialog closes, the control
 // library must be free to unload.
 #include "disk_recording.h"
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "harness_resources.h"
 #include "platform/casement/casement_ids.h"
 #include "platform/casement/pane_layout.h"

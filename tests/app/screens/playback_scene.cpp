@@ -7,7 +7,7 @@
 #include "app/core/common_dlg.h"
 #include "app/core/registered_messages.h"
 #include "disk_recording.h"
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "harness_resources.h"
 #include "platform/ui/window_class.h"
 #include "scenes.h"

@@ -5,7 +5,7 @@
 #include "app/core/language.h"
 #include "app/core/search_platform.h"
 #include "diskaccess/dornick_api.h"
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "platform/ui/window_class.h"
 #include "tests/app/core/store_fixtures.h"
 #include "tests/diskaccess/support/recorder_disk.h"

@@ -3,7 +3,7 @@
 // engine, an AVI download goes through the engine's port 90 (its file is
 // read back by ffprobe on the host), and a format empties the disk.
 #include "diskaccess/dornick_api.h"
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tools/mkstream/tqav_writer.h"

@@ -1,7 +1,7 @@
 // The AVI writer on its Windows platform: files that the host's ffprobe
 // reads back (probe_avi_files.py checks what these tests write).
-#include "engine/core/avi_writer.h"
-#include "engine/core/vfw_avi_platform.h"
+#include "engine/core/export/avi_writer.h"
+#include "engine/core/export/vfw_avi_platform.h"
 #include "tests/engine/decoders_win32/access_units.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The AVI writer over memory files and a scripted encoder: what reaches
 // which file, file splitting through the name callback, failed writes and
 // the re-encode path's sizes.
-#include "engine/core/avi_stream_format.h"
-#include "engine/core/avi_writer.h"
+#include "engine/core/export/avi_stream_format.h"
+#include "engine/core/export/avi_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/core/check_value.h"
+#include "engine/core/parse/check_value.h"
 
 #include <gtest/gtest.h>
 

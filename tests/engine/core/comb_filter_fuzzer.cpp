@@ -1,6 +1,6 @@
 // Any picture size over a plane of exactly that size: the filter must stay
 // inside the plane.
-#include "engine/core/comb_filter.h"
+#include "engine/core/graph/comb_filter.h"
 
 #include <cstddef>
 #include <cstdint>

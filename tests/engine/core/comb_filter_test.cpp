@@ -1,4 +1,4 @@
-#include "engine/core/comb_filter.h"
+#include "engine/core/graph/comb_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/asf_stream.h"
-#include "engine/core/ps_stream.h"
+#include "engine/core/parse/asf_stream.h"
+#include "engine/core/parse/ps_stream.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/container_writer.h"
 #include "tools/mkstream/device_writer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/new_stream.h"
-#include "engine/core/sh_stream.h"
+#include "engine/core/parse/new_stream.h"
+#include "engine/core/parse/sh_stream.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/device_writer.h"
 #include "tools/mkstream/mpeg4_writer.h"

@@ -1,4 +1,4 @@
-#include "engine/core/tq_stream_parser.h"
+#include "engine/core/parse/tq_stream_parser.h"
 
 #include <gtest/gtest.h>
 

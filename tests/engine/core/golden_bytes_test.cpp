@@ -2,7 +2,7 @@
 // the fixture writers must agree on.
 #include <gtest/gtest.h>
 
-#include "engine/core/tq_std_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/tqav_writer.h"
 

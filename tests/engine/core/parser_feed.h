@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/core/frame_info.h"
+#include "engine/core/parse/frame_info.h"
 
 namespace engine {
 

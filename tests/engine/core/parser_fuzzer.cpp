@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/asf_stream.h"
-#include "engine/core/new_stream.h"
-#include "engine/core/ps_stream.h"
-#include "engine/core/rw_stream.h"
-#include "engine/core/sh_stream.h"
-#include "engine/core/tq_std_stream.h"
-#include "engine/core/tq_stream_parser.h"
+#include "engine/core/parse/asf_stream.h"
+#include "engine/core/parse/new_stream.h"
+#include "engine/core/parse/ps_stream.h"
+#include "engine/core/parse/rw_stream.h"
+#include "engine/core/parse/sh_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
+#include "engine/core/parse/tq_stream_parser.h"
 
 namespace {
 

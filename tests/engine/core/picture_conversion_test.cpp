@@ -1,8 +1,8 @@
 // The snapshot converter, the BMP layout and the picture scaler against
 // values worked out by hand from their tables.
-#include "engine/core/bmp_writer.h"
-#include "engine/core/picture_scaler.h"
-#include "engine/core/yuv_to_bgra.h"
+#include "engine/core/export/bmp_writer.h"
+#include "engine/core/export/picture_scaler.h"
+#include "engine/core/export/yuv_to_bgra.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Any source and destination size over pictures of exactly those sizes: the
 // scaler and the snapshot converter must stay inside their buffers.
-#include "engine/core/picture_scaler.h"
-#include "engine/core/yuv_to_bgra.h"
+#include "engine/core/export/picture_scaler.h"
+#include "engine/core/export/yuv_to_bgra.h"
 
 #include <cstddef>
 #include <cstdint>

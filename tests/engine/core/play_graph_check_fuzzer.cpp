@@ -1,8 +1,8 @@
 // Runs the play graph's check-value tests on every frame the front parser
 // finds in arbitrary bytes, as the graph does: the extension walk and the
 // picture-block check must stay inside each frame.
-#include "engine/core/play_graph_check.h"
-#include "engine/core/tq_stream_parser.h"
+#include "engine/core/graph/play_graph_check.h"
+#include "engine/core/parse/tq_stream_parser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/core/play_graph_check.h"
+#include "engine/core/graph/play_graph_check.h"
 
 #include "tools/mkstream/crc32.h"
 #include "tools/mkstream/tqav_writer.h"

@@ -1,4 +1,4 @@
-#include "engine/core/play_graph_clock.h"
+#include "engine/core/graph/play_graph_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/play_graph_rates.h"
+#include "engine/core/graph/play_graph_rates.h"
 
 #include <gtest/gtest.h>
 

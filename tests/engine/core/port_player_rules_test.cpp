@@ -1,11 +1,11 @@
 // The port player's portable rules: speeds, picture adjustment, position
 // arithmetic, the comparison of PLAY_Synchronous and the choice of preview
 // key frames.
-#include "engine/core/frame_extraction_plan.h"
-#include "engine/core/port_player_picture.h"
-#include "engine/core/port_player_position.h"
-#include "engine/core/port_player_speed.h"
-#include "engine/core/port_sync.h"
+#include "engine/core/player/frame_extraction_plan.h"
+#include "engine/core/player/port_player_picture.h"
+#include "engine/core/player/port_player_position.h"
+#include "engine/core/player/port_player_speed.h"
+#include "engine/core/player/port_sync.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/port_source.h"
+#include "engine/core/source/port_source.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/byte_order.h"
-#include "engine/core/source_detection.h"
+#include "engine/base/byte_order.h"
+#include "engine/core/source/source_detection.h"
 #include "tests/engine/core/recording_files.h"
 #include "tests/scoped_time_zone.h"
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/rw_stream.h"
-#include "engine/core/tq_std_stream.h"
+#include "engine/core/parse/rw_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/tqav_writer.h"
 
@@ -55,8 +55,7 @@ class RealPayload : public ::testing::Test
     void SetUp() override
     {
         stream_ = ReadFixture("mpeg4_176x144_testsrc.m4v");
-        if (stream_.empty())
-            GTEST_SKIP() << "fixture not readable";
+        ASSERT_FALSE(stream_.empty()) << "fixture not readable";
         pictures_ = SplitPictures(stream_);
         ASSERT_EQ(pictures_.size(), 12u);
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/file_operator.h"
+#include "engine/core/source/file_operator.h"
 #include "tools/mkstream/tqav_writer.h"
 
 namespace engine_test {

@@ -1,8 +1,8 @@
-#include "engine/core/rw_stream.h"
+#include "engine/core/parse/rw_stream.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/mpeg4_headers.h"
+#include "engine/core/parse/mpeg4_headers.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/container_writer.h"
 #include "tools/mkstream/crc32.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/index_blob.h"
-#include "engine/core/key_frame_lookup.h"
-#include "engine/core/source_detection.h"
-#include "engine/core/tqii_index.h"
-#include "engine/core/tqits_trailer.h"
+#include "engine/core/source/index_blob.h"
+#include "engine/core/source/key_frame_lookup.h"
+#include "engine/core/source/source_detection.h"
+#include "engine/core/source/tqii_index.h"
+#include "engine/core/source/tqits_trailer.h"
 #include "fs/media_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

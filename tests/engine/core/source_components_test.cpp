@@ -6,13 +6,13 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/core/index_blob.h"
-#include "engine/core/key_frame_lookup.h"
-#include "engine/core/packed_clock.h"
-#include "engine/core/play_file.h"
-#include "engine/core/port_source.h"
-#include "engine/core/stream_ring.h"
-#include "engine/core/vehicle_disk_files.h"
+#include "engine/core/source/index_blob.h"
+#include "engine/core/source/key_frame_lookup.h"
+#include "engine/core/source/packed_clock.h"
+#include "engine/core/files/play_file.h"
+#include "engine/core/source/port_source.h"
+#include "engine/core/source/stream_ring.h"
+#include "engine/core/files/vehicle_disk_files.h"
 #include "fs/date_time.h"
 #include "tests/scoped_time_zone.h"
 

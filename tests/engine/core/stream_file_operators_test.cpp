@@ -1,9 +1,9 @@
 // The operators of the recorder's two start-code stream forms.
 #include <gtest/gtest.h>
 
-#include "engine/core/new_stream_file_operator.h"
-#include "engine/core/old_stream_file_operator.h"
-#include "engine/core/sh_stream_file_operator.h"
+#include "engine/core/source/new_stream_file_operator.h"
+#include "engine/core/source/old_stream_file_operator.h"
+#include "engine/core/source/sh_stream_file_operator.h"
 #include "fs/packed_time.h"
 #include "tests/engine/core/recording_files.h"
 #include "tests/scoped_time_zone.h"

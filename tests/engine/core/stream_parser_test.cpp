@@ -1,9 +1,9 @@
 // The framing shared by every form, driven through the TQAV parser.
-#include "engine/core/stream_parser.h"
+#include "engine/core/parse/stream_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/tq_std_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/tqav_writer.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/timer_entry_clock.h"
+#include "engine/core/pacing/timer_entry_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/core/tq_std_file_operator.h"
+#include "engine/core/source/tq_std_file_operator.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/scoped_time_zone.h"
 
-#include "engine/core/packed_clock.h"
+#include "engine/core/source/packed_clock.h"
 #include "tests/engine/core/recording_files.h"
 
 namespace engine {

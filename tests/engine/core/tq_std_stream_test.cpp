@@ -1,4 +1,4 @@
-#include "engine/core/tq_std_stream.h"
+#include "engine/core/parse/tq_std_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/frame_time.h"
+#include "engine/core/parse/frame_time.h"
 #include "tests/engine/core/parser_feed.h"
 #include "tools/mkstream/tqav_writer.h"
 

@@ -1,7 +1,7 @@
 // Scripted stand-ins for Kavrin and Ostrel (one DLL built under both names):
 // they fault, report sizes and hand out field pictures on request, so the
 // decoders' guards and rules can be seen without a real codec.
-#include "engine/media/mpeg4_records.h"
+#include "platform/ostrel/ostrel.h"
 
 #include <cstdint>
 #include <cstring>
@@ -88,17 +88,17 @@ FAKE_EXPORT int xvid_init_dll(int, int, int32_t*, int)
 FAKE_EXPORT int xvid_decore_dll(void*, int32_t operation, void* first, void*)
 {
     switch (operation) {
-    case engine::kMpeg4Create:
-        static_cast<engine::Mpeg4CreateRecord*>(first)->instance = &g_post_processing;
+    case kMpeg4Create:
+        static_cast<Mpeg4CreateRecord*>(first)->instance = &g_post_processing;
         return 0;
-    case engine::kMpeg4Decode: {
-        auto* record = static_cast<engine::Mpeg4DecodeRecord*>(first);
+    case kMpeg4Decode: {
+        auto* record = static_cast<Mpeg4DecodeRecord*>(first);
         if (record->input[0] == 0)
             return fault(kAccessViolation);
         g_post_processing = record->postProcessing;
         return 0;
     }
-    case engine::kMpeg4UserData:
+    case kMpeg4UserData:
         ++g_user_data_calls;
         return *static_cast<int32_t*>(first) == 2 ? fault(kAccessViolation) : 0;
     default:

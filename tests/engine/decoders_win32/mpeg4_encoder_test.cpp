@@ -1,7 +1,7 @@
 // Ostrel's encoder entry, driven with the AVI writer's settings; what it
 // writes must decode again through the engine's MPEG-4 decoder.
 #include "engine/media/mpeg4_decoder.h"
-#include "engine/media/mpeg4_encoder_records.h"
+#include "platform/ostrel/ostrel.h"
 #include "tests/engine/decoders_win32/access_units.h"
 
 #include <gtest/gtest.h>
@@ -37,27 +37,27 @@ TEST(Mpeg4Encoder, EncodedPicturesDecodeBackCloseToTheOriginal)
         reinterpret_cast<EncoreFunction>(reinterpret_cast<void*>(GetProcAddress(ostrel, "xvid_encore_dll")));
     ASSERT_NE(encore, nullptr);
 
-    engine::Mpeg4EncoderSetup setup = {kWidth, kHeight, 1, 25, 900000, 16, 100, 100, 32, 2, 25, nullptr};
-    ASSERT_EQ(encore(nullptr, engine::kMpeg4EncoderCreate, &setup, nullptr), 0);
+    Mpeg4EncoderSetup setup = {kWidth, kHeight, 1, 25, 900000, 16, 100, 100, 32, 2, 25, nullptr};
+    ASSERT_EQ(encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr), 0);
     ASSERT_NE(setup.handle, nullptr);
 
     engine::Mpeg4Decoder decoder;
     ASSERT_EQ(decoder.Open(0, nullptr), 0);
     const auto pictures = decoder_test::read_pictures(
         std::string(KESTRIN_DECODER_TEST_DATA) + "/cif_ip.m4v.yuv", kWidth, kHeight);
-    Bytes bitstream(engine::kMpeg4BitstreamCapacity), decoded(kPictureSize);
+    Bytes bitstream(kMpeg4BitstreamCapacity), decoded(kPictureSize);
     for (size_t i = 0; i < 3; ++i) {
         Bytes image = pictures[i];
-        engine::Mpeg4EncoderFrame frame = {};
+        Mpeg4EncoderFrame frame = {};
         frame.flags = 0x10;
         frame.bitstream = bitstream.data();
         frame.length = -1;
         frame.image = image.data();
-        frame.colourSpace = engine::kMpeg4EncoderColourI420;
+        frame.colourSpace = kMpeg4EncoderColourI420;
         frame.quantiser = 3;
         frame.intra = -1;
-        engine::Mpeg4EncoderResult result = {};
-        ASSERT_EQ(encore(setup.handle, engine::kMpeg4Encode, &frame, &result), 0);
+        Mpeg4EncoderResult result = {};
+        ASSERT_EQ(encore(setup.handle, kMpeg4Encode, &frame, &result), 0);
         EXPECT_EQ(frame.intra, i == 0 ? 1 : 0) << "picture " << i;
         ASSERT_GT(frame.length, 0);
         Bytes coded(bitstream.begin(), bitstream.begin() + frame.length);
@@ -65,7 +65,7 @@ TEST(Mpeg4Encoder, EncodedPicturesDecodeBackCloseToTheOriginal)
         ASSERT_EQ(decoder.Decode(coded.data(), frame.length, decoded.data(), 0, 0), 1) << "picture " << i;
         EXPECT_LT(mean_difference(decoded, pictures[i]), 3.0) << "picture " << i;
     }
-    EXPECT_EQ(encore(setup.handle, engine::kMpeg4EncoderDestroy, nullptr, nullptr), 0);
+    EXPECT_EQ(encore(setup.handle, kMpeg4EncoderDestroy, nullptr, nullptr), 0);
     decoder.Close();
 }
 
@@ -74,10 +74,10 @@ TEST(Mpeg4Encoder, BadSetUpCreatesNoEncoder)
     HMODULE ostrel = LoadLibraryA("Ostrel.dll");
     auto encore =
         reinterpret_cast<EncoreFunction>(reinterpret_cast<void*>(GetProcAddress(ostrel, "xvid_encore_dll")));
-    engine::Mpeg4EncoderSetup setup = {0, kHeight, 1, 25, 900000, 16, 100, 100, 32, 2, 25, nullptr};
-    EXPECT_NE(encore(nullptr, engine::kMpeg4EncoderCreate, &setup, nullptr), 0);
+    Mpeg4EncoderSetup setup = {0, kHeight, 1, 25, 900000, 16, 100, 100, 32, 2, 25, nullptr};
+    EXPECT_NE(encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr), 0);
     EXPECT_EQ(setup.handle, nullptr);
-    EXPECT_NE(encore(nullptr, engine::kMpeg4Encode, nullptr, nullptr), 0);
+    EXPECT_NE(encore(nullptr, kMpeg4Encode, nullptr, nullptr), 0);
 }
 
 } // namespace

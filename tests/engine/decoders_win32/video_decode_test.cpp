@@ -174,8 +174,8 @@ TEST_F(DecoderTest, Mpeg4UserDataCarriesTheStreamText)
     ASSERT_EQ(decoder.Open(0, nullptr), 0);
     Bytes picture(kPictureSize);
     ASSERT_GT(DecodeUnit(decoder, units[0], picture), 0);
-    char text[engine::kMpeg4UserDataTextSize] = {};
-    engine::Mpeg4UserDataRecord record = {};
+    char text[kMpeg4UserDataTextSize] = {};
+    Mpeg4UserDataRecord record = {};
     record.text = text;
     EXPECT_EQ(decoder.UserDataOp(2, &record), 0);
     EXPECT_EQ(std::string(text).substr(0, 4), "Lavc");

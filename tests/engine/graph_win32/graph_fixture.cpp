@@ -1,6 +1,6 @@
 #include "tests/engine/graph_win32/graph_fixture.h"
 
-#include "engine/core/library_objects.h"
+#include "engine/core/port/library_objects.h"
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tools/mkstream/crc32.h"
 #include "tools/mkstream/tqav_writer.h"

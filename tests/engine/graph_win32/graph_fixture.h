@@ -3,8 +3,8 @@
 // test port.
 #pragma once
 
-#include "engine/core/frame_sink.h"
-#include "engine/core/play_graph.h"
+#include "engine/core/pacing/frame_sink.h"
+#include "engine/core/graph/play_graph.h"
 #include "tools/mkstream/byte_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/engine/graph_win32/graph_fixture.h"
 
-#include "engine/core/library_objects.h"
+#include "engine/core/port/library_objects.h"
 #include "tools/mkstream/tqav_writer.h"
 
 #include <algorithm>

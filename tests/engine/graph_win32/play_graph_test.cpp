@@ -1,6 +1,6 @@
 #include "tests/engine/graph_win32/graph_fixture.h"
 
-#include "engine/core/library_objects.h"
+#include "engine/core/port/library_objects.h"
 
 #include <windows.h>
 

@@ -82,11 +82,18 @@ TEST(AvPictureDecoder, TruncatedAndCorruptUnitsFailWithoutOverrun)
         for (size_t length : {size_t{1}, size_t{5}, size_t{40}, size_t{300}, size_t{2000}}) {
             Bytes unit(stream.begin(), stream.begin() + length);
             int32_t width = kWidth, height = kHeight;
-            decode_exact(decoder, unit, picture.get(), width, height);
+            const standin::PictureResult truncated = decode_exact(decoder, unit, picture.get(), width, height);
+            // Cut inside the headers there is no picture; a longer cut may be concealed into one.
+            if (length <= 40)
+                EXPECT_EQ(truncated, standin::PictureResult::Failure) << codec << " " << length;
+            else
+                EXPECT_TRUE(truncated == standin::PictureResult::Failure || truncated == standin::PictureResult::Picture)
+                    << codec << " " << length;
             for (auto& byte : unit)
                 byte ^= 0x5A;
             width = kWidth, height = kHeight;
-            decode_exact(decoder, unit, picture.get(), width, height);
+            EXPECT_EQ(decode_exact(decoder, unit, picture.get(), width, height), standin::PictureResult::Failure)
+                << codec << " " << length;
         }
     }
 }

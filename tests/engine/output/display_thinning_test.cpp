@@ -1,4 +1,4 @@
-#include "engine/core/display_thinning.h"
+#include "engine/core/output/display_thinning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/quarter_picture.h"
+#include "engine/core/output/quarter_picture.h"
 
 #include <gtest/gtest.h>
 

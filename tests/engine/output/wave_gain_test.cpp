@@ -1,4 +1,4 @@
-#include "engine/core/wave_gain.h"
+#include "engine/core/output/wave_gain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/library_objects.h"
+#include "engine/core/port/library_objects.h"
 
 #include <gtest/gtest.h>
 

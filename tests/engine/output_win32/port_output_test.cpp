@@ -1,5 +1,5 @@
-#include "engine/core/library_objects.h"
-#include "engine/core/port_output.h"
+#include "engine/core/port/library_objects.h"
+#include "engine/core/output/port_output.h"
 #include "recording_renderer.h"
 
 #include <gtest/gtest.h>

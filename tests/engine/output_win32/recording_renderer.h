@@ -2,7 +2,7 @@
 // the test tells it to.
 #pragma once
 
-#include "engine/core/output_renderer.h"
+#include "engine/core/output/output_renderer.h"
 
 #include <deque>
 #include <optional>

@@ -1,6 +1,6 @@
 // Play controls on a playing port: the speed table, seeking by time and
 // frame, stepping, and several ports kept in step.
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/player_win32/recording_fixture.h"
 

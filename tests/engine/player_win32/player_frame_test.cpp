@@ -1,6 +1,6 @@
 // The exported frame around the player: index hand-over and its callback,
 // argument checks, and the refusals that protect a playing port.
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/player_win32/recording_fixture.h"
 

@@ -1,6 +1,6 @@
 // A recording played end to end into a window: paced pictures, the file-end
 // message, and the raw copy of the played input.
-#include "engine/core/play_api.h"
+#include "engine/core/api/play_api.h"
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/player_win32/recording_fixture.h"
 

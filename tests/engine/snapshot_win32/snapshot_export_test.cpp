@@ -1,7 +1,7 @@
 // PLAY_ConvertToBmpFile: the file it writes, the folders it makes and the
 // pictures it refuses.
-#include "engine/core/bmp_writer.h"
-#include "engine/core/snapshot_file.h"
+#include "engine/core/export/bmp_writer.h"
+#include "engine/core/export/snapshot_file.h"
 #include "tests/engine/win32/morvant_library.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/play_file.h"
-#include "engine/core/port_source.h"
-#include "engine/core/tq_std_file_operator.h"
+#include "engine/core/files/play_file.h"
+#include "engine/core/source/port_source.h"
+#include "engine/core/source/tq_std_file_operator.h"
 #include "fs/packed_time.h"
 #include "tests/scoped_time_zone.h"
 #include "tools/mkstream/tqav_writer.h"

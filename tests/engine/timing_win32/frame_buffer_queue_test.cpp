@@ -1,6 +1,6 @@
-#include "engine/core/frame_buffer_queue.h"
+#include "engine/core/pacing/frame_buffer_queue.h"
 
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/tq_video_render.h"
+#include "engine/core/pacing/tq_video_render.h"
 
 #include <windows.h>
 

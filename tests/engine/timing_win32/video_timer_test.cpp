@@ -1,4 +1,4 @@
-#include "engine/core/video_timer.h"
+#include "engine/core/pacing/video_timer.h"
 
 #include <gtest/gtest.h>
 

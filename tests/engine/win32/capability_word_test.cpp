@@ -1,4 +1,4 @@
-#include "engine/core/capability_probe.h"
+#include "engine/core/port/capability_probe.h"
 
 #include <ddraw.h>
 #include <gtest/gtest.h>

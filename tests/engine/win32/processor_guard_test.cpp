@@ -1,4 +1,4 @@
-#include "engine/core/processor_guard.h"
+#include "engine/base/processor_guard.h"
 
 #include <gtest/gtest.h>
 

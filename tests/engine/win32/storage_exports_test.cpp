@@ -4,10 +4,10 @@
 // find and copy the image's recordings (a recording behind its index part to
 // its end, and one whose sectors cannot all be read); over every fixture the
 // search of every channel at once finds what the channels find one by one.
-#include "fs/storage/search_file_info.h"
+#include "engine/storage/search_file_info.h"
 #include "tests/engine/win32/morvant_library.h"
-#include "tests/fs/storage/export_reports.h"
-#include "tests/fs/storage/search_rows.h"
+#include "tests/engine/storage/export_reports.h"
+#include "tests/engine/storage/search_rows.h"
 #include "tools/mkdisk/fixtures.h"
 #include "tools/mkdisk/riri_image.h"
 

@@ -1,0 +1,68 @@
+// Exports that read or move a port's play position: by ratio, time and
+// frame number.
+#include "engine/core/api/play_api.h"
+
+#include "engine/core/api/port_export_frame.h"
+#include "engine/core/output/port_output.h"
+#include "engine/core/player/port_player.h"
+
+using namespace engine;
+
+std::uint32_t __stdcall PLAY_SetPlayPos(std::uint32_t port, float ratio)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.SetPlayPos(ratio));
+    });
+}
+
+float __stdcall PLAY_GetPlayPos(std::uint32_t port)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayPos(); });
+}
+
+std::uint32_t __stdcall PLAY_GetPlayedTime(std::uint32_t port)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTime(); });
+}
+
+std::uint32_t __stdcall PLAY_GetPlayedTimeEx(std::uint32_t port)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTimeEx(); });
+}
+
+std::uint32_t __stdcall PLAY_SetPlayedTimeEx(std::uint32_t port, std::uint32_t ms)
+{
+    return with_open_port_locked(port, [&]() -> std::uint32_t {
+        CPortPlayer* player = port_player(port);
+        if (!player || !port_source(port))
+            return 0;
+        port_manager().NotifyRun(0);
+        return static_cast<std::uint32_t>(player->SetPlayedTimeEx(ms));
+    });
+}
+
+std::uint32_t __stdcall PLAY_GetPlayedFrames(std::uint32_t port)
+{
+    return read_object(port_output(port), [&](CPortOutput& output) { return output.GetShownPictures(); });
+}
+
+std::uint32_t __stdcall PLAY_GetCurrentFrameRate(std::uint32_t port)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.Graph()->GetFrameRate());
+    });
+}
+
+std::uint32_t __stdcall PLAY_GetCurrentFrameNum(std::uint32_t port)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.GetCurrentFrame());
+    });
+}
+
+std::uint32_t __stdcall PLAY_SetCurrentFrameNum(std::uint32_t port, std::uint32_t frame)
+{
+    return read_object(port_player(port), [&](CPortPlayer& player) {
+        return static_cast<std::uint32_t>(player.SetCurrentFrame(frame));
+    });
+}

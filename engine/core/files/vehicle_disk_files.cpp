@@ -1,0 +1,118 @@
+#include "engine/core/files/vehicle_disk_files.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "engine/base/debug_text.h"
+#include "engine/core/files/system_files.h"
+
+namespace engine {
+namespace {
+
+std::mutex& FileAccessLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Taken again by the same thread: the block pools lock inside tq_fopen.
+std::recursive_mutex& DiskSystemLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::atomic<VehicleDiskSystem*> installed{nullptr};
+std::atomic<bool> disk_ready{false};
+
+// Forwards to the installed system; without one every call fails.
+class InstalledDisk : public ByteStreamFiles
+{
+  public:
+    void* Open(const char* path) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Open(path) : nullptr;
+    }
+    void Close(void* file) override
+    {
+        if (VehicleDiskSystem* system = installed.load())
+            system->Close(file);
+    }
+    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Read(file, buffer, count) : 0;
+    }
+    int Seek(void* file, std::int32_t offset, int origin) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Seek(file, offset, origin) : -1;
+    }
+    std::int32_t Tell(void* file) override
+    {
+        VehicleDiskSystem* system = installed.load();
+        return system ? system->Tell(file) : -1;
+    }
+};
+
+} // namespace
+
+void InstallVehicleDiskSystem(VehicleDiskSystem* system)
+{
+    std::lock_guard<std::mutex> guard(FileAccessLock());
+    installed.store(system);
+    disk_ready.store(false);
+}
+
+void* VehicleDiskOpen(const char* path)
+{
+    std::unique_lock<std::mutex> guard(FileAccessLock());
+    VehicleDiskSystem* system = installed.load();
+    if (system == nullptr)
+        return nullptr;
+    if (!disk_ready.load()) {
+        if (!system->BringUp()) {
+            // The caller tells a missing disk by the raw-disk layer's error.
+            const std::uint32_t reason = SystemLastError();
+            guard.unlock();
+            SetSystemLastError(reason);
+            return nullptr;
+        }
+        disk_ready.store(true);
+    }
+    return system->Open(path);
+}
+
+bool RestartVehicleDisk()
+{
+    std::lock_guard<std::mutex> guard(FileAccessLock());
+    VehicleDiskSystem* system = installed.load();
+    const bool up = system != nullptr && system->BringUp();
+    disk_ready.store(up);
+    return up;
+}
+
+ByteStreamFiles& VehicleDiskFiles()
+{
+    static InstalledDisk files;
+    return files;
+}
+
+void VehicleDiskWakeup()
+{
+    DebugText("hook_disk_wakeup\n");
+    disk_ready.store(false);
+}
+
+void VehicleDiskLock()
+{
+    DiskSystemLock().lock();
+}
+
+void VehicleDiskUnlock()
+{
+    DiskSystemLock().unlock();
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+// The frame scheduler of one play graph: the graph's player thread decodes
+// pictures and sounds into two frame buffer queues; a timer entry releases
+// one picture per display period to the frame sink, and a high-priority
+// audio thread hands sounds on as they come.
+#pragma once
+
+#include "engine/core/pacing/frame_buffer_queue.h"
+#include "engine/core/pacing/frame_record.h"
+#include "engine/core/pacing/frame_sink.h"
+#include "engine/base/play_callbacks.h"
+#include "engine/core/pacing/video_timer.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class TqVideoRender
+{
+public:
+    explicit TqVideoRender(std::shared_ptr<CVideoTimerPool> timer_pool);
+    virtual ~TqVideoRender();
+    TqVideoRender(const TqVideoRender&) = delete;
+    TqVideoRender& operator=(const TqVideoRender&) = delete;
+
+    // 0, or the first queue error (6 out of memory).
+    int Init(std::uint32_t port, std::uint32_t count, std::uint32_t size, FrameSink* sink);
+    // False when the timer's callback or the audio thread did not stop in
+    // time; the queue that thread may still read is then kept.
+    bool Close();
+
+    void SetPaused(int paused) { paused_ = paused > 0; }
+    // Pictures per second, 1..250; 1 when ignored, else 0.
+    int SetRate(int rate);
+    // Milliseconds between pictures, 4..160,000; -1 outside, 0 otherwise.
+    int SetPeriod(float period_ms);
+    std::uint32_t GetDisplayRate() const { return display_rate_; }
+    float GetPeriod() const { return period_ms_; }
+
+    // -1 with an entry already running, else CVideoTimer::CreateEventTimer's result.
+    int StartTimer();
+    // False when a tick stayed inside the sink past the bound; the entry
+    // then fires no more once that tick returns.
+    bool StopTimer();
+    bool StartAudioThread();
+    // False when the thread did not end within its bound.
+    bool StopAudioThread();
+
+    // Shows the next queued picture: 0 when one went to the sink, 1 when
+    // the sink was asked to redraw.
+    int OnVideoTick();
+    int SetVideoInfoCallBack(PlayVideoInfoCallBack callback, void* user);
+
+    FrameBufferQueue& VideoQueue() { return video_queue_; }
+    FrameBufferQueue& AudioQueue() { return audio_queue_; }
+    std::uint32_t LastPictureTime() const { return last_picture_time_; }
+    const CVideoTimer& Timer() const { return timer_; }
+
+private:
+    static void OnTimerEntry(VideoTimerEntry* entry, void* user, std::uint32_t fired_before);
+    static DWORD WINAPI AudioThread(LPVOID param);
+    void RunAudio();
+    // Hands a frame to the sink; a fault or exception inside stays there.
+    void Deliver(std::uint8_t* data, std::uint32_t size, std::uint32_t kind, std::uint32_t a, std::uint32_t b,
+                 std::uint8_t check_failed);
+    void ReportVideoInfo();
+
+    FrameRecord picture_;
+    FrameBufferQueue video_queue_;
+    FrameBufferQueue audio_queue_;
+    std::atomic<bool> paused_{true};
+    std::uint32_t port_ = 0;
+    FrameSink* sink_ = nullptr;
+    float period_ms_ = 40.0f;
+    std::uint32_t display_rate_ = 25;
+    CVideoTimer timer_;
+    HANDLE audio_thread_ = nullptr;
+    std::atomic<bool> audio_running_{false};
+    PlayVideoInfoCallBack video_info_callback_ = nullptr;
+    void* video_info_user_ = nullptr;
+    std::atomic<std::uint32_t> last_picture_time_{0};
+};
+
+} // namespace engine

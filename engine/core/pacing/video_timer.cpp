@@ -1,0 +1,305 @@
+#include "engine/core/pacing/video_timer.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+namespace {
+
+constexpr DWORD kWorkerStopWaitMs = 2000;
+constexpr DWORD kWorkerExitGraceMs = 50;
+// A callback may run this long before a caller gives up waiting for its worker.
+constexpr DWORD kWorkerLockWaitMs = 2000;
+constexpr LONG kWorkerCreated = 0;
+constexpr LONG kWorkerRunning = 1;
+constexpr LONG kWorkerCancelled = 2;
+constexpr UINT kTimerResolutionMs = 1;
+
+std::int64_t performance_counter()
+{
+    LARGE_INTEGER value;
+    QueryPerformanceCounter(&value);
+    return value.QuadPart;
+}
+
+std::uint32_t processor_count()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
+} // namespace
+
+std::shared_ptr<CVideoTimerPool> CVideoTimerPool::Create(std::uint32_t period_ms)
+{
+    std::shared_ptr<CVideoTimerPool> pool(new (std::nothrow) CVideoTimerPool);
+    if (!pool)
+        return nullptr;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    pool->counter_frequency_ = frequency.QuadPart;
+    pool->running_ = pool->StartWorkers(processor_count()) && pool->StartTimer(period_ms);
+    if (!pool->running_) {
+        pool->Shutdown();
+        return nullptr;
+    }
+    return pool;
+}
+
+void CVideoTimerPool::Destroy(std::shared_ptr<CVideoTimerPool>& pool)
+{
+    if (pool)
+        pool->Shutdown();
+    pool.reset();
+}
+
+CVideoTimerPool::~CVideoTimerPool()
+{
+    Shutdown();
+}
+
+bool CVideoTimerPool::StartWorkers(std::uint32_t count)
+{
+    workers_.reset(new (std::nothrow) Worker[count]);
+    if (!workers_)
+        return false;
+    worker_count_ = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Worker& worker = workers_[i];
+        worker.stop_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        worker.tick_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        worker.ended_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (!worker.stop_event || !worker.tick_event || !worker.ended_event)
+            return false;
+        worker.thread = CreateThread(nullptr, 0, WorkerThread, &worker, 0, nullptr);
+        if (!worker.thread)
+            return false;
+    }
+    return true;
+}
+
+bool CVideoTimerPool::StartTimer(std::uint32_t period_ms)
+{
+    resolution_raised_ = timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
+    timer_id_ = timeSetEvent(period_ms, kTimerResolutionMs, OnMultimediaTick,
+                             reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+    return timer_id_ != 0;
+}
+
+void CVideoTimerPool::Shutdown()
+{
+    if (timer_id_ != 0)
+        timeKillEvent(timer_id_);
+    timer_id_ = 0;
+    if (resolution_raised_)
+        timeEndPeriod(kTimerResolutionMs);
+    resolution_raised_ = false;
+    running_ = false;
+    StopWorkers();
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        Worker& worker = workers_[i];
+        if (!worker.abandoned) {
+            // The entries belong to their CVideoTimers; only the list goes.
+            CAutoLock lock(worker.lock);
+            FreeCancelledEntries(worker);
+            worker.entries.clear();
+        }
+        for (HANDLE* handle : {&worker.thread, &worker.stop_event, &worker.tick_event, &worker.ended_event}) {
+            if (*handle)
+                CloseHandle(*handle);
+            *handle = nullptr;
+        }
+    }
+}
+
+// At library unload the loader lock is held: a thread can neither start nor
+// finish exiting until it is released. A worker that never reached its loop
+// is cancelled and terminated (it runs none of our code yet); for the others
+// the wait is for leaving the loop (all within one bound), then briefly for
+// the exits themselves. A worker still in its loop at the bound is terminated.
+void CVideoTimerPool::StopWorkers()
+{
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        Worker& worker = workers_[i];
+        if (!worker.thread)
+            continue;
+        SetEvent(worker.stop_event);
+        if (InterlockedCompareExchange(&worker.state, kWorkerCancelled, kWorkerCreated) == kWorkerCreated) {
+            TerminateThread(worker.thread, static_cast<DWORD>(-1));
+            WaitForSingleObject(worker.thread, kWorkerExitGraceMs);
+        }
+    }
+    const DWORD started = GetTickCount();
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        Worker& worker = workers_[i];
+        if (!worker.thread || worker.state == kWorkerCancelled)
+            continue;
+        const DWORD elapsed = GetTickCount() - started;
+        const DWORD left = elapsed < kWorkerStopWaitMs ? kWorkerStopWaitMs - elapsed : 0;
+        if (WaitForSingleObject(worker.ended_event, left) != WAIT_OBJECT_0) {
+            TerminateThread(worker.thread, static_cast<DWORD>(-1));
+            worker.abandoned = true;
+        }
+    }
+    const DWORD grace_started = GetTickCount();
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        const DWORD elapsed = GetTickCount() - grace_started;
+        if (workers_[i].thread && workers_[i].state == kWorkerRunning && !workers_[i].abandoned &&
+            elapsed < kWorkerExitGraceMs)
+            WaitForSingleObject(workers_[i].thread, kWorkerExitGraceMs - elapsed);
+    }
+}
+
+void CALLBACK CVideoTimerPool::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    auto* pool = reinterpret_cast<CVideoTimerPool*>(user);
+    for (std::uint32_t i = 0; i < pool->worker_count_; ++i)
+        SetEvent(pool->workers_[i].tick_event);
+}
+
+DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
+{
+    Worker& worker = *static_cast<Worker*>(param);
+    if (InterlockedCompareExchange(&worker.state, kWorkerRunning, kWorkerCreated) != kWorkerCreated)
+        return 0;
+    const HANDLE events[] = {worker.stop_event, worker.tick_event};
+    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        CAutoLock lock(worker.lock);
+        FreeCancelledEntries(worker);
+        // By index: a callback may add or remove entries of this worker.
+        for (std::size_t i = 0; i < worker.entries.size(); ++i) {
+            VideoTimerEntry* entry = worker.entries[i];
+            if (entry->cancelled)
+                continue;
+            const std::uint32_t fired_before = entry->clock.fired;
+            if (check_timer_entry(entry->clock, performance_counter()))
+                entry->callback(entry, entry->user, fired_before);
+        }
+    }
+    SetEvent(worker.ended_event);
+    return 0;
+}
+
+// The caller holds the worker's lock. Compacts in place: no allocation.
+void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < worker.entries.size(); ++i) {
+        VideoTimerEntry* entry = worker.entries[i];
+        if (entry->cancelled)
+            delete entry;
+        else
+            worker.entries[kept++] = entry;
+    }
+    worker.entries.resize(kept);
+}
+
+// A worker stuck inside a callback must not stall its callers for ever.
+bool CVideoTimerPool::LockWorker(Worker& worker)
+{
+    if (worker.abandoned)
+        return false;
+    const DWORD started = GetTickCount();
+    while (!worker.lock.TryEnter()) {
+        if (GetTickCount() - started >= kWorkerLockWaitMs)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+// A stuck worker is passed over.
+bool CVideoTimerPool::LeastLoadedWorker(std::uint32_t* chosen)
+{
+    std::size_t fewest = SIZE_MAX;
+    for (std::uint32_t i = 0; i < worker_count_; ++i) {
+        if (!LockWorker(workers_[i]))
+            continue;
+        if (workers_[i].entries.size() < fewest) {
+            fewest = workers_[i].entries.size();
+            *chosen = i;
+        }
+        workers_[i].lock.Leave();
+    }
+    return fewest != SIZE_MAX;
+}
+
+CVideoTimer::CVideoTimer(std::shared_ptr<CVideoTimerPool> pool) : pool_(std::move(pool))
+{
+}
+
+CVideoTimer::~CVideoTimer()
+{
+    DestroyEventTimer();
+}
+
+int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user)
+{
+    OutputDebugStringA("CVideoTimer::CreateEventTimer\n");
+    if (!pool_ || !pool_->running_ || entry_ || !callback)
+        return -1;
+    std::unique_ptr<VideoTimerEntry> entry(new (std::nothrow) VideoTimerEntry);
+    if (!entry)
+        return -1;
+    entry->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
+    entry->callback = callback;
+    entry->user = user;
+    std::uint32_t chosen = 0;
+    if (!pool_->LeastLoadedWorker(&chosen))
+        return -1;
+    CVideoTimerPool::Worker& worker = pool_->workers_[chosen];
+    if (!pool_->LockWorker(worker))
+        return -1;
+    bool added = true;
+    try {
+        worker.entries.push_back(entry.get());
+    } catch (const std::bad_alloc&) {
+        added = false;
+    }
+    worker.lock.Leave();
+    if (!added)
+        return -1;
+    worker_index_ = chosen;
+    entry_ = std::move(entry);
+    return 0;
+}
+
+void CVideoTimer::SetPeriod(float period_ms)
+{
+    if (!pool_ || !entry_)
+        return;
+    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
+    if (!pool_->LockWorker(worker)) {
+        OutputDebugStringA("CVideoTimer::SetPeriod: timer worker busy\n");
+        return;
+    }
+    entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
+    worker.lock.Leave();
+}
+
+bool CVideoTimer::DestroyEventTimer()
+{
+    OutputDebugStringA("CVideoTimer::DestroyEventTimer\n");
+    if (!pool_ || !entry_)
+        return true;
+    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
+    if (worker.abandoned) {
+        entry_.reset();
+        return true;
+    }
+    if (!pool_->LockWorker(worker)) {
+        // The worker frees it; nothing here may touch it after this.
+        entry_.release()->cancelled = true;
+        return false;
+    }
+    worker.entries.erase(std::remove(worker.entries.begin(), worker.entries.end(), entry_.get()),
+                         worker.entries.end());
+    worker.lock.Leave();
+    entry_.reset();
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+// High-resolution timers shared by every port: one periodic 1 ms multimedia
+// timer wakes one worker thread per processor, and each worker fires the
+// entries it holds whose deadline (in performance-counter ticks) has passed.
+// Each frame scheduler reaches the pool through its own CVideoTimer.
+#pragma once
+
+#include "engine/base/auto_lock.h"
+#include "engine/core/pacing/timer_entry_clock.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct VideoTimerEntry;
+
+// Called on the worker thread inside the worker's lock, with the fired flag
+// of the entry's previous check.
+using VideoTimerCallback = void (*)(VideoTimerEntry* entry, void* user, std::uint32_t fired_before);
+
+struct VideoTimerEntry
+{
+    TimerEntryClock clock;
+    VideoTimerCallback callback = nullptr;
+    void* user = nullptr;
+    // Given up by its timer while the worker was stuck in a callback: the
+    // worker drops and frees it on its next pass.
+    std::atomic<bool> cancelled{false};
+};
+
+class CVideoTimerPool
+{
+public:
+    // Shared, so that a CVideoTimer outliving the pool's shutdown still finds
+    // its worker's lock.
+    static std::shared_ptr<CVideoTimerPool> Create(std::uint32_t period_ms);
+    // Stops the multimedia timer and the workers and empties their lists.
+    static void Destroy(std::shared_ptr<CVideoTimerPool>& pool);
+
+    std::uint32_t WorkerCount() const { return worker_count_; }
+
+    CVideoTimerPool(const CVideoTimerPool&) = delete;
+    CVideoTimerPool& operator=(const CVideoTimerPool&) = delete;
+    ~CVideoTimerPool();
+
+private:
+    friend class CVideoTimer;
+
+    struct Worker
+    {
+        HANDLE thread = nullptr;
+        HANDLE stop_event = nullptr;
+        HANDLE tick_event = nullptr;
+        HANDLE ended_event = nullptr; // set when the thread leaves its loop
+        // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
+        // the pool stops first (kWorkerCancelled).
+        LONG volatile state = 0;
+        std::vector<VideoTimerEntry*> entries;
+        CriticalSection lock;
+        // Terminated while it may have held its lock: nobody takes it again.
+        bool abandoned = false;
+    };
+
+    CVideoTimerPool() = default;
+    bool StartWorkers(std::uint32_t count);
+    bool StartTimer(std::uint32_t period_ms);
+    void Shutdown();
+    void StopWorkers();
+    bool LeastLoadedWorker(std::uint32_t* chosen);
+    static bool LockWorker(Worker& worker);
+    static DWORD WINAPI WorkerThread(LPVOID param);
+    static void CALLBACK OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+    static void FreeCancelledEntries(Worker& worker);
+
+    std::unique_ptr<Worker[]> workers_;
+    std::uint32_t worker_count_ = 0;
+    UINT timer_id_ = 0;
+    bool resolution_raised_ = false;
+    bool running_ = false;
+    std::int64_t counter_frequency_ = 1;
+};
+
+class CVideoTimer
+{
+public:
+    explicit CVideoTimer(std::shared_ptr<CVideoTimerPool> pool);
+    virtual ~CVideoTimer();
+    CVideoTimer(const CVideoTimer&) = delete;
+    CVideoTimer& operator=(const CVideoTimer&) = delete;
+
+    // 0, or -1 without a running pool, without memory or with an entry already made.
+    int CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user);
+    void SetPeriod(float period_ms);
+    // False when the worker stayed inside a callback past the bound: the
+    // entry is then cancelled and fires no more once that callback returns.
+    bool DestroyEventTimer();
+
+    bool HasEntry() const { return entry_ != nullptr; }
+    std::uint32_t WorkerIndex() const { return worker_index_; }
+
+private:
+    std::shared_ptr<CVideoTimerPool> pool_;
+    std::uint32_t worker_index_ = 0;
+    std::unique_ptr<VideoTimerEntry> entry_;
+};
+
+} // namespace engine

@@ -1,0 +1,192 @@
+// CPortPlayer: drives the playback of one port. Its play thread (PlayProc)
+// reads the port's source step by step according to the play state and
+// feeds the bytes to the port's play graph; the graph's pictures and sounds
+// come back through the frame sink, which adjusts pictures and hands both to
+// the port output. The controls run on the caller's thread under the port's
+// lock and only post requests that the play thread carries out.
+#pragma once
+
+#include "engine/base/auto_lock.h"
+#include "engine/core/pacing/frame_sink.h"
+#include "engine/core/output/output_player_view.h"
+#include "engine/base/play_callbacks.h"
+#include "engine/core/graph/play_graph.h"
+#include "engine/core/player/port_player_picture.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class CPortOutput;
+class CPortSource;
+
+enum PlayerState : std::int32_t {
+    PLAYER_NEVER_PLAYED = -1,
+    PLAYER_STOPPED = 0,
+    PLAYER_PLAYING = 1,
+    PLAYER_POSITIONING = 3,
+    PLAYER_BACKWARD_KEY_FRAMES = 4,
+};
+
+// Port 100 carries the talk audio: bare sound chunks that the player frames.
+constexpr std::uint32_t kTalkAudioPort = 100;
+
+class CPortPlayer : public FrameSink, public OutputPlayerView
+{
+  public:
+    static constexpr std::uint32_t kReadBufferSize = 262144;
+    static constexpr std::uint32_t kDefaultDisplayBuffer = 15;
+    static constexpr std::uint32_t kFileDisplayBuffer = 5;
+
+    CPortPlayer(std::uint32_t port, CPortSource* source, CPortOutput* output);
+    ~CPortPlayer();
+    CPortPlayer(const CPortPlayer&) = delete;
+    CPortPlayer& operator=(const CPortPlayer&) = delete;
+
+    // Play control.
+    int Play(HWND window);
+    // 0 when the play thread did not end in time (it keeps the graph; the
+    // port cannot be closed until a later stop succeeds).
+    int Stop();
+    int Pause(bool on);
+    int Fast();
+    int Slow();
+    int StepOne();
+    int StepBack();
+    int PlayIFrame(bool on);
+    int PlayBackIFrame(bool on);
+    bool ThreadEnded() const;
+
+    // Positions and times.
+    int SetCurrentFrame(std::uint32_t frame);
+    std::int32_t GetCurrentFrame();
+    int SetPlayPos(float ratio);
+    float GetPlayPos();
+    std::uint32_t GetPlayedTime();
+    std::uint32_t GetPlayedTimeEx();
+    int SetPlayedTimeEx(std::uint32_t ms);
+    // Time (seconds since 1970) of the picture last shown; ok false while a
+    // seek is pending or there is no graph.
+    std::uint64_t SyncQuery(bool* ok);
+    int SetSyncWait(std::uint32_t ms);
+
+    // Stream input and buffers.
+    int InputData(const std::uint8_t* data, std::uint32_t length);
+    int InputVideoData(const std::uint8_t* data, std::uint32_t length);
+    int InputAudioData(const std::uint8_t* data, std::uint32_t length);
+    int ResetSourceBuffer();
+    int ResetBuffer(std::uint32_t kind);
+    std::uint32_t GetBufferValue(std::uint32_t kind);
+    std::uint32_t GetSourceRemain() const;
+    bool ResetPending() const { return pending_reset_.load() >= 0; }
+
+    // Sound and picture.
+    int SetSoundOn(bool on);
+    int SetColor(std::uint32_t region, std::uint32_t brightness, std::uint32_t contrast,
+                 std::uint32_t saturation, std::int32_t hue);
+    int GetColor(std::uint32_t region, std::uint32_t* brightness, std::uint32_t* contrast,
+                 std::uint32_t* saturation, std::uint32_t* hue) const;
+    int ChangeRate(std::uint32_t rate);
+    void SetDisplayBufferDepth(std::uint32_t frames) { display_buffer_depth_ = frames; }
+    std::uint32_t DisplayBufferDepth() const { return display_buffer_depth_; }
+    std::uint32_t TimerType() const { return timer_type_; }
+    std::uint32_t* TimerTypeSlot() { return &timer_type_; }
+
+    // Data record and AVI conversion.
+    int StartDataRecord(const char* path, std::int32_t type);
+    int StartAVIConvert(const char* path, PlayAviFileNameCallBack callback, void* user);
+    int StartAVIResizeConvert(const char* path, std::uint32_t width, std::uint32_t height);
+    int StopDataRecord();
+
+    // The graph of this port; null only when none could be made.
+    TqPlayGraph* Graph() const { return graph_; }
+    // At unload the pool is gone before the ports: the graph is freed here.
+    void FreeGraphAtUnload();
+
+    int OnFrame(std::uint32_t port, std::uint8_t* data, std::uint32_t size, std::uint32_t kind,
+                std::uint32_t a, std::uint32_t b, std::uint8_t check_failed) override;
+
+    // What the port output reads of its player.
+    std::uint32_t DisplayRate() override { return speed_value_; }
+    bool ShowsEveryPicture() override;
+    std::uint32_t PlayedMs() override { return GetPlayedTimeEx(); }
+    std::uint32_t FrameRate() override { return static_cast<std::uint32_t>(graph_->GetFrameRate()); }
+    std::int64_t TotalFrames() override;
+    const std::uint8_t* LastPicture() override { return graph_->GetLastPicture(); }
+
+  private:
+    static DWORD WINAPI PlayProc(LPVOID self);
+    void PlayLoop();
+    void RunRequests();
+    void StartBackwardPlay();
+    void CarryOutKeyFrameJump();
+    void CarryOutSeekRatio();
+    void CarryOutFrameTarget();
+    int ReadStep();
+    int ReadPlaying();
+    int ReadPositioning();
+    int ReadBackward();
+    void FinishPositioning();
+    void LimitToKeyFrame(int key_index);
+    void CheckFileEnd();
+    // The end of a stop once the play thread has ended (waiting up to
+    // wait_ms for it): graph and output closed. False while it still runs.
+    bool FinishStop(DWORD wait_ms);
+    void WriteRecord(const std::uint8_t* data, std::uint32_t length);
+
+    bool IndexReady() const;
+    bool IsFileSource() const;
+    void ApplySpeed(std::uint32_t key_interval_divisor);
+    std::uint32_t FrameStep() const;
+    void AdjustPicture(std::uint8_t* picture, std::uint32_t width, std::uint32_t height);
+    void ShowPicture(std::uint8_t* picture, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t frame_step, std::uint8_t check_failed);
+    int OpenAviTarget(const char* path);
+    void CloseRecordFile();
+
+    const std::uint32_t port_;
+    CPortSource* const source_;
+    CPortOutput* const output_;
+    TqPlayGraph* graph_;
+    std::unique_ptr<std::uint8_t[]> read_buffer_;
+    GraphOpenParams open_params_;
+    CriticalSection lock_;
+
+    std::uint32_t display_buffer_depth_ = kDefaultDisplayBuffer;
+    std::atomic<std::uint32_t> pending_bytes_{0};
+    PictureAdjustment adjustment_;
+
+    // Requests from the controls, carried out by the play thread.
+    std::atomic<std::int64_t> frame_target_{-1};
+    std::atomic<std::int64_t> current_target_{-1};
+    std::atomic<float> seek_ratio_{-1.0f};
+    // The key frame (by frame number) whose offset the read jumps to.
+    std::atomic<std::int64_t> key_frame_jump_{-1};
+    std::atomic<int> pending_reset_{-1};
+    std::atomic<std::uint32_t> time_target_{0};
+    std::atomic<bool> backward_start_request_{false};
+    std::atomic<bool> stop_request_{false};
+    std::atomic<std::uint32_t> sync_wait_{0};
+
+    HANDLE thread_ = nullptr;
+    std::atomic<bool> sound_on_{false};
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> stepping_{false};
+    std::atomic<bool> file_end_notified_{false};
+    std::atomic<bool> position_resync_{false};
+    std::atomic<bool> iframe_play_{false};
+    HANDLE record_file_ = INVALID_HANDLE_VALUE;
+
+    std::atomic<std::int32_t> state_{PLAYER_NEVER_PLAYED};
+    std::atomic<std::int32_t> return_state_{PLAYER_NEVER_PLAYED};
+    std::atomic<int> key_index_{0};
+    int speed_index_;
+    std::atomic<std::uint32_t> speed_value_;
+    std::uint32_t timer_type_;
+};
+
+} // namespace engine

@@ -1,0 +1,127 @@
+// Seeking and the port's position: by frame, by ratio, by time. The
+// controls post a request and make the graph's parse loop return; the play
+// thread carries it out on its next pass.
+#include "engine/core/player/port_player.h"
+
+#include "engine/core/source/key_frame_lookup.h"
+#include "engine/core/output/port_output.h"
+#include "engine/core/player/port_player_position.h"
+#include "engine/core/source/port_source.h"
+
+namespace engine {
+
+namespace {
+constexpr DWORD kSeekSettleMs = 10;
+constexpr std::uint32_t kPlayedTimeUnknown = 0xFFFFFFFFu;
+} // namespace
+
+int CPortPlayer::SetCurrentFrame(std::uint32_t frame)
+{
+    const std::int32_t state = state_.load();
+    if (!source_ || state == PLAYER_NEVER_PLAYED || state == PLAYER_STOPPED || !IndexReady() ||
+        frame >= source_->GetTotalFrames())
+        return 0;
+    frame_target_ = frame;
+    output_->SetCurrentFrame(frame);
+    graph_->reset(kResetFastReturn);
+    if (frame >= 1)
+        Sleep(kSeekSettleMs);
+    return 1;
+}
+
+std::int32_t CPortPlayer::GetCurrentFrame()
+{
+    if (IndexReady())
+        return static_cast<std::int32_t>(output_->GetCurrentFrame());
+    return static_cast<std::int32_t>(output_->GetShownPictures());
+}
+
+int CPortPlayer::SetPlayPos(float ratio)
+{
+    if (source_->AccessKind() != kPlayFileSystem)
+        return 0;
+    const std::uint32_t total = source_->GetTotalFrames();
+    if (!IndexReady() || total == 0) {
+        graph_->reset(kResetFastReturn);
+        seek_ratio_ = ratio;
+        return 1;
+    }
+    std::uint32_t frame = 0;
+    if (!FrameForRatio(total, ratio, &frame))
+        return 0;
+    return SetCurrentFrame(frame);
+}
+
+float CPortPlayer::GetPlayPos()
+{
+    const std::uint32_t total = source_->GetTotalFrames();
+    if (IndexReady() && source_->GetDuration() != 0 && source_->Format() != kFormatShStream) {
+        if (position_resync_.exchange(false)) {
+            float played = 0.0f;
+            source_->RatioOfBytes(static_cast<std::uint32_t>(graph_->GetPlayedBytes()), &played);
+            output_->SetCurrentFrame(FrameAtRatio(total, played));
+        }
+        return total ? static_cast<float>(output_->GetCurrentFrame()) / static_cast<float>(total) : 0.0f;
+    }
+    position_resync_ = true;
+    const float pending = seek_ratio_.load();
+    if (pending >= 0.0f)
+        return pending;
+    float played = 0.0f;
+    source_->RatioOfBytes(static_cast<std::uint32_t>(graph_->GetPlayedBytes()), &played);
+    return played;
+}
+
+std::uint32_t CPortPlayer::GetPlayedTime()
+{
+    if (!source_)
+        return kPlayedTimeUnknown;
+    if (!IndexReady())
+        return GetPlayedTimeEx() / 1000;
+    if (source_->Format() == kFormatShStream)
+        return source_->TimeOfFrame(0);
+    if (state_.load() == PLAYER_BACKWARD_KEY_FRAMES && !paused_)
+        return source_->SecondsOfEntry(static_cast<std::uint32_t>(key_index_.load()));
+    return source_->TimeOfFrame(static_cast<std::uint32_t>(GetCurrentFrame() + 1));
+}
+
+std::uint32_t CPortPlayer::GetPlayedTimeEx()
+{
+    const std::uint32_t target = time_target_.load();
+    if (target != 0)
+        return target;
+    if (IndexReady())
+        return GetPlayedTime() * 1000;
+    return graph_->GetPlayedTime();
+}
+
+int CPortPlayer::SetPlayedTimeEx(std::uint32_t ms)
+{
+    if (state_.load() == PLAYER_NEVER_PLAYED || !source_ ||
+        std::uint64_t{ms} > std::uint64_t{source_->GetDuration()} * 1000)
+        return 0;
+    if (!IndexReady()) {
+        time_target_ = ms;
+        return 1;
+    }
+    const std::uint32_t total = source_->GetTotalFrames();
+    if (std::uint64_t{ms} == std::uint64_t{source_->GetDuration()} * 1000)
+        return total ? SetCurrentFrame(total - 1) : 0;
+    KeyFramePosition entry{};
+    if (source_->GetKeyFramePos(ms, kByTime, &entry) != 1)
+        return 0;
+    if (source_->Format() == kFormatShStream) {
+        graph_->reset(kResetFastReturn);
+        key_frame_jump_ = entry.frame_number;
+        return 1;
+    }
+    const std::uint32_t frame =
+        FrameForTime(ms, {entry.frame_number, entry.milliseconds, entry.frame_rate}, total);
+    time_target_ = ms;
+    const int answer = SetCurrentFrame(frame);
+    if (!answer)
+        time_target_ = 0;
+    return answer;
+}
+
+} // namespace engine

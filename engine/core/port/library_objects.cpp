@@ -1,0 +1,43 @@
+#include "engine/core/port/library_objects.h"
+
+#include "engine/storage/tq_vehicle_disk.h"
+#include "engine/storage/tq_storage_disk.h"
+
+namespace engine {
+namespace {
+
+// The recording-storage exports read the engine's file-system instance.
+class StorageFileSystemInstallation
+{
+  public:
+    StorageFileSystemInstallation() { storage::InstallStorageFileSystem(&EngineFileSystem()); }
+    ~StorageFileSystemInstallation() { storage::InstallStorageFileSystem(nullptr); }
+    StorageFileSystemInstallation(const StorageFileSystemInstallation&) = delete;
+    StorageFileSystemInstallation& operator=(const StorageFileSystemInstallation&) = delete;
+};
+
+// Namespace-scope objects of one file are made in the order written and
+// destroyed in reverse: the free-port lock outlives the manager, the vehicle
+// disk and the storage let go of the file system before it goes, and the idle
+// play graphs go before the manager.
+CriticalSection g_free_port_lock;
+TqVehicleDisk g_vehicle_disk(EngineFileSystem(), HullgateDiskInit);
+VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
+StorageFileSystemInstallation g_storage_file_system_installed;
+CTQPLAY_MANAGE g_port_manager;
+PlayGraphPool g_play_graph_pool([]() -> const std::shared_ptr<CVideoTimerPool>& {
+    return g_port_manager.TimerPool();
+});
+
+} // namespace
+
+CriticalSection& free_port_lock() { return g_free_port_lock; }
+CTQPLAY_MANAGE& port_manager() { return g_port_manager; }
+PlayGraphPool& play_graph_pool() { return g_play_graph_pool; }
+
+} // namespace engine
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+{
+    return TRUE;
+}

@@ -1,0 +1,239 @@
+#include "engine/core/port/port_manager.h"
+
+#include "engine/core/port/capability_probe.h"
+#include "engine/core/output/port_output.h"
+#include "engine/core/player/port_player.h"
+#include "engine/core/source/port_source.h"
+#include "engine/media/audio_capture.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include <new>
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint32_t kTimerServicePeriodMs = 1;
+
+// A port's object, or null when memory ran out making it.
+template <typename T, typename... Args> std::unique_ptr<T> make_or_null(Args&&... args)
+{
+    try {
+        return std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+CTQPLAY_MANAGE::CTQPLAY_MANAGE()
+    : caps_(probe_capabilities()), timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
+{
+    for (std::uint32_t& fluency : fluency_)
+        fluency = kDefaultFluency;
+}
+
+CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
+{
+    CVideoTimerPool::Destroy(timer_pool_);
+    for (std::uint32_t port = 0; port < kPortCount; ++port) {
+        // A player whose thread still runs cannot be joined under the loader
+        // lock: its objects are left to the process's end, not freed under it.
+        if (players_[port] && !players_[port]->ThreadEnded()) {
+            players_[port].release();
+            sources_[port].release();
+            outputs_[port].release();
+        }
+        if (players_[port])
+            players_[port]->FreeGraphAtUnload();
+        DestroyPortObjects(port);
+        SetPortState(port, PORT_STATE_FREE);
+    }
+    if (audio_capture_)
+        audio_capture_->Close();
+}
+
+int CTQPLAY_MANAGE::CreatePortObjects(std::uint32_t port)
+{
+    if (!port_in_range(port))
+        return 1;
+    if (!sources_[port])
+        sources_[port] = make_or_null<CPortSource>([this, port](std::uint32_t index_ready) {
+            if (CPortCallbacks* callbacks = Callbacks(port))
+                callbacks->FireFileRef(index_ready);
+        });
+    if (!outputs_[port])
+        outputs_[port] = make_or_null<CPortOutput>(port);
+    const bool records = MakeMessageRecords(port);
+    if (!players_[port] && sources_[port] && outputs_[port]) {
+        players_[port] = make_or_null<CPortPlayer>(port, sources_[port].get(), outputs_[port].get());
+        if (players_[port] && !players_[port]->Graph())
+            players_[port].reset();
+    }
+    if (sources_[port] && outputs_[port] && records && players_[port])
+        return 0;
+    SetLastError(port, PLAY_ERR_ALLOC);
+    // The output stays for the next attempt.
+    players_[port].reset();
+    sources_[port].reset();
+    ReleaseMessageRecords(port);
+    return 1;
+}
+
+void CTQPLAY_MANAGE::DestroyPortObjects(std::uint32_t port)
+{
+    // The player holds the source and the output: it goes first.
+    players_[port].reset();
+    sources_[port].reset();
+    outputs_[port].reset();
+}
+
+int CTQPLAY_MANAGE::NotifyRun(std::uint32_t wait)
+{
+    for (std::uint32_t port = 0; port < kPortCount; ++port) {
+        if (!port_locks_[port].TryEnter())
+            continue;
+        try {
+            if (CPortPlayer* player = players_[port].get())
+                player->SetSyncWait(wait);
+        } catch (...) {
+            OutputDebugStringA("CTQPLAY_MANAGE::NotifyRun throw exception\n");
+        }
+        port_locks_[port].Leave();
+    }
+    return 1;
+}
+
+bool CTQPLAY_MANAGE::SetTimerType(std::uint32_t port, std::uint32_t type)
+{
+    CPortPlayer* player = Player(port);
+    if (!player)
+        return false;
+    CAutoLock lock(state_lock_);
+    return timer_holders_.request(player->TimerTypeSlot(), type);
+}
+
+void CTQPLAY_MANAGE::AddSharedSoundPort(std::uint32_t port)
+{
+    if (std::find(shared_sound_ports_.begin(), shared_sound_ports_.end(), port) == shared_sound_ports_.end())
+        shared_sound_ports_.push_back(port);
+}
+
+void CTQPLAY_MANAGE::RemoveSharedSoundPort(std::uint32_t port)
+{
+    const auto at = std::find(shared_sound_ports_.begin(), shared_sound_ports_.end(), port);
+    if (at != shared_sound_ports_.end())
+        shared_sound_ports_.erase(at);
+}
+
+media::CHI_PLAY_AudioIn* CTQPLAY_MANAGE::AudioCapture(bool make)
+{
+    if (!audio_capture_ && make)
+        audio_capture_ = make_or_null<media::CHI_PLAY_AudioIn>();
+    return audio_capture_.get();
+}
+
+int CTQPLAY_MANAGE::GetPortState(std::uint32_t port, std::uint32_t* state)
+{
+    if (!port_in_range(port))
+        return 0;
+    CAutoLock lock(state_lock_);
+    return states_.get(port, state) ? 1 : 0;
+}
+
+int CTQPLAY_MANAGE::SetPortState(std::uint32_t port, std::uint32_t state)
+{
+    if (!port_in_range(port))
+        return 0;
+    CAutoLock lock(state_lock_);
+    return states_.set(port, state) ? 1 : 0;
+}
+
+bool CTQPLAY_MANAGE::ReserveFreePort(CriticalSection& free_port_lock, std::uint32_t* port)
+{
+    CAutoLock hand_out(free_port_lock);
+    CAutoLock lock(state_lock_);
+    return states_.reserve_free_port(port);
+}
+
+bool CTQPLAY_MANAGE::AdjustFluency(std::uint32_t port, std::int32_t level)
+{
+    if (!port_in_range(port) || level < 1 || level > 7)
+        return false;
+    fluency_[port] = static_cast<std::uint32_t>(8 - level);
+    return true;
+}
+
+void CTQPLAY_MANAGE::ResetFluency(std::uint32_t port)
+{
+    if (port_in_range(port))
+        fluency_[port] = kDefaultFluency;
+}
+
+CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)
+{
+    // Two setters racing on a fresh port must not make two tables.
+    CAutoLock lock(state_lock_);
+    if (!callbacks_[port])
+        callbacks_[port] = std::make_unique<CPortCallbacks>(port);
+    return *callbacks_[port];
+}
+
+bool CTQPLAY_MANAGE::MakeMessageRecords(std::uint32_t port)
+{
+    if (!port_in_range(port))
+        return false;
+    CAutoLock lock(state_lock_);
+    bool all = true;
+    for (auto& record : messages_[port]) {
+        if (!record)
+            record.reset(new (std::nothrow) PortMessage{});
+        all = all && record;
+    }
+    return all;
+}
+
+void CTQPLAY_MANAGE::ReleaseMessageRecords(std::uint32_t port)
+{
+    if (!port_in_range(port))
+        return;
+    CAutoLock lock(state_lock_);
+    for (auto& record : messages_[port])
+        record.reset();
+}
+
+int CTQPLAY_MANAGE::SetPortMessage(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message)
+{
+    if (!port_in_range(port) || kind >= PORT_MSG_KIND_COUNT)
+        return 0;
+    CAutoLock lock(state_lock_);
+    PortMessage* record = messages_[port][kind].get();
+    if (!record)
+        return 0;
+    set_port_message(*record, window, message);
+    return 1;
+}
+
+bool CTQPLAY_MANAGE::PostPortMessage(std::uint32_t port, std::uint32_t kind, WPARAM wparam, LPARAM lparam)
+{
+    if (!port_in_range(port) || kind >= PORT_MSG_KIND_COUNT)
+        return false;
+    PortMessage copy{};
+    {
+        CAutoLock lock(state_lock_);
+        if (const PortMessage* record = messages_[port][kind].get())
+            copy = *record;
+    }
+    return post_port_message(copy, wparam, lparam);
+}
+
+void CTQPLAY_MANAGE::AddDisplayDevice(const char* driver_name, const char* description)
+{
+    devices_.push_back(DisplayDeviceRecord{driver_name ? driver_name : "", description ? description : ""});
+}
+
+} // namespace engine

@@ -1,0 +1,149 @@
+// CTQPLAY_MANAGE: the one object that owns the engine's 501 ports (their
+// states, locks and last errors) and the library-wide values.
+#pragma once
+
+#include "engine/base/auto_lock.h"
+#include "engine/core/port/port_callbacks.h"
+#include "engine/core/port/port_message.h"
+#include "engine/core/port/port_table.h"
+#include "engine/core/pacing/video_timer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+class CHI_PLAY_AudioIn;
+}
+
+namespace engine {
+
+class CPortOutput;
+class CPortPlayer;
+class CPortSource;
+
+struct DisplayDeviceRecord
+{
+    std::string driver_name;
+    std::string description;
+};
+
+class CTQPLAY_MANAGE
+{
+  public:
+    CTQPLAY_MANAGE();
+    ~CTQPLAY_MANAGE();
+    CTQPLAY_MANAGE(const CTQPLAY_MANAGE&) = delete;
+    CTQPLAY_MANAGE& operator=(const CTQPLAY_MANAGE&) = delete;
+
+    // 1 on success, 0 for a port above 500; both under the state lock.
+    int GetPortState(std::uint32_t port, std::uint32_t* state);
+    int SetPortState(std::uint32_t port, std::uint32_t state);
+    // Under the free-port lock, then the state lock.
+    bool ReserveFreePort(CriticalSection& free_port_lock, std::uint32_t* port);
+
+    CriticalSection& PortLock(std::uint32_t port) { return port_locks_[port]; }
+
+    // The port's objects: 0 when its source, output, message records and
+    // player all exist afterwards, 1 otherwise (last error 6).
+    int CreatePortObjects(std::uint32_t port);
+    // A closed file or stream: player, source and output destroyed. The
+    // message records and callbacks stay.
+    void DestroyPortObjects(std::uint32_t port);
+    CPortPlayer* Player(std::uint32_t port) const { return players_[port].get(); }
+    CPortSource* Source(std::uint32_t port) const { return sources_[port].get(); }
+    CPortOutput* Output(std::uint32_t port) const { return outputs_[port].get(); }
+
+    // Sets every player's synchronisation wait; ports whose lock is busy are
+    // skipped. Always 1.
+    int NotifyRun(std::uint32_t wait);
+
+    // The timer-type rule over the port's player; false when type 1 is asked
+    // for and 16 ports hold it.
+    bool SetTimerType(std::uint32_t port, std::uint32_t type);
+
+    std::int32_t ExclusiveSoundPort() const { return exclusive_sound_port_; }
+    void SetExclusiveSoundPort(std::int32_t port) { exclusive_sound_port_ = port; }
+    bool HasSharedSound() const { return !shared_sound_ports_.empty(); }
+    void AddSharedSoundPort(std::uint32_t port);
+    void RemoveSharedSoundPort(std::uint32_t port);
+
+    // The one capture object, made on first use; null when it cannot be made.
+    media::CHI_PLAY_AudioIn* AudioCapture(bool make);
+
+    std::uint32_t GetCaps() const { return caps_; }
+    std::uint32_t GetVersion() const { return PLAY_SDK_VERSION; }
+    std::uint32_t GetFileHeadLength() const { return PLAY_FILE_HEAD_LENGTH; }
+    std::uint32_t GetLastError(std::uint32_t port) const
+    {
+        return port_in_range(port) ? last_error_[port] : 0;
+    }
+    void SetLastError(std::uint32_t port, std::uint32_t code) { last_error_[port] = code; }
+
+    std::uint32_t PicQuality(std::uint32_t port) const { return pic_quality_[port]; }
+    void SetPicQuality(std::uint32_t port, std::uint32_t quality) { pic_quality_[port] = quality; }
+    std::uint32_t StreamOpenMode(std::uint32_t port) const { return stream_open_mode_[port]; }
+    void SetStreamOpenMode(std::uint32_t port, std::uint32_t mode) { stream_open_mode_[port] = mode; }
+
+    // Stored as 8 minus the level (1..7) the user chose; 4 by default.
+    std::uint32_t Fluency(std::uint32_t port) const
+    {
+        return port_in_range(port) ? fluency_[port] : kDefaultFluency;
+    }
+    // False for a level outside 1..7 or a port above 500.
+    bool AdjustFluency(std::uint32_t port, std::int32_t level);
+    void ResetFluency(std::uint32_t port);
+
+    void AddDisplayDevice(const char* driver_name, const char* description);
+    std::uint32_t DisplayDeviceCount() const { return static_cast<std::uint32_t>(devices_.size()); }
+
+    // The port's callback table, or null before any callback setter ran.
+    CPortCallbacks* Callbacks(std::uint32_t port) const { return callbacks_[port].get(); }
+    // Made on first use by the callback setters; it lives until unload.
+    CPortCallbacks& MakeCallbacks(std::uint32_t port);
+
+    // The port's three message records, made zeroed (disabled) among its
+    // objects; false when one could not be made. They stay until unload.
+    bool MakeMessageRecords(std::uint32_t port);
+    // Undoes MakeMessageRecords when the rest of the port's objects failed.
+    void ReleaseMessageRecords(std::uint32_t port);
+    // 1 when stored, 0 for a port above 500, a bad kind or missing records.
+    int SetPortMessage(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message);
+    // True when the record is enabled and the message was queued.
+    bool PostPortMessage(std::uint32_t port, std::uint32_t kind, WPARAM wparam, LPARAM lparam);
+
+    void SetDrawHookFlag(bool on) { draw_hook_flag_ = on ? 1u : 0u; }
+    bool DrawHookFlag() const { return draw_hook_flag_ != 0; }
+
+    // The timer service of every frame scheduler; null when it could not start.
+    const std::shared_ptr<CVideoTimerPool>& TimerPool() const { return timer_pool_; }
+
+  private:
+    std::uint32_t pic_quality_[kPortCount] = {};
+    std::uint32_t stream_open_mode_[kPortCount] = {};
+    std::uint32_t last_error_[kPortCount] = {};
+    static constexpr std::uint32_t kDefaultFluency = 4;
+    std::uint32_t fluency_[kPortCount];
+    std::uint32_t caps_ = 0;
+    std::vector<DisplayDeviceRecord> devices_;
+    std::uint32_t draw_hook_flag_ = 0;
+    PortStateTable states_;
+    std::unique_ptr<CPortCallbacks> callbacks_[kPortCount];
+    // Read and written under the state lock: setters run on the caller's
+    // thread while engine threads post.
+    std::unique_ptr<PortMessage> messages_[kPortCount][PORT_MSG_KIND_COUNT];
+    CriticalSection port_locks_[kPortCount];
+    CriticalSection state_lock_;
+    std::shared_ptr<CVideoTimerPool> timer_pool_;
+
+    std::unique_ptr<CPortSource> sources_[kPortCount];
+    std::unique_ptr<CPortOutput> outputs_[kPortCount];
+    std::unique_ptr<CPortPlayer> players_[kPortCount];
+    TimerTypeHolders timer_holders_;
+    std::int32_t exclusive_sound_port_ = -1;
+    std::vector<std::uint32_t> shared_sound_ports_;
+    std::unique_ptr<media::CHI_PLAY_AudioIn> audio_capture_;
+};
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/storage/tq_vehicle_disk.h"
+
+#include "fs/file_sys_init.h"
+#include "fs/file_system.h"
+#include "fs/tq_file.h"
+#include "platform/hullgate/hullgate.h"
+#include "platform/hullgate/hullgate_fs_host.h"
+
+namespace engine {
+namespace {
+
+void WakeupHook(void*, std::uint16_t)
+{
+    VehicleDiskWakeup();
+}
+
+void LockHook(void*)
+{
+    VehicleDiskLock();
+}
+
+void UnlockHook(void*)
+{
+    VehicleDiskUnlock();
+}
+
+} // namespace
+
+TqVehicleDisk::TqVehicleDisk(riri::FileSystem& fs, RawDiskInit raw_disk_init)
+    : fs_(fs), files_(&fs), raw_disk_init_(raw_disk_init)
+{
+}
+
+bool TqVehicleDisk::BringUp()
+{
+    if (raw_disk_init_() < 0)
+        return false;
+    riri::tq_set_fs_adapt(fs_, 1);
+    std::uint32_t usable = 0;
+    const riri::PackedTime shutdown = riri::kZeroTime;
+    riri::tq_file_sys_init(fs_, &usable, &shutdown);
+    riri::FsHooks hooks{};
+    hooks.disk_wakeup = WakeupHook;
+    hooks.lock = LockHook;
+    hooks.unlock = UnlockHook;
+    riri::tq_set_lock_hooks(fs_, hooks);
+    return true;
+}
+
+void* TqVehicleDisk::Open(const char* path)
+{
+    return files_.Open(path);
+}
+
+void TqVehicleDisk::Close(void* file)
+{
+    files_.Close(file);
+}
+
+std::uint32_t TqVehicleDisk::Read(void* file, void* buffer, std::uint32_t count)
+{
+    return files_.Read(file, buffer, count);
+}
+
+int TqVehicleDisk::Seek(void* file, std::int32_t offset, int origin)
+{
+    return files_.Seek(file, offset, origin);
+}
+
+std::int32_t TqVehicleDisk::Tell(void* file)
+{
+    return files_.Tell(file);
+}
+
+int HullgateDiskInit()
+{
+    return ide_init();
+}
+
+riri::FileSystem& EngineFileSystem()
+{
+    static riri::FileSystem fs(hullgate::hullgate_fs_host(nullptr));
+    return fs;
+}
+
+} // namespace engine

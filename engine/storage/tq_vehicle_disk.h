@@ -1,0 +1,52 @@
+// The vehicle-disk kind of the file access over the disk file system's tq_*
+// interface: one file-system instance, brought up over the raw-disk layer
+// with the file access's wake-up, lock and unlock hooks.
+#pragma once
+
+#include "engine/core/files/vehicle_disk_files.h"
+#include "engine/storage/tq_storage_disk.h"
+
+namespace riri {
+struct FileSystem;
+}
+
+namespace engine {
+
+class TqVehicleDisk : public VehicleDiskSystem
+{
+  public:
+    // The raw-disk layer's initialisation (Hullgate's ide_init); negative on failure.
+    using RawDiskInit = int (*)();
+    TqVehicleDisk(riri::FileSystem& fs, RawDiskInit raw_disk_init);
+
+    bool BringUp() override;
+    void* Open(const char* path) override;
+    void Close(void* file) override;
+    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override;
+    int Seek(void* file, std::int32_t offset, int origin) override;
+    std::int32_t Tell(void* file) override;
+
+  private:
+    riri::FileSystem& fs_;
+    // The file calls are the storage layer's, bound to this instance.
+    storage::TqStorageDisk files_;
+    RawDiskInit raw_disk_init_;
+};
+
+// Hullgate's ide_init.
+int HullgateDiskInit();
+
+// The engine's one file-system instance, over Hullgate.
+riri::FileSystem& EngineFileSystem();
+
+// Installs a vehicle disk for the lifetime of this object.
+class VehicleDiskInstallation
+{
+  public:
+    explicit VehicleDiskInstallation(VehicleDiskSystem* system) { InstallVehicleDiskSystem(system); }
+    ~VehicleDiskInstallation() { InstallVehicleDiskSystem(nullptr); }
+    VehicleDiskInstallation(const VehicleDiskInstallation&) = delete;
+    VehicleDiskInstallation& operator=(const VehicleDiskInstallation&) = delete;
+};
+
+} // namespace engine

@@ -55,6 +55,9 @@ class Control
     virtual void DrawTo(HDC dc, const RECT& bounds) {}
     // The safety options a control offers; null when it offers none.
     virtual IObjectSafety* ObjectSafety() { return nullptr; }
+    // Told of every member call once it returned, with its converted
+    // arguments and its value before the conversion to the declared type.
+    virtual void MemberCalled(DISPID id, INVOKEKIND kind, const CallArgs& args, const VARIANT& value, HRESULT hr) {}
 
   private:
     friend struct DispatchPart;

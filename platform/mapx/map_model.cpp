@@ -113,16 +113,19 @@ FeatureData* LayerData::Find(long id)
     return nullptr;
 }
 
-std::vector<long> LayerData::SearchKeyValues(const std::wstring& text) const
+bool LayerData::SearchKeyValues(const std::wstring& text, std::vector<long>* ids) const
 {
-    std::vector<long> ids;
+    ids->clear();
     SearchCondition condition;
     if (!ParseSearchCondition(text, &condition))
-        return ids;
+        return false;
+    SearchCondition field{L"", false, key_field_};
+    if (!MatchesCondition(field, condition.field))
+        return true;
     for (const FeatureData& feature : features_)
         if (MatchesCondition(condition, feature.key_value))
-            ids.push_back(feature.id);
-    return ids;
+            ids->push_back(feature.id);
+    return true;
 }
 
 std::vector<long> LayerData::SearchAtPoint(MapPoint point, double tolerance) const

@@ -69,8 +69,10 @@ class LayerData
     FeatureData* Find(long id);
     const std::vector<FeatureData>& Features() const { return features_; }
 
-    // Ids of the matching features in layer order.
-    std::vector<long> SearchKeyValues(const std::wstring& condition) const;
+    // Ids of the features whose key value meets the condition, in layer
+    // order; false when the text is no condition (search_condition.h).
+    // A condition on another field than the key field finds nothing.
+    bool SearchKeyValues(const std::wstring& condition, std::vector<long>* ids) const;
     // Symbols within tolerance degrees of the point, lines passing within it,
     // regions containing the point.
     std::vector<long> SearchAtPoint(MapPoint point, double tolerance) const;

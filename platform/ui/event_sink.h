@@ -27,6 +27,8 @@ class EventCall
 
     DISPID Id() const { return id_; }
     UINT Count() const { return params_.cArgs; }
+    // The type the sender gave argument n (VT_EMPTY when it is missing).
+    VARTYPE Type(UINT n) const;
     long I4(UINT n) const;
     short I2(UINT n) const;
     bool Bool(UINT n) const;
@@ -43,8 +45,7 @@ class EventCall
     const DISPPARAMS& params_;
 };
 
-template <class Owner>
-struct EventSinkEntry
+template <class Owner> struct EventSinkEntry
 {
     int control_id;
     DISPID event_id;
@@ -67,8 +68,8 @@ class EventSinkMap
         std::vector<Handler> handlers;
         for (const EventSinkEntry<Owner>& entry : entries) {
             auto member = entry.handler;
-            handlers.push_back(
-                {entry.control_id, entry.event_id, [&owner, member](const EventCall& call) { (owner.*member)(call); }});
+            handlers.push_back({entry.control_id, entry.event_id,
+                                [&owner, member](const EventCall& call) { (owner.*member)(call); }});
         }
         return ConnectHandlers(dialog, std::move(handlers));
     }

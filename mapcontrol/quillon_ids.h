@@ -2,8 +2,9 @@
 // classes, the dispatch ids of the GM methods and the ids of the events.
 #pragma once
 
-#include <oaidl.h>
 #include <windows.h>
+
+#include <oaidl.h>
 
 namespace quillon {
 

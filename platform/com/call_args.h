@@ -3,8 +3,9 @@
 // by-reference argument still points at the caller's value).
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 namespace com {
 

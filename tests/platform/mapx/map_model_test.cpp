@@ -93,9 +93,15 @@ TEST(Layer, SearchesByNameAtAPointAndWithinADistance)
     park.parts = {{{116.0, 40.0}, {116.2, 40.0}, {116.2, 40.2}, {116.0, 40.2}}};
     const long park_id = layer.Add(park);
 
-    EXPECT_EQ(layer.SearchKeyValues(L"Name=\"Tower \"\"North\"\"\""), std::vector<long>{tower});
-    EXPECT_EQ(layer.SearchKeyValues(L"Name like \"%r%\""), (std::vector<long>{tower, ring, park_id}));
-    EXPECT_TRUE(layer.SearchKeyValues(L"Name=\"Tower \"North\"\"").empty());
+    std::vector<long> ids;
+    EXPECT_TRUE(layer.SearchKeyValues(L"Name=\"Tower \"\"North\"\"\"", &ids));
+    EXPECT_EQ(ids, std::vector<long>{tower});
+    EXPECT_TRUE(layer.SearchKeyValues(L"name like \"%r%\"", &ids));
+    EXPECT_EQ(ids, (std::vector<long>{tower, ring, park_id}));
+    EXPECT_TRUE(layer.SearchKeyValues(L"Road like \"%r%\"", &ids));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_FALSE(layer.SearchKeyValues(L"Name=\"Tower \"North\"\"", &ids));
+    EXPECT_TRUE(ids.empty());
 
     EXPECT_EQ(layer.SearchAtPoint({116.401, 39.901}, 0.01), std::vector<long>{tower});
     EXPECT_EQ(layer.SearchAtPoint({116.5, 39.005}, 0.01), std::vector<long>{ring});

@@ -3,10 +3,10 @@
 // object has one identity and one reference count.
 #pragma once
 
-#include <windows.h>
+#include <objsafe.h>
 #include <ocidl.h>
 #include <ole2.h>
-#include <objsafe.h>
+#include <windows.h>
 
 #include "platform/com/tear_off.h"
 
@@ -91,7 +91,8 @@ struct ViewPart final : TearOff<IViewObject2, Control>
     HRESULT STDMETHODCALLTYPE Unfreeze(DWORD freeze) override;
     HRESULT STDMETHODCALLTYPE SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
     HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
-    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device,
+                                        LPSIZEL size) override;
 };
 
 struct PersistStreamPart final : TearOff<IPersistStreamInit, Control>
@@ -110,6 +111,27 @@ struct PersistBagPart final : TearOff<IPersistPropertyBag, Control>
     HRESULT STDMETHODCALLTYPE InitNew() override;
     HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
     HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clear_dirty, BOOL save_all) override;
+};
+
+struct PersistMemoryPart final : TearOff<IPersistMemory, Control>
+{
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE Load(LPVOID memory, ULONG size) override;
+    HRESULT STDMETHODCALLTYPE Save(LPVOID memory, BOOL clear_dirty, ULONG size) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULONG* size) override;
+    HRESULT STDMETHODCALLTYPE InitNew() override;
+};
+
+struct PersistStoragePart final : TearOff<IPersistStorage, Control>
+{
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE Load(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL same_as_load) override;
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override;
 };
 
 } // namespace com

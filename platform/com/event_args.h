@@ -2,8 +2,8 @@
 // that IDispatch::Invoke expects. Owns the texts it holds.
 #pragma once
 
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include <vector>
 

@@ -7,8 +7,7 @@
 
 namespace com {
 
-template <class Interface, class Owner>
-struct TearOff : Interface
+template <class Interface, class Owner> struct TearOff : Interface
 {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {

@@ -338,6 +338,8 @@ TEST_F(QuillonDispatchTest, SafetyOptionsAnswerAsDeclared)
         {"IDispatch", &IID_IDispatch, S_OK, 3, 1},
         {"IPersistStreamInit", &IID_IPersistStreamInit, S_OK, 3, 2},
         {"IPersistPropertyBag", &IID_IPersistPropertyBag, S_OK, 3, 2},
+        {"IPersistStorage", &IID_IPersistStorage, S_OK, 3, 2},
+        {"IPersistMemory", &IID_IPersistMemory, S_OK, 3, 2},
         {"an implemented interface that is neither", &IID_IOleObject, E_NOINTERFACE, 3, 0},
         {"an interface the control does not have", &unknown, E_NOINTERFACE, 3, 0},
     };
@@ -364,6 +366,7 @@ TEST_F(QuillonDispatchTest, SafetyOptionsAnswerAsDeclared)
         {"caller safety switched off on IDispatch", &IID_IDispatch, 1, 0, E_FAIL},
         {"data safety on IDispatch", &IID_IDispatch, 2, 2, E_FAIL},
         {"data safety on IPersistStreamInit", &IID_IPersistStreamInit, 2, 2, S_OK},
+        {"data safety on IPersistMemory", &IID_IPersistMemory, 2, 2, S_OK},
         {"caller safety on IPersistStreamInit", &IID_IPersistStreamInit, 1, 1, E_FAIL},
         {"an interface the control does not have", &unknown, 1, 1, E_FAIL},
     };

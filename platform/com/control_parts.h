@@ -3,10 +3,10 @@
 // object has one identity and one reference count.
 #pragma once
 
-#include <objsafe.h>
+#include <windows.h>
 #include <ocidl.h>
 #include <ole2.h>
-#include <windows.h>
+#include <objsafe.h>
 
 #include "platform/com/tear_off.h"
 
@@ -91,8 +91,7 @@ struct ViewPart final : TearOff<IViewObject2, Control>
     HRESULT STDMETHODCALLTYPE Unfreeze(DWORD freeze) override;
     HRESULT STDMETHODCALLTYPE SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
     HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
-    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device,
-                                        LPSIZEL size) override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
 };
 
 struct PersistStreamPart final : TearOff<IPersistStreamInit, Control>

@@ -2,8 +2,9 @@
 // that IDispatch::Invoke expects. Owns the texts it holds.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // whether the DLL may unload.
 #pragma once
 
-#include <ole2.h>
 #include <windows.h>
+#include <ole2.h>
 
 #include <cstddef>
 

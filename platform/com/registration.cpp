@@ -49,8 +49,7 @@ bool UnregisterControlClass(const ControlClass& control_class)
     return class_key && prog_id;
 }
 
-bool RegisterControlClass(const ControlClass& control_class, const ModuleDescription& module,
-                          const wchar_t* path)
+bool RegisterControlClass(const ControlClass& control_class, const ModuleDescription& module, const wchar_t* path)
 {
     const std::wstring clsid = GuidText(*control_class.clsid);
     const std::wstring key = L"CLSID\\" + clsid;
@@ -61,12 +60,12 @@ bool RegisterControlClass(const ControlClass& control_class, const ModuleDescrip
               WriteKey(key + L"\\InprocServer32", path, L"ThreadingModel", L"Apartment") &&
               WriteKey(key + L"\\ProgID", control_class.prog_id) && WriteKey(key + L"\\Control", L"") &&
               WriteKey(key + L"\\MiscStatus", L"0") && WriteKey(key + L"\\MiscStatus\\1", misc) &&
-              WriteKey(key + L"\\TypeLib", GuidText(*module.libid)) &&
-              WriteKey(key + L"\\Version", version) && WriteKey(control_class.prog_id, control_class.name) &&
+              WriteKey(key + L"\\TypeLib", GuidText(*module.libid)) && WriteKey(key + L"\\Version", version) &&
+              WriteKey(control_class.prog_id, control_class.name) &&
               WriteKey(std::wstring(control_class.prog_id) + L"\\CLSID", clsid);
     if (ok && control_class.toolbox_bitmap)
-        ok = WriteKey(key + L"\\ToolboxBitmap32",
-                      std::wstring(path) + L", " + std::to_wstring(control_class.toolbox_bitmap));
+        ok = WriteKey(key + L"\\ToolboxBitmap32", std::wstring(path) + L", " +
+                                                      std::to_wstring(control_class.toolbox_bitmap));
     return ok;
 }
 

@@ -7,7 +7,8 @@
 
 namespace com {
 
-template <class Interface, class Owner> struct TearOff : Interface
+template <class Interface, class Owner>
+struct TearOff : Interface
 {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {

@@ -43,8 +43,7 @@ HRESULT FunctionDesc::Find(ITypeInfo* info, DISPID id, WORD flags)
         FUNCDESC* desc = nullptr;
         if (FAILED(info->GetFuncDesc(i, &desc)))
             continue;
-        if (desc->memid == id &&
-            (desc->invkind == wanted || (get_too && desc->invkind == INVOKE_PROPERTYGET))) {
+        if (desc->memid == id && (desc->invkind == wanted || (get_too && desc->invkind == INVOKE_PROPERTYGET))) {
             info_ = info;
             desc_ = desc;
             return S_OK;

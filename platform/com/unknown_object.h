@@ -6,7 +6,8 @@
 
 namespace com {
 
-template <class Interface> class UnknownObject : public Interface
+template <class Interface>
+class UnknownObject : public Interface
 {
   public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override

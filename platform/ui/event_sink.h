@@ -45,7 +45,8 @@ class EventCall
     const DISPPARAMS& params_;
 };
 
-template <class Owner> struct EventSinkEntry
+template <class Owner>
+struct EventSinkEntry
 {
     int control_id;
     DISPID event_id;
@@ -68,8 +69,8 @@ class EventSinkMap
         std::vector<Handler> handlers;
         for (const EventSinkEntry<Owner>& entry : entries) {
             auto member = entry.handler;
-            handlers.push_back({entry.control_id, entry.event_id,
-                                [&owner, member](const EventCall& call) { (owner.*member)(call); }});
+            handlers.push_back(
+                {entry.control_id, entry.event_id, [&owner, member](const EventCall& call) { (owner.*member)(call); }});
         }
         return ConnectHandlers(dialog, std::move(handlers));
     }

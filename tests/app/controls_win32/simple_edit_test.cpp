@@ -69,12 +69,16 @@ class SimpleEditTest : public testing::Test
 TEST_F(SimpleEditTest, AttachingFlattensTheFrame)
 {
     EXPECT_EQ(edit_.GetExStyle() & WS_EX_CLIENTEDGE, 0);
+    const RECT client = edit_.GetClientRect();
+    EXPECT_EQ(client.right, 160) << "the frame change gave the edge's room to the client";
+    EXPECT_EQ(client.bottom, 22);
+    // The resize that follows the frame change lays the text out again inside
+    // the font's margins, which depend on the font the prefix supplies.
     RECT format{};
     edit_.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    const RECT client = edit_.GetClientRect();
-    EXPECT_GE(format.left, 2) << "the system adds its margins inside";
-    EXPECT_LE(format.right, client.right - 2);
-    EXPECT_LT(format.right, client.right - 2 + 2);
+    const LRESULT margins = edit_.SendMessage(EM_GETMARGINS);
+    EXPECT_EQ(format.left, LOWORD(margins));
+    EXPECT_EQ(format.right, client.right - HIWORD(margins));
 }
 
 TEST_F(SimpleEditTest, TheMenuGreysByTheEditsState)

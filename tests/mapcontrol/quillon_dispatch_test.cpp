@@ -138,8 +138,8 @@ class QuillonDispatchTest : public testing::Test
     }
     void AddArg(const TYPEDESC& type, ui::DispatchArgs& args)
     {
-        const VARTYPE pointee = type.vt == VT_PTR ? type.lptdesc->vt : VT_EMPTY;
-        switch (type.vt == VT_PTR ? pointee | VT_BYREF : type.vt) {
+        const unsigned declared = type.vt == VT_PTR ? (type.lptdesc->vt | VT_BYREF) : type.vt;
+        switch (declared) {
         case VT_BSTR:
             args.Bstr(L"");
             break;

@@ -2,6 +2,7 @@
 // with its searches (a quote in the name too), distances in kilometres,
 // feature ids per layer, the events with their exact argument types, the
 // journal of member calls and features that can be seen.
+#include "mapcontrol/mapx/map_error_box.h"
 #include "mapcontrol/mapx/map_x.h"
 #include "platform/ui/event_sink.h"
 #include "window_capture.h"
@@ -265,6 +266,51 @@ TEST_F(MapxStandInTest, EventsArriveWithTheirDeclaredTypes)
     map_.SetZoom(0.1);
     EXPECT_EQ(owner.events, std::vector<std::string>{"6: "});
     sinks.Disconnect();
+}
+
+TEST_F(MapxStandInTest, ACustomToolReportsWhereItWasUsed)
+{
+    std::vector<double> used;
+    struct Recorder
+    {
+        std::vector<double>* used;
+        void OnToolUsed(const ui::EventCall& call)
+        {
+            used->assign({static_cast<double>(call.I2(0)), call.R8(1), call.R8(2)});
+        }
+    } recorder{&used};
+    ui::EventSinkMap tool_sink;
+    const ui::EventSinkEntry<Recorder> tool_entries[] = {{kMapId, 3, &Recorder::OnToolUsed}};
+    ASSERT_EQ(tool_sink.Connect(parent_, recorder, tool_entries), S_OK);
+
+    map_.CreateCustomTool(1, 0, 21);
+    map_.SetCurrentTool(1);
+    // The map's centre pixel; a point tool reports the position clicked.
+    SendMessageW(map_.Host().ControlWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    SendMessageW(map_.Host().ControlWindow(), WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    ASSERT_EQ(used.size(), 3u);
+    EXPECT_EQ(used[0], 1);
+    EXPECT_NEAR(used[1], 116.4, 1e-9);
+    EXPECT_NEAR(used[2], 39.9, 1e-9);
+    // The neutral tool uses nothing.
+    used.clear();
+    map_.SetCurrentTool(1001);
+    SendMessageW(map_.Host().ControlWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageW(map_.Host().ControlWindow(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    EXPECT_TRUE(used.empty());
+    tool_sink.Disconnect();
+}
+
+TEST(MapErrorBox, ATestRunLogsTheTextInsteadOfWaiting)
+{
+    const std::wstring log = TempFile(L"map_error_box.txt");
+    DeleteFileW(log.c_str());
+    SetEnvironmentVariableW(L"KESTRIN_MAP_ERROR_LOG", log.c_str());
+    ShowMapErrorBox(nullptr, L"Unable to open \x5730\x56FE file");
+    SetEnvironmentVariableW(L"KESTRIN_MAP_ERROR_LOG", nullptr);
+    std::ifstream file(log.c_str(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Unable to open \xE5\x9C\xB0\xE5\x9B\xBE file\n");
 }
 
 TEST_F(MapxStandInTest, TheJournalHasEveryMemberCall)

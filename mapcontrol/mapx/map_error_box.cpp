@@ -1,4 +1,4 @@
-#include "mapcontrol/map_error_box.h"
+#include "mapcontrol/mapx/map_error_box.h"
 
 #include <cstdio>
 #include <string>

@@ -200,6 +200,40 @@ TEST_F(QuillonDispatchTest, EveryNameHasItsDispatchId)
     EXPECT_EQ(dispatch_->GetIDsOfNames(IID_NULL, &other, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
 }
 
+TEST_F(QuillonDispatchTest, TheTypeLibraryCarriesItsHelpTexts)
+{
+    struct Help
+    {
+        DISPID id;
+        const wchar_t* text;
+    };
+    const Help helps[] = {
+        {quillon::kGMSethtmlfilepath, L"method GMSethtmlfilepath"},
+        {quillon::kGMNotifyshowpoint, L"method GMNotifypshowpoint"},
+        {quillon::kGMSetInternetProxy, L"method GMSetInternetProxy"},
+        // 67 and 68 carry Chinese help texts, which the library (locale
+        // 0x409) can only hold as bytes of its Latin code page.
+    };
+    for (const Help& help : helps) {
+        BSTR text = nullptr;
+        ASSERT_EQ(info_->GetDocumentation(help.id, nullptr, &text, nullptr, nullptr), S_OK) << help.id;
+        EXPECT_EQ(std::wstring(text ? text : L""), help.text) << help.id;
+        SysFreeString(text);
+    }
+    ITypeLib* library = nullptr;
+    UINT index = 0;
+    ASSERT_EQ(info_->GetContainingTypeLib(&library, &index), S_OK);
+    BSTR name = nullptr, text = nullptr, file = nullptr;
+    ASSERT_EQ(library->GetDocumentation(-1, &name, &text, nullptr, &file), S_OK);
+    EXPECT_EQ(std::wstring(name), L"QuillonLib");
+    EXPECT_EQ(std::wstring(text), L"Quillon ActiveX Control module");
+    EXPECT_NE(std::wstring(file).find(L"Quillon.hlp"), std::wstring::npos);
+    SysFreeString(name);
+    SysFreeString(text);
+    SysFreeString(file);
+    library->Release();
+}
+
 TEST_F(QuillonDispatchTest, EveryMethodAnswersItsDeclaredResultType)
 {
     // No container: no window and no map, so each answers its default.

@@ -46,21 +46,29 @@ bool SameLetters(wchar_t a, wchar_t b)
     return std::towlower(a) == std::towlower(b);
 }
 
-bool MatchLike(const std::wstring& pattern, std::size_t p, const std::wstring& value, std::size_t v)
+// Greedy match with one point to come back to: linear in practice and at
+// most pattern x value steps, whatever the number of '%'.
+bool MatchLike(const std::wstring& pattern, const std::wstring& value)
 {
-    while (p < pattern.size()) {
-        if (pattern[p] == L'%') {
-            for (std::size_t rest = v; rest <= value.size(); ++rest)
-                if (MatchLike(pattern, p + 1, value, rest))
-                    return true;
+    std::size_t p = 0, v = 0;
+    std::size_t star = std::wstring::npos, resume = 0;
+    while (v < value.size()) {
+        if (p < pattern.size() && pattern[p] == L'%') {
+            star = p++;
+            resume = v;
+        } else if (p < pattern.size() && SameLetters(pattern[p], value[v])) {
+            ++p;
+            ++v;
+        } else if (star != std::wstring::npos) {
+            p = star + 1;
+            v = ++resume;
+        } else {
             return false;
         }
-        if (v >= value.size() || !SameLetters(pattern[p], value[v]))
-            return false;
-        ++p;
-        ++v;
     }
-    return v == value.size();
+    while (p < pattern.size() && pattern[p] == L'%')
+        ++p;
+    return p == pattern.size();
 }
 
 } // namespace
@@ -93,7 +101,7 @@ bool ParseSearchCondition(const std::wstring& text, SearchCondition* condition)
 bool MatchesCondition(const SearchCondition& condition, const std::wstring& value)
 {
     if (condition.like)
-        return MatchLike(condition.literal, 0, value, 0);
+        return MatchLike(condition.literal, value);
     if (condition.literal.size() != value.size())
         return false;
     for (std::size_t i = 0; i < value.size(); ++i)

@@ -30,6 +30,9 @@ TEST(SearchCondition, ReadsMapxSyntaxWithEscapedQuotes)
         {L"Name=\"Say \"\"hi\"\"\"", L"Say \"hi\"", true, true},
         {L"Name like \"%\"\"%\"", L"a\"b", true, true},
         {L"Name like \"%\"\"%\"", L"ab", true, false},
+        {L"Name like \"%a%b%c\"", L"xaybzc", true, true},
+        {L"Name like \"%a%b%c\"", L"xaybzcd", true, false},
+        {L"Name like \"%%%%\"", L"", true, true},
         // A single quote inside ends the literal early: what follows is no condition.
         {L"Name=\"Say \"hi\"\"", L"Say \"hi\"", false, false},
         {L"Name=\"open", L"open", false, false},
@@ -44,6 +47,15 @@ TEST(SearchCondition, ReadsMapxSyntaxWithEscapedQuotes)
             EXPECT_EQ(MatchesCondition(condition, c.value), c.matches) << testing::PrintToString(c.condition);
         }
     }
+}
+
+TEST(SearchCondition, ManyWildcardsDoNotBacktrackWithoutEnd)
+{
+    // A name typed with many percent signs meets a long key value.
+    SearchCondition condition;
+    ASSERT_TRUE(ParseSearchCondition(L"Name like \"" + std::wstring(60, L'%') + L"b\"", &condition));
+    EXPECT_FALSE(MatchesCondition(condition, std::wstring(5000, L'a')));
+    EXPECT_TRUE(MatchesCondition(condition, std::wstring(5000, L'a') + L"b"));
 }
 
 TEST(Distance, IsInKilometresOnTheWgs84Radius)

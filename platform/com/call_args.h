@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <oleauto.h>
 
 namespace com {
@@ -24,6 +25,9 @@ class CallArgs
     short* I2Ref(UINT n) const { return V_I2REF(&values_[n]); }
     long* I4Ref(UINT n) const { return V_I4REF(&values_[n]); }
     double* R8Ref(UINT n) const { return V_R8REF(&values_[n]); }
+    float* R4Ref(UINT n) const { return V_R4REF(&values_[n]); }
+    IDispatch* Dispatch(UINT n) const { return V_DISPATCH(&values_[n]); }
+    const VARIANT& Value(UINT n) const { return values_[n]; }
 
   private:
     const VARIANT* values_;

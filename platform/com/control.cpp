@@ -2,7 +2,8 @@
 
 namespace com {
 
-Control::Control(const IID& dispatch_iid, const IID& events_iid, const Member* members, std::size_t member_count)
+Control::Control(const IID& dispatch_iid, const IID& events_iid, const Member* members,
+                 std::size_t member_count)
     : dispatch_iid_(dispatch_iid), events_iid_(events_iid), members_(members), member_count_(member_count),
       events_(static_cast<IUnknown*>(&dispatch_), &points_, events_iid)
 {
@@ -15,6 +16,8 @@ Control::Control(const IID& dispatch_iid, const IID& events_iid, const Member* m
     view_.owner = this;
     persist_stream_.owner = this;
     persist_bag_.owner = this;
+    persist_memory_.owner = this;
+    persist_storage_.owner = this;
     LockModule();
 }
 
@@ -72,6 +75,10 @@ HRESULT Control::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IPersistStreamInit*>(&persist_stream_);
     else if (IsEqualIID(iid, IID_IPersistPropertyBag))
         *object = static_cast<IPersistPropertyBag*>(&persist_bag_);
+    else if (IsEqualIID(iid, IID_IPersistMemory))
+        *object = static_cast<IPersistMemory*>(&persist_memory_);
+    else if (IsEqualIID(iid, IID_IPersistStorage))
+        *object = static_cast<IPersistStorage*>(&persist_storage_);
     else if (IsEqualIID(iid, IID_IObjectSafety))
         *object = ObjectSafety();
     if (!*object)

@@ -55,6 +55,12 @@ class Control
     virtual void DrawTo(HDC dc, const RECT& bounds) {}
     // The safety options a control offers; null when it offers none.
     virtual IObjectSafety* ObjectSafety() { return nullptr; }
+    // Told of every member call once it returned, with its converted
+    // arguments and its value before the conversion to the declared type.
+    virtual void MemberCalled(DISPID id, INVOKEKIND kind, const CallArgs& args, const VARIANT& value,
+                              HRESULT hr)
+    {
+    }
 
   private:
     friend struct DispatchPart;
@@ -66,6 +72,8 @@ class Control
     friend struct ViewPart;
     friend struct PersistStreamPart;
     friend struct PersistBagPart;
+    friend struct PersistMemoryPart;
+    friend struct PersistStoragePart;
 
     HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* rect);
     void InPlaceDeactivate();
@@ -89,6 +97,8 @@ class Control
     ViewPart view_;
     PersistStreamPart persist_stream_;
     PersistBagPart persist_bag_;
+    PersistMemoryPart persist_memory_;
+    PersistStoragePart persist_storage_;
     ConnectionPoint events_;
 
     IOleClientSite* client_site_ = nullptr;

@@ -55,6 +55,7 @@ HRESULT DispatchPart::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS
     VariantInit(&value);
     AddRef(); // the member may make the caller let go of the control
     hr = member->call(*owner, args.Args(), &value);
+    owner->MemberCalled(id, member->kind, args.Args(), value, hr);
     if (SUCCEEDED(hr))
         hr = GiveResult(desc.Get(), &value, result);
     else

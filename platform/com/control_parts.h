@@ -112,4 +112,25 @@ struct PersistBagPart final : TearOff<IPersistPropertyBag, Control>
     HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clear_dirty, BOOL save_all) override;
 };
 
+struct PersistMemoryPart final : TearOff<IPersistMemory, Control>
+{
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE Load(LPVOID memory, ULONG size) override;
+    HRESULT STDMETHODCALLTYPE Save(LPVOID memory, BOOL clear_dirty, ULONG size) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULONG* size) override;
+    HRESULT STDMETHODCALLTYPE InitNew() override;
+};
+
+struct PersistStoragePart final : TearOff<IPersistStorage, Control>
+{
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE Load(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL same_as_load) override;
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override;
+};
+
 } // namespace com

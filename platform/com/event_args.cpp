@@ -41,6 +41,50 @@ EventArgs& EventArgs::Bstr(const wchar_t* value)
     return *this;
 }
 
+EventArgs& EventArgs::UI2(unsigned short value)
+{
+    V_UI2(&Add(VT_UI2)) = value;
+    return *this;
+}
+
+EventArgs& EventArgs::UI4(unsigned long value)
+{
+    V_UI4(&Add(VT_UI4)) = value;
+    return *this;
+}
+
+EventArgs& EventArgs::R4(float value)
+{
+    V_R4(&Add(VT_R4)) = value;
+    return *this;
+}
+
+EventArgs& EventArgs::R8(double value)
+{
+    V_R8(&Add(VT_R8)) = value;
+    return *this;
+}
+
+EventArgs& EventArgs::Dispatch(IDispatch* value)
+{
+    if (value)
+        value->AddRef();
+    V_DISPATCH(&Add(VT_DISPATCH)) = value;
+    return *this;
+}
+
+EventArgs& EventArgs::BoolRef(VARIANT_BOOL* value)
+{
+    V_BOOLREF(&Add(VT_BYREF | VT_BOOL)) = value;
+    return *this;
+}
+
+EventArgs& EventArgs::R4Ref(float* value)
+{
+    V_R4REF(&Add(VT_BYREF | VT_R4)) = value;
+    return *this;
+}
+
 DISPPARAMS EventArgs::Params()
 {
     reversed_.assign(values_.rbegin(), values_.rend());

@@ -81,6 +81,9 @@ HRESULT TypedArgs::Convert(const FUNCDESC& desc, const DISPPARAMS& params, UINT*
             hr = V_VT(&given) == (VT_BYREF | pointee) && V_BYREF(&given) ? S_OK : DISP_E_TYPEMISMATCH;
             if (SUCCEEDED(hr))
                 values_[i] = given; // the caller's pointer, not owned
+        } else if (type.vt == VT_VARIANT) {
+            // Taken as given, a missing optional argument too.
+            hr = VariantCopy(&values_[i], const_cast<VARIANT*>(&given));
         } else {
             hr = VariantChangeType(&values_[i], const_cast<VARIANT*>(&given), 0, type.vt);
         }

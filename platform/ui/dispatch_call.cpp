@@ -81,6 +81,26 @@ DispatchArgs& DispatchArgs::R8Ref(double* value)
     return *this;
 }
 
+DispatchArgs& DispatchArgs::R4Ref(float* value)
+{
+    V_R4REF(&Add(VT_BYREF | VT_R4)) = value;
+    return *this;
+}
+
+DispatchArgs& DispatchArgs::Dispatch(IDispatch* value)
+{
+    if (value)
+        value->AddRef();
+    V_DISPATCH(&Add(VT_DISPATCH)) = value;
+    return *this;
+}
+
+DispatchArgs& DispatchArgs::Missing()
+{
+    V_ERROR(&Add(VT_ERROR)) = DISP_E_PARAMNOTFOUND;
+    return *this;
+}
+
 DISPPARAMS DispatchArgs::Params(bool property_put)
 {
     reversed_.assign(values_.rbegin(), values_.rend());
@@ -103,6 +123,14 @@ std::string DispatchArgs::Describe() const
         text += DescribeVariant(value);
     }
     return text;
+}
+
+IDispatch* DispatchResult::Object() const
+{
+    if (FAILED(hr) || V_VT(&value_) != VT_DISPATCH || !V_DISPATCH(&value_))
+        return nullptr;
+    V_DISPATCH(&value_)->AddRef();
+    return V_DISPATCH(&value_);
 }
 
 bool DispatchResult::As(VARTYPE type, VARIANT* out) const

@@ -33,6 +33,11 @@ class DispatchArgs
     DispatchArgs& I2Ref(short* value);
     DispatchArgs& I4Ref(long* value);
     DispatchArgs& R8Ref(double* value);
+    DispatchArgs& R4Ref(float* value);
+    // An object; the arguments hold a reference until they are freed.
+    DispatchArgs& Dispatch(IDispatch* value);
+    // An optional argument left out.
+    DispatchArgs& Missing();
 
     // Invoke's form: last argument first.
     DISPPARAMS Params(bool property_put);
@@ -66,6 +71,9 @@ class DispatchResult
     double R8() const;
     bool Bool() const;
     std::wstring Text() const;
+    // The object given back, with a reference of its own; null when the
+    // value is no object.
+    IDispatch* Object() const;
 
   private:
     bool As(VARTYPE type, VARIANT* out) const;

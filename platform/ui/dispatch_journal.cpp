@@ -58,6 +58,10 @@ std::string DescribeVariant(const VARIANT& value)
         return text;
     case VT_BSTR:
         return std::string("BSTR") + ref + ":\"" + Utf8(by_ref ? *V_BSTRREF(&value) : V_BSTR(&value)) + "\"";
+    case VT_DISPATCH:
+        return std::string("DISPATCH") + ref + ((by_ref ? *V_DISPATCHREF(&value) : V_DISPATCH(&value)) ? "" : ":null");
+    case VT_ERROR:
+        return V_ERROR(&value) == DISP_E_PARAMNOTFOUND ? "MISSING" : "ERROR";
     default:
         std::snprintf(text, sizeof text, "VT%u", static_cast<unsigned>(V_VT(&value)));
         return text;

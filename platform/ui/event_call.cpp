@@ -17,6 +17,12 @@ bool EventCall::As(UINT n, VARTYPE type, VARIANT* out) const
     return value && SUCCEEDED(VariantChangeType(out, const_cast<VARIANT*>(value), 0, type));
 }
 
+VARTYPE EventCall::Type(UINT n) const
+{
+    const VARIANT* value = At(n);
+    return value ? V_VT(value) : VT_EMPTY;
+}
+
 long EventCall::I4(UINT n) const
 {
     VARIANT v;

@@ -27,6 +27,8 @@ class EventCall
 
     DISPID Id() const { return id_; }
     UINT Count() const { return params_.cArgs; }
+    // The type the sender gave argument n (VT_EMPTY when it is missing).
+    VARTYPE Type(UINT n) const;
     long I4(UINT n) const;
     short I2(UINT n) const;
     bool Bool(UINT n) const;

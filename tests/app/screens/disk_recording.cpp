@@ -49,7 +49,11 @@ bool WriteDiskWithRecording(const std::string& h264_path, const std::string& ima
         *error = "no pictures in " + h264_path;
         return false;
     }
-    const mkstream::Bytes stream = Recording(pictures);
+    return WriteDiskWithStream(Recording(pictures), image_path, error);
+}
+
+bool WriteDiskWithStream(const mkstream::Bytes& stream, const std::string& image_path, std::string* error)
+{
     const std::uint32_t cluster_bytes = kSectorsPerCluster * 512;
     const std::uint32_t sectors = static_cast<std::uint32_t>((stream.size() + 511) / 512);
 
@@ -65,7 +69,8 @@ bool WriteDiskWithRecording(const std::string& h264_path, const std::string& ima
     recording.channel = 0;
     recording.start_time = kStart;
     recording.seconds_per_cluster = 1;
-    recording.end_length = static_cast<std::uint16_t>(sectors - (recording.clusters - 1) * kSectorsPerCluster);
+    recording.end_length =
+        static_cast<std::uint16_t>(sectors - (recording.clusters - 1) * kSectorsPerCluster);
     recording.image = 2;
     disk.recordings.push_back(recording);
     partition.start_time1 = kStart;
@@ -93,8 +98,11 @@ bool WriteDiskWithRecording(const std::string& h264_path, const std::string& ima
 bool PrepareDiskRecording(const std::string& h264_path, const std::string& image_path, std::string* path,
                           std::string* error)
 {
-    if (!WriteDiskWithRecording(h264_path, image_path, error))
-        return false;
+    return WriteDiskWithRecording(h264_path, image_path, error) && FindDiskRecording(path, error);
+}
+
+bool FindDiskRecording(std::string* path, std::string* error)
+{
     PLAY_InitDisk();
     const std::uint32_t range[12] = {2013, 5, 17, 0, 0, 0, 2013, 5, 17, 23, 59, 59};
     std::uint32_t count = 0;

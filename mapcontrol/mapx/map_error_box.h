@@ -1,0 +1,12 @@
+// The standard error box of the map control for MapX errors. When
+// KESTRIN_MAP_ERROR_LOG names a file (test runs), the text is appended to
+// it as one UTF-8 line instead and nothing waits for a user.
+#pragma once
+
+#include <windows.h>
+
+namespace quillon {
+
+void ShowMapErrorBox(HWND owner, const wchar_t* text);
+
+} // namespace quillon

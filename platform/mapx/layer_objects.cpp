@@ -1,0 +1,209 @@
+// The layer collection, the layers and search results of the stand-in.
+#include "platform/mapx/map_objects.h"
+
+#include "platform/mapx/mapx_ids.h"
+
+namespace mapx {
+namespace {
+
+// Six pixels around a point on the map count as "at" it.
+constexpr double kHitPixels = 6;
+
+HRESULT GiveLayer(const std::shared_ptr<LayerState>& layer, VARIANT* result)
+{
+    return StandInObject::Give(StandInObject::Make<Layer>(kLayerClass, layer), result);
+}
+
+HRESULT GiveFound(const std::shared_ptr<LayerState>& layer, std::vector<long> ids, VARIANT* result)
+{
+    return StandInObject::Give(StandInObject::Make<Features>(kFeaturesClass, layer, std::move(ids)), result);
+}
+
+Layers& AsLayers(com::Control& c)
+{
+    return static_cast<Layers&>(c);
+}
+
+LayerState& StateOf(com::Control& c)
+{
+    return *static_cast<Layer&>(c).State();
+}
+
+} // namespace
+
+void MapState::Changed() const
+{
+    if (window)
+        InvalidateRect(window, nullptr, TRUE);
+}
+
+FeatureData& FeatureRef::Get()
+{
+    if (layer)
+        if (FeatureData* feature = layer->data.Find(id))
+            return *feature;
+    return own;
+}
+
+void FeatureRef::Changed() const
+{
+    if (layer)
+        if (auto map = layer->map.lock())
+            map->Changed();
+}
+
+const com::Member Layers::kMembers[] = {
+    {1, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         SetI4(r, static_cast<long>(AsLayers(c).map_->layers.size()));
+         return S_OK;
+     }},
+    {6, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         const auto& layers = AsLayers(c).map_->layers;
+         const long index = a.I4(0);
+         if (index < 1 || index > static_cast<long>(layers.size()))
+             return DISP_E_BADINDEX;
+         return GiveLayer(layers[static_cast<std::size_t>(index - 1)], r);
+     }},
+    {4, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         LayerInfo* info = Own<LayerInfo>(a.Dispatch(0), kLayerInfoIid);
+         if (!info || info->name.empty())
+             return E_INVALIDARG;
+         auto layer = std::make_shared<LayerState>();
+         layer->data = LayerData(info->name, info->fields.empty() ? std::wstring() : info->fields[0]);
+         layer->map = AsLayers(c).map_;
+         AsLayers(c).map_->layers.push_back(layer);
+         return GiveLayer(layer, r);
+     }},
+    {12, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         auto& layers = AsLayers(c).map_->layers;
+         const short position = a.I2(1);
+         auto layer = std::make_shared<LayerState>();
+         layer->data = LayerData(a.Bstr(0) ? a.Bstr(0) : L"", L"");
+         layer->map = AsLayers(c).map_;
+         const std::size_t at = position < 1 ? 0 : std::min<std::size_t>(position - 1, layers.size());
+         layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(at), layer);
+         return GiveLayer(layer, r);
+     }},
+    {9, INVOKE_PROPERTYPUT,
+     +[](com::Control&, const com::CallArgs& a, VARIANT*) -> HRESULT {
+         return Own<Layer>(a.Dispatch(0), kLayerIid) ? S_OK : E_INVALIDARG;
+     }},
+};
+
+Layers::Layers(std::shared_ptr<MapState> map)
+    : StandInObject(L"Layers", kLayersIid, IID_NULL, kMembers, sizeof kMembers / sizeof kMembers[0]),
+      map_(std::move(map))
+{
+}
+
+const com::Member Layer::kMembers[] = {
+    {1, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         SetText(r, StateOf(c).data.Name());
+         return S_OK;
+     }},
+    {2, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         SetBool(r, StateOf(c).data.visible);
+         return S_OK;
+     }},
+    {2, INVOKE_PROPERTYPUT,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT*) {
+         StateOf(c).data.visible = a.Bool(0);
+         if (auto map = StateOf(c).map.lock())
+             map->Changed();
+         return S_OK;
+     }},
+    {16, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         SetText(r, StateOf(c).data.KeyField());
+         return S_OK;
+     }},
+    {21, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         Feature* feature = Own<Feature>(a.Dispatch(0), kFeatureIid);
+         if (!feature)
+             return E_INVALIDARG;
+         const std::shared_ptr<LayerState>& layer = static_cast<Layer&>(c).State();
+         auto added = std::make_shared<FeatureRef>();
+         added->layer = layer;
+         added->id = layer->data.Add(feature->Ref()->Get());
+         added->Changed();
+         return Give(Make<Feature>(kFeatureClass, added), r);
+     }},
+    {22, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT*) {
+         if (StateOf(c).data.Remove(a.I4(0)))
+             if (auto map = StateOf(c).map.lock())
+                 map->Changed();
+         return S_OK;
+     }},
+    {29, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         Point* point = Own<Point>(a.Dispatch(0), kPointIid);
+         if (!point)
+             return E_INVALIDARG;
+         auto map = StateOf(c).map.lock();
+         const double tolerance = kHitPixels * (map ? map->view.DegreesPerPixel() : 1e-4);
+         return GiveFound(static_cast<Layer&>(c).State(),
+                          StateOf(c).data.SearchAtPoint(point->value, tolerance), r);
+     }},
+    {30, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         Point* point = Own<Point>(a.Dispatch(0), kPointIid);
+         if (!point)
+             return E_INVALIDARG;
+         return GiveFound(static_cast<Layer&>(c).State(),
+                          StateOf(c).data.SearchWithinDistance(point->value, a.R8(1)), r);
+     }},
+    {36, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs&, VARIANT*) {
+         if (auto map = StateOf(c).map.lock())
+             map->Changed();
+         return S_OK;
+     }},
+    {40, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         std::vector<long> ids;
+         if (!StateOf(c).data.SearchKeyValues(a.Bstr(0) ? a.Bstr(0) : L"", &ids))
+             return E_INVALIDARG;
+         return GiveFound(static_cast<Layer&>(c).State(), std::move(ids), r);
+     }},
+};
+
+Layer::Layer(std::shared_ptr<LayerState> layer)
+    : StandInObject(L"Layer", kLayerIid, IID_NULL, kMembers, sizeof kMembers / sizeof kMembers[0]),
+      layer_(std::move(layer))
+{
+}
+
+const com::Member Features::kMembers[] = {
+    {1, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         SetI4(r, static_cast<long>(static_cast<Features&>(c).ids_.size()));
+         return S_OK;
+     }},
+    {2, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         Features& self = static_cast<Features&>(c);
+         const long index = a.I4(0);
+         if (index < 1 || index > static_cast<long>(self.ids_.size()))
+             return DISP_E_BADINDEX;
+         auto ref = std::make_shared<FeatureRef>();
+         ref->layer = self.layer_;
+         ref->id = self.ids_[static_cast<std::size_t>(index - 1)];
+         return Give(Make<Feature>(kFeatureClass, ref), r);
+     }},
+};
+
+Features::Features(std::shared_ptr<LayerState> layer, std::vector<long> ids)
+    : StandInObject(L"Features", kFeaturesIid, IID_NULL, kMembers, sizeof kMembers / sizeof kMembers[0]),
+      layer_(std::move(layer)), ids_(std::move(ids))
+{
+}
+
+} // namespace mapx

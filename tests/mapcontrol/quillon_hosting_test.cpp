@@ -1,0 +1,145 @@
+// The vector-map control in a dialog of the class layer, as the map window
+// hosts it: with the MapX stand-in the map host page holds the map as child
+// 300 and keeps covering the control when it is resized; without MapX the
+// dialog still opens and the methods answer their defaults.
+#include "mapcontrol/quillon_ids.h"
+#include "platform/ui/control_host.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dispatch_journal.h"
+#include "platform/ui/resources.h"
+#include "quillon_test_resources.h"
+#include "window_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kMapId = 300;
+constexpr COLORREF kStandInBackground = RGB(236, 240, 226);
+
+using ServerCall = HRESULT(WINAPI*)();
+
+class MapDialog : public ui::Dialog
+{
+  public:
+    MapDialog() : Dialog(IDD_MAP_WINDOW) {}
+    ui::ControlHost map;
+
+  private:
+    BOOL OnInitDialog() override
+    {
+        map.Bind(Handle(), IDC_VECTOR_MAP);
+        return TRUE;
+    }
+};
+
+// The map host page: the control window's dialog child.
+HWND PageOf(HWND control)
+{
+    return FindWindowExW(control, nullptr, L"#32770", nullptr);
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Call(ui::ControlHost& map, DISPID id, ui::DispatchArgs& args)
+{
+    ui::DispatchResult result;
+    map.CallMethod(id, args, &result);
+    return SUCCEEDED(result.hr) ? ui::DescribeVariant(*result.Value()) : "failed";
+}
+
+class QuillonHostingTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ui::SetResourceModule(GetModuleHandleW(nullptr));
+        ASSERT_EQ(ui::InitControlHosting(), S_OK);
+    }
+    void TearDown() override
+    {
+        if (dialog_.Handle())
+            DestroyWindow(dialog_.Handle());
+        ui::EndControlHosting();
+    }
+    MapDialog dialog_;
+};
+
+TEST_F(QuillonHostingTest, ThePageHoldsTheMapAndCoversTheControlAfterAResize)
+{
+    ASSERT_TRUE(dialog_.Create());
+    HWND control = dialog_.map.ControlWindow();
+    ASSERT_NE(control, nullptr) << "is Quillon.ocx registered (Regocx.bat)?";
+    HWND page = PageOf(control);
+    ASSERT_NE(page, nullptr);
+    HWND map = GetDlgItem(page, kMapId);
+    ASSERT_NE(map, nullptr) << "is MapX.ocx registered (Regocx.bat)?";
+    EXPECT_TRUE(IsWindowVisible(page));
+    EXPECT_TRUE(SameRect(ScreenRect(page), ScreenRect(control)));
+
+    SetWindowPos(dialog_.map.Handle(), nullptr, 0, 0, 360, 250, SWP_NOZORDER | SWP_NOMOVE);
+    RECT client;
+    GetClientRect(control, &client);
+    EXPECT_EQ(client.right, 360);
+    EXPECT_EQ(client.bottom, 250);
+    EXPECT_TRUE(SameRect(ScreenRect(page), ScreenRect(control)));
+    EXPECT_TRUE(SameRect(ScreenRect(map), ScreenRect(control)));
+
+    capture_test::WindowPicture picture(control);
+    wchar_t folder[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    picture.SaveBmp(std::wstring(folder) + L"\\quillon_hosted.bmp");
+    // The map draws its empty ground over the whole control, corners too.
+    EXPECT_EQ(picture.At(2, 2), kStandInBackground);
+    EXPECT_EQ(picture.At(357, 247), kStandInBackground);
+    EXPECT_EQ(picture.Count(RECT{0, 0, 360, 250}, kStandInBackground), 360 * 250);
+}
+
+TEST_F(QuillonHostingTest, WithoutMapXTheMethodsAnswerTheirDefaults)
+{
+    HMODULE mapx = LoadLibraryW(L"MapX.ocx");
+    ASSERT_NE(mapx, nullptr);
+    auto unregister = reinterpret_cast<ServerCall>(GetProcAddress(mapx, "DllUnregisterServer"));
+    auto register_again = reinterpret_cast<ServerCall>(GetProcAddress(mapx, "DllRegisterServer"));
+    ASSERT_EQ(unregister(), S_OK);
+
+    const bool created = dialog_.Create();
+    HWND control = dialog_.map.ControlWindow();
+    HWND page = control ? PageOf(control) : nullptr;
+    std::string zoom, range, distance;
+    double lng = 7, lat = 8;
+    short level = 9;
+    if (control) {
+        ui::DispatchArgs zoom_args, range_args, distance_args;
+        zoom_args.I2(5);
+        zoom = Call(dialog_.map, quillon::kGMSetmapzoom, zoom_args);
+        range_args.R8Ref(&lng).R8Ref(&lat).I2Ref(&level);
+        range = Call(dialog_.map, quillon::kGMGetmapcurrentrange, range_args);
+        distance_args.Bstr(L"116.000000-39.000000,117.000000-39.000000,");
+        distance = Call(dialog_.map, quillon::kGMGetdistancebylnglats, distance_args);
+    }
+    EXPECT_EQ(register_again(), S_OK);
+    FreeLibrary(mapx);
+
+    ASSERT_TRUE(created);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(GetDlgItem(page, kMapId), nullptr);
+    EXPECT_EQ(zoom, "I2:0");
+    EXPECT_EQ(range, "I2:0");
+    EXPECT_EQ(distance, "R8:0.000000");
+}
+
+} // namespace

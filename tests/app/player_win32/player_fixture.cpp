@@ -76,82 +76,11 @@ void RecordingControl::RefreshPane(int pane)
     calls.push_back("RefreshPane " + std::to_string(pane));
 }
 
-MainWindow::MainWindow()
-    : hwnd_(
-          CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr))
-{
-}
-
-MainWindow::~MainWindow()
-{
-    Take();
-    DestroyWindow(hwnd_);
-}
-
-std::vector<MSG> MainWindow::Take()
-{
-    std::vector<MSG> taken;
-    MSG msg;
-    while (PeekMessageW(&msg, hwnd_, 0, 0, PM_REMOVE)) {
-        taken.push_back(msg);
-        if (msg.message == kestrin::WM_PLAYING_FILE)
-            kestrin::AdoptPostedBlock<kestrin::PlayingFileBlock>(msg.lParam);
-        else if (msg.message == kestrin::WM_VIDEO_TIME)
-            kestrin::AdoptPostedBlock<PLAY_VIDEO_INFO>(msg.lParam);
-    }
-    return taken;
-}
-
-ScratchFolder::ScratchFolder()
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    path_ = std::wstring(temp) + L"kestrin-player-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(GetTickCount());
-    CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do
-            DeleteFileW((path_ + L"\\" + data.cFileName).c_str());
-        while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path_.c_str());
-}
-
 PlayerBench::PlayerBench()
 {
     player.SetGridView(&grid);
     for (int c : {1, 4, 7})
         paths[c] = scratch.File((L"ch" + std::to_wstring(c + 1) + L"_drive.tqv").c_str()).c_str();
-}
-
-std::vector<unsigned char> ReadFileBytes(const std::wstring& path)
-{
-    std::vector<unsigned char> bytes;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 std::vector<unsigned char> IndexBlob(unsigned char first)

@@ -4,6 +4,7 @@
 
 #include "app/core/player.h"
 #include "app/core/video_window_control.h"
+#include "player_scaffold.h"
 
 #include <windows.h>
 
@@ -63,34 +64,6 @@ class RecordingListener : public kestrin::IPlayerListener
     }
 };
 
-// A hidden window standing in for the main window; Take pumps what was
-// posted to it.
-class MainWindow
-{
-  public:
-    MainWindow();
-    ~MainWindow();
-    HWND Handle() const { return hwnd_; }
-    // The messages posted so far (heap blocks freed as the main window does).
-    std::vector<MSG> Take();
-
-  private:
-    HWND hwnd_;
-};
-
-// A folder of its own under the temporary folder, removed with its files.
-class ScratchFolder
-{
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    const std::wstring& Path() const { return path_; }
-    std::wstring File(const wchar_t* name) const { return path_ + L"\\" + name; }
-
-  private:
-    std::wstring path_;
-};
-
 // A player with its main window, listener, control and grid, and a section
 // of the 0-based channels 1, 4 and 7 ("ch<n>_drive.tqv") in a scratch folder.
 // Tests install the player's file callbacks once the journal is reset.
@@ -105,9 +78,6 @@ struct PlayerBench
     kestrin::CPlayer player{&listener, main.Handle()};
     ui::WideString paths[16];
 };
-
-std::vector<unsigned char> ReadFileBytes(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
 
 // A 40-byte index blob (a header and one entry) whose bytes count up.
 std::vector<unsigned char> IndexBlob(unsigned char first);

@@ -14,37 +14,6 @@ namespace {
 
 using namespace player_test;
 
-class GridOwner : public kestrin::VideoGroupOwner
-{
-  public:
-    HWND main = nullptr;
-    int panes = 16;
-    bool maximised = false;
-    HWND MainWindow() override { return main; }
-    int PaneCount() override { return panes; }
-    void SetPaneCount(int count) override { panes = count; }
-    bool IsMaximised() override { return maximised; }
-    void SetMaximised(bool on) override { maximised = on; }
-    void LeaveThumbnailMode() override {}
-    void SetPlayBarPlaying() override {}
-    void SectionPaths(ui::WideString (&)[16]) override {}
-    void PlayRecording(const ui::WideString&) override {}
-    void SetCurrentMode(int) override {}
-    void StartPlayProgress() override {}
-};
-
-void Pump(int ms)
-{
-    for (int waited = 0; waited < ms; waited += 10) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 void Mouse(HWND window, UINT message, int x, int y)
 {
     PostMessageW(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));

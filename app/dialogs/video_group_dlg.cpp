@@ -53,7 +53,7 @@ BOOL CVideoGroupDlg::OnInitDialog()
     }
     HWND status = GetDlgItem(IDC_VIDEO_STATUS);
     SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    SetStatusText(LoadText(L""));
+    SetStatusText(L""); // the empty key's text
 
     static const ui::EventSinkEntry<CVideoGroupDlg> events[] = {
         {IDC_VIDEO_WINDOW, casement::kZoomReset, &CVideoGroupDlg::EventZoomReset},

@@ -50,6 +50,8 @@ BOOL CVideoGroupDlg::OnInitDialog()
     for (int pane = 0; pane < kPanes; ++pane) {
         m_zoomOn[pane] = 0;
         m_soundOn[pane] = 0;
+        // The windows the player restarts its channels into after a mode change.
+        m_pPlayer->SetPaneWindow(pane, m_videoWnd.GetPaneWindow(pane));
     }
     HWND status = GetDlgItem(IDC_VIDEO_STATUS);
     SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

@@ -144,6 +144,16 @@ TEST_F(VideoGroup, SoundFollowsTheSelectedPane)
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_StopSound").size(), 1u);
 }
 
+TEST_F(VideoGroup, ChannelsRestartIntoTheirPanesAfterAModeChange)
+{
+    PlayChannels({0, 3});
+    bench.player.SetPlayMode(1041);
+    bench.player.SetPlayMode(1023);
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play"),
+              (std::vector<std::string>{"PLAY_Play(101," + HexHandle(Video(0)) + ")",
+                                        "PLAY_Play(104," + HexHandle(Video(3)) + ")"}));
+}
+
 TEST_F(VideoGroup, ADoubleClickTogglesTheSinglePane)
 {
     Mouse(Video(2), WM_LBUTTONDBLCLK, 30, 30);

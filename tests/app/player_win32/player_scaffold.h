@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,12 @@ class GridOwner : public kestrin::VideoGroupOwner
     void LeaveThumbnailMode() override {}
     void SetPlayBarPlaying() override {}
     void SectionPaths(ui::WideString (&)[16]) override {}
-    void PlayRecording(const ui::WideString&) override {}
+    std::function<void(const ui::WideString&)> play_recording;
+    void PlayRecording(const ui::WideString& path) override
+    {
+        if (play_recording)
+            play_recording(path);
+    }
     void SetCurrentMode(int) override {}
     void StartPlayProgress() override {}
 };

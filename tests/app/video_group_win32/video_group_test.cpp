@@ -154,6 +154,36 @@ TEST_F(VideoGroup, ChannelsRestartIntoTheirPanesAfterAModeChange)
                                         "PLAY_Play(104," + HexHandle(Video(3)) + ")"}));
 }
 
+TEST_F(VideoGroup, ADoubleClickedThumbnailOfAPcRecordingPlaysFromItsSecond)
+{
+    const std::vector<unsigned char> blob = IndexBlob(0x30);
+    FAKE_SetRefBlob(blob.data(), static_cast<std::uint32_t>(blob.size()));
+    FAKE_SetResult("PLAY_GetFileTime", 400);
+    const ui::WideString recording = bench.paths[1];
+    slice.SetRecording(SYSTEMTIME{}, recording, false);
+    slice.SetCount(4);
+    HWND windows[16] = {};
+    ASSERT_EQ(slice.Start(0, 100, windows, 0, 400), 1);
+    ASSERT_EQ(WaitForLines("PLAY_OpenFile", 1).size(), 1u);
+    FAKE_FireFileRef(kestrin::PORT_THUMBNAIL, 1);
+    ASSERT_EQ(WaitForLines("PLAY_PlayAllTime", 1).size(), 1u);
+    FAKE_FireDecode(4, 16, 16);
+
+    ui::WideString played;
+    owner.play_recording = [&](const ui::WideString& path) {
+        played = path;
+        ui::WideString paths[16];
+        paths[0] = path;
+        bench.player.OpenFile(paths);
+    };
+    Mouse(Video(2), WM_LBUTTONDBLCLK, 30, 30); // selects thumbnail 2 and chooses it
+    EXPECT_FALSE(slice.IsActive());
+    EXPECT_EQ(played, recording);
+    const std::vector<std::string> seeks = Lines(TakeJournal(), "PLAY_SetPlayedTimeEx");
+    ASSERT_EQ(seeks.size(), 16u);
+    EXPECT_EQ(seeks[0], "PLAY_SetPlayedTimeEx(101,200000)");
+}
+
 TEST_F(VideoGroup, ADoubleClickTogglesTheSinglePane)
 {
     Mouse(Video(2), WM_LBUTTONDBLCLK, 30, 30);

@@ -1,7 +1,5 @@
 #include "player_fixture.h"
 
-#include "app/core/app_messages.h"
-#include "app/core/posted_block.h"
 #include "engine_journal.h"
 
 #include <cstdio>

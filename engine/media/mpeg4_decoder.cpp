@@ -4,7 +4,6 @@
 #include "engine/media/decoder_library.h"
 #include "engine/media/decoder_size.h"
 #include "engine/media/mpeg4_post_processing.h"
-#include "engine/media/port_picture_quality.h"
 
 namespace engine {
 namespace {
@@ -60,10 +59,10 @@ void clear_mmx_state()
 
 } // namespace
 
-int32_t Mpeg4Decoder::Open(int32_t port, HWND window)
+int32_t Mpeg4Decoder::Open(const PictureQualitySource* quality, HWND window)
 {
     CAutoLock lock(g_ostrel.library.lock);
-    port_ = static_cast<uint32_t>(port);
+    quality_ = quality;
     if (window != nullptr)
         window_ = window;
     load_ostrel();
@@ -130,7 +129,7 @@ int32_t Mpeg4Decoder::PostProcessingFlags() const
     RECT rect;
     if (window_ != nullptr && GetWindowRect(window_, &rect))
         extent = {true, rect.right - rect.left, rect.bottom - rect.top};
-    return mpeg4_post_processing_flags(port_picture_quality(port_), extent, width_, height_);
+    return mpeg4_post_processing_flags(quality_ ? quality_->PictureQuality() : 0, extent, width_, height_);
 }
 
 int32_t Mpeg4Decoder::Decode(const uint8_t* data, int32_t length, uint8_t* out, int32_t, int32_t)
@@ -166,7 +165,7 @@ int32_t Mpeg4Decoder::Reset()
     const int32_t closed = Close();
     if (closed != 0)
         return closed;
-    return Open(static_cast<int32_t>(port_), window_);
+    return Open(quality_, window_);
 }
 
 int32_t Mpeg4Decoder::SetSize(int32_t width, int32_t height)

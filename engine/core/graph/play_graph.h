@@ -34,6 +34,7 @@ namespace engine {
 
 class H264VideoDecoder;
 class Mpeg4Decoder;
+class PortContext;
 class IDecode;
 
 enum GraphStreamMode : std::uint32_t {
@@ -51,7 +52,8 @@ enum GraphResetLevel : int {
 
 struct GraphOpenParams
 {
-    std::uint32_t port = 0;
+    // The port the graph plays for; it outlives the graph's use.
+    PortContext* context = nullptr;
     FrameSink* sink = nullptr;
     // Pictures in the video queue: 5 for file sources, else the port's setting.
     std::uint32_t display_buffer_depth = 15;
@@ -196,6 +198,7 @@ class TqPlayGraph
     CriticalSection rate_lock_;
 
     // Binding.
+    PortContext* context_ = nullptr;
     std::uint32_t port_ = 0;
     FrameSink* sink_ = nullptr;
     GraphStreamMode stream_mode_ = kGraphFile;

@@ -25,7 +25,7 @@ TEST(MissingLibraries, OpenFailsEveryTimeAndLoadingIsNotRepeated)
     engine::Mpeg4Decoder mpeg4;
     uint8_t data[8] = {1, 2, 3, 4}, out[64] = {};
     EXPECT_EQ(h264.Open(), -1);
-    EXPECT_EQ(mpeg4.Open(0, nullptr), -1);
+    EXPECT_EQ(mpeg4.Open(nullptr, nullptr), -1);
     EXPECT_EQ(h264.Decode(data, 4, out, 0, 0), -1);
     EXPECT_EQ(mpeg4.Decode(data, 4, out, 0, 0), -1);
     EXPECT_EQ(mpeg4.UserDataOp(1, nullptr), -1);

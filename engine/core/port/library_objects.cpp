@@ -10,7 +10,7 @@ namespace {
 class StorageFileSystemInstallation
 {
   public:
-    StorageFileSystemInstallation() { storage::InstallStorageFileSystem(&EngineFileSystem()); }
+    StorageFileSystemInstallation() { storage::InstallStorageFileSystem(&storage::EngineFileSystem()); }
     ~StorageFileSystemInstallation() { storage::InstallStorageFileSystem(nullptr); }
     StorageFileSystemInstallation(const StorageFileSystemInstallation&) = delete;
     StorageFileSystemInstallation& operator=(const StorageFileSystemInstallation&) = delete;
@@ -22,8 +22,8 @@ class StorageFileSystemInstallation
 // play graphs go before the manager. The manager only keeps the pool's
 // address until a port is made.
 CriticalSection g_free_port_lock;
-TqVehicleDisk g_vehicle_disk(EngineFileSystem(), HullgateDiskInit);
-VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
+storage::TqVehicleDisk g_vehicle_disk(storage::EngineFileSystem(), storage::HullgateDiskInit);
+storage::VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
 StorageFileSystemInstallation g_storage_file_system_installed;
 extern PlayGraphPool g_play_graph_pool;
 CTQPLAY_MANAGE g_port_manager(g_play_graph_pool);

@@ -5,7 +5,7 @@
 #include "engine/media/decoder_size.h"
 #include "engine/media/mpeg4_post_processing.h"
 
-namespace engine {
+namespace media {
 namespace {
 
 using XvidInitFunction = decltype(&xvid_init_dll);
@@ -33,7 +33,7 @@ void load_ostrel()
     g_ostrel.init = decoder_entry<XvidInitFunction>(module, "xvid_init_dll");
     g_ostrel.decore = decoder_entry<XvidDecoreFunction>(module, "xvid_decore_dll");
     if (g_ostrel.init) {
-        run_processor_guarded([] {
+        engine::run_processor_guarded([] {
             int32_t zero = 0;
             g_ostrel.init(0, 0, &zero, 0);
         });
@@ -44,7 +44,7 @@ void load_ostrel()
 int32_t guarded_decore(void* instance, int32_t operation, void* first, void* second, int32_t failed)
 {
     int32_t result = failed;
-    if (!run_processor_guarded([&] { result = g_ostrel.decore(instance, operation, first, second); }))
+    if (!engine::run_processor_guarded([&] { result = g_ostrel.decore(instance, operation, first, second); }))
         return failed;
     return result;
 }
@@ -61,7 +61,7 @@ void clear_mmx_state()
 
 int32_t Mpeg4Decoder::Open(const PictureQualitySource* quality, HWND window)
 {
-    CAutoLock lock(g_ostrel.library.lock);
+    engine::CAutoLock lock(g_ostrel.library.lock);
     quality_ = quality;
     if (window != nullptr)
         window_ = window;
@@ -93,7 +93,7 @@ int32_t Mpeg4Decoder::Close()
     }
     int32_t result;
     {
-        CAutoLock lock(g_ostrel.library.lock);
+        engine::CAutoLock lock(g_ostrel.library.lock);
         result = guarded_decore(createRecord_.instance, kMpeg4Destroy, nullptr, nullptr, kFailure);
     }
     createRecord_.instance = nullptr;
@@ -148,7 +148,7 @@ int32_t Mpeg4Decoder::Decode(const uint8_t* data, int32_t length, uint8_t* out, 
     decodeRecord_.height = &reportedHeight_;
     clear_mmx_state();
     int32_t result = kFailure;
-    const bool completed = run_processor_guarded(
+    const bool completed = engine::run_processor_guarded(
         [&] { result = g_ostrel.decore(createRecord_.instance, kMpeg4Decode, &decodeRecord_, nullptr); });
     clear_mmx_state();
     if (!completed) {
@@ -173,4 +173,4 @@ int32_t Mpeg4Decoder::SetSize(int32_t width, int32_t height)
     return set_decoder_size(*this, width_, height_, width, height);
 }
 
-} // namespace engine
+} // namespace media

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace media {
 
 class Mpeg4Decoder : public IDecode
 {
@@ -48,4 +48,4 @@ class Mpeg4Decoder : public IDecode
     bool userDataEnabled_ = true;
 };
 
-} // namespace engine
+} // namespace media

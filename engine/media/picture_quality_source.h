@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace media {
 
 class PictureQualitySource
 {
@@ -15,4 +15,4 @@ class PictureQualitySource
     ~PictureQualitySource() = default;
 };
 
-} // namespace engine
+} // namespace media

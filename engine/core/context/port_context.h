@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class PortContext : public PictureQualitySource
+class PortContext : public media::PictureQualitySource
 {
   public:
     // The state lock guards the callback table's making and the message

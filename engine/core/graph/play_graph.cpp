@@ -24,8 +24,8 @@ constexpr int kUserDataOff = 0;
 } // namespace
 
 TqPlayGraph::TqPlayGraph(std::shared_ptr<CVideoTimerPool> timer_pool)
-    : render_(std::move(timer_pool)), avi_(WindowsAviPlatform()), h264_(std::make_unique<H264VideoDecoder>()),
-      mpeg4_(std::make_unique<Mpeg4Decoder>()),
+    : render_(std::move(timer_pool)), avi_(WindowsAviPlatform()),
+      h264_(std::make_unique<media::H264VideoDecoder>()), mpeg4_(std::make_unique<media::Mpeg4Decoder>()),
       audio_decoder_(std::make_unique<media::TqAudioDecoder>(media::engine_audio_decoder_host())),
       parser_(std::make_unique<TqStreamParser>()),
       watermark_scratch_(std::make_unique<std::uint8_t[]>(kWatermarkScratchBytes)),

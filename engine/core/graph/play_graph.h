@@ -27,15 +27,15 @@
 #include <memory>
 
 namespace media {
+class H264VideoDecoder;
+class IDecode;
+class Mpeg4Decoder;
 class TqAudioDecoder;
-}
+} // namespace media
 
 namespace engine {
 
-class H264VideoDecoder;
-class Mpeg4Decoder;
 class PortContext;
-class IDecode;
 
 enum GraphStreamMode : std::uint32_t {
     kGraphFile = 0,
@@ -188,8 +188,8 @@ class TqPlayGraph
 
     TqVideoRender render_;
     AviWriter avi_;
-    std::unique_ptr<H264VideoDecoder> h264_;
-    std::unique_ptr<Mpeg4Decoder> mpeg4_;
+    std::unique_ptr<media::H264VideoDecoder> h264_;
+    std::unique_ptr<media::Mpeg4Decoder> mpeg4_;
     std::unique_ptr<media::TqAudioDecoder> audio_decoder_;
     std::unique_ptr<TqStreamParser> parser_;
     FrameRecord picture_record_;
@@ -205,7 +205,7 @@ class TqPlayGraph
     std::uint8_t no_render_ = 0;
 
     // Decoders.
-    IDecode* decoder_ = nullptr;
+    media::IDecode* decoder_ = nullptr;
     std::uint32_t encode_type_ = 0;
     std::uint32_t decoder_param_ = 0;
 

@@ -25,7 +25,7 @@ constexpr int32_t kNoPicture = 4;
 
 struct ThreadDecode
 {
-    engine::H264VideoDecoder* decoder;
+    media::H264VideoDecoder* decoder;
     int32_t result;
 };
 
@@ -61,8 +61,8 @@ class FaultTest : public testing::Test
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ostrel.dll"), name)))();
     }
 
-    engine::H264VideoDecoder h264_;
-    engine::Mpeg4Decoder mpeg4_;
+    media::H264VideoDecoder h264_;
+    media::Mpeg4Decoder mpeg4_;
 };
 
 TEST_F(FaultTest, ProcessorExceptionsInsideTheH264LibraryBecomeFailures)

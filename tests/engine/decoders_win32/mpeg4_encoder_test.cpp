@@ -41,7 +41,7 @@ TEST(Mpeg4Encoder, EncodedPicturesDecodeBackCloseToTheOriginal)
     ASSERT_EQ(encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr), 0);
     ASSERT_NE(setup.handle, nullptr);
 
-    engine::Mpeg4Decoder decoder;
+    media::Mpeg4Decoder decoder;
     ASSERT_EQ(decoder.Open(nullptr, nullptr), 0);
     const auto pictures = decoder_test::read_pictures(
         std::string(KESTRIN_DECODER_TEST_DATA) + "/cif_ip.m4v.yuv", kWidth, kHeight);

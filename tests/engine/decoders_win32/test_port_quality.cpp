@@ -5,7 +5,7 @@
 namespace decoder_test {
 namespace {
 
-class TestPortQuality : public engine::PictureQualitySource
+class TestPortQuality : public media::PictureQualitySource
 {
   public:
     uint32_t PictureQuality() const override { return g_picture_quality; }
@@ -16,6 +16,6 @@ const TestPortQuality g_test_port_quality;
 } // namespace
 
 uint32_t g_picture_quality = 0;
-const engine::PictureQualitySource& g_port_quality = g_test_port_quality;
+const media::PictureQualitySource& g_port_quality = g_test_port_quality;
 
 } // namespace decoder_test

@@ -5,5 +5,5 @@
 namespace decoder_test {
 extern uint32_t g_picture_quality;
 // Reads g_picture_quality.
-extern const engine::PictureQualitySource& g_port_quality;
+extern const media::PictureQualitySource& g_port_quality;
 } // namespace decoder_test

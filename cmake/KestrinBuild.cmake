@@ -57,6 +57,9 @@ elseif(KESTRIN_FUZZ)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Every input gets parsers of its own: a hundred records made and freed
+  # per input cost more than parsing a small one.
+  add_compile_definitions(KESTRIN_FRAME_LIST_INITIAL_RECORDS=4)
 else()
   option(KESTRIN_SANITIZE "Host build under ASan+UBSan (off for benchmarks)" ON)
   if(NOT CMAKE_BUILD_TYPE)

@@ -38,13 +38,27 @@ void CSimpleEdit::PreSubclassWindow()
     RECT format = GetClientRect();
     InflateRect(&format, -2, -2);
     SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    KeepTextInset();
     SetWindowPos(nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A single-line edit ignores EM_SETRECT and insets its text by margins taken
+// from the font: fixed margins put the system's characters (caret, highlight,
+// mouse) where the paint draws them, whatever font the system found.
+void CSimpleEdit::KeepTextInset()
+{
+    SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(kTextInset, kTextInset));
 }
 
 LRESULT CSimpleEdit::WindowProc(UINT message, WPARAM wp, LPARAM lp)
 {
     switch (message) {
+    case WM_SETFONT: { // a new font brings the font's margins back
+        const LRESULT result = Default();
+        KeepTextInset();
+        return result;
+    }
     case WM_PAINT:
         OnPaint();
         return 0;
@@ -115,7 +129,7 @@ void CSimpleEdit::OnPaint()
     ui::Brush outer(kOuterFrame), inner(kInnerFrame);
     dc.FrameRect(client, outer);
     RECT area = client;
-    InflateRect(&area, -2, -1);
+    InflateRect(&area, -kTextInset, -1);
     dc.FrameRect(area, inner);
 
     const ui::WideString text = GetWindowText();
@@ -130,7 +144,7 @@ void CSimpleEdit::OnPaint()
     int start = 0, end = 0;
     GetSel(&start, &end);
     if (start == end) {
-        int x = 2;
+        int x = kTextInset;
         if (end != 0) {
             x = CharLeft(end);
             if (x == -1)

@@ -35,6 +35,10 @@ class CSimpleEdit : public ui::Edit
     bool OnReflectedCommand(int code) override;
 
   private:
+    // The text's distance from the left and right edges of the field.
+    static constexpr int kTextInset = 2;
+
+    void KeepTextInset();
     void OnPaint();
     // The x where character `index` starts; -1 when the edit has none there.
     int CharLeft(int index) const;

@@ -99,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (riri::Driver& d : fs.drivers)
         if (!riri::driver_is_free(d))
             exercise(fs, d);
+    instance.finish();
     return 0;
 }

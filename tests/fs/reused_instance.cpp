@@ -14,7 +14,8 @@ namespace {
 void copy_held(const SectorImage& from, std::uint64_t sector, std::uint32_t count, std::uint8_t* out)
 {
     for (auto it = from.lower_bound(sector); it != from.end() && it->first - sector < count; ++it)
-        std::memcpy(out + (it->first - sector) * hullgate::kSectorBytes, it->second.data(), hullgate::kSectorBytes);
+        std::memcpy(out + (it->first - sector) * hullgate::kSectorBytes, it->second.data(),
+                    hullgate::kSectorBytes);
 }
 
 } // namespace
@@ -56,9 +57,14 @@ ReusedInstance::~ReusedInstance()
 
 OverlayDisk& ReusedInstance::fresh_disk()
 {
+    finish();
+    return *disk_;
+}
+
+void ReusedInstance::finish()
+{
     end();
     disk_->revert();
-    return *disk_;
 }
 
 FileSystem& ReusedInstance::start()

@@ -50,6 +50,10 @@ class ReusedInstance
     OverlayDisk& fresh_disk();
     // A new instance over the disk, initialised, without traces.
     FileSystem& start();
+    // Ends the instance and reverts the disk at the end of an input, so that
+    // the input frees all it allocated: libFuzzer runs an input that keeps
+    // memory once more, under the leak checker.
+    void finish();
 
   private:
     void end();

@@ -123,5 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list_and_read(fs, pattern);
     list_and_read(fs, "/mnt/idea0/*");
     list_and_read(fs, "/mnt/idea0/2013-05-18/000/*");
+    instance.finish();
     return 0;
 }

@@ -9,12 +9,18 @@
 #include <mutex>
 #include <vector>
 
+// The fuzz build makes a parser for every small input and starts it with a
+// few records; the pool grows on demand either way.
+#ifndef KESTRIN_FRAME_LIST_INITIAL_RECORDS
+#define KESTRIN_FRAME_LIST_INITIAL_RECORDS 100
+#endif
+
 namespace engine {
 
 template <typename Record> class CFrameList
 {
   public:
-    static constexpr std::size_t kInitialRecords = 100;
+    static constexpr std::size_t kInitialRecords = KESTRIN_FRAME_LIST_INITIAL_RECORDS;
 
     CFrameList()
     {

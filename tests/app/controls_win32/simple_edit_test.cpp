@@ -3,8 +3,12 @@
 #include "app/controls/simple_edit.h"
 #include "app/core/language.h"
 #include "control_host.h"
+#include "screen_grab.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,19 @@ class SimpleEditTest : public testing::Test
         return enabled;
     }
 
+    // The edit as the display shows it with a selection.
+    controls_test::ScreenGrab Shown(int start, int end)
+    {
+        edit_.SetSel(start, end);
+        edit_.Invalidate();
+        edit_.UpdateWindow();
+        for (int i = 0; i < 10; ++i) { // the display takes the drawing a little later
+            controls_test::PumpMessages();
+            Sleep(20);
+        }
+        return controls_test::GrabClient(edit_);
+    }
+
     controls_test::ControlHost& host_ = controls_test::SharedHost();
     CSimpleEdit edit_;
 };
@@ -69,12 +86,13 @@ class SimpleEditTest : public testing::Test
 TEST_F(SimpleEditTest, AttachingFlattensTheFrame)
 {
     EXPECT_EQ(edit_.GetExStyle() & WS_EX_CLIENTEDGE, 0);
+    const RECT client = edit_.GetClientRect();
+    EXPECT_EQ(client.right, 160) << "the frame change gave the edge's room to the client";
+    EXPECT_EQ(client.bottom, 22);
     RECT format{};
     edit_.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    const RECT client = edit_.GetClientRect();
-    EXPECT_GE(format.left, 2) << "the system adds its margins inside";
-    EXPECT_LE(format.right, client.right - 2);
-    EXPECT_LT(format.right, client.right - 2 + 2);
+    EXPECT_EQ(format.left, 2) << "the text starts where the paint draws it, whatever the font";
+    EXPECT_EQ(format.right, client.right - 2);
 }
 
 TEST_F(SimpleEditTest, TheMenuGreysByTheEditsState)
@@ -141,6 +159,71 @@ TEST_F(SimpleEditTest, TheParentHearsNeitherUpdateNorScroll)
     }
     EXPECT_EQ(changes, 40) << "the other notifications still come";
     EXPECT_NE(LOWORD(edit_.SendMessage(EM_CHARFROMPOS, 0, MAKELPARAM(0, 0))), 0) << "the text did scroll";
+}
+
+// How much of each column's height the glyphs cover over the field, unselected.
+std::vector<double> DarkInk(const controls_test::ScreenGrab& shown, int top, int bottom)
+{
+    std::vector<double> ink(static_cast<size_t>(shown.Width()));
+    for (int x = 0; x < shown.Width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            ink[static_cast<size_t>(x)] += std::max(0, 216 - GetRValue(shown.At(x, y))) / 216.0;
+    return ink;
+}
+
+// The same inside the highlight, where the glyphs are white on blue.
+double WhiteInk(const controls_test::ScreenGrab& shown, int x, int top, int bottom)
+{
+    double ink = 0;
+    for (int y = top; y < bottom; ++y)
+        ink += GetRValue(shown.At(x, y)) / 255.0;
+    return ink;
+}
+
+// The selected text's white ink inside the highlight matches the dark ink the
+// same text had unselected best with no shift: the band lies under its
+// glyphs, in Chinese as in Latin text, at any start.
+TEST_F(SimpleEditTest, TheHighlightLiesUnderTheSelectedGlyphs)
+{
+    edit_.SetWindowText(L"\x5f55\x50cf Kestrin");
+    SetFocus(host_); // no caret in the pictures
+    const struct
+    {
+        int start, end;
+    } selections[] = {{3, 7}, {1, 4}, {0, 2}, {8, 10}};
+    const controls_test::ScreenGrab plain = Shown(0, 0);
+    for (const auto& selection : selections) {
+        SCOPED_TRACE(testing::Message() << "selection " << selection.start << ".." << selection.end);
+        const controls_test::ScreenGrab selected = Shown(selection.start, selection.end);
+        RECT band{selected.Width(), selected.Height(), -1, -1};
+        for (int y = 0; y < selected.Height(); ++y)
+            for (int x = 0; x < selected.Width(); ++x)
+                if (selected.At(x, y) == RGB(0, 0, 255))
+                    band = RECT{std::min<LONG>(band.left, x), std::min<LONG>(band.top, y),
+                                std::max<LONG>(band.right, x + 1), std::max<LONG>(band.bottom, y + 1)};
+        ASSERT_LT(band.left, band.right) << "no highlight shown";
+        const std::vector<double> dark = DarkInk(plain, band.top, band.bottom);
+        int best_shift = 0;
+        double best = 1e9, white_total = 0;
+        for (int shift = -3; shift <= 3; ++shift) {
+            double differences = 0;
+            white_total = 0;
+            for (int x = band.left; x < band.right; ++x) {
+                const double white = WhiteInk(selected, x, band.top, band.bottom);
+                const int from = x + shift;
+                const double unselected =
+                    from >= 0 && from < plain.Width() ? dark[static_cast<size_t>(from)] : 0;
+                differences += (white - unselected) * (white - unselected);
+                white_total += white;
+            }
+            if (differences < best) {
+                best = differences;
+                best_shift = shift;
+            }
+        }
+        EXPECT_GT(white_total, 3) << "the selected glyphs drew";
+        EXPECT_EQ(best_shift, 0) << "the glyphs in the highlight moved by " << best_shift;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/dialogs/month_cal_dlg.h"
 #include "app/dialogs/pop_month_cal_dlg.h"
 #include "control_host.h"
+#include "screen_grab.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,30 @@ TEST_F(PopMonthCalTest, MadeHiddenAndSizedToItsCalendar)
     EXPECT_EQ(client.bottom, 158);
     EXPECT_EQ(GetDlgCtrlID(popup_.m_calendar), 1145);
     EXPECT_TRUE(popup_.GetStyle() & WS_CLIPCHILDREN);
+}
+
+// What the X display shows where the calendar stands, when it first opens
+// and when it opens again after a choice hid it.
+TEST_F(PopMonthCalTest, TheDisplayShowsTheCalendar)
+{
+    for (const char* opening : {"first", "again"}) {
+        SCOPED_TRACE(opening);
+        Open();
+        for (int i = 0; i < 10; ++i) { // the display takes the drawing a little later
+            controls_test::PumpMessages();
+            Sleep(20);
+        }
+        const controls_test::ScreenGrab shown = controls_test::GrabClient(popup_.m_calendar);
+        EXPECT_EQ(shown.At(0, 80), RGB(25, 85, 95)) << "outer ring";
+        EXPECT_EQ(shown.At(1, 80), RGB(137, 214, 255)) << "inner ring";
+        EXPECT_EQ(shown.At(2, 80), RGB(255, 255, 255));
+        EXPECT_EQ(shown.At(5, 50), RGB(230, 245, 254)) << "an empty cell of March 2013";
+        EXPECT_EQ(shown.At(60, 5), RGB(0xC8, 0xDC, 0xF0)) << "title";
+        POINT day{3 + 3 * 30 + 15, 47 + 18 + 9};
+        ClientToScreen(popup_.m_calendar, &day);
+        RealClick(day);
+        ASSERT_FALSE(popup_.IsWindowVisible());
+    }
 }
 
 TEST_F(PopMonthCalTest, AClickElsewhereHidesItAndChangesNothing)

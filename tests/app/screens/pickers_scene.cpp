@@ -1,11 +1,15 @@
 // The date and time fields, the month calendars in both languages, the edit
-// and the combo box; then the calendar's hover and pressed looks.
+// and the combo box; then the calendar's hover and pressed looks; then the
+// drop-down calendar opened under a date field.
 #include "app/controls/simple_combo.h"
 #include "app/controls/simple_date_time_ctrl.h"
 #include "app/controls/simple_edit.h"
 #include "app/controls/simple_month_cal_ctrl.h"
+#include "app/dialogs/pop_month_cal_dlg.h"
 #include "platform/ui/window_class.h"
 #include "scenes.h"
+
+#include <algorithm>
 
 namespace screens {
 namespace {
@@ -138,6 +142,28 @@ int PickersScene(Phases& phases)
     phases.Colour("day-hover-frame", ScreenPoint(calendar_cn, 3 + 120 + 15, 65), RGB(200, 88, 150));
     phases.Colour("prev-month-normal", ScreenPoint(calendar_cn, 23, 6), RGB(0xC8, 0xDC, 0xF0));
     phases.Colour("next-year-hover", ScreenPoint(calendar_en, 195, 6), RGB(0xFF, 0xF0, 0xC8));
+    if (!phases.Shoot())
+        return 1;
+
+    // The drop-down calendar as a date field's owner opens it: under the
+    // field, its right edge 18 pixels left of the field's.
+    kestrin::CPopMonthCalDlg popup;
+    if (!popup.Create(panel))
+        return 2;
+    const RECT field = date_cn.GetWindowRect();
+    const RECT size = popup.GetClientRect();
+    popup.m_calendar.m_dtSel = ui::DateTimeValue(2013, 3, 6, 0, 0, 0);
+    popup.SetWindowPos(nullptr, std::max<LONG>(field.right - size.right - 18, 0), field.bottom, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    popup.ShowWindow(SW_SHOW);
+    Pump(300);
+    ProbeCalendar(phases, "popup-cn", popup.m_calendar);
+    if (!phases.Shoot())
+        return 1;
+
+    popup.m_calendar.m_bChinese = false;
+    popup.m_calendar.Invalidate();
+    ProbeCalendar(phases, "popup-en", popup.m_calendar);
     if (!phases.Shoot())
         return 1;
     return 0;

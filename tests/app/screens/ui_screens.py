@@ -8,14 +8,14 @@ screenshot (<scene>-<n>.ppm) against its probes (<scene>-<n>.probes):
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from skin_table import read_table  # noqa: E402
 
-def read_table(path):
-    skins = {}
-    for line in open(path, encoding="utf-8"):
-        fields = line.split("#", 1)[0].split()
-        if fields and fields[0] not in ("cell", "glyph"):
-            skins[int(fields[0])] = {"top": fields[3].upper(), "bottom": fields[4].upper()}
-    return skins
+
+def skin_colours(path):
+    """The two halves' colours of every skin bitmap, as RRGGBB."""
+    return {row["id"]: {half: "%02X%02X%02X" % row[half] for half in ("top", "bottom")}
+            for row in read_table(path)}
 
 
 def read_ppm(path):
@@ -62,7 +62,7 @@ def check(probe, image, skins):
 
 
 def main():
-    skins = read_table(sys.argv[1])
+    skins = skin_colours(sys.argv[1])
     work, scene, phases = sys.argv[2], sys.argv[3], int(sys.argv[4])
     bad = 0
     probes_seen = 0

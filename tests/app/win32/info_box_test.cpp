@@ -26,6 +26,7 @@ struct Script
     };
     std::vector<Step> steps;
     std::size_t next = 0;
+    DWORD last_step_tick = GetTickCount();
 };
 
 Script* g_script = nullptr;
@@ -38,14 +39,36 @@ CInfoDlg* FindBox(const wchar_t* title)
     return dynamic_cast<CInfoDlg*>(ui::Window::FromHandle(hwnd));
 }
 
+// A box that a step could not end would keep its modal loop, and the test
+// run, waiting for ever: past the limit every box of the thread ends. The
+// first box of a process takes seconds (Wine loads its fonts).
+constexpr DWORD kStepLimitMs = 30000;
+constexpr INT_PTR kAbandoned = -2;
+
+BOOL CALLBACK EndOpenBox(HWND hwnd, LPARAM)
+{
+    if (auto* box = dynamic_cast<CInfoDlg*>(ui::Window::FromHandle(hwnd)))
+        box->EndDialog(kAbandoned);
+    return TRUE;
+}
+
 void CALLBACK RunScript(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!g_script || g_script->next >= g_script->steps.size())
+    if (!g_script)
         return;
-    Script::Step& step = g_script->steps[g_script->next];
-    if (CInfoDlg* box = FindBox(step.title)) {
-        ++g_script->next; // before the action: it may open a nested box
-        step.action(*box);
+    if (g_script->next < g_script->steps.size()) {
+        Script::Step& step = g_script->steps[g_script->next];
+        if (CInfoDlg* box = FindBox(step.title)) {
+            ++g_script->next; // before the action: it may open a nested box
+            g_script->last_step_tick = GetTickCount();
+            step.action(*box);
+            return;
+        }
+    }
+    if (GetTickCount() - g_script->last_step_tick > kStepLimitMs) {
+        ADD_FAILURE() << "a box was still open " << kStepLimitMs << " ms after step " << g_script->next;
+        g_script->last_step_tick = GetTickCount();
+        EnumThreadWindows(GetCurrentThreadId(), EndOpenBox, 0);
     }
 }
 
@@ -55,6 +78,7 @@ class InfoBox : public ::testing::Test
     void SetUp() override
     {
         SetCurrentLanguage(kLanguageEnglish);
+        script_.last_step_tick = GetTickCount();
         timer_ = SetTimer(nullptr, 0, 20, &RunScript);
         g_script = &script_;
     }

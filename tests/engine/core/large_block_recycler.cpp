@@ -5,9 +5,14 @@
 // small input. A pooled block is handed out as a fresh one looks (first
 // 4 KiB 0xbe, the rest zero), so runs stay reproducible, and it stays
 // poisoned while unused, so that a use after its release is still reported.
+// Its whole pages are given back to the system rather than cleared: they
+// come back zero, and a small input touches only a few of them again.
 #include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -29,12 +34,27 @@ struct Slot
 Slot g_slots[16];
 std::mutex g_lock;
 
+// Zeroes [from, to): whole pages by dropping them, the partial ones at the ends by hand.
+void Zero(unsigned char* from, unsigned char* to)
+{
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    auto* first = reinterpret_cast<unsigned char*>((std::uintptr_t(from) + page - 1) & ~(page - 1));
+    auto* last = reinterpret_cast<unsigned char*>(std::uintptr_t(to) & ~(page - 1));
+    if (first >= last || madvise(first, std::size_t(last - first), MADV_DONTNEED) != 0) {
+        std::memset(from, 0, std::size_t(to - from));
+        return;
+    }
+    std::memset(from, 0, std::size_t(first - from));
+    std::memset(last, 0, std::size_t(to - last));
+}
+
 void* Fresh(void* block, std::size_t size)
 {
     ASAN_UNPOISON_MEMORY_REGION(block, size);
+    auto* bytes = static_cast<unsigned char*>(block);
     const std::size_t fill = size < kFreshFill ? size : kFreshFill;
-    std::memset(block, kFreshByte, fill);
-    std::memset(static_cast<unsigned char*>(block) + fill, 0, size - fill);
+    Zero(bytes + fill, bytes + size);
+    std::memset(bytes, kFreshByte, fill);
     return block;
 }
 

@@ -1,11 +1,17 @@
 // Decodes any bytes as G.721, whole and cut into frames at boundaries the input
 // chooses (its first byte seeds the cuts); both must give the same samples.
+// Only the first 256 bytes are decoded: the predictors adapt within a few
+// hundred samples, and short inputs let the fuzzer try many more cuts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/media/g721_decoder.h"
+
+namespace {
+constexpr size_t kMaxStream = 256;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -14,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     unsigned cut_seed = data[0];
     const uint8_t* stream = data + 1;
-    const size_t length = size - 1;
+    const size_t length = std::min(size - 1, kMaxStream);
 
     media::G721State whole_state;
     media::g721_init(whole_state);

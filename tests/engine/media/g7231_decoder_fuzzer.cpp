@@ -1,6 +1,9 @@
 // Feeds one decoder a sequence of frames: each record is a length byte (the
 // length handed to the decoder) followed by that many bytes. Every call must
-// give 240 samples and never read beyond what it was handed.
+// give 240 samples and never read beyond what it was handed. Each frame
+// costs a whole synthesis, so only an input's first 16 frames are decoded:
+// enough to pass through every frame form, lost frames and silence, and
+// the fuzzer tries many more sequences a second.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +12,10 @@
 
 #include "engine/media/g7231_decoder.h"
 
+namespace {
+constexpr int kMaxFrames = 16;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     G7231DecoderState* decoder = nullptr;
@@ -16,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     size_t at = 0;
-    while (at < size) {
+    for (int frames = 0; at < size && frames < kMaxFrames; ++frames) {
         const size_t length = std::min<size_t>(data[at] % 32, size - at - 1);
         ++at;
         std::unique_ptr<uint8_t[]> frame(new uint8_t[length + 1]);

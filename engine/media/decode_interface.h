@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace media {
 
 // No data and deliberately no virtual destructor: owners destroy each
 // decoder through its own type (only the audio decoder adds one).
@@ -23,4 +23,4 @@ class IDecode
     virtual int32_t GetHeight() = 0;
 };
 
-} // namespace engine
+} // namespace media

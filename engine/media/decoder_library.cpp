@@ -1,6 +1,6 @@
 #include "engine/media/decoder_library.h"
 
-namespace engine {
+namespace media {
 
 HMODULE load_decoder_library_once(DecoderLibrary& library)
 {
@@ -11,4 +11,4 @@ HMODULE load_decoder_library_once(DecoderLibrary& library)
     return library.module;
 }
 
-} // namespace engine
+} // namespace media

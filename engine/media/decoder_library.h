@@ -8,14 +8,14 @@
 
 #include <windows.h>
 
-namespace engine {
+namespace media {
 
 struct DecoderLibrary
 {
     explicit DecoderLibrary(const char* fileName) : fileName(fileName) {}
 
     const char* fileName; // lower case, as placed beside "morvant.dll"
-    CriticalSection lock;
+    engine::CriticalSection lock;
     bool loadAttempted = false;
     HMODULE module = nullptr;
     char path[media::kLibraryPathBytes] = {};
@@ -25,6 +25,4 @@ struct DecoderLibrary
 // (a failure stays a failure); later calls return the same module or null.
 HMODULE load_decoder_library_once(DecoderLibrary& library);
 
-using media::decoder_entry;
-
-} // namespace engine
+} // namespace media

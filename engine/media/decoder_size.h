@@ -4,7 +4,7 @@
 
 #include "engine/media/decode_interface.h"
 
-namespace engine {
+namespace media {
 
 inline int32_t set_decoder_size(IDecode& decoder, int32_t& width, int32_t& height, int32_t newWidth,
                                 int32_t newHeight)
@@ -17,4 +17,4 @@ inline int32_t set_decoder_size(IDecode& decoder, int32_t& width, int32_t& heigh
     return 0;
 }
 
-} // namespace engine
+} // namespace media

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace engine {
+namespace media {
 namespace {
 
 void weave_plane(const uint8_t* field, int width, int lines, int parity, uint8_t* frame)
@@ -22,4 +22,4 @@ void weave_field(const uint8_t* field, int width, int fieldHeight, int parity, u
     weave_plane(field + fieldLuma * 5 / 4, width / 2, fieldHeight / 2, parity, frame + fieldLuma * 5 / 2);
 }
 
-} // namespace engine
+} // namespace media

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace media {
 
 // The weave buffer holds one 720 x 576 picture.
 constexpr int kFieldWeaveBufferSize = 622080;
@@ -13,4 +13,4 @@ constexpr int kFieldWeaveBufferSize = 622080;
 // picture) on the lines of the given parity (0 top, 1 bottom).
 void weave_field(const uint8_t* field, int width, int fieldHeight, int parity, uint8_t* frame);
 
-} // namespace engine
+} // namespace media

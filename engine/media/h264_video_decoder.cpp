@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-namespace engine {
+namespace media {
 namespace {
 
 using InitAllFunction = decltype(&h264_decode_init_all);
@@ -35,7 +35,7 @@ Kavrin g_kavrin;
 
 void load_kavrin()
 {
-    CAutoLock lock(g_kavrin.library.lock);
+    engine::CAutoLock lock(g_kavrin.library.lock);
     if (g_kavrin.library.loadAttempted)
         return;
     HMODULE module = load_decoder_library_once(g_kavrin.library);
@@ -44,7 +44,7 @@ void load_kavrin()
     g_kavrin.decodeFrame = decoder_entry<DecodeFrameFunction>(module, "h264_decode_frame");
     g_kavrin.end = decoder_entry<EndFunction>(module, "h264_decode_end");
     if (g_kavrin.initAll)
-        run_processor_guarded([] { g_kavrin.initAll(); });
+        engine::run_processor_guarded([] { g_kavrin.initAll(); });
 }
 
 } // namespace
@@ -56,9 +56,9 @@ int32_t H264VideoDecoder::Open()
         return kFailure;
     ownerThread_ = 0;
     if (instance_ == nullptr) {
-        CAutoLock lock(g_kavrin.library.lock);
+        engine::CAutoLock lock(g_kavrin.library.lock);
         void* created = nullptr;
-        if (!run_processor_guarded([&created] { created = g_kavrin.init(); }))
+        if (!engine::run_processor_guarded([&created] { created = g_kavrin.init(); }))
             return kFailure;
         instance_ = created;
     }
@@ -69,9 +69,9 @@ int32_t H264VideoDecoder::Close()
 {
     if (instance_ == nullptr)
         return 0;
-    CAutoLock lock(g_kavrin.library.lock);
+    engine::CAutoLock lock(g_kavrin.library.lock);
     void* instance = instance_;
-    if (!run_processor_guarded([instance] { g_kavrin.end(instance); }))
+    if (!engine::run_processor_guarded([instance] { g_kavrin.end(instance); }))
         return kFailure;
     instance_ = nullptr;
     ownerThread_ = 0;
@@ -84,11 +84,11 @@ int32_t H264VideoDecoder::CallDecodeFrame(const uint8_t* data, int32_t length, u
     int32_t result = kFailure;
     void* instance = instance_;
     int32_t* status = &status_;
-    const bool completed = run_processor_guarded(
+    const bool completed = engine::run_processor_guarded(
         [&] { result = g_kavrin.decodeFrame(instance, data, length, out, width, height, status, mode); });
     if (completed)
         return result;
-    OutputDebugStringA(last_guarded_exception_code() == EXCEPTION_ACCESS_VIOLATION
+    OutputDebugStringA(engine::last_guarded_exception_code() == EXCEPTION_ACCESS_VIOLATION
                            ? "Exception: h264_decode_frame access violation!\n"
                            : "Exception: h264_decode_frame unknown exception!\n");
     return kFailure;
@@ -162,4 +162,4 @@ int32_t H264VideoDecoder::SetSize(int32_t width, int32_t height)
     return set_decoder_size(*this, width_, height_, width, height);
 }
 
-} // namespace engine
+} // namespace media

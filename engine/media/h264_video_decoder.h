@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace engine {
+namespace media {
 
 class H264VideoDecoder : public IDecode
 {
@@ -42,4 +42,4 @@ class H264VideoDecoder : public IDecode
     std::unique_ptr<uint8_t[]> weaveBuffer_;
 };
 
-} // namespace engine
+} // namespace media

@@ -4,9 +4,8 @@
 #include "engine/media/decoder_library.h"
 #include "engine/media/decoder_size.h"
 #include "engine/media/mpeg4_post_processing.h"
-#include "engine/media/port_picture_quality.h"
 
-namespace engine {
+namespace media {
 namespace {
 
 using XvidInitFunction = decltype(&xvid_init_dll);
@@ -34,7 +33,7 @@ void load_ostrel()
     g_ostrel.init = decoder_entry<XvidInitFunction>(module, "xvid_init_dll");
     g_ostrel.decore = decoder_entry<XvidDecoreFunction>(module, "xvid_decore_dll");
     if (g_ostrel.init) {
-        run_processor_guarded([] {
+        engine::run_processor_guarded([] {
             int32_t zero = 0;
             g_ostrel.init(0, 0, &zero, 0);
         });
@@ -45,7 +44,7 @@ void load_ostrel()
 int32_t guarded_decore(void* instance, int32_t operation, void* first, void* second, int32_t failed)
 {
     int32_t result = failed;
-    if (!run_processor_guarded([&] { result = g_ostrel.decore(instance, operation, first, second); }))
+    if (!engine::run_processor_guarded([&] { result = g_ostrel.decore(instance, operation, first, second); }))
         return failed;
     return result;
 }
@@ -60,10 +59,10 @@ void clear_mmx_state()
 
 } // namespace
 
-int32_t Mpeg4Decoder::Open(int32_t port, HWND window)
+int32_t Mpeg4Decoder::Open(const PictureQualitySource* quality, HWND window)
 {
-    CAutoLock lock(g_ostrel.library.lock);
-    port_ = static_cast<uint32_t>(port);
+    engine::CAutoLock lock(g_ostrel.library.lock);
+    quality_ = quality;
     if (window != nullptr)
         window_ = window;
     load_ostrel();
@@ -94,7 +93,7 @@ int32_t Mpeg4Decoder::Close()
     }
     int32_t result;
     {
-        CAutoLock lock(g_ostrel.library.lock);
+        engine::CAutoLock lock(g_ostrel.library.lock);
         result = guarded_decore(createRecord_.instance, kMpeg4Destroy, nullptr, nullptr, kFailure);
     }
     createRecord_.instance = nullptr;
@@ -130,7 +129,7 @@ int32_t Mpeg4Decoder::PostProcessingFlags() const
     RECT rect;
     if (window_ != nullptr && GetWindowRect(window_, &rect))
         extent = {true, rect.right - rect.left, rect.bottom - rect.top};
-    return mpeg4_post_processing_flags(port_picture_quality(port_), extent, width_, height_);
+    return mpeg4_post_processing_flags(quality_ ? quality_->PictureQuality() : 0, extent, width_, height_);
 }
 
 int32_t Mpeg4Decoder::Decode(const uint8_t* data, int32_t length, uint8_t* out, int32_t, int32_t)
@@ -149,7 +148,7 @@ int32_t Mpeg4Decoder::Decode(const uint8_t* data, int32_t length, uint8_t* out, 
     decodeRecord_.height = &reportedHeight_;
     clear_mmx_state();
     int32_t result = kFailure;
-    const bool completed = run_processor_guarded(
+    const bool completed = engine::run_processor_guarded(
         [&] { result = g_ostrel.decore(createRecord_.instance, kMpeg4Decode, &decodeRecord_, nullptr); });
     clear_mmx_state();
     if (!completed) {
@@ -166,7 +165,7 @@ int32_t Mpeg4Decoder::Reset()
     const int32_t closed = Close();
     if (closed != 0)
         return closed;
-    return Open(static_cast<int32_t>(port_), window_);
+    return Open(quality_, window_);
 }
 
 int32_t Mpeg4Decoder::SetSize(int32_t width, int32_t height)
@@ -174,4 +173,4 @@ int32_t Mpeg4Decoder::SetSize(int32_t width, int32_t height)
     return set_decoder_size(*this, width_, height_, width, height);
 }
 
-} // namespace engine
+} // namespace media

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "engine/media/decode_interface.h"
+#include "engine/media/picture_quality_source.h"
 #include "platform/ostrel/ostrel.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
-namespace engine {
+namespace media {
 
 class Mpeg4Decoder : public IDecode
 {
@@ -18,8 +19,9 @@ class Mpeg4Decoder : public IDecode
     Mpeg4Decoder(const Mpeg4Decoder&) = delete;
     Mpeg4Decoder& operator=(const Mpeg4Decoder&) = delete;
 
-    // A null window keeps the earlier one. 0 or -1.
-    int32_t Open(int32_t port, HWND window);
+    // A null window keeps the earlier one; a null quality source reads as
+    // quality 0. 0 or -1.
+    int32_t Open(const PictureQualitySource* quality, HWND window);
     int32_t Close();
     // Sub-operations: 0 user data off, 1 on, 2 read into record, 3 done.
     int32_t UserDataOp(int32_t operation, Mpeg4UserDataRecord* record);
@@ -38,7 +40,7 @@ class Mpeg4Decoder : public IDecode
     int32_t width_ = 352;
     int32_t height_ = 288;
     HWND window_ = nullptr;
-    uint32_t port_ = 0;
+    const PictureQualitySource* quality_ = nullptr;
     int32_t reportedWidth_ = 0;
     int32_t reportedHeight_ = 0;
     Mpeg4DecodeRecord decodeRecord_ = {};
@@ -46,4 +48,4 @@ class Mpeg4Decoder : public IDecode
     bool userDataEnabled_ = true;
 };
 
-} // namespace engine
+} // namespace media

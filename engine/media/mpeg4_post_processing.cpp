@@ -2,7 +2,7 @@
 
 #include "platform/ostrel/ostrel.h"
 
-namespace engine {
+namespace media {
 
 int32_t mpeg4_post_processing_flags(uint32_t pictureQuality, WindowExtent window, int32_t width,
                                     int32_t height)
@@ -15,4 +15,4 @@ int32_t mpeg4_post_processing_flags(uint32_t pictureQuality, WindowExtent window
     return flags;
 }
 
-} // namespace engine
+} // namespace media

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace media {
 
 struct WindowExtent
 {
@@ -17,4 +17,4 @@ struct WindowExtent
 int32_t mpeg4_post_processing_flags(uint32_t pictureQuality, WindowExtent window, int32_t width,
                                     int32_t height);
 
-} // namespace engine
+} // namespace media

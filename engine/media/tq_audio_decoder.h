@@ -38,7 +38,7 @@ enum AudioEncodeType : int32_t {
 
 // One audio frame to PCM (16-bit little-endian; the default path 8-bit unsigned).
 // Decode's param4 is the audio encode type and param5 the bits per sample.
-class TqAudioDecoder : public engine::IDecode
+class TqAudioDecoder : public IDecode
 {
   public:
     static constexpr int32_t kAacInputBytes = 8192;

@@ -1,6 +1,6 @@
 #include "engine/storage/log_date.h"
 
-namespace logns {
+namespace storage {
 
 bool CTQDate::Set(int year, int month, int day)
 {
@@ -21,4 +21,4 @@ bool CTQDate::IsBefore(const CTQDate& other) const
     return day_ < other.day_;
 }
 
-} // namespace logns
+} // namespace storage

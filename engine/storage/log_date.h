@@ -2,7 +2,7 @@
 // order. A date that fails the range check keeps its previous value.
 #pragma once
 
-namespace logns {
+namespace storage {
 
 class CTQDate
 {
@@ -26,4 +26,4 @@ class CTQDate
     int day_ = 1;
 };
 
-} // namespace logns
+} // namespace storage

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace logns {
+namespace storage {
 namespace {
 
 // What a message takes after its format text.
@@ -229,4 +229,4 @@ std::size_t FormatLogLine(const LogItem& item, char* line, std::size_t capacity)
     return std::size_t(length) < capacity ? std::size_t(length) : capacity - 1;
 }
 
-} // namespace logns
+} // namespace storage

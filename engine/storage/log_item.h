@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace logns {
+namespace storage {
 
 constexpr std::size_t kLogHeaderSize = 32;
 constexpr std::size_t kLogItemSize = 16;
@@ -29,4 +29,4 @@ void FormatLogTime(std::uint32_t packed, char* text, std::size_t capacity);
 // NUL-terminated within `capacity`; returns the length written.
 std::size_t FormatLogLine(const LogItem& item, char* line, std::size_t capacity);
 
-} // namespace logns
+} // namespace storage

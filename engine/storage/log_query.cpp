@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace logns {
+namespace storage {
 namespace {
 
 constexpr std::uint16_t kNetAlarmType = 769;
@@ -76,4 +76,4 @@ const char* CLogQuery::FormatItem(const LogItem& item)
     return line_;
 }
 
-} // namespace logns
+} // namespace storage

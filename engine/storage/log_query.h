@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace logns {
+namespace storage {
 
 constexpr char kDeviceLogPath[] = "/mnt/dvr/idea0/log/log";
 
@@ -36,4 +36,4 @@ class CLogQuery
     char line_[kLogLineCapacity] = {};
 };
 
-} // namespace logns
+} // namespace storage

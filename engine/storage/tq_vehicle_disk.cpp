@@ -6,22 +6,22 @@
 #include "platform/hullgate/hullgate.h"
 #include "platform/hullgate/hullgate_fs_host.h"
 
-namespace engine {
+namespace storage {
 namespace {
 
 void WakeupHook(void*, std::uint16_t)
 {
-    VehicleDiskWakeup();
+    engine::VehicleDiskWakeup();
 }
 
 void LockHook(void*)
 {
-    VehicleDiskLock();
+    engine::VehicleDiskLock();
 }
 
 void UnlockHook(void*)
 {
-    VehicleDiskUnlock();
+    engine::VehicleDiskUnlock();
 }
 
 } // namespace
@@ -47,31 +47,6 @@ bool TqVehicleDisk::BringUp()
     return true;
 }
 
-void* TqVehicleDisk::Open(const char* path)
-{
-    return files_.Open(path);
-}
-
-void TqVehicleDisk::Close(void* file)
-{
-    files_.Close(file);
-}
-
-std::uint32_t TqVehicleDisk::Read(void* file, void* buffer, std::uint32_t count)
-{
-    return files_.Read(file, buffer, count);
-}
-
-int TqVehicleDisk::Seek(void* file, std::int32_t offset, int origin)
-{
-    return files_.Seek(file, offset, origin);
-}
-
-std::int32_t TqVehicleDisk::Tell(void* file)
-{
-    return files_.Tell(file);
-}
-
 int HullgateDiskInit()
 {
     return ide_init();
@@ -83,4 +58,4 @@ riri::FileSystem& EngineFileSystem()
     return fs;
 }
 
-} // namespace engine
+} // namespace storage

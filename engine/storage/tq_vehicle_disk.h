@@ -10,9 +10,9 @@ namespace riri {
 struct FileSystem;
 }
 
-namespace engine {
+namespace storage {
 
-class TqVehicleDisk : public VehicleDiskSystem
+class TqVehicleDisk : public engine::VehicleDiskSystem
 {
   public:
     // The raw-disk layer's initialisation (Hullgate's ide_init); negative on failure.
@@ -20,16 +20,12 @@ class TqVehicleDisk : public VehicleDiskSystem
     TqVehicleDisk(riri::FileSystem& fs, RawDiskInit raw_disk_init);
 
     bool BringUp() override;
-    void* Open(const char* path) override;
-    void Close(void* file) override;
-    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override;
-    int Seek(void* file, std::int32_t offset, int origin) override;
-    std::int32_t Tell(void* file) override;
+    engine::ByteStreamFiles& Files() override { return files_; }
 
   private:
     riri::FileSystem& fs_;
     // The file calls are the storage layer's, bound to this instance.
-    storage::TqStorageDisk files_;
+    TqStorageDisk files_;
     RawDiskInit raw_disk_init_;
 };
 
@@ -43,10 +39,13 @@ riri::FileSystem& EngineFileSystem();
 class VehicleDiskInstallation
 {
   public:
-    explicit VehicleDiskInstallation(VehicleDiskSystem* system) { InstallVehicleDiskSystem(system); }
-    ~VehicleDiskInstallation() { InstallVehicleDiskSystem(nullptr); }
+    explicit VehicleDiskInstallation(engine::VehicleDiskSystem* system)
+    {
+        engine::InstallVehicleDiskSystem(system);
+    }
+    ~VehicleDiskInstallation() { engine::InstallVehicleDiskSystem(nullptr); }
     VehicleDiskInstallation(const VehicleDiskInstallation&) = delete;
     VehicleDiskInstallation& operator=(const VehicleDiskInstallation&) = delete;
 };
 
-} // namespace engine
+} // namespace storage

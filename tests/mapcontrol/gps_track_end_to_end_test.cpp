@@ -113,7 +113,7 @@ std::vector<Fix> ReadFixesThroughTheEngine()
     std::string error, path;
     EXPECT_TRUE(screens::WriteDiskWithStream(TrackRecording(), image, &error)) << error;
     SetImages(image);
-    EXPECT_TRUE(screens::FindDiskRecording(&path, &error)) << error;
+    EXPECT_TRUE(screens::FindDiskRecordings(&path, &error)) << error;
     Collected collected;
     EXPECT_EQ(PLAY_OpenFile(kPort, path.c_str()), 1u) << path;
     EXPECT_EQ(PLAY_SetGPSCallBack(kPort, &OnGps, &collected), 1u);

@@ -133,7 +133,7 @@ std::uint32_t __stdcall PLAY_AdjustFluency(std::uint32_t port, std::int32_t leve
 {
     if (!port_objects_made(port))
         return 0;
-    return port_manager().AdjustFluency(port, level) ? 1 : 0;
+    return port_manager().Context(port).AdjustFluency(level) ? 1 : 0;
 }
 
 std::uint32_t __stdcall PLAY_ChangeRate(std::uint32_t port, std::uint32_t rate)

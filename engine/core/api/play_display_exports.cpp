@@ -130,7 +130,7 @@ std::uint32_t __stdcall PLAY_OpenRenderAllWindow(PLAY_RENDER_ALL_PARAM* param)
         return 0;
     std::unique_ptr<CPortOutput> output;
     try {
-        output = std::make_unique<CPortOutput>(param->id + kRenderAllPortBase);
+        output = std::make_unique<CPortOutput>(port_manager().Context(param->id + kRenderAllPortBase));
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -113,7 +113,7 @@ std::uint32_t __stdcall PLAY_SetPicQuality(std::uint32_t port, std::uint32_t qua
 {
     if (!port_in_range(port))
         return 0;
-    port_manager().SetPicQuality(port, quality);
+    port_manager().Context(port).SetPictureQuality(quality);
     return 1;
 }
 
@@ -121,13 +121,13 @@ std::uint32_t __stdcall PLAY_GetPictureQuality(std::uint32_t port, std::uint32_t
 {
     if (!port_in_range(port) || !quality)
         return 0;
-    *quality = port_manager().PicQuality(port);
+    *quality = port_manager().Context(port).PictureQuality();
     return 1;
 }
 
 std::uint32_t __stdcall PLAY_GetStreamOpenMode(std::uint32_t port)
 {
-    return port_in_range(port) ? port_manager().StreamOpenMode(port) : 0;
+    return port_in_range(port) ? port_manager().Context(port).StreamOpenMode() : 0;
 }
 
 // Restarts the disk file system as the first vehicle-disk open would, with

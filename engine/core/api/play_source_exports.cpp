@@ -115,7 +115,7 @@ std::uint32_t __stdcall PLAY_SetStreamOpenMode(std::uint32_t port, std::uint32_t
 {
     if (!port_objects_made(port))
         return 0;
-    port_manager().SetStreamOpenMode(port, mode);
+    port_manager().Context(port).SetStreamOpenMode(mode);
     return 1;
 }
 

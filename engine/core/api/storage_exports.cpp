@@ -54,7 +54,7 @@ PLAY_API std::uint32_t __stdcall PLAY_QueryLog(std::uint32_t start_year, std::ui
     // The count handed in is the number of line buffers; 0 means one for
     // every item of the log.
     const std::uint32_t max_lines = *count != 0 ? *count : UINT32_MAX;
-    logns::CLogQuery query;
+    storage::CLogQuery query;
     query.SetDateRange(int(start_year), int(start_month), int(start_day), int(end_year), int(end_month),
                        int(end_day));
     return query.Query(lines, max_lines, count);

@@ -74,9 +74,9 @@ class VfwAviPlatform final : public AviPlatform
     {
         CAutoLock guard(library_.lock);
         if (!library_.loadAttempted) {
-            HMODULE module = load_decoder_library_once(library_);
-            init_ = decoder_entry<XvidInitFunction>(module, "xvid_init_dll");
-            encore_ = decoder_entry<XvidEncoreFunction>(module, "xvid_encore_dll");
+            HMODULE module = media::load_decoder_library_once(library_);
+            init_ = media::decoder_entry<XvidInitFunction>(module, "xvid_init_dll");
+            encore_ = media::decoder_entry<XvidEncoreFunction>(module, "xvid_encore_dll");
             AVIFileInit();
             if (init_ != nullptr)
                 run_processor_guarded([this] {
@@ -105,7 +105,7 @@ class VfwAviPlatform final : public AviPlatform
     }
 
   private:
-    DecoderLibrary library_{"ostrel.dll"};
+    media::DecoderLibrary library_{"ostrel.dll"};
     XvidInitFunction init_ = nullptr;
     XvidEncoreFunction encore_ = nullptr;
 };

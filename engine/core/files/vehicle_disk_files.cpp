@@ -25,35 +25,15 @@ std::recursive_mutex& DiskSystemLock()
 std::atomic<VehicleDiskSystem*> installed{nullptr};
 std::atomic<bool> disk_ready{false};
 
-// Forwards to the installed system; without one every call fails.
-class InstalledDisk : public ByteStreamFiles
+// The files of no disk: every call fails.
+class NoDiskFiles : public ByteStreamFiles
 {
   public:
-    void* Open(const char* path) override
-    {
-        VehicleDiskSystem* system = installed.load();
-        return system ? system->Open(path) : nullptr;
-    }
-    void Close(void* file) override
-    {
-        if (VehicleDiskSystem* system = installed.load())
-            system->Close(file);
-    }
-    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override
-    {
-        VehicleDiskSystem* system = installed.load();
-        return system ? system->Read(file, buffer, count) : 0;
-    }
-    int Seek(void* file, std::int32_t offset, int origin) override
-    {
-        VehicleDiskSystem* system = installed.load();
-        return system ? system->Seek(file, offset, origin) : -1;
-    }
-    std::int32_t Tell(void* file) override
-    {
-        VehicleDiskSystem* system = installed.load();
-        return system ? system->Tell(file) : -1;
-    }
+    void* Open(const char*) override { return nullptr; }
+    void Close(void*) override {}
+    std::uint32_t Read(void*, void*, std::uint32_t) override { return 0; }
+    int Seek(void*, std::int32_t, int) override { return -1; }
+    std::int32_t Tell(void*) override { return -1; }
 };
 
 } // namespace
@@ -81,7 +61,7 @@ void* VehicleDiskOpen(const char* path)
         }
         disk_ready.store(true);
     }
-    return system->Open(path);
+    return system->Files().Open(path);
 }
 
 bool RestartVehicleDisk()
@@ -95,8 +75,9 @@ bool RestartVehicleDisk()
 
 ByteStreamFiles& VehicleDiskFiles()
 {
-    static InstalledDisk files;
-    return files;
+    static NoDiskFiles no_disk;
+    VehicleDiskSystem* system = installed.load();
+    return system ? system->Files() : no_disk;
 }
 
 void VehicleDiskWakeup()

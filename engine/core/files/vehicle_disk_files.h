@@ -8,13 +8,16 @@
 
 namespace engine {
 
-class VehicleDiskSystem : public ByteStreamFiles
+class VehicleDiskSystem
 {
   public:
+    virtual ~VehicleDiskSystem() = default;
     // ide_init, tq_set_fs_adapt(1), tq_file_sys_init with the zero shutdown
     // time, tq_set_lock_hooks(VehicleDiskWakeup, VehicleDiskLock,
     // VehicleDiskUnlock). False when the raw disk cannot be initialised.
     virtual bool BringUp() = 0;
+    // The disk's files, which the file access calls directly.
+    virtual ByteStreamFiles& Files() = 0;
 };
 
 // Null removes it; opens then fail.
@@ -26,6 +29,7 @@ void* VehicleDiskOpen(const char* path);
 // lock and with the same hooks as the first open; that open then finds the
 // disk ready. False without a system or when the raw disk fails.
 bool RestartVehicleDisk();
+// The installed system's files; without one every call fails.
 ByteStreamFiles& VehicleDiskFiles();
 
 // The three hooks handed to the file system.

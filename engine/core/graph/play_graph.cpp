@@ -1,9 +1,9 @@
 #include "engine/core/graph/play_graph.h"
 
-#include "engine/core/graph/play_graph_port_link.h"
+#include "engine/core/context/port_context.h"
+#include "engine/core/export/vfw_avi_platform.h"
 #include "engine/core/graph/play_graph_rates.h"
 #include "engine/core/graph/play_graph_trace.h"
-#include "engine/core/export/vfw_avi_platform.h"
 #include "engine/media/engine_audio_libraries.h"
 #include "engine/media/h264_video_decoder.h"
 #include "engine/media/mpeg4_decoder.h"
@@ -24,8 +24,8 @@ constexpr int kUserDataOff = 0;
 } // namespace
 
 TqPlayGraph::TqPlayGraph(std::shared_ptr<CVideoTimerPool> timer_pool)
-    : render_(std::move(timer_pool)), avi_(WindowsAviPlatform()), h264_(std::make_unique<H264VideoDecoder>()),
-      mpeg4_(std::make_unique<Mpeg4Decoder>()),
+    : render_(std::move(timer_pool)), avi_(WindowsAviPlatform()),
+      h264_(std::make_unique<media::H264VideoDecoder>()), mpeg4_(std::make_unique<media::Mpeg4Decoder>()),
       audio_decoder_(std::make_unique<media::TqAudioDecoder>(media::engine_audio_decoder_host())),
       parser_(std::make_unique<TqStreamParser>()),
       watermark_scratch_(std::make_unique<std::uint8_t[]>(kWatermarkScratchBytes)),
@@ -73,15 +73,16 @@ int TqPlayGraph::Open(const GraphOpenParams& params)
     mask_ = MaskRect{};
     its_ = nullptr;
     its_user_ = nullptr;
-    avi_.Reset(params.port);
-    port_ = params.port;
+    context_ = params.context;
+    port_ = context_->Port();
+    avi_.Reset(port_);
     sink_ = params.sink;
     no_render_ = params.no_render;
     stream_mode_ = params.stream_mode;
     if (render_mode() && render_.Init(port_, params.display_buffer_depth, kInitialSlotSize, sink_) != 0)
         GraphTrace("TqPlayGraph::Open frame queues not made port:%d\n", port_);
     h264_->Open();
-    mpeg4_->Open(static_cast<std::int32_t>(port_), params.window);
+    mpeg4_->Open(context_, params.window);
     encode_type_ = 2;
     decoder_ = h264_.get();
     parser_->Reset(0, port_ == kNewStreamPort ? TqStreamParser::kFormatNew : TqStreamParser::kFormatNone);
@@ -191,7 +192,8 @@ void TqPlayGraph::Close()
     mpeg4_->Close();
     audio_decoder_->CloseCodecs();
     ReleaseDeinterlacer();
-    reset_port_fluency(port_);
+    if (context_)
+        context_->ResetFluency();
     SetWaterMarkCallBack(nullptr, nullptr);
     SetWaterMarkCallBackEx(nullptr, nullptr);
     SetGPSCallBack(nullptr, nullptr);

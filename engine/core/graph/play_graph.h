@@ -27,14 +27,15 @@
 #include <memory>
 
 namespace media {
+class H264VideoDecoder;
+class IDecode;
+class Mpeg4Decoder;
 class TqAudioDecoder;
-}
+} // namespace media
 
 namespace engine {
 
-class H264VideoDecoder;
-class Mpeg4Decoder;
-class IDecode;
+class PortContext;
 
 enum GraphStreamMode : std::uint32_t {
     kGraphFile = 0,
@@ -51,7 +52,8 @@ enum GraphResetLevel : int {
 
 struct GraphOpenParams
 {
-    std::uint32_t port = 0;
+    // The port the graph plays for; it outlives the graph's use.
+    PortContext* context = nullptr;
     FrameSink* sink = nullptr;
     // Pictures in the video queue: 5 for file sources, else the port's setting.
     std::uint32_t display_buffer_depth = 15;
@@ -186,8 +188,8 @@ class TqPlayGraph
 
     TqVideoRender render_;
     AviWriter avi_;
-    std::unique_ptr<H264VideoDecoder> h264_;
-    std::unique_ptr<Mpeg4Decoder> mpeg4_;
+    std::unique_ptr<media::H264VideoDecoder> h264_;
+    std::unique_ptr<media::Mpeg4Decoder> mpeg4_;
     std::unique_ptr<media::TqAudioDecoder> audio_decoder_;
     std::unique_ptr<TqStreamParser> parser_;
     FrameRecord picture_record_;
@@ -196,13 +198,14 @@ class TqPlayGraph
     CriticalSection rate_lock_;
 
     // Binding.
+    PortContext* context_ = nullptr;
     std::uint32_t port_ = 0;
     FrameSink* sink_ = nullptr;
     GraphStreamMode stream_mode_ = kGraphFile;
     std::uint8_t no_render_ = 0;
 
     // Decoders.
-    IDecode* decoder_ = nullptr;
+    media::IDecode* decoder_ = nullptr;
     std::uint32_t encode_type_ = 0;
     std::uint32_t decoder_param_ = 0;
 

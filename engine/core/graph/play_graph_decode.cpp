@@ -2,7 +2,7 @@
 // sounds to the sink or the audio queue, overlay updates from data frames.
 #include "engine/core/graph/play_graph.h"
 
-#include "engine/core/graph/play_graph_port_link.h"
+#include "engine/core/context/port_context.h"
 #include "engine/core/graph/play_graph_rates.h"
 #include "engine/media/tq_audio_decoder.h"
 
@@ -184,7 +184,7 @@ void TqPlayGraph::ApplyLiveRate()
 {
     CAutoLock lock(rate_lock_);
     const LiveRate rate =
-        ControlLiveRate(render_.VideoQueue().Count(), live_rate_value_, frame_rate_, port_fluency(port_));
+        ControlLiveRate(render_.VideoQueue().Count(), live_rate_value_, frame_rate_, context_->Fluency());
     speed_value_ = rate.speed_value;
     render_.SetPeriod(static_cast<float>(rate.period_ms));
 }
@@ -272,7 +272,7 @@ void TqPlayGraph::QueueSound(std::uint8_t* sound, std::uint32_t size, const TQ_F
 
 void TqPlayGraph::NotifyDemux(const TQ_FRAME_INFO& frame)
 {
-    if (!have_picture_ || !port_demux_wanted(port_))
+    if (!have_picture_ || !context_->CallbackEnabled(CB_DEMUX))
         return;
     GraphCalendarTime time;
     GetPictureTime(&time);
@@ -292,7 +292,8 @@ void TqPlayGraph::NotifyDemux(const TQ_FRAME_INFO& frame)
                                GetPlayedTime(),
                                frame.nBitsPerSample,
                                frame.nSamplesPerSecond};
-    fire_port_demux(port_, frame.pHeader, frame.nFrameLength, info);
+    if (CPortCallbacks* callbacks = context_->Callbacks())
+        callbacks->FireDemux(frame.pHeader, frame.nFrameLength, &info);
 }
 
 void TqPlayGraph::SendEmptyPicture(std::uint8_t check_failed)

@@ -2,8 +2,8 @@
 // check values, decoder choice and key-frame bookkeeping.
 #include "engine/core/graph/play_graph.h"
 
+#include "engine/core/context/port_context.h"
 #include "engine/core/graph/play_graph_check.h"
-#include "engine/core/graph/play_graph_port_link.h"
 #include "engine/core/graph/play_graph_rates.h"
 #include "engine/media/h264_video_decoder.h"
 #include "engine/media/mpeg4_decoder.h"
@@ -159,12 +159,12 @@ void TqPlayGraph::CheckFrameValues(TQ_FRAME_INFO& frame, std::uint32_t local_tim
     if (check.method == 0)
         frame.bVerifyFailed = 1;
     if (check.method == 0 && frame.nType == kFrameVideo)
-        post_port_check_failure(port_, frame.nFrameNumber);
+        context_->PostCheckFailure(frame.nFrameNumber);
     if (PlayWaterMarkCallBackEx callback = watermark_ex_)
         callback(port_, frame.pHeader, local_time, kFrameCheckFailedKind, frame.nFrameLength,
                  frame.nFrameLength, kFrameCheckFailedKind, watermark_ex_user_);
     if (check.method != 0 && frame.nType == kFrameVideo)
-        post_port_check_failure(port_, frame.nFrameNumber);
+        context_->PostCheckFailure(frame.nFrameNumber);
 }
 
 void TqPlayGraph::ReportPlayedTimeToWaterMark()

@@ -1,7 +1,7 @@
 #include "engine/core/output/port_output.h"
 
-#include "engine/core/port/library_objects.h"
 #include "engine/base/processor_guard.h"
+#include "engine/core/context/port_context.h"
 #include "engine/core/output/quarter_picture.h"
 #include "engine/core/output/wave_gain.h"
 
@@ -35,11 +35,17 @@ std::uint32_t both_halves(std::uint16_t volume)
     return (std::uint32_t{volume} << 16) | volume;
 }
 
+// The renderers call the draw hook with only the port's number: each output
+// leaves its port's context here. Contexts live until unload.
+std::atomic<PortContext*> g_draw_contexts[kPortCount];
+
 } // namespace
 
-CPortOutput::CPortOutput(std::uint32_t port, OutputRendererFactory make_renderer)
-    : port_(port), make_renderer_(std::move(make_renderer)), main_renderer_(make_renderer_())
+CPortOutput::CPortOutput(PortContext& context, OutputRendererFactory make_renderer)
+    : context_(context), port_(context.Port()), make_renderer_(std::move(make_renderer)),
+      main_renderer_(make_renderer_())
 {
+    g_draw_contexts[port_].store(&context_);
 }
 
 CPortOutput::~CPortOutput()
@@ -49,19 +55,16 @@ CPortOutput::~CPortOutput()
 
 media::RenderDrawHook CPortOutput::DrawHook() const
 {
-    const CPortCallbacks* callbacks = port_manager().Callbacks(port_);
-    const bool wanted = port_manager().DrawHookFlag() || (callbacks && callbacks->IsEnabled(CB_DRAW));
+    const bool wanted = context_.DrawHookFlag() || context_.CallbackEnabled(CB_DRAW);
     return wanted ? &CPortOutput::OnDraw : nullptr;
 }
 
 void CPortOutput::OnDraw(std::int32_t port, HDC dc)
 {
     const auto number = static_cast<std::uint32_t>(port);
-    if (!port_in_range(number))
-        return;
-    if (CPortCallbacks* callbacks = port_manager().Callbacks(number);
-        callbacks && callbacks->IsEnabled(CB_DRAW))
-        callbacks->FireDraw(dc);
+    const PortContext* context = port_in_range(number) ? g_draw_contexts[number].load() : nullptr;
+    if (context && context->CallbackEnabled(CB_DRAW))
+        context->Callbacks()->FireDraw(dc);
 }
 
 int CPortOutput::Open(HWND window)
@@ -107,8 +110,7 @@ int CPortOutput::Close()
 
 bool CPortOutput::DecodeCallbackTakes(std::uint32_t stream) const
 {
-    const CPortCallbacks* callbacks = port_manager().Callbacks(port_);
-    return callbacks && callbacks->IsEnabled(CB_DECODE) && (dec_cb_stream_.load() & stream) != 0;
+    return context_.CallbackEnabled(CB_DECODE) && (dec_cb_stream_.load() & stream) != 0;
 }
 
 bool CPortOutput::ThinningAdmits()
@@ -133,7 +135,7 @@ int CPortOutput::OnVideoFrame(std::uint32_t port, const std::uint8_t* y, const s
     OutputPlayerView* view = view_.load();
     const std::uint32_t played_ms = view ? view->PlayedMs() : 0;
     const auto size = static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) * 3 / 2;
-    if (CPortCallbacks* callbacks = port_manager().Callbacks(port_)) {
+    if (CPortCallbacks* callbacks = context_.Callbacks()) {
         if (callbacks->IsEnabled(CB_DISPLAY))
             callbacks->FireDisplay(y, size, width, height, played_ms);
         if (DecodeCallbackTakes(DEC_CB_VIDEO)) {
@@ -201,7 +203,7 @@ int CPortOutput::OnAudioFrame(std::uint32_t port, std::uint8_t* data, std::uint3
         return 1;
     OutputPlayerView* view = view_.load();
     const std::uint32_t played_ms = view ? view->PlayedMs() : 0;
-    if (CPortCallbacks* callbacks = port_manager().Callbacks(port_)) {
+    if (CPortCallbacks* callbacks = context_.Callbacks()) {
         if (callbacks->IsEnabled(CB_AUDIO))
             callbacks->FireAudio(data, size, played_ms, bits_per_sample);
         if (DecodeCallbackTakes(DEC_CB_AUDIO)) {
@@ -390,7 +392,7 @@ void CPortOutput::SetCurrentFrame(std::int32_t frame)
 
 void CPortOutput::PostCheckFailure(std::uint32_t frame_number)
 {
-    port_manager().PostPortMessage(port_, PORT_MSG_FRAME_CHECK, frame_number, port_);
+    context_.PostCheckFailure(frame_number);
 }
 
 } // namespace engine

@@ -32,12 +32,14 @@ enum DecodeCallbackStream : std::uint32_t {
     DEC_CB_BOTH = 3,
 };
 
+class PortContext;
+
 constexpr std::uint32_t kDisplayRegionCount = 16;
 
 class CPortOutput
 {
   public:
-    explicit CPortOutput(std::uint32_t port,
+    explicit CPortOutput(PortContext& context,
                          OutputRendererFactory make_renderer = make_render_manager_renderer);
     ~CPortOutput();
     CPortOutput(const CPortOutput&) = delete;
@@ -110,7 +112,8 @@ class CPortOutput
     // Posts the port's failed-frame-check message: wParam the frame, lParam the port.
     void PostCheckFailure(std::uint32_t frame_number);
 
-    // The draw hook handed to the renderers: the port's draw callback.
+    // The draw hook handed to the renderers: the draw callback of the port
+    // it names.
     static void OnDraw(std::int32_t port, HDC dc);
 
   private:
@@ -134,6 +137,7 @@ class CPortOutput
                              std::int32_t width, std::int32_t height);
     bool ThinningAdmits();
 
+    PortContext& context_;
     const std::uint32_t port_;
     const OutputRendererFactory make_renderer_;
     std::atomic<OutputPlayerView*> view_{nullptr};

@@ -1,7 +1,8 @@
 // The port player's life and its play controls.
 #include "engine/core/player/port_player.h"
 
-#include "engine/core/port/library_objects.h"
+#include "engine/core/context/port_context.h"
+#include "engine/core/graph/play_graph_pool.h"
 #include "engine/core/output/port_output.h"
 #include "engine/core/player/port_player_speed.h"
 #include "engine/core/source/port_source.h"
@@ -15,10 +16,12 @@ constexpr DWORD kStopWaitMs = 5000;
 
 } // namespace
 
-CPortPlayer::CPortPlayer(std::uint32_t port, CPortSource* source, CPortOutput* output)
-    : port_(port), source_(source), output_(output), graph_(play_graph_pool().Get()),
-      read_buffer_(new std::uint8_t[kReadBufferSize]()), speed_index_(kSpeedIndexNormal),
-      speed_value_(kSpeedValueNormal), timer_type_(TimerTypeHolders::initial_type(port))
+CPortPlayer::CPortPlayer(PortContext& context, PlayGraphPool& graph_pool, CPortSource* source,
+                         CPortOutput* output)
+    : context_(context), graph_pool_(graph_pool), port_(context.Port()), source_(source), output_(output),
+      graph_(graph_pool.Get()), read_buffer_(new std::uint8_t[kReadBufferSize]()),
+      speed_index_(kSpeedIndexNormal), speed_value_(kSpeedValueNormal),
+      timer_type_(TimerTypeHolders::initial_type(port_))
 {
     output_->SetPlayerView(this);
 }
@@ -29,7 +32,7 @@ CPortPlayer::~CPortPlayer()
     if (thread_)
         CloseHandle(thread_);
     if (graph_)
-        play_graph_pool().Return(graph_);
+        graph_pool_.Return(graph_);
     CloseRecordFile();
 }
 
@@ -58,7 +61,7 @@ bool CPortPlayer::IndexReady() const
 int CPortPlayer::Play(HWND window)
 {
     if (!source_) {
-        port_manager().SetLastError(port_, PLAY_ERR_NO_OBJECT);
+        context_.SetLastError(PLAY_ERR_NO_OBJECT);
         return 0;
     }
     const std::int32_t state = state_.load();
@@ -82,29 +85,27 @@ int CPortPlayer::Play(HWND window)
     // A stop that timed out left its thread running over the graph: a new
     // play waits until that thread has ended and the stop is finished.
     if (thread_ && !FinishStop(0)) {
-        port_manager().SetLastError(port_, PLAY_ERR_THREAD);
+        context_.SetLastError(PLAY_ERR_THREAD);
         return 0;
     }
     const int opened = output_->Open(window);
     if (opened > 0) {
-        port_manager().SetLastError(port_, static_cast<std::uint32_t>(opened));
+        context_.SetLastError(static_cast<std::uint32_t>(opened));
         return 0;
     }
 
     open_params_ = GraphOpenParams{};
-    open_params_.port = port_;
+    open_params_.context = &context_;
     open_params_.sink = this;
     if (IsFileSource()) {
         open_params_.stream_mode = kGraphFile;
         display_buffer_depth_ = kFileDisplayBuffer;
     } else {
-        open_params_.stream_mode =
-            port_manager().StreamOpenMode(port_) ? kGraphStreamLikeFile : kGraphRealTime;
+        open_params_.stream_mode = context_.StreamOpenMode() ? kGraphStreamLikeFile : kGraphRealTime;
     }
     open_params_.display_buffer_depth = display_buffer_depth_;
-    const CPortCallbacks* callbacks = port_manager().Callbacks(port_);
     open_params_.no_render =
-        callbacks && callbacks->IsEnabled(CB_DECODE) && output_->GetDecCBStream() == DEC_CB_BOTH ? 1 : 0;
+        context_.CallbackEnabled(CB_DECODE) && output_->GetDecCBStream() == DEC_CB_BOTH ? 1 : 0;
     open_params_.window = window;
 
     graph_->Open(open_params_);
@@ -119,7 +120,7 @@ int CPortPlayer::Play(HWND window)
     if (!thread_) {
         thread_ = CreateThread(nullptr, 0, &CPortPlayer::PlayProc, this, 0, nullptr);
         if (!thread_) {
-            port_manager().SetLastError(port_, PLAY_ERR_THREAD);
+            context_.SetLastError(PLAY_ERR_THREAD);
             return 0;
         }
     }

@@ -23,6 +23,8 @@ namespace engine {
 
 class CPortOutput;
 class CPortSource;
+class PlayGraphPool;
+class PortContext;
 
 enum PlayerState : std::int32_t {
     PLAYER_NEVER_PLAYED = -1,
@@ -42,7 +44,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     static constexpr std::uint32_t kDefaultDisplayBuffer = 15;
     static constexpr std::uint32_t kFileDisplayBuffer = 5;
 
-    CPortPlayer(std::uint32_t port, CPortSource* source, CPortOutput* output);
+    // The player takes a graph from the pool for its life.
+    CPortPlayer(PortContext& context, PlayGraphPool& graph_pool, CPortSource* source, CPortOutput* output);
     ~CPortPlayer();
     CPortPlayer(const CPortPlayer&) = delete;
     CPortPlayer& operator=(const CPortPlayer&) = delete;
@@ -148,6 +151,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     int OpenAviTarget(const char* path);
     void CloseRecordFile();
 
+    PortContext& context_;
+    PlayGraphPool& graph_pool_;
     const std::uint32_t port_;
     CPortSource* const source_;
     CPortOutput* const output_;

@@ -2,7 +2,7 @@
 // source by play state, feeds the graph and notices the end of a file.
 #include "engine/core/player/port_player.h"
 
-#include "engine/core/port/library_objects.h"
+#include "engine/core/context/port_context.h"
 #include "engine/core/output/port_output.h"
 #include "engine/core/source/port_source.h"
 
@@ -20,15 +20,10 @@ constexpr std::uint32_t kSyncWaitStepMs = 10;
 // The four bytes that push the last buffered frame out of the parser.
 constexpr std::uint8_t kFlushStartCode[4] = {0x00, 0x00, 0x01, 0xB6};
 
-struct FileEndCall
-{
-    std::uint32_t port;
-};
-
+// The port's context lives until unload, so the thread may outlive the player.
 DWORD WINAPI FireFileEnd(LPVOID context)
 {
-    std::unique_ptr<FileEndCall> call(static_cast<FileEndCall*>(context));
-    if (CPortCallbacks* callbacks = port_manager().Callbacks(call->port))
+    if (CPortCallbacks* callbacks = static_cast<PortContext*>(context)->Callbacks())
         callbacks->FireFileEnd();
     return 0;
 }
@@ -59,7 +54,7 @@ void CPortPlayer::PlayLoop()
             sync_wait_ = left > kSyncWaitStepMs ? left - kSyncWaitStepMs : 0;
         }
         RunRequests();
-        if (CPortCallbacks* callbacks = port_manager().Callbacks(port_))
+        if (CPortCallbacks* callbacks = context_.Callbacks())
             callbacks->FireSourceBufferIfLow(GetSourceRemain());
         const int n = ReadStep();
         pending_bytes_ = n > 0 ? static_cast<std::uint32_t>(n) : 0;
@@ -269,17 +264,13 @@ void CPortPlayer::CheckFileEnd()
     graph_->GetQueuedPictures(&waiting);
     if (waiting > 0 || file_end_notified_ || frame_target_.load() >= 0)
         return;
-    port_manager().PostPortMessage(port_, PORT_MSG_FILE_END, 0, static_cast<LPARAM>(port_));
-    const CPortCallbacks* callbacks = port_manager().Callbacks(port_);
-    if (callbacks && callbacks->IsEnabled(CB_FILE_END)) {
+    context_.PostPortMessage(PORT_MSG_FILE_END, 0, static_cast<LPARAM>(port_));
+    if (context_.CallbackEnabled(CB_FILE_END)) {
         // The caller's function may take long or call back into the engine:
         // it runs on a thread of its own.
-        auto* call = new FileEndCall{port_};
-        HANDLE thread = CreateThread(nullptr, 0, &FireFileEnd, call, 0, nullptr);
+        HANDLE thread = CreateThread(nullptr, 0, &FireFileEnd, &context_, 0, nullptr);
         if (thread)
             CloseHandle(thread);
-        else
-            delete call;
     }
     file_end_notified_ = true;
 }

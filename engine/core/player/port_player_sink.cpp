@@ -3,7 +3,7 @@
 // (or the play thread) and never takes the port's lock.
 #include "engine/core/player/port_player.h"
 
-#include "engine/core/port/library_objects.h"
+#include "engine/core/context/port_context.h"
 #include "engine/core/output/port_output.h"
 #include "engine/core/player/port_player_speed.h"
 
@@ -55,7 +55,7 @@ void CPortPlayer::ShowPicture(std::uint8_t* picture, std::uint32_t width, std::u
         return;
     const int reopened = output_->Reopen();
     if (reopened > 0)
-        port_manager().SetLastError(port_, static_cast<std::uint32_t>(reopened));
+        context_.SetLastError(static_cast<std::uint32_t>(reopened));
 }
 
 void CPortPlayer::AdjustPicture(std::uint8_t* picture, std::uint32_t width, std::uint32_t height)
@@ -65,8 +65,8 @@ void CPortPlayer::AdjustPicture(std::uint8_t* picture, std::uint32_t width, std:
     if (size.width == output_->GetWidth() && size.height == output_->GetHeight())
         return;
     output_->SetPictureSize(size.width, size.height);
-    port_manager().PostPortMessage(port_, PORT_MSG_ENC_CHANGE, 0, 0);
-    if (CPortCallbacks* callbacks = port_manager().Callbacks(port_))
+    context_.PostPortMessage(PORT_MSG_ENC_CHANGE, 0, 0);
+    if (CPortCallbacks* callbacks = context_.Callbacks())
         callbacks->FireEncTypeChange();
 }
 

@@ -10,7 +10,7 @@ namespace {
 class StorageFileSystemInstallation
 {
   public:
-    StorageFileSystemInstallation() { storage::InstallStorageFileSystem(&EngineFileSystem()); }
+    StorageFileSystemInstallation() { storage::InstallStorageFileSystem(&storage::EngineFileSystem()); }
     ~StorageFileSystemInstallation() { storage::InstallStorageFileSystem(nullptr); }
     StorageFileSystemInstallation(const StorageFileSystemInstallation&) = delete;
     StorageFileSystemInstallation& operator=(const StorageFileSystemInstallation&) = delete;
@@ -19,12 +19,14 @@ class StorageFileSystemInstallation
 // Namespace-scope objects of one file are made in the order written and
 // destroyed in reverse: the free-port lock outlives the manager, the vehicle
 // disk and the storage let go of the file system before it goes, and the idle
-// play graphs go before the manager.
+// play graphs go before the manager. The manager only keeps the pool's
+// address until a port is made.
 CriticalSection g_free_port_lock;
-TqVehicleDisk g_vehicle_disk(EngineFileSystem(), HullgateDiskInit);
-VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
+storage::TqVehicleDisk g_vehicle_disk(storage::EngineFileSystem(), storage::HullgateDiskInit);
+storage::VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
 StorageFileSystemInstallation g_storage_file_system_installed;
-CTQPLAY_MANAGE g_port_manager;
+extern PlayGraphPool g_play_graph_pool;
+CTQPLAY_MANAGE g_port_manager(g_play_graph_pool);
 PlayGraphPool g_play_graph_pool([]() -> const std::shared_ptr<CVideoTimerPool>& {
     return g_port_manager.TimerPool();
 });

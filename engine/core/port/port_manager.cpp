@@ -10,8 +10,6 @@
 #include <new>
 #include <utility>
 
-#include <new>
-
 namespace engine {
 
 namespace {
@@ -30,11 +28,12 @@ template <typename T, typename... Args> std::unique_ptr<T> make_or_null(Args&&..
 
 } // namespace
 
-CTQPLAY_MANAGE::CTQPLAY_MANAGE()
-    : caps_(probe_capabilities()), timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
+CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool)
+    : graph_pool_(graph_pool), caps_(probe_capabilities()),
+      timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
 {
-    for (std::uint32_t& fluency : fluency_)
-        fluency = kDefaultFluency;
+    for (std::uint32_t port = 0; port < kPortCount; ++port)
+        contexts_[port] = std::make_unique<PortContext>(port, state_lock_, draw_hook_flag_);
 }
 
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
@@ -47,6 +46,7 @@ CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
             players_[port].release();
             sources_[port].release();
             outputs_[port].release();
+            contexts_[port].release();
         }
         if (players_[port])
             players_[port]->FreeGraphAtUnload();
@@ -61,26 +61,28 @@ int CTQPLAY_MANAGE::CreatePortObjects(std::uint32_t port)
 {
     if (!port_in_range(port))
         return 1;
+    PortContext& context = Context(port);
     if (!sources_[port])
-        sources_[port] = make_or_null<CPortSource>([this, port](std::uint32_t index_ready) {
-            if (CPortCallbacks* callbacks = Callbacks(port))
+        sources_[port] = make_or_null<CPortSource>([&context](std::uint32_t index_ready) {
+            if (CPortCallbacks* callbacks = context.Callbacks())
                 callbacks->FireFileRef(index_ready);
         });
     if (!outputs_[port])
-        outputs_[port] = make_or_null<CPortOutput>(port);
-    const bool records = MakeMessageRecords(port);
+        outputs_[port] = make_or_null<CPortOutput>(context);
+    const bool records = context.MakeMessageRecords();
     if (!players_[port] && sources_[port] && outputs_[port]) {
-        players_[port] = make_or_null<CPortPlayer>(port, sources_[port].get(), outputs_[port].get());
+        players_[port] =
+            make_or_null<CPortPlayer>(context, graph_pool_, sources_[port].get(), outputs_[port].get());
         if (players_[port] && !players_[port]->Graph())
             players_[port].reset();
     }
     if (sources_[port] && outputs_[port] && records && players_[port])
         return 0;
-    SetLastError(port, PLAY_ERR_ALLOC);
+    context.SetLastError(PLAY_ERR_ALLOC);
     // The output stays for the next attempt.
     players_[port].reset();
     sources_[port].reset();
-    ReleaseMessageRecords(port);
+    context.ReleaseMessageRecords();
     return 1;
 }
 
@@ -160,75 +162,25 @@ bool CTQPLAY_MANAGE::ReserveFreePort(CriticalSection& free_port_lock, std::uint3
     return states_.reserve_free_port(port);
 }
 
-bool CTQPLAY_MANAGE::AdjustFluency(std::uint32_t port, std::int32_t level)
-{
-    if (!port_in_range(port) || level < 1 || level > 7)
-        return false;
-    fluency_[port] = static_cast<std::uint32_t>(8 - level);
-    return true;
-}
-
-void CTQPLAY_MANAGE::ResetFluency(std::uint32_t port)
-{
-    if (port_in_range(port))
-        fluency_[port] = kDefaultFluency;
-}
-
-CPortCallbacks& CTQPLAY_MANAGE::MakeCallbacks(std::uint32_t port)
-{
-    // Two setters racing on a fresh port must not make two tables.
-    CAutoLock lock(state_lock_);
-    if (!callbacks_[port])
-        callbacks_[port] = std::make_unique<CPortCallbacks>(port);
-    return *callbacks_[port];
-}
-
 bool CTQPLAY_MANAGE::MakeMessageRecords(std::uint32_t port)
 {
-    if (!port_in_range(port))
-        return false;
-    CAutoLock lock(state_lock_);
-    bool all = true;
-    for (auto& record : messages_[port]) {
-        if (!record)
-            record.reset(new (std::nothrow) PortMessage{});
-        all = all && record;
-    }
-    return all;
+    return port_in_range(port) && Context(port).MakeMessageRecords();
 }
 
 void CTQPLAY_MANAGE::ReleaseMessageRecords(std::uint32_t port)
 {
-    if (!port_in_range(port))
-        return;
-    CAutoLock lock(state_lock_);
-    for (auto& record : messages_[port])
-        record.reset();
+    if (port_in_range(port))
+        Context(port).ReleaseMessageRecords();
 }
 
 int CTQPLAY_MANAGE::SetPortMessage(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message)
 {
-    if (!port_in_range(port) || kind >= PORT_MSG_KIND_COUNT)
-        return 0;
-    CAutoLock lock(state_lock_);
-    PortMessage* record = messages_[port][kind].get();
-    if (!record)
-        return 0;
-    set_port_message(*record, window, message);
-    return 1;
+    return port_in_range(port) ? Context(port).SetPortMessage(kind, window, message) : 0;
 }
 
 bool CTQPLAY_MANAGE::PostPortMessage(std::uint32_t port, std::uint32_t kind, WPARAM wparam, LPARAM lparam)
 {
-    if (!port_in_range(port) || kind >= PORT_MSG_KIND_COUNT)
-        return false;
-    PortMessage copy{};
-    {
-        CAutoLock lock(state_lock_);
-        if (const PortMessage* record = messages_[port][kind].get())
-            copy = *record;
-    }
-    return post_port_message(copy, wparam, lparam);
+    return port_in_range(port) && Context(port).PostPortMessage(kind, wparam, lparam);
 }
 
 void CTQPLAY_MANAGE::AddDisplayDevice(const char* driver_name, const char* description)

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "engine/base/auto_lock.h"
-#include "engine/core/port/port_callbacks.h"
-#include "engine/core/port/port_message.h"
-#include "engine/core/port/port_table.h"
+#include "engine/core/context/port_context.h"
 #include "engine/core/pacing/video_timer.h"
 
 #include <cstdint>
@@ -22,6 +20,7 @@ namespace engine {
 class CPortOutput;
 class CPortPlayer;
 class CPortSource;
+class PlayGraphPool;
 
 struct DisplayDeviceRecord
 {
@@ -32,7 +31,8 @@ struct DisplayDeviceRecord
 class CTQPLAY_MANAGE
 {
   public:
-    CTQPLAY_MANAGE();
+    // The players take their graphs from the pool.
+    explicit CTQPLAY_MANAGE(PlayGraphPool& graph_pool);
     ~CTQPLAY_MANAGE();
     CTQPLAY_MANAGE(const CTQPLAY_MANAGE&) = delete;
     CTQPLAY_MANAGE& operator=(const CTQPLAY_MANAGE&) = delete;
@@ -44,6 +44,8 @@ class CTQPLAY_MANAGE
     bool ReserveFreePort(CriticalSection& free_port_lock, std::uint32_t* port);
 
     CriticalSection& PortLock(std::uint32_t port) { return port_locks_[port]; }
+    // The port's context; the port must be in range.
+    PortContext& Context(std::uint32_t port) { return *contexts_[port]; }
 
     // The port's objects: 0 when its source, output, message records and
     // player all exist afterwards, 1 otherwise (last error 6).
@@ -77,36 +79,19 @@ class CTQPLAY_MANAGE
     std::uint32_t GetFileHeadLength() const { return PLAY_FILE_HEAD_LENGTH; }
     std::uint32_t GetLastError(std::uint32_t port) const
     {
-        return port_in_range(port) ? last_error_[port] : 0;
+        return port_in_range(port) ? contexts_[port]->LastError() : 0;
     }
-    void SetLastError(std::uint32_t port, std::uint32_t code) { last_error_[port] = code; }
-
-    std::uint32_t PicQuality(std::uint32_t port) const { return pic_quality_[port]; }
-    void SetPicQuality(std::uint32_t port, std::uint32_t quality) { pic_quality_[port] = quality; }
-    std::uint32_t StreamOpenMode(std::uint32_t port) const { return stream_open_mode_[port]; }
-    void SetStreamOpenMode(std::uint32_t port, std::uint32_t mode) { stream_open_mode_[port] = mode; }
-
-    // Stored as 8 minus the level (1..7) the user chose; 4 by default.
-    std::uint32_t Fluency(std::uint32_t port) const
-    {
-        return port_in_range(port) ? fluency_[port] : kDefaultFluency;
-    }
-    // False for a level outside 1..7 or a port above 500.
-    bool AdjustFluency(std::uint32_t port, std::int32_t level);
-    void ResetFluency(std::uint32_t port);
+    void SetLastError(std::uint32_t port, std::uint32_t code) { contexts_[port]->SetLastError(code); }
 
     void AddDisplayDevice(const char* driver_name, const char* description);
     std::uint32_t DisplayDeviceCount() const { return static_cast<std::uint32_t>(devices_.size()); }
 
     // The port's callback table, or null before any callback setter ran.
-    CPortCallbacks* Callbacks(std::uint32_t port) const { return callbacks_[port].get(); }
-    // Made on first use by the callback setters; it lives until unload.
-    CPortCallbacks& MakeCallbacks(std::uint32_t port);
+    CPortCallbacks* Callbacks(std::uint32_t port) const { return contexts_[port]->Callbacks(); }
+    CPortCallbacks& MakeCallbacks(std::uint32_t port) { return contexts_[port]->MakeCallbacks(); }
 
-    // The port's three message records, made zeroed (disabled) among its
-    // objects; false when one could not be made. They stay until unload.
+    // False for a port above 500 or a record that could not be made.
     bool MakeMessageRecords(std::uint32_t port);
-    // Undoes MakeMessageRecords when the rest of the port's objects failed.
     void ReleaseMessageRecords(std::uint32_t port);
     // 1 when stored, 0 for a port above 500, a bad kind or missing records.
     int SetPortMessage(std::uint32_t port, std::uint32_t kind, HWND window, std::uint32_t message);
@@ -120,21 +105,14 @@ class CTQPLAY_MANAGE
     const std::shared_ptr<CVideoTimerPool>& TimerPool() const { return timer_pool_; }
 
   private:
-    std::uint32_t pic_quality_[kPortCount] = {};
-    std::uint32_t stream_open_mode_[kPortCount] = {};
-    std::uint32_t last_error_[kPortCount] = {};
-    static constexpr std::uint32_t kDefaultFluency = 4;
-    std::uint32_t fluency_[kPortCount];
+    PlayGraphPool& graph_pool_;
     std::uint32_t caps_ = 0;
     std::vector<DisplayDeviceRecord> devices_;
     std::uint32_t draw_hook_flag_ = 0;
     PortStateTable states_;
-    std::unique_ptr<CPortCallbacks> callbacks_[kPortCount];
-    // Read and written under the state lock: setters run on the caller's
-    // thread while engine threads post.
-    std::unique_ptr<PortMessage> messages_[kPortCount][PORT_MSG_KIND_COUNT];
     CriticalSection port_locks_[kPortCount];
     CriticalSection state_lock_;
+    std::unique_ptr<PortContext> contexts_[kPortCount];
     std::shared_ptr<CVideoTimerPool> timer_pool_;
 
     std::unique_ptr<CPortSource> sources_[kPortCount];

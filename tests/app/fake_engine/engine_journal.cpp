@@ -6,13 +6,22 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 std::mutex g_lock;
 std::string g_journal;
 std::map<std::string, std::uint32_t> g_results;
+std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> g_port_results;
+std::set<std::uint32_t> g_open_ports;
+std::vector<std::uint8_t> g_ref_blob;
+std::uint32_t g_picture_width = 0, g_picture_height = 0;
+PlayDecCallBack g_decode = nullptr;
+void* g_decode_user = nullptr;
 
 struct PortCallbacks
 {
@@ -20,20 +29,64 @@ struct PortCallbacks
     void* file_end_user = nullptr;
     PlayFileRefCallBackEx file_ref = nullptr;
     void* file_ref_user = nullptr;
+    PlayGPSCallBack gps = nullptr;
+    void* gps_user = nullptr;
+    PlayVideoInfoCallBack video_info = nullptr;
+    void* video_info_user = nullptr;
 };
 std::map<std::uint32_t, PortCallbacks> g_callbacks;
 
-std::uint32_t Journal(const char* function, const char* format, ...)
+std::uint32_t JournalLine(const char* function, std::uint32_t port, bool by_port, const char* format,
+                          va_list args)
 {
-    char arguments[128];
-    va_list args;
-    va_start(args, format);
+    char arguments[600];
     std::vsnprintf(arguments, sizeof arguments, format, args);
-    va_end(args);
     std::lock_guard<std::mutex> hold(g_lock);
     g_journal += std::string(function) + "(" + arguments + ")\n";
+    if (by_port) {
+        const auto it = g_port_results.find({function, port});
+        if (it != g_port_results.end())
+            return it->second;
+    }
     const auto it = g_results.find(function);
     return it == g_results.end() ? 1 : it->second;
+}
+
+std::uint32_t Journal(const char* function, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::uint32_t result = JournalLine(function, 0, false, format, args);
+    va_end(args);
+    return result;
+}
+
+// A call whose result may be scripted for its port.
+std::uint32_t JournalPort(const char* function, std::uint32_t port, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::uint32_t result = JournalLine(function, port, true, format, args);
+    va_end(args);
+    return result;
+}
+
+PortCallbacks CallbacksOf(std::uint32_t port)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_callbacks[port];
+}
+
+// The first 64 bytes of a blob in hex, enough to tell blobs apart.
+std::string Hex(const std::uint8_t* bytes, std::uint32_t length)
+{
+    std::string text;
+    char pair[3];
+    for (std::uint32_t i = 0; bytes && i < length && i < 64; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        text += pair;
+    }
+    return text;
 }
 
 } // namespace
@@ -59,11 +112,7 @@ PLAY_API void __stdcall FAKE_SetResult(const char* function, std::uint32_t resul
 
 PLAY_API std::uint32_t __stdcall FAKE_FireFileEnd(std::uint32_t port)
 {
-    PortCallbacks c;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        c = g_callbacks[port];
-    }
+    const PortCallbacks c = CallbacksOf(port);
     if (!c.file_end)
         return 0;
     c.file_end(port, c.file_end_user);
@@ -72,11 +121,7 @@ PLAY_API std::uint32_t __stdcall FAKE_FireFileEnd(std::uint32_t port)
 
 PLAY_API std::uint32_t __stdcall FAKE_FireFileRef(std::uint32_t port, std::uint32_t ready)
 {
-    PortCallbacks c;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        c = g_callbacks[port];
-    }
+    const PortCallbacks c = CallbacksOf(port);
     if (!c.file_ref)
         return 0;
     c.file_ref(port, c.file_ref_user, ready);
@@ -113,7 +158,8 @@ PLAY_API std::uint32_t __stdcall PLAY_PlayIFrame(std::uint32_t port, std::uint32
     return Journal("PLAY_PlayIFrame", "%u,%u,%u", port, on, reserved);
 }
 
-PLAY_API std::uint32_t __stdcall PLAY_PlayBackIFrame(std::uint32_t port, std::uint32_t on, std::uint32_t reserved)
+PLAY_API std::uint32_t __stdcall PLAY_PlayBackIFrame(std::uint32_t port, std::uint32_t on,
+                                                     std::uint32_t reserved)
 {
     return Journal("PLAY_PlayBackIFrame", "%u,%u,%u", port, on, reserved);
 }
@@ -123,7 +169,8 @@ PLAY_API std::uint32_t __stdcall PLAY_ResetBuffer(std::uint32_t port, std::uint3
     return Journal("PLAY_ResetBuffer", "%u,%u", port, type);
 }
 
-PLAY_API std::uint32_t __stdcall PLAY_SetFileEndCallBack(std::uint32_t port, PlayFileEndCallBack fn, void* user)
+PLAY_API std::uint32_t __stdcall PLAY_SetFileEndCallBack(std::uint32_t port, PlayFileEndCallBack fn,
+                                                         void* user)
 {
     const std::uint32_t result = Journal("PLAY_SetFileEndCallBack", "%u", port);
     std::lock_guard<std::mutex> hold(g_lock);
@@ -139,5 +186,300 @@ PLAY_API std::uint32_t __stdcall PLAY_SetFileRefCallBackEx(std::uint32_t port, P
     std::lock_guard<std::mutex> hold(g_lock);
     g_callbacks[port].file_ref = fn;
     g_callbacks[port].file_ref_user = user;
+    return result;
+}
+
+PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t port, std::uint32_t result)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_port_results[{function, port}] = result;
+}
+
+PLAY_API void __stdcall FAKE_Reset()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_results.clear();
+    g_port_results.clear();
+    g_open_ports.clear();
+    g_callbacks.clear();
+    g_ref_blob.clear();
+    g_picture_width = g_picture_height = 0;
+    g_decode = nullptr;
+    g_decode_user = nullptr;
+}
+
+PLAY_API void __stdcall FAKE_SetRefBlob(const std::uint8_t* blob, std::uint32_t length)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_ref_blob.assign(blob, blob + length);
+}
+
+PLAY_API void __stdcall FAKE_SetPictureSize(std::uint32_t width, std::uint32_t height)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_picture_width = width;
+    g_picture_height = height;
+}
+
+PLAY_API std::uint32_t __stdcall FAKE_FireGps(std::uint32_t port, const std::uint8_t* payload,
+                                              std::uint32_t length)
+{
+    const PortCallbacks c = CallbacksOf(port);
+    if (!c.gps)
+        return 0;
+    const PLAY_GPS_INFO info{12, length, 7};
+    c.gps(payload, &info, c.gps_user);
+    return 1;
+}
+
+PLAY_API std::uint32_t __stdcall FAKE_FireVideoInfo(std::uint32_t port)
+{
+    const PortCallbacks c = CallbacksOf(port);
+    if (!c.video_info)
+        return 0;
+    const PLAY_VIDEO_INFO info{704, 576, 25, 2026, 3, 4, 5, 6, 7, 0};
+    c.video_info(port, &info, c.video_info_user);
+    return 1;
+}
+
+PLAY_API std::uint32_t __stdcall FAKE_FireDecode(std::uint32_t count, std::uint32_t width,
+                                                 std::uint32_t height)
+{
+    PlayDecCallBack fn;
+    void* user;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        fn = g_decode;
+        user = g_decode_user;
+    }
+    if (!fn)
+        return 0;
+    std::vector<std::uint8_t> picture(width * height * 3 / 2);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        std::fill(picture.begin(), picture.end(), static_cast<std::uint8_t>(16 + n * 40));
+        const PLAY_FRAME_INFO info{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0,
+                                   PLAY_FRAME_YUV420, 25};
+        fn(50, picture.data(), static_cast<std::uint32_t>(picture.size()), &info, 0, user);
+    }
+    return count;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_OpenFile(std::uint32_t port, const char* path)
+{
+    std::uint32_t result = JournalPort("PLAY_OpenFile", port, "%u,%s", port, path);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (result && !g_open_ports.insert(port).second)
+        result = 0; // already opened, as the engine refuses it
+    if (!result) {
+        // The system's error of the failed open, scripted as "PLAY_OpenFile:LastError".
+        const auto it = g_port_results.find({"PLAY_OpenFile:LastError", port});
+        SetLastError(it == g_port_results.end() ? ERROR_ALREADY_EXISTS : it->second);
+    }
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_CloseFile(std::uint32_t port)
+{
+    const std::uint32_t result = JournalPort("PLAY_CloseFile", port, "%u", port);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_open_ports.erase(port);
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetLastError(std::uint32_t port)
+{
+    return JournalPort("PLAY_GetLastError", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetRefValue(std::uint32_t port, std::uint8_t* buffer,
+                                                  std::uint32_t* length)
+{
+    std::uint32_t result = JournalPort("PLAY_GetRefValue", port, "%u,%s", port, buffer ? "buffer" : "null");
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!length || g_ref_blob.empty())
+        return 0;
+    if (!buffer) {
+        *length = static_cast<std::uint32_t>(g_ref_blob.size());
+        return 0;
+    }
+    if (*length < g_ref_blob.size())
+        return 0;
+    std::memcpy(buffer, g_ref_blob.data(), g_ref_blob.size());
+    *length = static_cast<std::uint32_t>(g_ref_blob.size());
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetRefValue(std::uint32_t port, const std::uint8_t* blob,
+                                                  std::uint32_t length)
+{
+    return JournalPort("PLAY_SetRefValue", port, "%u,%u,%s", port, length, Hex(blob, length).c_str());
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetFileTime(std::uint32_t port)
+{
+    return JournalPort("PLAY_GetFileTime", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetPlayedTimeEx(std::uint32_t port)
+{
+    return JournalPort("PLAY_GetPlayedTimeEx", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetPlayedTimeEx(std::uint32_t port, std::uint32_t ms)
+{
+    return JournalPort("PLAY_SetPlayedTimeEx", port, "%u,%u", port, ms);
+}
+
+PLAY_API float __stdcall PLAY_GetPlayPos(std::uint32_t port)
+{
+    return static_cast<float>(JournalPort("PLAY_GetPlayPos", port, "%u", port)) / 1000.0f;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_QueryInfo(std::uint32_t port, std::uint32_t code, std::uint8_t* buffer,
+                                                std::int32_t buffer_length, std::uint32_t* returned_length)
+{
+    const std::uint32_t result = JournalPort("PLAY_QueryInfo", port, "%u,%u", port, code);
+    if (code != PLAY_QUERY_FILE_TIME_RANGE || !buffer || !returned_length)
+        return 0;
+    *returned_length = 72;
+    if (buffer_length < 72)
+        return 0;
+    const PLAY_TIME range[2] = {{7, 6, 5, 4, 2, 2026, 0, 0, -1}, {7, 16, 5, 4, 2, 2026, 0, 0, -1}};
+    std::memcpy(buffer, range, sizeof range);
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_Play(std::uint32_t port, HWND window)
+{
+    return JournalPort("PLAY_Play", port, "%u,%llx", port,
+                       static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_Stop(std::uint32_t port)
+{
+    return JournalPort("PLAY_Stop", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_Pause(std::uint32_t port, std::uint32_t pause)
+{
+    return JournalPort("PLAY_Pause", port, "%u,%u", port, pause);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_RefreshPlay(std::uint32_t port)
+{
+    return JournalPort("PLAY_RefreshPlay", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_RefreshPlayEx(std::uint32_t port, std::uint32_t region)
+{
+    return JournalPort("PLAY_RefreshPlayEx", port, "%u,%u", port, region);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_Synchronous(const std::uint32_t* ports, std::int32_t count)
+{
+    std::string list;
+    for (std::int32_t i = 0; ports && i < count; ++i)
+        list += (i ? "," : "") + std::to_string(ports[i]);
+    return Journal("PLAY_Synchronous", "%s", list.c_str());
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetVolume(std::uint32_t port, std::uint32_t volume)
+{
+    return JournalPort("PLAY_SetVolume", port, "%u,%u", port, volume);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_PlaySound(std::uint32_t port)
+{
+    return JournalPort("PLAY_PlaySound", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_StopSound()
+{
+    return Journal("PLAY_StopSound", "");
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_CatchPic(std::uint32_t port, const char* path)
+{
+    return JournalPort("PLAY_CatchPic", port, "%u,%s", port, path);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetPictureSize(std::uint32_t port, std::uint32_t* width,
+                                                     std::uint32_t* height)
+{
+    JournalPort("PLAY_GetPictureSize", port, "%u", port);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!width || !height || !g_picture_width)
+        return 0;
+    *width = g_picture_width;
+    *height = g_picture_height;
+    return 1;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetDisplayRegion(std::uint32_t port, std::uint32_t region,
+                                                       const RECT* source, HWND window, std::uint32_t enable)
+{
+    char rect[64] = "null";
+    if (source)
+        std::snprintf(rect, sizeof rect, "%ld,%ld,%ld,%ld", source->left, source->top, source->right,
+                      source->bottom);
+    return JournalPort("PLAY_SetDisplayRegion", port, "%u,%u,%s,%llx,%u", port, region, rect,
+                       static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)), enable);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetGPSCallBack(std::uint32_t port, PlayGPSCallBack fn, void* user)
+{
+    const std::uint32_t result = JournalPort("PLAY_SetGPSCallBack", port, "%u", port);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (result) {
+        g_callbacks[port].gps = fn;
+        g_callbacks[port].gps_user = user;
+    }
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetVideoInfoCallBack(std::uint32_t port, PlayVideoInfoCallBack fn,
+                                                           void* user)
+{
+    const std::uint32_t result = JournalPort("PLAY_SetVideoInfoCallBack", port, "%u", port);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_callbacks[port].video_info = fn;
+    g_callbacks[port].video_info_user = user;
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_PlayAllTime(const char* path, const std::uint8_t* blob,
+                                                  std::uint32_t blob_length, std::uint32_t begin_low,
+                                                  std::int32_t begin_high, std::uint32_t end_low,
+                                                  std::int32_t end_high, const void* flag, std::int32_t count,
+                                                  PlayDecCallBack fn, void* user)
+{
+    const std::uint32_t result = Journal("PLAY_PlayAllTime", "%s,%u,%u,%d,%u,%d,%d", path, blob_length,
+                                         begin_low, begin_high, end_low, end_high, count);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!blob || !flag)
+        return 0;
+    g_decode = fn;
+    g_decode_user = user;
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_OpenRenderAllWindow(PLAY_RENDER_ALL_PARAM* param)
+{
+    const std::uint32_t result = Journal("PLAY_OpenRenderAllWindow", "%u", param ? param->id : 0);
+    if (param && result)
+        param->output = param->id + 51;
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_RenderAllWindow(PLAY_RENDER_ALL_PARAM* param)
+{
+    return Journal("PLAY_RenderAllWindow", "%u", param ? param->id : 0);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_CloseRenderAllWindow(PLAY_RENDER_ALL_PARAM* param)
+{
+    const std::uint32_t result = Journal("PLAY_CloseRenderAllWindow", "%u", param ? param->id : 0);
+    if (param)
+        param->output = 0;
     return result;
 }

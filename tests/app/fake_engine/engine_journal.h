@@ -17,4 +17,23 @@ PLAY_API void __stdcall FAKE_SetResult(const char* function, std::uint32_t resul
 PLAY_API std::uint32_t __stdcall FAKE_FireFileEnd(std::uint32_t port);
 PLAY_API std::uint32_t __stdcall FAKE_FireFileRef(std::uint32_t port, std::uint32_t ready);
 
+// The result of the named function for one port, before the general one;
+// "PLAY_OpenFile:LastError" names the system error that a failed open leaves.
+PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t port, std::uint32_t result);
+// Forgets every scripted result, the open ports and the callbacks.
+PLAY_API void __stdcall FAKE_Reset();
+// The index blob that PLAY_GetRefValue hands out for every port.
+PLAY_API void __stdcall FAKE_SetRefBlob(const std::uint8_t* blob, std::uint32_t length);
+// The picture size that PLAY_GetPictureSize gives (0 x 0: unknown).
+PLAY_API void __stdcall FAKE_SetPictureSize(std::uint32_t width, std::uint32_t height);
+// Calls the GPS or video-info callback of a port with a payload of length
+// bytes (the GPS one) or a video info of the given date-time.
+PLAY_API std::uint32_t __stdcall FAKE_FireGps(std::uint32_t port, const std::uint8_t* payload,
+                                              std::uint32_t length);
+PLAY_API std::uint32_t __stdcall FAKE_FireVideoInfo(std::uint32_t port);
+// Hands count decoded width x height pictures to the decode callback that
+// the last PLAY_PlayAllTime took; the number handed.
+PLAY_API std::uint32_t __stdcall FAKE_FireDecode(std::uint32_t count, std::uint32_t width,
+                                                 std::uint32_t height);
+
 } // extern "C"

@@ -41,7 +41,8 @@ mkstream::Bytes Recording(const std::vector<decoder_test::Bytes>& pictures)
 
 } // namespace
 
-bool WriteDiskWithRecording(const std::string& h264_path, const std::string& image_path, std::string* error)
+bool WriteDiskWithRecording(const std::string& h264_path, const std::string& image_path, std::string* error,
+                            int channels)
 {
     const std::vector<decoder_test::Bytes> pictures =
         decoder_test::h264_access_units(decoder_test::read_file(h264_path));
@@ -49,10 +50,11 @@ bool WriteDiskWithRecording(const std::string& h264_path, const std::string& ima
         *error = "no pictures in " + h264_path;
         return false;
     }
-    return WriteDiskWithStream(Recording(pictures), image_path, error);
+    return WriteDiskWithStream(Recording(pictures), image_path, error, channels);
 }
 
-bool WriteDiskWithStream(const mkstream::Bytes& stream, const std::string& image_path, std::string* error)
+bool WriteDiskWithStream(const mkstream::Bytes& stream, const std::string& image_path, std::string* error,
+                         int channels)
 {
     const std::uint32_t cluster_bytes = kSectorsPerCluster * 512;
     const std::uint32_t sectors = static_cast<std::uint32_t>((stream.size() + 511) / 512);
@@ -63,19 +65,22 @@ bool WriteDiskWithStream(const mkstream::Bytes& stream, const std::string& image
     partition.start = kPartitionStart;
     partition.sectors = kPartitionSectors;
     partition.sec_pre_clus = kSectorsPerCluster;
-    mkdisk::RecordingSpec recording;
-    recording.first_cluster = kFirstCluster;
-    recording.clusters = static_cast<std::uint32_t>((stream.size() + cluster_bytes - 1) / cluster_bytes);
-    recording.channel = 0;
-    recording.start_time = kStart;
-    recording.seconds_per_cluster = 1;
-    recording.end_length =
-        static_cast<std::uint16_t>(sectors - (recording.clusters - 1) * kSectorsPerCluster);
-    recording.image = 2;
-    disk.recordings.push_back(recording);
+    const std::uint32_t clusters =
+        static_cast<std::uint32_t>((stream.size() + cluster_bytes - 1) / cluster_bytes);
+    for (int channel = 0; channel < channels; ++channel) {
+        mkdisk::RecordingSpec recording;
+        recording.first_cluster = kFirstCluster + static_cast<std::uint32_t>(channel) * clusters;
+        recording.clusters = clusters;
+        recording.channel = static_cast<unsigned>(channel);
+        recording.start_time = kStart;
+        recording.seconds_per_cluster = 1;
+        recording.end_length = static_cast<std::uint16_t>(sectors - (clusters - 1) * kSectorsPerCluster);
+        recording.image = 2;
+        disk.recordings.push_back(recording);
+    }
     partition.start_time1 = kStart;
-    partition.end_time1 = mkdisk::packed_later(kStart, recording.clusters);
-    partition.current_cluster = kFirstCluster + recording.clusters - 1;
+    partition.end_time1 = mkdisk::packed_later(kStart, clusters);
+    partition.current_cluster = kFirstCluster + static_cast<std::uint32_t>(channels) * clusters - 1;
     partition.index_synced_cluster = partition.current_cluster;
     disk.partitions.push_back(partition);
     if (!mkdisk::write_image(image_path, disk, error))
@@ -83,35 +88,44 @@ bool WriteDiskWithStream(const mkstream::Bytes& stream, const std::string& image
 
     mkdisk::Geometry geometry;
     mkdisk::compute_geometry(kPartitionSectors, kSectorsPerCluster, &geometry);
-    const std::uint64_t first_sector =
-        kPartitionStart + geometry.data_off + std::uint64_t(kFirstCluster) * kSectorsPerCluster;
     std::fstream image(image_path, std::ios::in | std::ios::out | std::ios::binary);
-    image.seekp(static_cast<std::streamoff>(first_sector * 512));
-    image.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+    for (int channel = 0; channel < channels; ++channel) {
+        const std::uint64_t first_cluster = kFirstCluster + std::uint64_t(channel) * clusters;
+        image.seekp(static_cast<std::streamoff>(
+            (kPartitionStart + geometry.data_off + first_cluster * kSectorsPerCluster) * 512));
+        image.write(reinterpret_cast<const char*>(stream.data()),
+                    static_cast<std::streamsize>(stream.size()));
+    }
     if (!image) {
-        *error = "cannot write the recording into " + image_path;
+        *error = "cannot write the recordings into " + image_path;
         return false;
     }
     return true;
 }
 
-bool PrepareDiskRecording(const std::string& h264_path, const std::string& image_path, std::string* path,
-                          std::string* error)
+bool PrepareDiskRecording(const std::string& h264_path, const std::string& image_path, std::string* paths,
+                          std::string* error, int channels)
 {
-    return WriteDiskWithRecording(h264_path, image_path, error) && FindDiskRecording(path, error);
+    return WriteDiskWithRecording(h264_path, image_path, error, channels) &&
+           FindDiskRecordings(paths, error, channels);
 }
 
-bool FindDiskRecording(std::string* path, std::string* error)
+bool FindDiskRecordings(std::string* paths, std::string* error, int channels)
 {
     PLAY_InitDisk();
     const std::uint32_t range[12] = {2013, 5, 17, 0, 0, 0, 2013, 5, 17, 23, 59, 59};
     std::uint32_t count = 0;
     storage::SearchFileInfo* found = nullptr;
-    if (PLAY_SearchFileStart(0, 0, range, &count, &found) < 0 || count != 1) {
+    // Channel 0 searches them all.
+    if (PLAY_SearchFileStart(0, 0, range, &count, &found) < 0 ||
+        count != static_cast<std::uint32_t>(channels)) {
         *error = "the search found " + std::to_string(count) + " recordings";
+        PLAY_SearchFileEnd();
         return false;
     }
-    *path = found[0].path;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (found[i].channel >= 1 && found[i].channel <= static_cast<std::uint32_t>(channels))
+            paths[found[i].channel - 1] = found[i].path;
     PLAY_SearchFileEnd();
     return true;
 }

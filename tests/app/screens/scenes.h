@@ -20,5 +20,7 @@ int PickersScene(Phases& phases);
 int PlaybackScene(Phases& phases, const char* image);
 // The video-window control's layouts, and the recording played into a pane.
 int GridScene(Phases& phases, const char* folder, const char* image);
+// The player's video grid dialog with its status line.
+int VideoGroupScene(Phases& phases);
 
 } // namespace screens

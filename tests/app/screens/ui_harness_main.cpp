@@ -1,6 +1,6 @@
 // The GUI harness: shows one scene of the class layer's windows and lets a
 // script outside Wine take a screenshot at each of its phases.
-//   kestrin_ui_harness buttons|caption|sliders|bars|lists|infobox|splash|pickers FOLDER
+//   kestrin_ui_harness buttons|caption|sliders|bars|lists|infobox|splash|pickers|videogroup FOLDER
 //   kestrin_ui_harness playback|grid FOLDER IMAGE
 // FOLDER receives <scene>-<n>.probes and waits for <scene>-<n>.shot.
 #include "scenes.h"
@@ -15,7 +15,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kestrin_ui_harness buttons|caption|sliders|bars|lists|infobox|splash|pickers|playback|grid FOLDER [IMAGE]\n");
+        std::fprintf(stderr, "usage: kestrin_ui_harness buttons|caption|sliders|bars|lists|infobox|splash|pickers|videogroup|playback|grid FOLDER [IMAGE]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -37,6 +37,8 @@ int main(int argc, char** argv)
         return screens::SplashScene(phases);
     if (std::strcmp(argv[1], "pickers") == 0)
         return screens::PickersScene(phases);
+    if (std::strcmp(argv[1], "videogroup") == 0)
+        return screens::VideoGroupScene(phases);
     if (std::strcmp(argv[1], "playback") == 0 && argc == 4)
         return screens::PlaybackScene(phases, argv[3]);
     if (std::strcmp(argv[1], "grid") == 0 && argc == 4)

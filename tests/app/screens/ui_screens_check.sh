@@ -52,6 +52,7 @@ run_scene lists
 run_scene infobox
 run_scene splash
 run_scene pickers
+run_scene videogroup
 run_scene playback "$work/playback-disk.img"
 run_scene grid "$work/grid-disk.img"
 rm -f "$work/playback-disk.img" "$work/grid-disk.img" "$work"/*.ppm

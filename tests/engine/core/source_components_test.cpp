@@ -205,7 +205,7 @@ TEST_F(LookupTest, PackedClockAgreesWithDateTime)
 }
 
 // A vehicle disk that counts its bring-ups and serves one in-memory file.
-class CountingDisk : public VehicleDiskSystem
+class CountingDisk : public VehicleDiskSystem, public ByteStreamFiles
 {
   public:
     std::atomic<int> bring_ups{0};
@@ -215,6 +215,7 @@ class CountingDisk : public VehicleDiskSystem
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // widen the race
         return true;
     }
+    ByteStreamFiles& Files() override { return *this; }
     void* Open(const char*) override { return &file_; }
     void Close(void*) override {}
     std::uint32_t Read(void*, void* buffer, std::uint32_t count) override

@@ -25,7 +25,7 @@ constexpr int32_t kNoPicture = 4;
 
 struct ThreadDecode
 {
-    engine::H264VideoDecoder* decoder;
+    media::H264VideoDecoder* decoder;
     int32_t result;
 };
 
@@ -46,7 +46,7 @@ class FaultTest : public testing::Test
     {
         decoder_test::g_picture_quality = 0;
         ASSERT_EQ(h264_.Open(), 0);
-        ASSERT_EQ(mpeg4_.Open(7, nullptr), 0);
+        ASSERT_EQ(mpeg4_.Open(&decoder_test::g_port_quality, nullptr), 0);
     }
     void TearDown() override
     {
@@ -61,8 +61,8 @@ class FaultTest : public testing::Test
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ostrel.dll"), name)))();
     }
 
-    engine::H264VideoDecoder h264_;
-    engine::Mpeg4Decoder mpeg4_;
+    media::H264VideoDecoder h264_;
+    media::Mpeg4Decoder mpeg4_;
 };
 
 TEST_F(FaultTest, ProcessorExceptionsInsideTheH264LibraryBecomeFailures)
@@ -160,7 +160,7 @@ TEST_F(FaultTest, UserDataFollowsItsSwitch)
     EXPECT_EQ(fake<int32_t>("fake_user_data_calls"), before + 2) << "no call while switched off";
     EXPECT_EQ(mpeg4_.UserDataOp(4, nullptr), -1);
     // Open switches it back on.
-    EXPECT_EQ(mpeg4_.Open(7, nullptr), 0);
+    EXPECT_EQ(mpeg4_.Open(&decoder_test::g_port_quality, nullptr), 0);
     EXPECT_EQ(mpeg4_.UserDataOp(3, nullptr), 0);
     EXPECT_EQ(fake<int32_t>("fake_user_data_calls"), before + 5);
 }

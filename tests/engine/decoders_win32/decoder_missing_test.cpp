@@ -21,11 +21,11 @@ std::string own_folder()
 TEST(MissingLibraries, OpenFailsEveryTimeAndLoadingIsNotRepeated)
 {
     ASSERT_NE(LoadLibraryA("Morvant.dll"), nullptr);
-    engine::H264VideoDecoder h264;
-    engine::Mpeg4Decoder mpeg4;
+    media::H264VideoDecoder h264;
+    media::Mpeg4Decoder mpeg4;
     uint8_t data[8] = {1, 2, 3, 4}, out[64] = {};
     EXPECT_EQ(h264.Open(), -1);
-    EXPECT_EQ(mpeg4.Open(0, nullptr), -1);
+    EXPECT_EQ(mpeg4.Open(nullptr, nullptr), -1);
     EXPECT_EQ(h264.Decode(data, 4, out, 0, 0), -1);
     EXPECT_EQ(mpeg4.Decode(data, 4, out, 0, 0), -1);
     EXPECT_EQ(mpeg4.UserDataOp(1, nullptr), -1);

@@ -41,8 +41,8 @@ TEST(Mpeg4Encoder, EncodedPicturesDecodeBackCloseToTheOriginal)
     ASSERT_EQ(encore(nullptr, kMpeg4EncoderCreate, &setup, nullptr), 0);
     ASSERT_NE(setup.handle, nullptr);
 
-    engine::Mpeg4Decoder decoder;
-    ASSERT_EQ(decoder.Open(0, nullptr), 0);
+    media::Mpeg4Decoder decoder;
+    ASSERT_EQ(decoder.Open(nullptr, nullptr), 0);
     const auto pictures = decoder_test::read_pictures(
         std::string(KESTRIN_DECODER_TEST_DATA) + "/cif_ip.m4v.yuv", kWidth, kHeight);
     Bytes bitstream(kMpeg4BitstreamCapacity), decoded(kPictureSize);

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/media/port_picture_quality.h"
+#include "engine/media/picture_quality_source.h"
 
 namespace decoder_test {
 extern uint32_t g_picture_quality;
+// Reads g_picture_quality.
+extern const media::PictureQualitySource& g_port_quality;
 } // namespace decoder_test

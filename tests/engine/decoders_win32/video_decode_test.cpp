@@ -25,7 +25,7 @@ const std::string kData = KESTRIN_DECODER_TEST_DATA;
 
 // Each unit decoded from its own buffer with only the 4 bytes of zeros after
 // it that the engine guarantees.
-int32_t DecodeUnit(engine::IDecode& decoder, const Bytes& unit, Bytes& picture)
+int32_t DecodeUnit(media::IDecode& decoder, const Bytes& unit, Bytes& picture)
 {
     Bytes framed(unit);
     framed.resize(unit.size() + kTailBytes, 0);
@@ -34,7 +34,7 @@ int32_t DecodeUnit(engine::IDecode& decoder, const Bytes& unit, Bytes& picture)
 
 struct ThreadDecode
 {
-    engine::H264VideoDecoder* decoder;
+    media::H264VideoDecoder* decoder;
     const Bytes* unit;
     Bytes* picture;
     int32_t result;
@@ -53,7 +53,7 @@ class DecoderTest : public testing::Test
   protected:
     static void SetUpTestSuite() { ASSERT_NE(LoadLibraryA("Morvant.dll"), nullptr); }
 
-    static void ExpectPictures(engine::IDecode& decoder, const std::vector<Bytes>& units,
+    static void ExpectPictures(media::IDecode& decoder, const std::vector<Bytes>& units,
                                const std::vector<Bytes>& expected)
     {
         ASSERT_EQ(units.size(), expected.size());
@@ -80,7 +80,7 @@ class DecoderTest : public testing::Test
     // Configured smaller than the stream: the size change comes first, with
     // nothing written; after the play graph's reset and new size the
     // pictures follow from the start.
-    static void ExpectSizeChangeFirst(engine::IDecode& decoder, const std::vector<Bytes>& units,
+    static void ExpectSizeChangeFirst(media::IDecode& decoder, const std::vector<Bytes>& units,
                                       const std::vector<Bytes>& expected)
     {
         decoder.SetSize(176, 144);
@@ -97,7 +97,7 @@ class DecoderTest : public testing::Test
 
 TEST_F(DecoderTest, H264PicturesMatchLibavcodec)
 {
-    engine::H264VideoDecoder decoder;
+    media::H264VideoDecoder decoder;
     ASSERT_EQ(decoder.Open(), 0);
     decoder.SetSize(kWidth, kHeight);
     ExpectPictures(decoder, H264Units(), Pictures("cif_ip.h264"));
@@ -106,7 +106,7 @@ TEST_F(DecoderTest, H264PicturesMatchLibavcodec)
 
 TEST_F(DecoderTest, H264SizeChangeIsReportedBeforeAnyPicture)
 {
-    engine::H264VideoDecoder decoder;
+    media::H264VideoDecoder decoder;
     ASSERT_EQ(decoder.Open(), 0);
     ExpectSizeChangeFirst(decoder, H264Units(), Pictures("cif_ip.h264"));
     decoder.Close();
@@ -114,7 +114,7 @@ TEST_F(DecoderTest, H264SizeChangeIsReportedBeforeAnyPicture)
 
 TEST_F(DecoderTest, Mpeg4PicturesMatchLibavcodec)
 {
-    engine::Mpeg4Decoder decoder;
+    media::Mpeg4Decoder decoder;
     ASSERT_EQ(decoder.Open(0, nullptr), 0);
     ExpectPictures(decoder, Mpeg4Units(), Pictures("cif_ip.m4v"));
     EXPECT_EQ(decoder.Close(), 0);
@@ -122,7 +122,7 @@ TEST_F(DecoderTest, Mpeg4PicturesMatchLibavcodec)
 
 TEST_F(DecoderTest, Mpeg4SizeChangeIsReportedBeforeAnyPicture)
 {
-    engine::Mpeg4Decoder decoder;
+    media::Mpeg4Decoder decoder;
     ASSERT_EQ(decoder.Open(0, nullptr), 0);
     ExpectSizeChangeFirst(decoder, Mpeg4Units(), Pictures("cif_ip.m4v"));
     decoder.Close();
@@ -132,7 +132,7 @@ TEST_F(DecoderTest, H264CorruptUnitFailsAndTheNextKeyFrameDecodes)
 {
     const auto units = H264Units();
     const auto expected = Pictures("cif_ip.h264");
-    engine::H264VideoDecoder decoder;
+    media::H264VideoDecoder decoder;
     ASSERT_EQ(decoder.Open(), 0);
     decoder.SetSize(kWidth, kHeight);
     Bytes picture(kPictureSize);
@@ -148,7 +148,7 @@ TEST_F(DecoderTest, H264CorruptUnitFailsAndTheNextKeyFrameDecodes)
 TEST_F(DecoderTest, H264SecondThreadIsRefusedUntilReset)
 {
     const auto units = H264Units();
-    engine::H264VideoDecoder decoder;
+    media::H264VideoDecoder decoder;
     ASSERT_EQ(decoder.Open(), 0);
     decoder.SetSize(kWidth, kHeight);
     Bytes picture(kPictureSize);
@@ -170,7 +170,7 @@ TEST_F(DecoderTest, H264SecondThreadIsRefusedUntilReset)
 TEST_F(DecoderTest, Mpeg4UserDataCarriesTheStreamText)
 {
     const auto units = Mpeg4Units();
-    engine::Mpeg4Decoder decoder;
+    media::Mpeg4Decoder decoder;
     ASSERT_EQ(decoder.Open(0, nullptr), 0);
     Bytes picture(kPictureSize);
     ASSERT_GT(DecodeUnit(decoder, units[0], picture), 0);
@@ -186,7 +186,7 @@ TEST_F(DecoderTest, Mpeg4UserDataCarriesTheStreamText)
 TEST_F(DecoderTest, Mpeg4CorruptUnitFails)
 {
     const auto units = Mpeg4Units();
-    engine::Mpeg4Decoder decoder;
+    media::Mpeg4Decoder decoder;
     ASSERT_EQ(decoder.Open(0, nullptr), 0);
     Bytes picture(kPictureSize);
     const Bytes truncated(units[0].begin(), units[0].begin() + 5);

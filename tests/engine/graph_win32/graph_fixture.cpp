@@ -140,7 +140,7 @@ engine::TqPlayGraph& GraphTest::OpenGraph(std::uint8_t no_render, std::uint32_t 
 {
     graph_ = engine::play_graph_pool().Get();
     engine::GraphOpenParams params;
-    params.port = kPort;
+    params.context = &engine::port_manager().Context(kPort);
     params.sink = &sink_;
     params.display_buffer_depth = depth;
     params.stream_mode = engine::kGraphFile;

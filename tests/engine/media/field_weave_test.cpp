@@ -16,8 +16,8 @@ TEST(FieldWeave, FieldsFillAlternateLinesOfEveryPlane)
         top.push_back(i);
         bottom.push_back(static_cast<uint8_t>(100 + i));
     }
-    engine::weave_field(top.data(), 4, 2, 0, frame.data());
-    engine::weave_field(bottom.data(), 4, 2, 1, frame.data());
+    media::weave_field(top.data(), 4, 2, 0, frame.data());
+    media::weave_field(bottom.data(), 4, 2, 1, frame.data());
     EXPECT_THAT(frame,
                 testing::ElementsAre(1, 2, 3, 4, 101, 102, 103, 104, 5, 6, 7, 8, 105, 106, 107, 108, // Y
                                      9, 10, 109, 110,                                                // U
@@ -27,7 +27,7 @@ TEST(FieldWeave, FieldsFillAlternateLinesOfEveryPlane)
 TEST(FieldWeave, WritesOnlyItsOwnParity)
 {
     std::vector<uint8_t> field(12, 9), frame(24, 0);
-    engine::weave_field(field.data(), 4, 2, 1, frame.data());
+    media::weave_field(field.data(), 4, 2, 1, frame.data());
     EXPECT_THAT(frame,
                 testing::ElementsAre(0, 0, 0, 0, 9, 9, 9, 9, 0, 0, 0, 0, 9, 9, 9, 9, 0, 0, 9, 9, 0, 0, 9, 9));
 }

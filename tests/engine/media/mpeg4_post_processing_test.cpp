@@ -7,7 +7,7 @@ namespace {
 struct PostProcessingCase
 {
     uint32_t quality;
-    engine::WindowExtent window;
+    media::WindowExtent window;
     int32_t width, height;
     int32_t flags;
 };
@@ -22,7 +22,7 @@ TEST(Mpeg4PostProcessing, QualityOrALargerWindowTurnsItOnUpTo704x576)
         {1, {false, 0, 0}, 800, 576, 6}, // only both sides above the limit turn it off
     };
     for (const auto& c : cases)
-        EXPECT_EQ(engine::mpeg4_post_processing_flags(c.quality, c.window, c.width, c.height), c.flags)
+        EXPECT_EQ(media::mpeg4_post_processing_flags(c.quality, c.window, c.width, c.height), c.flags)
             << c.quality << " " << c.window.width << "x" << c.window.height << " " << c.width << "x"
             << c.height;
 }

@@ -95,7 +95,7 @@ class PortOutputTest : public ::testing::Test
     std::unique_ptr<CPortOutput> MakeOutput()
     {
         renderers_.clear();
-        return std::make_unique<CPortOutput>(port_, [this] {
+        return std::make_unique<CPortOutput>(port_manager().Context(port_), [this] {
             auto renderer = std::make_unique<RecordingRenderer>();
             renderers_.push_back(renderer.get());
             return renderer;

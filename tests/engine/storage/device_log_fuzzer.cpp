@@ -8,14 +8,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    for (std::size_t at = 0; at + logns::kLogItemSize <= size; at += logns::kLogItemSize) {
-        char line[logns::kLogLineCapacity];
-        logns::FormatLogLine(logns::LogItem::FromBytes(data + at), line, sizeof line);
+    for (std::size_t at = 0; at + storage::kLogItemSize <= size; at += storage::kLogItemSize) {
+        char line[storage::kLogLineCapacity];
+        storage::FormatLogLine(storage::LogItem::FromBytes(data + at), line, sizeof line);
     }
     storage::testing::FakeStorageDisk disk;
-    disk.files[logns::kDeviceLogPath].assign(data, data + size);
+    disk.files[storage::kDeviceLogPath].assign(data, data + size);
     storage::testing::InstalledVehicleDisk installed(disk);
-    logns::CLogQuery query;
+    storage::CLogQuery query;
     // An end date the check refuses: no item matches, so nothing is traced.
     query.SetDateRange(2000, 1, 1, 2000, 1, 0);
     std::uint32_t count = 0;

@@ -77,17 +77,7 @@ class InstalledVehicleDisk : public engine::VehicleDiskSystem
     ~InstalledVehicleDisk() override;
 
     bool BringUp() override { return true; }
-    void* Open(const char* path) override { return files_.Open(path); }
-    void Close(void* file) override { files_.Close(file); }
-    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override
-    {
-        return files_.Read(file, buffer, count);
-    }
-    int Seek(void* file, std::int32_t offset, int origin) override
-    {
-        return files_.Seek(file, offset, origin);
-    }
-    std::int32_t Tell(void* file) override { return files_.Tell(file); }
+    engine::ByteStreamFiles& Files() override { return files_; }
 
   private:
     engine::ByteStreamFiles& files_;

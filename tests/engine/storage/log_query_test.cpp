@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace logns {
+namespace storage {
 namespace {
 
 using storage::testing::FakeStorageDisk;
@@ -224,4 +224,4 @@ TEST(LogQueryImageTest, TheDeviceLogAreaOfAnImageGivesTheLinesOfTheRange)
 }
 
 } // namespace
-} // namespace logns
+} // namespace storage

@@ -51,8 +51,8 @@ class TqVehicleDiskTest : public ::testing::Test
 
     riri::testing::TempImage image_;
     std::unique_ptr<riri::FileSystem> fs_;
-    TqVehicleDisk disk_;
-    VehicleDiskInstallation installed_;
+    storage::TqVehicleDisk disk_;
+    storage::VehicleDiskInstallation installed_;
 };
 
 TEST_F(TqVehicleDiskTest, TwoThreadsBringTheDiskUpOnceAndAWakeUpAgain)

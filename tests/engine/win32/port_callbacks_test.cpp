@@ -1,4 +1,4 @@
-#include "engine/core/port/port_callbacks.h"
+#include "engine/core/context/port_callbacks.h"
 #include "tests/engine/win32/morvant_library.h"
 
 #include <vector>

@@ -10,8 +10,7 @@
 
 namespace engine {
 
-enum CallbackKind : std::uint32_t
-{
+enum CallbackKind : std::uint32_t {
     CB_DECODE = 0,
     CB_DISPLAY = 1,
     CB_DRAW = 2,
@@ -27,7 +26,7 @@ enum CallbackKind : std::uint32_t
 
 class CPortCallbacks
 {
-public:
+  public:
     explicit CPortCallbacks(std::uint32_t port) : port_(port) {}
     CPortCallbacks(const CPortCallbacks&) = delete;
     CPortCallbacks& operator=(const CPortCallbacks&) = delete;
@@ -55,8 +54,8 @@ public:
     // Each firing reads the function once and calls that copy; 1 when a
     // function was called, 0 when there was none.
     int FireDecode(const std::uint8_t* data, std::uint32_t size, const PLAY_FRAME_INFO* info);
-    int FireDisplay(const std::uint8_t* picture, std::uint32_t size, std::uint32_t width, std::uint32_t height,
-                    std::uint32_t played_ms);
+    int FireDisplay(const std::uint8_t* picture, std::uint32_t size, std::uint32_t width,
+                    std::uint32_t height, std::uint32_t played_ms);
     int FireDraw(HDC dc);
     int FireAudio(const std::uint8_t* pcm, std::uint32_t size, std::uint32_t played_ms,
                   std::uint32_t bits_per_sample);
@@ -68,9 +67,8 @@ public:
     // Fires once when `remaining` has fallen to the threshold while armed.
     int FireSourceBufferIfLow(std::uint32_t remaining);
 
-private:
-    template <typename Fn>
-    struct Slot
+  private:
+    template <typename Fn> struct Slot
     {
         std::atomic<Fn> fn{nullptr};
         std::atomic<Fn> last_fired{nullptr};

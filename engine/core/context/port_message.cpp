@@ -1,4 +1,4 @@
-#include "engine/core/port/port_message.h"
+#include "engine/core/context/port_message.h"
 
 namespace engine {
 

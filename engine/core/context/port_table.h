@@ -16,17 +16,18 @@ constexpr std::uint32_t kFirstFreePort = 101;
 constexpr std::uint32_t PLAY_SDK_VERSION = 0x00031304;
 constexpr std::uint32_t PLAY_FILE_HEAD_LENGTH = 128;
 
-constexpr bool port_in_range(std::uint32_t port) { return port <= PLAY_MAX_PORT; }
-
-enum PortState : std::uint32_t
+constexpr bool port_in_range(std::uint32_t port)
 {
+    return port <= PLAY_MAX_PORT;
+}
+
+enum PortState : std::uint32_t {
     PORT_STATE_FREE = 0,
     PORT_STATE_OPEN = 1,
     PORT_STATE_RESERVED = 2,
 };
 
-enum PlayLastError : std::uint32_t
-{
+enum PlayLastError : std::uint32_t {
     PLAY_ERR_NONE = 0,
     PLAY_ERR_NO_OBJECT = 2,
     PLAY_ERR_ALLOC = 6,
@@ -37,18 +38,17 @@ enum PlayLastError : std::uint32_t
 // Port states; the caller holds the state lock.
 class PortStateTable
 {
-public:
+  public:
     bool get(std::uint32_t port, std::uint32_t* state) const;
     bool set(std::uint32_t port, std::uint32_t state);
     // Takes the first port of 101..500 that is free, marks it reserved.
     bool reserve_free_port(std::uint32_t* port);
 
-private:
+  private:
     std::array<std::uint32_t, kPortCount> states_{};
 };
 
-enum TimerType : std::uint32_t
-{
+enum TimerType : std::uint32_t {
     TIMER_TYPE_1 = 1,
     TIMER_TYPE_2 = 2,
 };
@@ -56,7 +56,7 @@ enum TimerType : std::uint32_t
 // At most 16 ports hold timer type 1; ports 0..15 start with it.
 class TimerTypeHolders
 {
-public:
+  public:
     static constexpr int kMaxHolders = 16;
 
     static std::uint32_t initial_type(std::uint32_t port) { return port < 16 ? TIMER_TYPE_1 : TIMER_TYPE_2; }
@@ -66,7 +66,7 @@ public:
     bool request(std::uint32_t* type, std::uint32_t asked);
     int holders() const { return holders_; }
 
-private:
+  private:
     int holders_ = kMaxHolders;
 };
 

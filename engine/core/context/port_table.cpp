@@ -1,4 +1,4 @@
-#include "engine/core/port/port_table.h"
+#include "engine/core/context/port_table.h"
 
 namespace engine {
 

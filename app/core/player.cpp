@@ -1,0 +1,325 @@
+#include "app/core/player.h"
+
+#include "app/core/ansi_text.h"
+#include "app/core/app_messages.h"
+#include "app/core/play_mode_command.h"
+#include "app/core/posted_block.h"
+#include "app/core/settings.h"
+#include "engine/core/api/play_api.h"
+#include "platform/scrivel/scrivel.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int kFrameBackMode = 1018;
+constexpr int kFrameForwardMode = 1019;
+
+bool IsFrameStepMode(int mode)
+{
+    return mode == kFrameBackMode || mode == kFrameForwardMode;
+}
+
+bool IsReverseMode(int mode)
+{
+    return mode >= 1047 && mode <= 1049;
+}
+
+} // namespace
+
+CPlayer::CPlayer(IPlayerListener* listener, HWND main_window)
+    : m_pListener(listener), m_mainWindow(main_window)
+{
+}
+
+CPlayer::~CPlayer()
+{
+    StopSyncThread();
+}
+
+void CPlayer::InstallFileCallbacks()
+{
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        PLAY_SetFileEndCallBack(Port(c), &CPlayer::OnPlayerFileEnd, this);
+        PLAY_SetFileRefCallBackEx(Port(c), &CPlayer::OnPlayerFileIndexDone, this);
+    }
+}
+
+void CPlayer::SetPaneWindow(int pane, HWND window)
+{
+    if (pane >= 0 && pane < kPlayerChannels)
+        m_paneWnd[pane] = window;
+}
+
+bool CPlayer::IsOpened(int channel) const
+{
+    return channel >= 0 && channel < kPlayerChannels && m_opened[channel];
+}
+
+bool CPlayer::AllIndexesReady() const
+{
+    return std::all_of(std::begin(m_indexReady), std::end(m_indexReady),
+                       [](int ready) { return ready != 0; });
+}
+
+void CPlayer::SetStatusText(const wchar_t* key)
+{
+    if (m_pGrid)
+        m_pGrid->SetStatusText(LoadText(key));
+}
+
+void CPlayer::PostPlayingFile(int channel, int started)
+{
+    if (m_paths[channel].IsEmpty())
+        return;
+    PostHeapBlock(m_mainWindow, WM_PLAYING_FILE, 0,
+                  std::unique_ptr<PlayingFileBlock>(new PlayingFileBlock{m_paths[channel], started}));
+}
+
+int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
+{
+    m_bModeReapplied = 0;
+    int result = 0;
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        m_opened[c] = 0;
+        m_indexReady[c] = 0;
+        m_paths[c] = paths[c];
+        if (m_paths[c].IsEmpty()) {
+            m_indexReady[c] = 1;
+            continue;
+        }
+        m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
+        const std::string path = WideToAnsi(m_paths[c]);
+        if (PLAY_OpenFile(Port(c), path.c_str())) {
+            m_opened[c] = 1;
+            result = 1;
+            continue;
+        }
+        // Read before any other call can change it: it tells why the open failed.
+        const DWORD system_error = GetLastError();
+        const std::uint32_t engine_error = PLAY_GetLastError(Port(c));
+        const std::uint32_t closed = PLAY_CloseFile(Port(c));
+        WriteLogA(3, "", "CPlayer::OpenFile",
+                  "PLAY_OpenFile failed:%s, %d, LastError:%d, PLAY_GetLastError:%d", path.c_str(),
+                  static_cast<int>(closed), static_cast<int>(system_error), static_cast<int>(engine_error));
+        if (system_error == ERROR_DEV_NOT_EXIST || system_error == ERROR_INVALID_HANDLE) {
+            PostMessageW(m_mainWindow, WM_DEVICE_STATE, 1, 0); // the vehicle disk is gone
+            return 0;
+        }
+        m_indexReady[c] = 1;
+    }
+    return result;
+}
+
+void CPlayer::Play(VideoWindowControl& control, int into_panes)
+{
+    const int count = GetLayoutWindowCount();
+    if (count != -1)
+        control.SetWindowCount(count);
+    for (int c = 0; c < kPlayerChannels; ++c)
+        if (m_opened[c] && PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, this))
+            break; // only this channel delivers GPS data
+
+    m_idleCount = kPlayerChannels;
+    bool first = true;
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        control.SetPaneButton(c, kPaneZoomButton, 0);
+        if (m_pGrid)
+            m_pGrid->ClearZoom(c);
+        m_playing[c] = 0;
+        if (!m_opened[c]) {
+            m_indexReady[c] = 1;
+            continue;
+        }
+        const int pane = GetChannelWindow(c);
+        if (pane < 0 || pane >= kPlayerChannels)
+            continue;
+        HWND window = into_panes ? control.GetPaneWindow(pane) : nullptr;
+        if (!PLAY_Play(Port(c), window)) {
+            WriteLogA(3, "", "CPlayer::Play", "PLAY_Play failed:%s", WideToAnsi(m_paths[c]).c_str());
+            PLAY_CloseFile(Port(c));
+            m_opened[c] = 0;
+            continue;
+        }
+        control.SetPaneIdle(pane, into_panes == 0);
+        m_playing[c] = 1;
+        if (control.GetPaneButton(pane, kPaneSoundButton) && control.GetSelectedPane() == pane) {
+            PLAY_PlaySound(Port(c));
+            ApplyVolume();
+        }
+        if (first)
+            SetStatusText(L"DefCreating");
+        first = false;
+        PostPlayingFile(c, 1);
+        --m_idleCount;
+        PLAY_SetVideoInfoCallBack(Port(c), &CPlayer::OnPlayerVideoInfo, this);
+        m_bRunning = 1;
+        ui::CriticalSectionLock hold(m_lock);
+        m_ports.push_back(Port(c));
+    }
+    if (m_bRunning && m_playMode == kNormalPlayMode)
+        StartSyncThread();
+    if (m_playMode == 1131 || m_playMode == 1041 || m_playMode == 1042 || m_playMode == 1043)
+        CPlayModeCommand::GetInstance()->Apply(m_playMode);
+    control.Repaint();
+}
+
+void CPlayer::CloseVideo(VideoWindowControl& control)
+{
+    StopSyncThread();
+    {
+        ui::CriticalSectionLock hold(m_lock);
+        m_ports.clear();
+    }
+    m_bRunning = 0;
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        if (m_opened[c]) {
+            if (m_playing[c])
+                PostPlayingFile(c, 0);
+            const std::uint32_t stopped = PLAY_Stop(Port(c));
+            const std::uint32_t closed = PLAY_CloseFile(Port(c));
+            if (!stopped || !closed)
+                WriteLogA(3, "", "CPlayer::CloseVideo", "Channel:%d PLAY_Stop or PLAY_CloseFile failed", c);
+        }
+        control.SetPaneIdle(c, true);
+        control.RefreshPane(c);
+        m_opened[c] = 0;
+        m_indexReady[c] = 1;
+        m_playing[c] = 0;
+    }
+    SetStatusText(L"");
+}
+
+void CPlayer::ClosePane(int channel)
+{
+    if (channel < 0 || channel >= kPlayerChannels)
+        return;
+    if (m_playing[channel])
+        PostPlayingFile(channel, 0);
+    {
+        ui::CriticalSectionLock hold(m_lock);
+        m_ports.erase(std::remove(m_ports.begin(), m_ports.end(), Port(channel)), m_ports.end());
+    }
+    PLAY_Stop(Port(channel));
+    PLAY_CloseFile(Port(channel));
+    // Only a pane that was playing becomes idle, so the count never passes 16.
+    if (m_playing[channel])
+        ++m_idleCount;
+    m_opened[channel] = 0;
+    m_indexReady[channel] = 1;
+    m_playing[channel] = 0;
+}
+
+void CPlayer::RestartPanes()
+{
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        const int pane = GetChannelWindow(c);
+        if (m_opened[c] && pane >= 0 && pane < kPlayerChannels)
+            PLAY_Play(Port(c), m_paneWnd[pane]);
+    }
+}
+
+void CPlayer::SetPlayMode(int mode)
+{
+    m_playMode = mode;
+    if (!m_bRunning)
+        return; // applies at the next start
+    const bool sync_was_off = m_bSyncOn == 0;
+    if (sync_was_off && mode != kFrameBackMode)
+        RestartPanes();
+    if (m_bFrameStep && !IsFrameStepMode(mode))
+        Pause(1);
+    if (mode == kNormalPlayMode) {
+        if (AllIndexesReady())
+            AlignPanes();
+        m_bFrameStep = 0;
+        if (sync_was_off)
+            JoinSyncThread(); // it ended by itself when the flag went off
+        m_bSyncOn = 1;
+        if (m_bRunning && sync_was_off)
+            StartSyncThread();
+        m_playMode = kNormalPlayMode;
+        return;
+    }
+    if (!IsFrameStepMode(mode))
+        AlignPanes();
+    CPlayModeCommand::GetInstance()->Apply(mode);
+    m_bReverse = IsReverseMode(mode) ? 1 : 0;
+    m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
+    m_bSyncOn = 0; // the synchronisation thread ends by itself
+}
+
+void CPlayer::Pause(int paused)
+{
+    m_bPaused = paused;
+    if (!paused && m_bFrameStep) {
+        m_bFrameStep = 0;
+        SetPlayMode(kNormalPlayMode);
+    }
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        PLAY_Pause(Port(c), static_cast<std::uint32_t>(paused));
+        PLAY_RefreshPlay(Port(c));
+    }
+    AlignPanes();
+}
+
+void CPlayer::ApplyVolume()
+{
+    if (m_volume == -1)
+        return;
+    for (int c = 0; c < kPlayerChannels; ++c)
+        PLAY_SetVolume(Port(c), static_cast<std::uint32_t>(m_volume) & 0xFFFF);
+}
+
+void CPlayer::StartSyncThread()
+{
+    if (m_hSyncThread) {
+        if (WaitForSingleObject(m_hSyncThread, 0) == WAIT_TIMEOUT)
+            return; // still keeping the channels in step
+        CloseHandle(m_hSyncThread);
+    }
+    m_hSyncThread = CreateThread(nullptr, 0, &CPlayer::Synchronous, this, 0, nullptr);
+}
+
+void CPlayer::JoinSyncThread()
+{
+    if (!m_hSyncThread)
+        return;
+    WaitForSingleObject(m_hSyncThread, INFINITE);
+    CloseHandle(m_hSyncThread);
+    m_hSyncThread = nullptr;
+}
+
+void CPlayer::StopSyncThread()
+{
+    if (!m_hSyncThread)
+        return;
+    m_bRunning = 0;
+    JoinSyncThread();
+    WriteLogA(0, "", "CPlayer::CloseVideo", "Synchronous thread ended");
+}
+
+DWORD WINAPI CPlayer::Synchronous(void* player)
+{
+    static_cast<CPlayer*>(player)->SynchronousLoop();
+    return 0;
+}
+
+void CPlayer::SynchronousLoop()
+{
+    WriteLogA(0, "", "CPlayer::SynchronousLoop", "start");
+    while (m_bRunning && m_bSyncOn) {
+        {
+            ui::CriticalSectionLock hold(m_lock);
+            if (!m_ports.empty())
+                PLAY_Synchronous(m_ports.data(), static_cast<std::int32_t>(m_ports.size()));
+        }
+        Sleep(10);
+    }
+    WriteLogA(0, "", "CPlayer::SynchronousLoop", "end");
+}
+
+} // namespace kestrin

@@ -1,0 +1,121 @@
+// The synchronised player: channel c of a section plays on engine port
+// 101 + c into the pane the layout gives it; a thread keeps the playing
+// channels in step at normal speed; modes, pauses and seeks apply to all
+// channels at once; each recording's key-frame index is kept in a ".tqi"
+// side file so that a second opening needs no index scan.
+#pragma once
+
+#include "app/core/player_listener.h"
+#include "app/core/video_window_control.h"
+#include "platform/ui/critical_section.h"
+#include "platform/ui/wide_string.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace kestrin {
+
+constexpr std::uint32_t PORT_CHANNEL_BASE = 101;
+constexpr int kPlayerChannels = 16;
+constexpr int kNormalPlayMode = 1023;
+
+// WM_PLAYING_FILE's block: a recording started (1) or stopped (0).
+struct PlayingFileBlock
+{
+    ui::WideString path;
+    int started;
+};
+
+class CPlayer
+{
+  public:
+    // main_window receives the player's posted messages.
+    CPlayer(IPlayerListener* listener, HWND main_window);
+    ~CPlayer();
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
+
+    // The file-end and file-index callbacks on ports 101..116, once.
+    void InstallFileCallbacks();
+    void SetGridView(PlayerGridView* grid) { m_pGrid = grid; }
+    void SetPaneWindow(int pane, HWND window);
+    void SetFromVehicleDisk(bool vehicle) { m_bFromVehicleDisk = vehicle; }
+
+    // 1 when at least one channel opened.
+    int OpenFile(const ui::WideString (&paths)[kPlayerChannels]);
+    // into_panes 1: pictures go to the panes' video areas; 0: no window.
+    void Play(VideoWindowControl& control, int into_panes);
+    void CloseVideo(VideoWindowControl& control);
+    void ClosePane(int channel);
+
+    void SetPlayMode(int mode);
+    void Pause(int paused);
+    void AlignPanes();
+    void QuickSearchPlay(float fraction);
+    // out_time may be null.
+    int SeekToPosition(int permille, SYSTEMTIME* out_time);
+    void SeekToSecond(std::uint32_t seconds);
+    int GetProgress(int* out_channel);
+
+    void OnFileIndexReady(std::uint32_t port);
+    // A channel 0..15, or -1 for every open channel.
+    void CatchPicture(int channel);
+
+    void SetVolume(int volume) { m_volume = volume; }
+    int Volume() const { return m_volume; }
+    void ApplyVolume();
+
+    bool IsOpened(int channel) const;
+    bool IsRunning() const { return m_bRunning != 0; }
+    int IdleCount() const { return m_idleCount; }
+    int PlayMode() const { return m_playMode; }
+
+  private:
+    static std::uint32_t Port(int channel) { return PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel); }
+    bool AllIndexesReady() const;
+    // The smallest file time of the opened channels; false when none is open.
+    bool ShortestFileTime(std::uint32_t* seconds) const;
+    void StartSyncThread();
+    void StopSyncThread();
+    void JoinSyncThread();
+    void RestartPanes();
+    void PostPlayingFile(int channel, int started);
+    void SetStatusText(const wchar_t* key);
+    ui::WideString SidePath(int channel) const;
+    bool LoadSideFile(int channel);
+    void StoreSideFile(int channel);
+    static DWORD WINAPI Synchronous(void* player);
+    void SynchronousLoop();
+
+    static void __stdcall OnPlayerFileEnd(std::uint32_t port, void* user);
+    static void __stdcall OnPlayerFileIndexDone(std::uint32_t port, void* user, std::uint32_t ready);
+    static void __stdcall OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_INFO* info, void* user);
+    static void __stdcall OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user);
+
+    HANDLE m_hSyncThread = nullptr;
+    std::vector<std::uint32_t> m_ports;
+    ui::CriticalSection m_lock;
+    int m_opened[kPlayerChannels] = {};
+    int m_indexReady[kPlayerChannels] = {};
+    int m_playing[kPlayerChannels] = {};
+    IPlayerListener* m_pListener;
+    HWND m_mainWindow;
+    PlayerGridView* m_pGrid = nullptr;
+    ui::WideString m_paths[kPlayerChannels];
+    HWND m_paneWnd[kPlayerChannels] = {};
+    int m_idleCount = kPlayerChannels;
+    std::atomic<int> m_bRunning{0};
+    std::atomic<int> m_bSyncOn{1};
+    int m_bReverse = 0;
+    int m_bModeReapplied = 0;
+    int m_bPaused = 0;
+    int m_bFrameStep = 0;
+    int m_playMode = kNormalPlayMode;
+    int m_bFromVehicleDisk = 0;
+    int m_volume = -1;
+};
+
+} // namespace kestrin

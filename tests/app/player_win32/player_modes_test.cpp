@@ -1,0 +1,128 @@
+// The player's modes and seeks against the journal engine: the
+// synchronisation thread at normal speed, fast modes, aligning and seeking.
+#include "app/core/app_messages.h"
+#include "engine_journal.h"
+#include "player_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace player_test;
+using kestrin::CPlayer;
+
+class PlayerModes : public ::testing::Test, public PlayerBench
+{
+  protected:
+    void SetUp() override
+    {
+        FAKE_Reset();
+        TakeJournal();
+        FAKE_SetResult("PLAY_GetFileTime", 600);
+        player.InstallFileCallbacks();
+        for (int pane = 0; pane < 16; ++pane)
+            player.SetPaneWindow(pane, RecordingControl::PaneWindow(pane));
+        ASSERT_EQ(player.OpenFile(paths), 1);
+        player.Play(control, 1);
+    }
+    void TearDown() override
+    {
+        player.CloseVideo(control);
+        main.Take();
+        FAKE_Reset();
+    }
+    void AllIndexesBuilt()
+    {
+        for (std::uint32_t port : {102u, 105u, 108u})
+            player.OnFileIndexReady(port);
+    }
+    // True once no PLAY_Synchronous came for 100 ms (within 5 s).
+    static bool SynchronisationStops()
+    {
+        for (int waited = 0; waited < 5000; waited += 100) {
+            TakeJournal();
+            Sleep(100);
+            if (Lines(TakeJournal(), "PLAY_Synchronous").empty())
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PlayerModes, NormalSpeedSynchronisesTheStartedPorts)
+{
+    const std::vector<std::string> calls = WaitForLines("PLAY_Synchronous", 5);
+    ASSERT_GE(calls.size(), 5u);
+    for (const std::string& call : calls)
+        EXPECT_EQ(call, "PLAY_Synchronous(102,105,108)");
+}
+
+TEST_F(PlayerModes, FastStopsTheThreadAndNormalSpeedAlignsAndRestartsIt)
+{
+    ASSERT_FALSE(WaitForLines("PLAY_Synchronous", 1).empty());
+    AllIndexesBuilt();
+    TakeJournal();
+    player.SetPlayMode(1041);
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_Fast").size(), 32u); // two passes over 101..116
+    EXPECT_TRUE(SynchronisationStops());
+
+    FAKE_SetResult("PLAY_GetPlayedTimeEx", 0); // 102 has not played yet
+    FAKE_SetPortResult("PLAY_GetPlayedTimeEx", 105, 42000);
+    player.SetPlayMode(1023);
+    const std::string journal = TakeJournal();
+    const std::vector<std::string> aligned = Lines(journal, "PLAY_SetPlayedTimeEx");
+    ASSERT_EQ(aligned.size(), 16u);
+    EXPECT_EQ(aligned[0], "PLAY_SetPlayedTimeEx(101,42000)");
+    EXPECT_EQ(aligned[15], "PLAY_SetPlayedTimeEx(116,42000)");
+    // The replay of each started port into its pane comes first.
+    EXPECT_LT(journal.find("PLAY_Play(102,1001)"), journal.find("PLAY_SetPlayedTimeEx"));
+    EXPECT_FALSE(WaitForLines("PLAY_Synchronous", 3).empty());
+}
+
+TEST_F(PlayerModes, FrameSteppingThenFastPausesFirst)
+{
+    AllIndexesBuilt();
+    player.SetPlayMode(1019);
+    TakeJournal();
+    player.SetPlayMode(1041);
+    const std::string journal = TakeJournal();
+    ASSERT_NE(journal.find("PLAY_Pause(116,1)"), std::string::npos);
+    EXPECT_LT(journal.find("PLAY_Pause(116,1)"), journal.find("PLAY_Fast(101)"));
+}
+
+TEST_F(PlayerModes, SeekingToAPermilleOfTheFirstChannel)
+{
+    AllIndexesBuilt();
+    TakeJournal();
+    SYSTEMTIME at{};
+    ASSERT_EQ(player.SeekToPosition(500, &at), 1);
+    const std::vector<std::string> seeks = Lines(TakeJournal(), "PLAY_SetPlayedTimeEx");
+    ASSERT_EQ(seeks.size(), 3u);
+    EXPECT_EQ(seeks[0], "PLAY_SetPlayedTimeEx(102,300000)");
+    EXPECT_EQ(seeks[2], "PLAY_SetPlayedTimeEx(108,300000)");
+    // The file starts at 2026-03-04 05:06:07 in the journal engine.
+    EXPECT_EQ(at.wYear, 2026);
+    EXPECT_EQ(at.wHour, 5);
+    EXPECT_EQ(at.wMinute, 11);
+    EXPECT_EQ(at.wSecond, 7);
+
+    FAKE_SetPortResult("PLAY_GetFileTime", 108, 200); // shorter than the target
+    EXPECT_EQ(player.SeekToPosition(500, nullptr), 0);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetPlayedTimeEx").empty());
+}
+
+TEST_F(PlayerModes, SeeksWaitForTheIndexes)
+{
+    EXPECT_EQ(player.SeekToPosition(500, nullptr), 0);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetPlayedTimeEx").empty());
+}
+
+TEST_F(PlayerModes, ProgressOfTheFirstPlayingChannel)
+{
+    FAKE_SetPortResult("PLAY_GetPlayedTimeEx", 102, 150000);
+    int channel = -1;
+    EXPECT_EQ(player.GetProgress(&channel), 250);
+    EXPECT_EQ(channel, 1);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The synchronised player against the journal engine: which ports a section
+// opens, its index side files, closing panes, GPS fixes and snapshots.
+#include "app/core/app_messages.h"
+#include "app/core/language.h"
+#include "app/core/settings.h"
+#include "engine_journal.h"
+#include "player_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace player_test;
+using kestrin::CPlayer;
+
+class Player : public ::testing::Test, public PlayerBench
+{
+  protected:
+    void SetUp() override
+    {
+        FAKE_Reset();
+        TakeJournal();
+        kestrin::SetCurrentLanguage(kestrin::kLanguageEnglish);
+        player.InstallFileCallbacks();
+    }
+    void TearDown() override
+    {
+        player.CloseVideo(control);
+        main.Take();
+        FAKE_Reset();
+        kestrin::SetCurrentLanguage(kestrin::kLanguageChinese);
+    }
+    std::wstring SideFile(int channel) const
+    {
+        return scratch.File((L"ch" + std::to_wstring(channel + 1) + L"_drive.tqi").c_str());
+    }
+    // The index callback of a port, and the main window passing it on.
+    void IndexBuilt(std::uint32_t port)
+    {
+        ASSERT_EQ(FAKE_FireFileRef(port, 1), 1u);
+        for (const MSG& msg : main.Take())
+            if (msg.message == kestrin::WM_FILE_INDEX_READY && msg.lParam == 1)
+                player.OnFileIndexReady(static_cast<std::uint32_t>(msg.wParam));
+    }
+};
+
+TEST_F(Player, ASectionOpensItsChannelsPortsAndCountsTheOthersReady)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    const std::string opened = TakeJournal();
+    const std::vector<std::string> opens = Lines(opened, "PLAY_OpenFile");
+    ASSERT_EQ(opens.size(), 3u);
+    EXPECT_EQ(opens[0].substr(0, 18), "PLAY_OpenFile(102,");
+    EXPECT_EQ(opens[1].substr(0, 18), "PLAY_OpenFile(105,");
+    EXPECT_EQ(opens[2].substr(0, 18), "PLAY_OpenFile(108,");
+    EXPECT_TRUE(Lines(opened, "PLAY_SetRefValue").empty()); // no side files yet
+
+    player.SetPlayMode(1041); // not applied before the start, and keeps the thread off
+    player.Play(control, 1);
+    const std::vector<std::string> plays = Lines(TakeJournal(), "PLAY_Play");
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0], "PLAY_Play(102,1001)"); // into pane 1's video window
+    EXPECT_EQ(player.IdleCount(), 13);
+
+    // The 13 empty channels count as ready: the status clears with the third.
+    IndexBuilt(102);
+    IndexBuilt(105);
+    EXPECT_NE(grid.status.back(), L"");
+    IndexBuilt(108);
+    EXPECT_EQ(grid.status.back(), L"");
+}
+
+TEST_F(Player, TheIndexGoesToASideFileAndComesBackBeforeTheNextOpening)
+{
+    const std::vector<unsigned char> blob = IndexBlob(0x40);
+    FAKE_SetRefBlob(blob.data(), static_cast<std::uint32_t>(blob.size()));
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    IndexBuilt(102);
+    EXPECT_EQ(ReadFileBytes(SideFile(1)), blob);
+
+    player.CloseVideo(control);
+    TakeJournal();
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    const std::string journal = TakeJournal();
+    const std::string set = "PLAY_SetRefValue(102,40," + Hex(blob) + ")";
+    const std::size_t set_at = journal.find(set);
+    ASSERT_NE(set_at, std::string::npos) << journal;
+    EXPECT_LT(set_at, journal.find("PLAY_OpenFile(102,"));
+    EXPECT_EQ(Lines(journal, "PLAY_SetRefValue").size(), 1u);
+}
+
+TEST_F(Player, ASideFileThatIsNoIndexIsIgnoredAndRewritten)
+{
+    WriteFileBytes(SideFile(4), std::vector<unsigned char>(30, 0x11));
+    WriteFileBytes(SideFile(7), std::vector<unsigned char>(20, 0x22)); // a header without entries
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetRefValue").empty());
+
+    const std::vector<unsigned char> blob = IndexBlob(0x10);
+    FAKE_SetRefBlob(blob.data(), static_cast<std::uint32_t>(blob.size()));
+    player.Play(control, 1);
+    IndexBuilt(105);
+    EXPECT_EQ(ReadFileBytes(SideFile(4)), blob);
+}
+
+TEST_F(Player, AVehicleDiskNameThatLeavesTheIndexFolderGetsNoSideFile)
+{
+    player.SetFromVehicleDisk(true);
+    ui::WideString disk[16];
+    disk[0] = L"/mnt/idea0/2026-03-04/001/..\\..\\..\\evil.tqv";
+    const std::vector<unsigned char> blob = IndexBlob(0x20);
+    FAKE_SetRefBlob(blob.data(), static_cast<std::uint32_t>(blob.size()));
+    ASSERT_EQ(player.OpenFile(disk), 1);
+    player.Play(control, 1);
+    IndexBuilt(101);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_GetRefValue").empty());
+}
+
+TEST_F(Player, APaneBecomesIdleOnlyOnceAndOnlyWhenItPlayed)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    ASSERT_EQ(player.IdleCount(), 13);
+    player.ClosePane(1);
+    player.ClosePane(1); // a second file end of the same channel
+    player.ClosePane(0); // never played
+    player.ClosePane(16);
+    EXPECT_EQ(player.IdleCount(), 14);
+    player.ClosePane(4);
+    player.ClosePane(7);
+    EXPECT_EQ(player.IdleCount(), 16); // the next section may start
+}
+
+TEST_F(Player, AFileEndReachesTheListener)
+{
+    ASSERT_EQ(FAKE_FireFileEnd(105), 1u);
+    ASSERT_EQ(listener.ends.size(), 1u);
+    EXPECT_EQ(listener.ends[0], 105u);
+}
+
+TEST_F(Player, OnlyTheFirstChannelDeliversGpsFixesAndShortPayloadsAreZeroFilled)
+{
+    FAKE_SetPortResult("PLAY_SetGPSCallBack", 102, 0);
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    const std::vector<std::string> sets = Lines(TakeJournal(), "PLAY_SetGPSCallBack");
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[1], "PLAY_SetGPSCallBack(105)");
+
+    std::vector<unsigned char> payload(200, 0x5A);
+    ASSERT_EQ(FAKE_FireGps(105, payload.data(), 12), 1u);
+    ASSERT_EQ(listener.fixes.size(), 1u);
+    EXPECT_EQ(listener.fixes[0].bytes[11], 0x5A);
+    EXPECT_EQ(listener.fixes[0].bytes[12], 0);
+    EXPECT_EQ(listener.fixes[0].bytes[127], 0);
+
+    payload[8] = payload[9] = payload[10] = payload[11] = 0; // no latitude
+    FAKE_FireGps(105, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    EXPECT_EQ(listener.fixes.size(), 1u);
+}
+
+TEST_F(Player, PicturesOfShownFramesArePostedAsCopies)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    main.Take();
+    ASSERT_EQ(FAKE_FireVideoInfo(108), 1u);
+    const std::vector<MSG> posted = main.Take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, unsigned(kestrin::WM_VIDEO_TIME));
+    EXPECT_EQ(posted[0].wParam, 108u);
+}
+
+TEST_F(Player, SnapshotsNameTheChannelAndRecording)
+{
+    ASSERT_TRUE(kestrin::WriteConfigString(scratch.Path().c_str(), L"Path", L"picture_path"));
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    TakeJournal();
+    player.CatchPicture(-1);
+    kestrin::WriteConfigString(L"", L"Path", L"picture_path");
+    const std::vector<std::string> shots = Lines(TakeJournal(), "PLAY_CatchPic");
+    ASSERT_EQ(shots.size(), 3u);
+    std::string folder(scratch.Path().begin(), scratch.Path().end());
+    const std::string prefix = "PLAY_CatchPic(105," + folder + "\\CHN5_ch5_drive_";
+    EXPECT_EQ(shots[1].compare(0, prefix.size(), prefix), 0) << shots[1];
+    EXPECT_EQ(shots[1].substr(shots[1].size() - 5), ".BMP)");
+    EXPECT_EQ(shots[1].size(), prefix.size() + 14 + 5);
+}
+
+// Closes the first box titled "Information" that shows.
+void CALLBACK CloseInfoBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (HWND box = FindWindowW(L"#32770", L"Information"))
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(Player, ASnapshotWithoutAPictureFolderIsRefused)
+{
+    kestrin::WriteConfigString(L"", L"Path", L"picture_path");
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    TakeJournal();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseInfoBox);
+    player.CatchPicture(4);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_CatchPic").empty());
+}
+
+TEST_F(Player, ALostVehicleDiskStopsTheOpening)
+{
+    FAKE_SetPortResult("PLAY_OpenFile", 102, 0);
+    FAKE_SetPortResult("PLAY_OpenFile:LastError", 102, ERROR_FILE_NOT_FOUND); // skipped
+    FAKE_SetPortResult("PLAY_OpenFile", 105, 0);
+    FAKE_SetPortResult("PLAY_OpenFile:LastError", 105, ERROR_DEV_NOT_EXIST);
+    ASSERT_EQ(player.OpenFile(paths), 0);
+    const std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_OpenFile").size(), 2u); // 108 is left untouched
+    EXPECT_EQ(Lines(journal, "PLAY_CloseFile").size(), 2u);
+    int device_state = 0;
+    for (const MSG& msg : main.Take())
+        if (msg.message == kestrin::WM_DEVICE_STATE && msg.wParam == 1)
+            ++device_state;
+    EXPECT_EQ(device_state, 1);
+}
+
+} // namespace

@@ -55,12 +55,19 @@ std::vector<std::int32_t> Range(std::int32_t first, std::int32_t last)
 
 constexpr std::int32_t kFollowPoints = 50;
 
+// A fresh replay played one point after the other up to `last`.
+std::int32_t StepTo(FlagMarkers& markers, std::int32_t last)
+{
+    std::int32_t current = markers.Count() - 1;
+    for (std::int32_t num = 0; num <= last; ++num)
+        quillon::SetPlaybackParameter(markers, num, kFollowPoints, &current);
+    return current;
+}
+
 TEST(Playback, SteppingKeepsTheLastFiftyOneShownPoints)
 {
     FlagMarkers markers(100);
-    std::int32_t current = 99;
-    for (std::int32_t num = 0; num <= 60; ++num)
-        quillon::SetPlaybackParameter(markers, num, kFollowPoints, &current);
+    std::int32_t current = StepTo(markers, 60);
     EXPECT_EQ(markers.PlayedWithMarkers(), Range(10, 60));
     EXPECT_EQ(current, 100 - 60 - 2); // stepped on past the shown point
 }
@@ -68,9 +75,7 @@ TEST(Playback, SteppingKeepsTheLastFiftyOneShownPoints)
 TEST(Playback, JumpForwardDrawsOnlyTheWindow)
 {
     FlagMarkers markers(300);
-    std::int32_t current = 299;
-    for (std::int32_t num = 0; num <= 5; ++num)
-        quillon::SetPlaybackParameter(markers, num, kFollowPoints, &current);
+    std::int32_t current = StepTo(markers, 5);
     quillon::SetPlaybackParameter(markers, 200, kFollowPoints, &current);
     EXPECT_EQ(markers.PlayedWithMarkers(), Range(150, 200));
     EXPECT_EQ(markers.removed, 6);
@@ -79,9 +84,7 @@ TEST(Playback, JumpForwardDrawsOnlyTheWindow)
 TEST(Playback, JumpBackRemovesTheUnplayedMarkers)
 {
     FlagMarkers markers(300);
-    std::int32_t current = 299;
-    for (std::int32_t num = 0; num <= 100; ++num)
-        quillon::SetPlaybackParameter(markers, num, kFollowPoints, &current);
+    std::int32_t current = StepTo(markers, 100);
     quillon::SetPlaybackParameter(markers, 20, kFollowPoints, &current);
     EXPECT_EQ(markers.PlayedWithMarkers(), std::vector<std::int32_t>{20});
 }

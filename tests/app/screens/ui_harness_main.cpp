@@ -1,7 +1,7 @@
 // The GUI harness: shows one scene of the class layer's windows and lets a
 // script outside Wine take a screenshot at each of its phases.
-//   kestrin_ui_harness buttons|caption|sliders|bars|lists|infobox|splash|pickers|videogroup FOLDER
-//   kestrin_ui_harness playback|grid FOLDER IMAGE
+//   kestrin_ui_harness SCENE FOLDER [IMAGE]
+//   kestrin_ui_harness --list     the scenes, one a line, "image" after those that need one
 // FOLDER receives <scene>-<n>.probes and waits for <scene>-<n>.shot.
 #include "scenes.h"
 
@@ -12,37 +12,58 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+struct Scene
+{
+    const char* name;
+    bool needs_image;
+    int (*run)(screens::Phases& phases, const char* folder, const char* image);
+};
+
+const Scene kScenes[] = {
+    {"buttons", false, [](screens::Phases& p, const char*, const char*) { return screens::ButtonScene(p); }},
+    {"caption", false, [](screens::Phases& p, const char*, const char*) { return screens::CaptionScene(p); }},
+    {"sliders", false, [](screens::Phases& p, const char*, const char*) { return screens::SliderScene(p); }},
+    {"bars", false, [](screens::Phases& p, const char*, const char*) { return screens::BarScene(p); }},
+    {"lists", false, [](screens::Phases& p, const char*, const char*) { return screens::ListScene(p); }},
+    {"infobox", false, [](screens::Phases& p, const char*, const char*) { return screens::InfoBoxScene(p); }},
+    {"splash", false, [](screens::Phases& p, const char*, const char*) { return screens::SplashScene(p); }},
+    {"pickers", false, [](screens::Phases& p, const char*, const char*) { return screens::PickersScene(p); }},
+    {"videogroup", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::VideoGroupScene(p); }},
+    {"playback", true,
+     [](screens::Phases& p, const char*, const char* image) { return screens::PlaybackScene(p, image); }},
+    {"grid", true, [](screens::Phases& p, const char* folder, const char* image) {
+         return screens::GridScene(p, folder, image);
+     }},
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const Scene& scene : kScenes)
+            std::printf("%s%s\n", scene.name, scene.needs_image ? " image" : "");
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kestrin_ui_harness buttons|caption|sliders|bars|lists|infobox|splash|pickers|videogroup|playback|grid FOLDER [IMAGE]\n");
+        std::fprintf(stderr, "usage: kestrin_ui_harness SCENE FOLDER [IMAGE] | --list\n");
         return 2;
     }
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    screens::Phases phases(argv[2], argv[1]);
-    if (std::strcmp(argv[1], "buttons") == 0)
-        return screens::ButtonScene(phases);
-    if (std::strcmp(argv[1], "caption") == 0)
-        return screens::CaptionScene(phases);
-    if (std::strcmp(argv[1], "sliders") == 0)
-        return screens::SliderScene(phases);
-    if (std::strcmp(argv[1], "bars") == 0)
-        return screens::BarScene(phases);
-    if (std::strcmp(argv[1], "lists") == 0)
-        return screens::ListScene(phases);
-    if (std::strcmp(argv[1], "infobox") == 0)
-        return screens::InfoBoxScene(phases);
-    if (std::strcmp(argv[1], "splash") == 0)
-        return screens::SplashScene(phases);
-    if (std::strcmp(argv[1], "pickers") == 0)
-        return screens::PickersScene(phases);
-    if (std::strcmp(argv[1], "videogroup") == 0)
-        return screens::VideoGroupScene(phases);
-    if (std::strcmp(argv[1], "playback") == 0 && argc == 4)
-        return screens::PlaybackScene(phases, argv[3]);
-    if (std::strcmp(argv[1], "grid") == 0 && argc == 4)
-        return screens::GridScene(phases, argv[2], argv[3]);
+    for (const Scene& scene : kScenes) {
+        if (std::strcmp(argv[1], scene.name) != 0)
+            continue;
+        if (scene.needs_image != (argc == 4)) {
+            std::fprintf(stderr, "scene %s %s an image\n", scene.name, scene.needs_image ? "needs" : "takes no");
+            return 2;
+        }
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        screens::Phases phases(argv[2], argv[1]);
+        return scene.run(phases, argv[2], scene.needs_image ? argv[3] : nullptr);
+    }
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
     return 2;
 }

@@ -44,16 +44,21 @@ run_scene() {
   python3 "$here/ui_screens.py" "$table" "$work" "$scene" "$n" || failed=1
 }
 
-run_scene buttons
-run_scene caption
-run_scene sliders
-run_scene bars
-run_scene lists
-run_scene infobox
-run_scene splash
-run_scene pickers
-run_scene videogroup
-run_scene playback "$work/playback-disk.img"
-run_scene grid "$work/grid-disk.img"
-rm -f "$work/playback-disk.img" "$work/grid-disk.img" "$work"/*.ppm
+# The harness names its scenes; a scene that needs one gets a disk image of
+# its own. A file, not a pipe: Wine's helper processes may hold a pipe open.
+"$kestrin_wine_loader" "$harness" --list >"$work/scenes.txt" 2>/dev/null
+mapfile -t scenes < <(tr -d '\r' <"$work/scenes.txt")
+if [ "${#scenes[@]}" -eq 0 ]; then
+  echo "the harness listed no scenes"
+  exit 1
+fi
+for line in "${scenes[@]}"; do
+  read -r scene needs <<<"$line"
+  if [ "$needs" = image ]; then
+    run_scene "$scene" "$work/$scene-disk.img"
+  else
+    run_scene "$scene"
+  fi
+done
+rm -f "$work"/*-disk.img "$work"/*.ppm
 exit $failed

@@ -23,7 +23,8 @@ SIZE DialogSize(UINT dialog)
 {
     SIZE size{0, 0};
     HINSTANCE module = ModuleInstance();
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(dialog), MAKEINTRESOURCEW(5)); // RT_DIALOG, as a wide name
+    // RT_DIALOG, as a wide name.
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(dialog), MAKEINTRESOURCEW(5));
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)

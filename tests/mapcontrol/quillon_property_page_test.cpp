@@ -1,6 +1,7 @@
 // The control's property page: the control names exactly the page class,
 // and a page object made by class id shows dialog 201 of the module as a
-// child of the frame's window, titled "General".
+// child of the frame's window, titled "General"; the properties verb shows
+// it in the system's modal frame, which the test closes from a timer.
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/control_host.h"
 
@@ -16,6 +17,58 @@ namespace {
 INT_PTR CALLBACK EmptyProc(HWND, UINT, WPARAM, LPARAM)
 {
     return FALSE;
+}
+
+// What the timer saw of the modal property frame that the verb opens.
+struct FrameWatch
+{
+    HWND frame = nullptr;
+    bool page_shown = false;
+    int ticks = 0;
+};
+FrameWatch g_watch;
+
+BOOL CALLBACK FindFrame(HWND window, LPARAM owner)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (window != reinterpret_cast<HWND>(owner) && IsWindowVisible(window) &&
+        std::wstring(name) == L"#32770") {
+        g_watch.frame = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    // The page is the dialog made from the control module's template.
+    const auto instance = reinterpret_cast<HMODULE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+    if (IsWindowVisible(window) && std::wstring(name) == L"#32770" &&
+        instance == GetModuleHandleW(L"Quillon.ocx"))
+        g_watch.page_shown = true;
+    return TRUE;
+}
+
+// Closes the frame once it is up; the watchdog ends a frame that ignores
+// Cancel, and the process when even that does not end the modal loop.
+void CALLBACK WatchFrame(HWND owner, UINT, UINT_PTR, DWORD)
+{
+    ++g_watch.ticks;
+    if (!g_watch.frame)
+        EnumThreadWindows(GetCurrentThreadId(), &FindFrame, reinterpret_cast<LPARAM>(owner));
+    if (g_watch.ticks > 300)
+        ExitProcess(3);
+    if (!g_watch.frame)
+        return;
+    if (g_watch.ticks > 100) {
+        PostMessageW(g_watch.frame, WM_CLOSE, 0, 0);
+        return;
+    }
+    EnumChildWindows(g_watch.frame, &FindVisibleDialog, 0);
+    PostMessageW(g_watch.frame, WM_COMMAND, IDCANCEL, 0);
 }
 
 ULONG References(IUnknown* object)
@@ -67,6 +120,25 @@ TEST(QuillonPropertyPages, TheControlNamesExactlyItsPageClass)
     CoTaskMemFree(pages.pElems);
     specify->Release();
     ui::EndControlHosting();
+}
+
+TEST_F(QuillonPropertyPageTest, ThePropertiesVerbShowsThePageInAFrame)
+{
+    IOleObject* control = nullptr;
+    ASSERT_EQ(CoCreateInstance(quillon::kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                               reinterpret_cast<void**>(&control)),
+              S_OK);
+    g_watch = FrameWatch{};
+    const UINT_PTR timer = SetTimer(parent_, 1, 50, &WatchFrame);
+    ASSERT_NE(timer, 0u);
+    const HRESULT hr = control->DoVerb(OLEIVERB_PROPERTIES, nullptr, nullptr, 0, parent_, nullptr);
+    KillTimer(parent_, timer);
+    control->Release();
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_NE(g_watch.frame, nullptr);
+    EXPECT_FALSE(IsWindow(g_watch.frame));
+    EXPECT_TRUE(g_watch.page_shown);
+    EXPECT_LE(g_watch.ticks, 100) << "the frame ignored Cancel";
 }
 
 TEST_F(QuillonPropertyPageTest, PageInfoHasTheCaptionAndTheDialogsSize)

@@ -45,7 +45,12 @@ const ModuleDescription& ThisModule()
         {&quillon::kClassId, quillon::kProgId, L"Quillon Control", quillon::kMiscStatus, IDB_QUILLON,
          &quillon::CQuillonCtrl::Create},
     };
-    static const ModuleDescription module{&quillon::kLibraryId, 1, 0, classes, 1};
+    // The map host page's template, registered as the control's property page.
+    static const PageClass pages[] = {
+        {&quillon::kPageClassId, quillon::kPageProgId, IDS_QUILLON_PPG, IDS_QUILLON_PPG_CAPTION,
+         IDD_PROPPAGE_QUILLON},
+    };
+    static const ModuleDescription module{&quillon::kLibraryId, 1, 0, classes, 1, pages, 1};
     return module;
 }
 

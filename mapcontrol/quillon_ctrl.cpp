@@ -31,6 +31,12 @@ CQuillonCtrl::~CQuillonCtrl()
         SetWindowLongPtrW(Window(), GWLP_USERDATA, 0);
 }
 
+com::PageList CQuillonCtrl::PropertyPages() const
+{
+    static const CLSID pages[] = {kPageClassId};
+    return {pages, 1};
+}
+
 HWND CQuillonCtrl::CreateControlWindow(HWND parent, const RECT& rect)
 {
     WNDCLASSW wc{};

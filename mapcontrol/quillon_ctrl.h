@@ -27,6 +27,7 @@ class CQuillonCtrl final : public com::Control
 
     HWND CreateControlWindow(HWND parent, const RECT& rect) override;
     IObjectSafety* ObjectSafety() override { return &safety_; }
+    com::PageList PropertyPages() const override;
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     int OnCreate(HWND hwnd);

@@ -15,7 +15,7 @@ const ModuleDescription& ThisModule()
              OLEMISC_CANTLINKINSIDE,
          0, &casement::VideoWindow::Create},
     };
-    static const ModuleDescription module{&casement::kLibraryId, 1, 0, classes, 1};
+    static const ModuleDescription module{&casement::kLibraryId, 1, 0, classes, 1, nullptr, 0};
     return module;
 }
 

@@ -9,7 +9,10 @@ namespace {
 class ClassFactory final : public UnknownObject<IClassFactory>
 {
   public:
-    explicit ClassFactory(const ControlClass& control_class) : class_(control_class) { LockModule(); }
+    ClassFactory(const void* object_class, CreateObject create) : class_(object_class), create_(create)
+    {
+        LockModule();
+    }
     ~ClassFactory() override { UnlockModule(); }
     bool Answers(REFIID iid) const override { return IsEqualIID(iid, IID_IClassFactory); }
 
@@ -20,14 +23,7 @@ class ClassFactory final : public UnknownObject<IClassFactory>
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        Control* control = class_.create();
-        if (!control)
-            return E_OUTOFMEMORY;
-        const HRESULT hr = control->Initialise(class_);
-        if (SUCCEEDED(hr))
-            control->QueryInterface(iid, object);
-        control->Release(); // the query's reference keeps it, or it goes now
-        return *object ? S_OK : (FAILED(hr) ? hr : E_NOINTERFACE);
+        return create_(class_, iid, object);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
     {
@@ -39,17 +35,36 @@ class ClassFactory final : public UnknownObject<IClassFactory>
     }
 
   private:
-    const ControlClass& class_;
+    const void* class_;
+    CreateObject create_;
 };
+
+HRESULT CreateControl(const void* object_class, REFIID iid, void** object)
+{
+    const auto& control_class = *static_cast<const ControlClass*>(object_class);
+    Control* control = control_class.create();
+    if (!control)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = control->Initialise(control_class);
+    if (SUCCEEDED(hr))
+        control->QueryInterface(iid, object);
+    control->Release(); // the query's reference keeps it, or it goes now
+    return *object ? S_OK : (FAILED(hr) ? hr : E_NOINTERFACE);
+}
 
 } // namespace
 
-HRESULT GetClassFactory(const ControlClass& control_class, REFIID iid, void** object)
+HRESULT MakeClassFactory(const void* object_class, CreateObject create, REFIID iid, void** object)
 {
-    auto* factory = new ClassFactory(control_class);
+    auto* factory = new ClassFactory(object_class, create);
     const HRESULT hr = factory->QueryInterface(iid, object);
     factory->Release();
     return hr;
+}
+
+HRESULT GetClassFactory(const ControlClass& control_class, REFIID iid, void** object)
+{
+    return MakeClassFactory(&control_class, &CreateControl, iid, object);
 }
 
 } // namespace com

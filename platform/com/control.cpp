@@ -14,6 +14,7 @@ Control::Control(const IID& dispatch_iid, const IID& events_iid, const Member* m
     in_place_.owner = this;
     ole_control_.owner = this;
     view_.owner = this;
+    pages_.owner = this;
     persist_stream_.owner = this;
     persist_bag_.owner = this;
     persist_memory_.owner = this;
@@ -79,6 +80,8 @@ HRESULT Control::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IPersistMemory*>(&persist_memory_);
     else if (IsEqualIID(iid, IID_IPersistStorage))
         *object = static_cast<IPersistStorage*>(&persist_storage_);
+    else if (IsEqualIID(iid, IID_ISpecifyPropertyPages) && PropertyPages().count)
+        *object = static_cast<ISpecifyPropertyPages*>(&pages_);
     else if (IsEqualIID(iid, IID_IObjectSafety))
         *object = ObjectSafety();
     if (!*object)

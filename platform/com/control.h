@@ -19,6 +19,13 @@ class Control;
 // One member of the dispatch interface: a method (INVOKE_FUNC) or one side
 // of a property. The arguments and the result have the types that the type
 // library declares.
+// The class ids of a control's property pages.
+struct PageList
+{
+    const CLSID* ids;
+    std::size_t count;
+};
+
 struct Member
 {
     DISPID id;
@@ -53,6 +60,9 @@ class Control
     virtual HWND CreateControlWindow(HWND parent, const RECT& rect) = 0;
     // Draws the control into a device context for a container without windows.
     virtual void DrawTo(HDC dc, const RECT& bounds) {}
+    // Shown by the properties verb; a control without pages answers no
+    // ISpecifyPropertyPages.
+    virtual PageList PropertyPages() const { return {nullptr, 0}; }
     // The safety options a control offers; null when it offers none.
     virtual IObjectSafety* ObjectSafety() { return nullptr; }
     // Told of every member call once it returned, with its converted
@@ -70,6 +80,7 @@ class Control
     friend struct InPlaceObjectPart;
     friend struct OleControlPart;
     friend struct ViewPart;
+    friend struct PropertyPagesPart;
     friend struct PersistStreamPart;
     friend struct PersistBagPart;
     friend struct PersistMemoryPart;
@@ -77,6 +88,8 @@ class Control
 
     HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* rect);
     void InPlaceDeactivate();
+    // The modal property frame over the control's pages.
+    HRESULT ShowPropertyPages(HWND parent);
     const Member* FindMember(DISPID id, INVOKEKIND kind) const;
 
     LONG refs_ = 1;
@@ -95,6 +108,7 @@ class Control
     InPlaceObjectPart in_place_;
     OleControlPart ole_control_;
     ViewPart view_;
+    PropertyPagesPart pages_;
     PersistStreamPart persist_stream_;
     PersistBagPart persist_bag_;
     PersistMemoryPart persist_memory_;

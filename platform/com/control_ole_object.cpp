@@ -73,6 +73,10 @@ HRESULT OleObjectPart::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND
             ShowWindow(owner->window_, SW_SHOW);
         return hr;
     }
+    case OLEIVERB_PROPERTIES:
+        if (!owner->PropertyPages().count)
+            return OLEOBJ_S_INVALIDVERB;
+        return owner->ShowPropertyPages(parent);
     case OLEIVERB_HIDE:
         if (owner->window_)
             ShowWindow(owner->window_, SW_HIDE);

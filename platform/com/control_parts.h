@@ -94,6 +94,11 @@ struct ViewPart final : TearOff<IViewObject2, Control>
     HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
 };
 
+struct PropertyPagesPart final : TearOff<ISpecifyPropertyPages, Control>
+{
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
+};
+
 struct PersistStreamPart final : TearOff<IPersistStreamInit, Control>
 {
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;

@@ -24,6 +24,17 @@ struct ControlClass
     Control* (*create)();
 };
 
+// A property page class: its dialog template shown inside a property frame.
+struct PageClass
+{
+    const CLSID* clsid;
+    const wchar_t* prog_id;
+    // String resources of the registered name and of the tab caption.
+    UINT name_string;
+    UINT caption_string;
+    UINT dialog;
+};
+
 // What a control DLL defines: its type library (embedded as resource
 // TYPELIB 1) and its classes.
 struct ModuleDescription
@@ -33,6 +44,8 @@ struct ModuleDescription
     WORD minor;
     const ControlClass* classes;
     std::size_t class_count;
+    const PageClass* pages;
+    std::size_t page_count;
 };
 const ModuleDescription& ThisModule();
 

@@ -1,6 +1,7 @@
 // The four exports of a control module and its entry point; every control
 // DLL builds this file with its own ThisModule().
 #include "platform/com/class_factory.h"
+#include "platform/com/property_page.h"
 #include "platform/com/registration.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
@@ -21,6 +22,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object)
     for (std::size_t i = 0; i < module.class_count; ++i)
         if (IsEqualCLSID(clsid, *module.classes[i].clsid))
             return com::GetClassFactory(module.classes[i], iid, object);
+    for (std::size_t i = 0; i < module.page_count; ++i)
+        if (IsEqualCLSID(clsid, *module.pages[i].clsid))
+            return com::GetPageFactory(module.pages[i], iid, object);
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 

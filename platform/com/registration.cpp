@@ -42,11 +42,11 @@ bool DeleteKey(const std::wstring& path)
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-bool UnregisterControlClass(const ControlClass& control_class)
+bool DeleteClassKeys(const CLSID& clsid, const wchar_t* prog_id)
 {
-    const bool class_key = DeleteKey(L"CLSID\\" + GuidText(*control_class.clsid));
-    const bool prog_id = DeleteKey(control_class.prog_id);
-    return class_key && prog_id;
+    const bool class_key = DeleteKey(L"CLSID\\" + GuidText(clsid));
+    const bool prog_id_key = DeleteKey(prog_id);
+    return class_key && prog_id_key;
 }
 
 bool RegisterControlClass(const ControlClass& control_class, const ModuleDescription& module, const wchar_t* path)
@@ -67,6 +67,25 @@ bool RegisterControlClass(const ControlClass& control_class, const ModuleDescrip
         ok = WriteKey(key + L"\\ToolboxBitmap32", std::wstring(path) + L", " +
                                                       std::to_wstring(control_class.toolbox_bitmap));
     return ok;
+}
+
+bool RegisterPageClass(const PageClass& page_class, const wchar_t* path)
+{
+    const std::wstring clsid = GuidText(*page_class.clsid);
+    const std::wstring key = L"CLSID\\" + clsid;
+    wchar_t name[256] = {};
+    LoadStringW(ModuleInstance(), page_class.name_string, name, 256);
+    return WriteKey(key, name) && WriteKey(key + L"\\InprocServer32", path, L"ThreadingModel", L"Apartment") &&
+           WriteKey(key + L"\\ProgID", page_class.prog_id) && WriteKey(page_class.prog_id, name) &&
+           WriteKey(std::wstring(page_class.prog_id) + L"\\CLSID", clsid);
+}
+
+void UnregisterClasses(const ModuleDescription& module, std::size_t classes, std::size_t pages)
+{
+    for (std::size_t i = 0; i < classes; ++i)
+        DeleteClassKeys(*module.classes[i].clsid, module.classes[i].prog_id);
+    for (std::size_t i = 0; i < pages; ++i)
+        DeleteClassKeys(*module.pages[i].clsid, module.pages[i].prog_id);
 }
 
 HRESULT UnregisterTypeLibrary()
@@ -101,8 +120,14 @@ HRESULT RegisterModule()
         return SELFREG_E_TYPELIB;
     for (std::size_t i = 0; i < module.class_count; ++i) {
         if (!RegisterControlClass(module.classes[i], module, path)) {
-            for (std::size_t j = 0; j <= i; ++j)
-                UnregisterControlClass(module.classes[j]);
+            UnregisterClasses(module, i + 1, 0);
+            UnregisterTypeLibrary();
+            return SELFREG_E_CLASS;
+        }
+    }
+    for (std::size_t i = 0; i < module.page_count; ++i) {
+        if (!RegisterPageClass(module.pages[i], path)) {
+            UnregisterClasses(module, module.class_count, i + 1);
             UnregisterTypeLibrary();
             return SELFREG_E_CLASS;
         }
@@ -117,7 +142,9 @@ HRESULT UnregisterModule()
     const ModuleDescription& module = ThisModule();
     bool removed = true;
     for (std::size_t i = 0; i < module.class_count; ++i)
-        removed = UnregisterControlClass(module.classes[i]) && removed;
+        removed = DeleteClassKeys(*module.classes[i].clsid, module.classes[i].prog_id) && removed;
+    for (std::size_t i = 0; i < module.page_count; ++i)
+        removed = DeleteClassKeys(*module.pages[i].clsid, module.pages[i].prog_id) && removed;
     return removed ? S_OK : SELFREG_E_CLASS;
 }
 

@@ -44,7 +44,7 @@ const ModuleDescription& ThisModule()
     static const ControlClass classes[] = {mapx::kMapClass,   mapx::kFeatureClass, mapx::kFieldsClass,
                                            mapx::kPointClass, mapx::kPointsClass,  mapx::kLayerInfoClass};
     static const ModuleDescription module{&mapx::kLibraryId, 5, 0, classes,
-                                          sizeof classes / sizeof classes[0]};
+                                          sizeof classes / sizeof classes[0], nullptr, 0};
     return module;
 }
 

@@ -1,6 +1,7 @@
 // Self-registration of Quillon.ocx: regsvr32 writes the class, ProgID and
-// type library keys and /u removes them; a type library that cannot be
-// registered fails with SELFREG_E_TYPELIB and leaves no class behind.
+// type library keys and those of the property page class, and /u removes
+// them; a type library that cannot be registered fails with
+// SELFREG_E_TYPELIB and leaves no class behind.
 #include <windows.h>
 
 #include <olectl.h>
@@ -15,6 +16,8 @@ namespace {
 constexpr wchar_t kClassKey[] = L"CLSID\\{F89ED266-5BFA-4A1C-81E8-3255918EEF0F}";
 constexpr wchar_t kLibraryKey[] = L"TypeLib\\{4A2FDAAF-F6D7-4E71-8762-017A18B09793}\\1.0";
 constexpr wchar_t kProgIdKey[] = L"QUILLON.QuillonCtrl.1";
+constexpr wchar_t kPageKey[] = L"CLSID\\{FF8AEA1C-6676-432B-A0EB-21B90BF7E4AA}";
+constexpr wchar_t kPageProgIdKey[] = L"QUILLON.QuillonPropPage.1";
 
 std::wstring OcxPath()
 {
@@ -81,6 +84,7 @@ TEST(QuillonRegistration, Regsvr32WritesTheKeysAndUnregisterRemovesThem)
     const std::wstring path = OcxPath();
     ASSERT_FALSE(path.empty());
     const std::wstring key = kClassKey;
+    const std::wstring page = kPageKey;
     ASSERT_EQ(Regsvr32(L"/s", path), 0);
     const Entry entries[] = {
         {key, nullptr, L"Quillon Control"},
@@ -93,6 +97,12 @@ TEST(QuillonRegistration, Regsvr32WritesTheKeysAndUnregisterRemovesThem)
         {key + L"\\ToolboxBitmap32", nullptr, path + L", 1"},
         {kProgIdKey + std::wstring(L"\\CLSID"), nullptr, L"{F89ED266-5BFA-4A1C-81E8-3255918EEF0F}"},
         {kLibraryKey, nullptr, L"Quillon ActiveX Control module"},
+        {page, nullptr, L"Quillon Property Page"},
+        {page + L"\\InprocServer32", nullptr, path},
+        {page + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
+        {page + L"\\ProgID", nullptr, L"QUILLON.QuillonPropPage.1"},
+        {kPageProgIdKey, nullptr, L"Quillon Property Page"},
+        {kPageProgIdKey + std::wstring(L"\\CLSID"), nullptr, L"{FF8AEA1C-6676-432B-A0EB-21B90BF7E4AA}"},
     };
     for (const Entry& entry : entries)
         EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, entry.key, entry.name), entry.value)
@@ -100,7 +110,7 @@ TEST(QuillonRegistration, Regsvr32WritesTheKeysAndUnregisterRemovesThem)
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, key + L"\\Control"));
 
     ASSERT_EQ(Regsvr32(L"/s /u", path), 0);
-    for (const wchar_t* gone : {kClassKey, kProgIdKey, kLibraryKey})
+    for (const wchar_t* gone : {kClassKey, kProgIdKey, kLibraryKey, kPageKey, kPageProgIdKey})
         EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, gone)) << testing::PrintToString(gone);
 
     // Registered again for the tests that host it.
@@ -125,6 +135,7 @@ TEST(QuillonRegistration, ATypeLibraryThatCannotBeRegisteredRegistersNoClass)
     EXPECT_EQ(hr, SELFREG_E_TYPELIB);
     EXPECT_FALSE(KeyExists(root, kClassKey));
     EXPECT_FALSE(KeyExists(root, kProgIdKey));
+    EXPECT_FALSE(KeyExists(root, kPageKey));
     RegCloseKey(root);
     SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KestrinTest");
     EXPECT_EQ(register_server(), S_OK);

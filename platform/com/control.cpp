@@ -8,7 +8,7 @@ Control::Control(const IID& dispatch_iid, const IID& events_iid, const Member* m
       events_(static_cast<IUnknown*>(&dispatch_), &points_, events_iid)
 {
     dispatch_.owner = this;
-    class_info_part_.owner = this;
+    class_info_tear_off_.owner = this;
     points_.owner = this;
     ole_object_.owner = this;
     in_place_.owner = this;
@@ -61,7 +61,7 @@ HRESULT Control::QueryInterface(REFIID iid, void** object)
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, dispatch_iid_))
         *object = static_cast<IDispatch*>(&dispatch_);
     else if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2))
-        *object = static_cast<IProvideClassInfo2*>(&class_info_part_);
+        *object = static_cast<IProvideClassInfo2*>(&class_info_tear_off_);
     else if (IsEqualIID(iid, IID_IConnectionPointContainer))
         *object = static_cast<IConnectionPointContainer*>(&points_);
     else if (IsEqualIID(iid, IID_IOleObject))

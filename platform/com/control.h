@@ -7,7 +7,7 @@
 
 #include "platform/com/call_args.h"
 #include "platform/com/connection_point.h"
-#include "platform/com/control_parts.h"
+#include "platform/com/control_tear_offs.h"
 #include "platform/com/module.h"
 
 #include <cstddef>
@@ -73,18 +73,18 @@ class Control
     }
 
   private:
-    friend struct DispatchPart;
-    friend struct ClassInfoPart;
-    friend struct ConnectionPointContainerPart;
-    friend struct OleObjectPart;
-    friend struct InPlaceObjectPart;
-    friend struct OleControlPart;
-    friend struct ViewPart;
-    friend struct PropertyPagesPart;
-    friend struct PersistStreamPart;
-    friend struct PersistBagPart;
-    friend struct PersistMemoryPart;
-    friend struct PersistStoragePart;
+    friend struct DispatchTearOff;
+    friend struct ClassInfoTearOff;
+    friend struct ConnectionPointContainerTearOff;
+    friend struct OleObjectTearOff;
+    friend struct InPlaceObjectTearOff;
+    friend struct OleControlTearOff;
+    friend struct ViewTearOff;
+    friend struct PropertyPagesTearOff;
+    friend struct PersistStreamTearOff;
+    friend struct PersistBagTearOff;
+    friend struct PersistMemoryTearOff;
+    friend struct PersistStorageTearOff;
 
     HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* rect);
     void InPlaceDeactivate();
@@ -101,18 +101,18 @@ class Control
     ITypeInfo* dispatch_info_ = nullptr;
     ITypeInfo* class_info_ = nullptr;
 
-    DispatchPart dispatch_;
-    ClassInfoPart class_info_part_;
-    ConnectionPointContainerPart points_;
-    OleObjectPart ole_object_;
-    InPlaceObjectPart in_place_;
-    OleControlPart ole_control_;
-    ViewPart view_;
-    PropertyPagesPart pages_;
-    PersistStreamPart persist_stream_;
-    PersistBagPart persist_bag_;
-    PersistMemoryPart persist_memory_;
-    PersistStoragePart persist_storage_;
+    DispatchTearOff dispatch_;
+    ClassInfoTearOff class_info_tear_off_;
+    ConnectionPointContainerTearOff points_;
+    OleObjectTearOff ole_object_;
+    InPlaceObjectTearOff in_place_;
+    OleControlTearOff ole_control_;
+    ViewTearOff view_;
+    PropertyPagesTearOff pages_;
+    PersistStreamTearOff persist_stream_;
+    PersistBagTearOff persist_bag_;
+    PersistMemoryTearOff persist_memory_;
+    PersistStorageTearOff persist_storage_;
     ConnectionPoint events_;
 
     IOleClientSite* client_site_ = nullptr;

@@ -6,7 +6,7 @@
 
 namespace com {
 
-HRESULT DispatchPart::GetTypeInfoCount(UINT* count)
+HRESULT DispatchTearOff::GetTypeInfoCount(UINT* count)
 {
     if (!count)
         return E_POINTER;
@@ -14,7 +14,7 @@ HRESULT DispatchPart::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT DispatchPart::GetTypeInfo(UINT index, LCID, ITypeInfo** info)
+HRESULT DispatchTearOff::GetTypeInfo(UINT index, LCID, ITypeInfo** info)
 {
     if (!info)
         return E_POINTER;
@@ -26,15 +26,15 @@ HRESULT DispatchPart::GetTypeInfo(UINT index, LCID, ITypeInfo** info)
     return S_OK;
 }
 
-HRESULT DispatchPart::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+HRESULT DispatchTearOff::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
     if (!IsEqualIID(iid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
     return DispGetIDsOfNames(owner->dispatch_info_, names, count, ids);
 }
 
-HRESULT DispatchPart::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                             EXCEPINFO* exception, UINT* arg_error)
+HRESULT DispatchTearOff::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                EXCEPINFO* exception, UINT* arg_error)
 {
     if (!IsEqualIID(iid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
@@ -72,7 +72,7 @@ HRESULT DispatchPart::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS
     return S_OK;
 }
 
-HRESULT ClassInfoPart::GetClassInfo(ITypeInfo** info)
+HRESULT ClassInfoTearOff::GetClassInfo(ITypeInfo** info)
 {
     if (!info)
         return E_POINTER;
@@ -81,7 +81,7 @@ HRESULT ClassInfoPart::GetClassInfo(ITypeInfo** info)
     return S_OK;
 }
 
-HRESULT ClassInfoPart::GetGUID(DWORD kind, GUID* guid)
+HRESULT ClassInfoTearOff::GetGUID(DWORD kind, GUID* guid)
 {
     if (!guid)
         return E_POINTER;
@@ -93,14 +93,14 @@ HRESULT ClassInfoPart::GetGUID(DWORD kind, GUID* guid)
     return S_OK;
 }
 
-HRESULT ConnectionPointContainerPart::EnumConnectionPoints(IEnumConnectionPoints** points)
+HRESULT ConnectionPointContainerTearOff::EnumConnectionPoints(IEnumConnectionPoints** points)
 {
     if (points)
         *points = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT ConnectionPointContainerPart::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
+HRESULT ConnectionPointContainerTearOff::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
 {
     if (!point)
         return E_POINTER;

@@ -3,7 +3,7 @@
 
 namespace com {
 
-HRESULT InPlaceObjectPart::GetWindow(HWND* window)
+HRESULT InPlaceObjectTearOff::GetWindow(HWND* window)
 {
     if (!window)
         return E_POINTER;
@@ -11,23 +11,23 @@ HRESULT InPlaceObjectPart::GetWindow(HWND* window)
     return *window ? S_OK : E_FAIL;
 }
 
-HRESULT InPlaceObjectPart::ContextSensitiveHelp(BOOL)
+HRESULT InPlaceObjectTearOff::ContextSensitiveHelp(BOOL)
 {
     return E_NOTIMPL;
 }
 
-HRESULT InPlaceObjectPart::InPlaceDeactivate()
+HRESULT InPlaceObjectTearOff::InPlaceDeactivate()
 {
     owner->InPlaceDeactivate();
     return S_OK;
 }
 
-HRESULT InPlaceObjectPart::UIDeactivate()
+HRESULT InPlaceObjectTearOff::UIDeactivate()
 {
     return S_OK;
 }
 
-HRESULT InPlaceObjectPart::SetObjectRects(LPCRECT position, LPCRECT)
+HRESULT InPlaceObjectTearOff::SetObjectRects(LPCRECT position, LPCRECT)
 {
     if (!position)
         return E_POINTER;
@@ -37,12 +37,12 @@ HRESULT InPlaceObjectPart::SetObjectRects(LPCRECT position, LPCRECT)
     return S_OK;
 }
 
-HRESULT InPlaceObjectPart::ReactivateAndUndo()
+HRESULT InPlaceObjectTearOff::ReactivateAndUndo()
 {
     return INPLACE_E_NOTUNDOABLE;
 }
 
-HRESULT OleControlPart::GetControlInfo(CONTROLINFO* info)
+HRESULT OleControlTearOff::GetControlInfo(CONTROLINFO* info)
 {
     if (!info)
         return E_POINTER;
@@ -52,17 +52,17 @@ HRESULT OleControlPart::GetControlInfo(CONTROLINFO* info)
     return S_OK;
 }
 
-HRESULT OleControlPart::OnMnemonic(MSG*)
+HRESULT OleControlTearOff::OnMnemonic(MSG*)
 {
     return S_OK;
 }
 
-HRESULT OleControlPart::OnAmbientPropertyChange(DISPID)
+HRESULT OleControlTearOff::OnAmbientPropertyChange(DISPID)
 {
     return S_OK;
 }
 
-HRESULT OleControlPart::FreezeEvents(BOOL freeze)
+HRESULT OleControlTearOff::FreezeEvents(BOOL freeze)
 {
     owner->events_frozen_ += freeze ? 1 : -1;
     if (owner->events_frozen_ < 0)

@@ -4,7 +4,7 @@
 
 namespace com {
 
-HRESULT OleObjectPart::SetClientSite(IOleClientSite* site)
+HRESULT OleObjectTearOff::SetClientSite(IOleClientSite* site)
 {
     if (site)
         site->AddRef();
@@ -14,7 +14,7 @@ HRESULT OleObjectPart::SetClientSite(IOleClientSite* site)
     return S_OK;
 }
 
-HRESULT OleObjectPart::GetClientSite(IOleClientSite** site)
+HRESULT OleObjectTearOff::GetClientSite(IOleClientSite** site)
 {
     if (!site)
         return E_POINTER;
@@ -24,12 +24,12 @@ HRESULT OleObjectPart::GetClientSite(IOleClientSite** site)
     return S_OK;
 }
 
-HRESULT OleObjectPart::SetHostNames(LPCOLESTR, LPCOLESTR)
+HRESULT OleObjectTearOff::SetHostNames(LPCOLESTR, LPCOLESTR)
 {
     return S_OK;
 }
 
-HRESULT OleObjectPart::Close(DWORD)
+HRESULT OleObjectTearOff::Close(DWORD)
 {
     owner->InPlaceDeactivate();
     if (owner->advise_holder_)
@@ -37,31 +37,31 @@ HRESULT OleObjectPart::Close(DWORD)
     return S_OK;
 }
 
-HRESULT OleObjectPart::SetMoniker(DWORD, IMoniker*)
+HRESULT OleObjectTearOff::SetMoniker(DWORD, IMoniker*)
 {
     return E_NOTIMPL;
 }
 
-HRESULT OleObjectPart::GetMoniker(DWORD, DWORD, IMoniker** moniker)
+HRESULT OleObjectTearOff::GetMoniker(DWORD, DWORD, IMoniker** moniker)
 {
     if (moniker)
         *moniker = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT OleObjectPart::InitFromData(IDataObject*, BOOL, DWORD)
+HRESULT OleObjectTearOff::InitFromData(IDataObject*, BOOL, DWORD)
 {
     return E_NOTIMPL;
 }
 
-HRESULT OleObjectPart::GetClipboardData(DWORD, IDataObject** data)
+HRESULT OleObjectTearOff::GetClipboardData(DWORD, IDataObject** data)
 {
     if (data)
         *data = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT OleObjectPart::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent, LPCRECT rect)
+HRESULT OleObjectTearOff::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent, LPCRECT rect)
 {
     switch (verb) {
     case OLEIVERB_PRIMARY:
@@ -86,22 +86,22 @@ HRESULT OleObjectPart::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND
     }
 }
 
-HRESULT OleObjectPart::EnumVerbs(IEnumOLEVERB** verbs)
+HRESULT OleObjectTearOff::EnumVerbs(IEnumOLEVERB** verbs)
 {
     return OleRegEnumVerbs(*owner->class_->clsid, verbs);
 }
 
-HRESULT OleObjectPart::Update()
+HRESULT OleObjectTearOff::Update()
 {
     return S_OK;
 }
 
-HRESULT OleObjectPart::IsUpToDate()
+HRESULT OleObjectTearOff::IsUpToDate()
 {
     return S_OK;
 }
 
-HRESULT OleObjectPart::GetUserClassID(CLSID* clsid)
+HRESULT OleObjectTearOff::GetUserClassID(CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -109,12 +109,12 @@ HRESULT OleObjectPart::GetUserClassID(CLSID* clsid)
     return S_OK;
 }
 
-HRESULT OleObjectPart::GetUserType(DWORD form, LPOLESTR* name)
+HRESULT OleObjectTearOff::GetUserType(DWORD form, LPOLESTR* name)
 {
     return OleRegGetUserType(*owner->class_->clsid, form, name);
 }
 
-HRESULT OleObjectPart::SetExtent(DWORD aspect, SIZEL* size)
+HRESULT OleObjectTearOff::SetExtent(DWORD aspect, SIZEL* size)
 {
     if (!size)
         return E_POINTER;
@@ -124,7 +124,7 @@ HRESULT OleObjectPart::SetExtent(DWORD aspect, SIZEL* size)
     return S_OK;
 }
 
-HRESULT OleObjectPart::GetExtent(DWORD aspect, SIZEL* size)
+HRESULT OleObjectTearOff::GetExtent(DWORD aspect, SIZEL* size)
 {
     if (!size)
         return E_POINTER;
@@ -134,7 +134,7 @@ HRESULT OleObjectPart::GetExtent(DWORD aspect, SIZEL* size)
     return S_OK;
 }
 
-HRESULT OleObjectPart::Advise(IAdviseSink* sink, DWORD* cookie)
+HRESULT OleObjectTearOff::Advise(IAdviseSink* sink, DWORD* cookie)
 {
     if (!owner->advise_holder_) {
         const HRESULT hr = CreateOleAdviseHolder(&owner->advise_holder_);
@@ -144,14 +144,14 @@ HRESULT OleObjectPart::Advise(IAdviseSink* sink, DWORD* cookie)
     return owner->advise_holder_->Advise(sink, cookie);
 }
 
-HRESULT OleObjectPart::Unadvise(DWORD cookie)
+HRESULT OleObjectTearOff::Unadvise(DWORD cookie)
 {
     if (!owner->advise_holder_)
         return OLE_E_NOCONNECTION;
     return owner->advise_holder_->Unadvise(cookie);
 }
 
-HRESULT OleObjectPart::EnumAdvise(IEnumSTATDATA** advises)
+HRESULT OleObjectTearOff::EnumAdvise(IEnumSTATDATA** advises)
 {
     if (!advises)
         return E_POINTER;
@@ -161,7 +161,7 @@ HRESULT OleObjectPart::EnumAdvise(IEnumSTATDATA** advises)
     return owner->advise_holder_->EnumAdvise(advises);
 }
 
-HRESULT OleObjectPart::GetMiscStatus(DWORD aspect, DWORD* status)
+HRESULT OleObjectTearOff::GetMiscStatus(DWORD aspect, DWORD* status)
 {
     if (!status)
         return E_POINTER;
@@ -169,7 +169,7 @@ HRESULT OleObjectPart::GetMiscStatus(DWORD aspect, DWORD* status)
     return S_OK;
 }
 
-HRESULT OleObjectPart::SetColorScheme(LOGPALETTE*)
+HRESULT OleObjectTearOff::SetColorScheme(LOGPALETTE*)
 {
     return E_NOTIMPL;
 }

@@ -5,7 +5,7 @@
 
 namespace com {
 
-HRESULT PropertyPagesPart::GetPages(CAUUID* pages)
+HRESULT PropertyPagesTearOff::GetPages(CAUUID* pages)
 {
     if (!pages)
         return E_POINTER;

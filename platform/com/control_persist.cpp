@@ -6,7 +6,7 @@
 
 namespace com {
 
-HRESULT PersistStreamPart::GetClassID(CLSID* clsid)
+HRESULT PersistStreamTearOff::GetClassID(CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -14,22 +14,22 @@ HRESULT PersistStreamPart::GetClassID(CLSID* clsid)
     return S_OK;
 }
 
-HRESULT PersistStreamPart::IsDirty()
+HRESULT PersistStreamTearOff::IsDirty()
 {
     return S_FALSE;
 }
 
-HRESULT PersistStreamPart::Load(IStream* stream)
+HRESULT PersistStreamTearOff::Load(IStream* stream)
 {
     return stream ? S_OK : E_POINTER;
 }
 
-HRESULT PersistStreamPart::Save(IStream* stream, BOOL)
+HRESULT PersistStreamTearOff::Save(IStream* stream, BOOL)
 {
     return stream ? S_OK : E_POINTER;
 }
 
-HRESULT PersistStreamPart::GetSizeMax(ULARGE_INTEGER* size)
+HRESULT PersistStreamTearOff::GetSizeMax(ULARGE_INTEGER* size)
 {
     if (!size)
         return E_POINTER;
@@ -37,12 +37,12 @@ HRESULT PersistStreamPart::GetSizeMax(ULARGE_INTEGER* size)
     return S_OK;
 }
 
-HRESULT PersistStreamPart::InitNew()
+HRESULT PersistStreamTearOff::InitNew()
 {
     return S_OK;
 }
 
-HRESULT PersistBagPart::GetClassID(CLSID* clsid)
+HRESULT PersistBagTearOff::GetClassID(CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -50,22 +50,22 @@ HRESULT PersistBagPart::GetClassID(CLSID* clsid)
     return S_OK;
 }
 
-HRESULT PersistBagPart::InitNew()
+HRESULT PersistBagTearOff::InitNew()
 {
     return S_OK;
 }
 
-HRESULT PersistBagPart::Load(IPropertyBag* bag, IErrorLog*)
+HRESULT PersistBagTearOff::Load(IPropertyBag* bag, IErrorLog*)
 {
     return bag ? S_OK : E_POINTER;
 }
 
-HRESULT PersistBagPart::Save(IPropertyBag* bag, BOOL, BOOL)
+HRESULT PersistBagTearOff::Save(IPropertyBag* bag, BOOL, BOOL)
 {
     return bag ? S_OK : E_POINTER;
 }
 
-HRESULT PersistMemoryPart::GetClassID(CLSID* clsid)
+HRESULT PersistMemoryTearOff::GetClassID(CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -73,22 +73,22 @@ HRESULT PersistMemoryPart::GetClassID(CLSID* clsid)
     return S_OK;
 }
 
-HRESULT PersistMemoryPart::IsDirty()
+HRESULT PersistMemoryTearOff::IsDirty()
 {
     return S_FALSE;
 }
 
-HRESULT PersistMemoryPart::Load(LPVOID memory, ULONG)
+HRESULT PersistMemoryTearOff::Load(LPVOID memory, ULONG)
 {
     return memory ? S_OK : E_POINTER;
 }
 
-HRESULT PersistMemoryPart::Save(LPVOID memory, BOOL, ULONG)
+HRESULT PersistMemoryTearOff::Save(LPVOID memory, BOOL, ULONG)
 {
     return memory ? S_OK : E_POINTER;
 }
 
-HRESULT PersistMemoryPart::GetSizeMax(ULONG* size)
+HRESULT PersistMemoryTearOff::GetSizeMax(ULONG* size)
 {
     if (!size)
         return E_POINTER;
@@ -96,12 +96,12 @@ HRESULT PersistMemoryPart::GetSizeMax(ULONG* size)
     return S_OK;
 }
 
-HRESULT PersistMemoryPart::InitNew()
+HRESULT PersistMemoryTearOff::InitNew()
 {
     return S_OK;
 }
 
-HRESULT PersistStoragePart::GetClassID(CLSID* clsid)
+HRESULT PersistStorageTearOff::GetClassID(CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -109,32 +109,32 @@ HRESULT PersistStoragePart::GetClassID(CLSID* clsid)
     return S_OK;
 }
 
-HRESULT PersistStoragePart::IsDirty()
+HRESULT PersistStorageTearOff::IsDirty()
 {
     return S_FALSE;
 }
 
-HRESULT PersistStoragePart::InitNew(IStorage* storage)
+HRESULT PersistStorageTearOff::InitNew(IStorage* storage)
 {
     return storage ? S_OK : E_POINTER;
 }
 
-HRESULT PersistStoragePart::Load(IStorage* storage)
+HRESULT PersistStorageTearOff::Load(IStorage* storage)
 {
     return storage ? S_OK : E_POINTER;
 }
 
-HRESULT PersistStoragePart::Save(IStorage* storage, BOOL)
+HRESULT PersistStorageTearOff::Save(IStorage* storage, BOOL)
 {
     return storage ? S_OK : E_POINTER;
 }
 
-HRESULT PersistStoragePart::SaveCompleted(IStorage*)
+HRESULT PersistStorageTearOff::SaveCompleted(IStorage*)
 {
     return S_OK;
 }
 
-HRESULT PersistStoragePart::HandsOffStorage()
+HRESULT PersistStorageTearOff::HandsOffStorage()
 {
     return S_OK;
 }

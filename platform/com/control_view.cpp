@@ -3,8 +3,8 @@
 
 namespace com {
 
-HRESULT ViewPart::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
-                       BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR)
+HRESULT ViewTearOff::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
+                          BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR)
 {
     if (aspect != DVASPECT_CONTENT)
         return DV_E_DVASPECT;
@@ -15,24 +15,24 @@ HRESULT ViewPart::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, 
     return S_OK;
 }
 
-HRESULT ViewPart::GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** colours)
+HRESULT ViewTearOff::GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** colours)
 {
     if (colours)
         *colours = nullptr;
     return S_FALSE;
 }
 
-HRESULT ViewPart::Freeze(DWORD, LONG, void*, DWORD*)
+HRESULT ViewTearOff::Freeze(DWORD, LONG, void*, DWORD*)
 {
     return E_NOTIMPL;
 }
 
-HRESULT ViewPart::Unfreeze(DWORD)
+HRESULT ViewTearOff::Unfreeze(DWORD)
 {
     return E_NOTIMPL;
 }
 
-HRESULT ViewPart::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink)
+HRESULT ViewTearOff::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink)
 {
     if (sink)
         sink->AddRef();
@@ -44,7 +44,7 @@ HRESULT ViewPart::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink)
     return S_OK;
 }
 
-HRESULT ViewPart::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink)
+HRESULT ViewTearOff::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink)
 {
     if (aspects)
         *aspects = owner->view_aspects_;
@@ -58,7 +58,7 @@ HRESULT ViewPart::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink)
     return S_OK;
 }
 
-HRESULT ViewPart::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size)
+HRESULT ViewTearOff::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size)
 {
     if (!size)
         return E_POINTER;

@@ -1,5 +1,5 @@
 // One interface of a COM object that has several: the interface's methods
-// live in a part, whose IUnknown is its owner's, so the object keeps one
+// live in a tear-off, whose IUnknown is its owner's, so the object keeps one
 // identity and one reference count.
 #pragma once
 
@@ -7,8 +7,7 @@
 
 namespace com {
 
-template <class Interface, class Owner>
-struct TearOff : Interface
+template <class Interface, class Owner> struct TearOff : Interface
 {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {

@@ -33,7 +33,7 @@ class StandInObject : public com::Control
         IDispatch* same = nullptr;
         if (!dispatch || FAILED(dispatch->QueryInterface(iid, reinterpret_cast<void**>(&same))))
             return nullptr;
-        T* object = static_cast<T*>(static_cast<com::DispatchPart*>(same)->owner);
+        T* object = static_cast<T*>(static_cast<com::DispatchTearOff*>(same)->owner);
         same->Release();
         return object;
     }

@@ -13,7 +13,7 @@ namespace ui {
 
 class ControlSite;
 
-struct ClientSitePart final : com::TearOff<IOleClientSite, ControlSite>
+struct ClientSiteTearOff final : com::TearOff<IOleClientSite, ControlSite>
 {
     HRESULT STDMETHODCALLTYPE SaveObject() override;
     HRESULT STDMETHODCALLTYPE GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
@@ -23,7 +23,7 @@ struct ClientSitePart final : com::TearOff<IOleClientSite, ControlSite>
     HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override;
 };
 
-struct InPlaceSitePart final : com::TearOff<IOleInPlaceSite, ControlSite>
+struct InPlaceSiteTearOff final : com::TearOff<IOleInPlaceSite, ControlSite>
 {
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
@@ -31,7 +31,8 @@ struct InPlaceSitePart final : com::TearOff<IOleInPlaceSite, ControlSite>
     HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override;
     HRESULT STDMETHODCALLTYPE OnUIActivate() override;
     HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                               LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info) override;
+                                               LPRECT position, LPRECT clip,
+                                               LPOLEINPLACEFRAMEINFO info) override;
     HRESULT STDMETHODCALLTYPE Scroll(SIZE extent) override;
     HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL undoable) override;
     HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override;
@@ -40,7 +41,7 @@ struct InPlaceSitePart final : com::TearOff<IOleInPlaceSite, ControlSite>
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT position) override;
 };
 
-struct FramePart final : com::TearOff<IOleInPlaceFrame, ControlSite>
+struct FrameTearOff final : com::TearOff<IOleInPlaceFrame, ControlSite>
 {
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
@@ -56,7 +57,7 @@ struct FramePart final : com::TearOff<IOleInPlaceFrame, ControlSite>
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG msg, WORD id) override;
 };
 
-struct OleControlSitePart final : com::TearOff<IOleControlSite, ControlSite>
+struct OleControlSiteTearOff final : com::TearOff<IOleControlSite, ControlSite>
 {
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override;
     HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL lock) override;
@@ -68,7 +69,7 @@ struct OleControlSitePart final : com::TearOff<IOleControlSite, ControlSite>
 };
 
 // The container's ambient properties: a user-mode run without hatching.
-struct AmbientPart final : com::TearOff<IDispatch, ControlSite>
+struct AmbientTearOff final : com::TearOff<IDispatch, ControlSite>
 {
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -101,11 +102,11 @@ class ControlSite
     HWND ControlWindow() const;
 
   private:
-    friend struct ClientSitePart;
-    friend struct InPlaceSitePart;
-    friend struct FramePart;
-    friend struct OleControlSitePart;
-    friend struct AmbientPart;
+    friend struct ClientSiteTearOff;
+    friend struct InPlaceSiteTearOff;
+    friend struct FrameTearOff;
+    friend struct OleControlSiteTearOff;
+    friend struct AmbientTearOff;
 
     explicit ControlSite(HWND host);
     ~ControlSite() = default;
@@ -115,11 +116,11 @@ class ControlSite
 
     LONG refs_ = 1;
     HWND host_;
-    ClientSitePart client_site_;
-    InPlaceSitePart in_place_site_;
-    FramePart frame_;
-    OleControlSitePart control_site_;
-    AmbientPart ambient_;
+    ClientSiteTearOff client_site_;
+    InPlaceSiteTearOff in_place_site_;
+    FrameTearOff frame_;
+    OleControlSiteTearOff control_site_;
+    AmbientTearOff ambient_;
     IOleObject* object_ = nullptr;
     IDispatch* dispatch_ = nullptr;
     IOleInPlaceObject* in_place_ = nullptr;

@@ -6,78 +6,78 @@
 
 namespace ui {
 
-HRESULT ClientSitePart::SaveObject()
+HRESULT ClientSiteTearOff::SaveObject()
 {
     return E_NOTIMPL;
 }
 
-HRESULT ClientSitePart::GetMoniker(DWORD, DWORD, IMoniker** moniker)
+HRESULT ClientSiteTearOff::GetMoniker(DWORD, DWORD, IMoniker** moniker)
 {
     if (moniker)
         *moniker = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT ClientSitePart::GetContainer(IOleContainer** container)
+HRESULT ClientSiteTearOff::GetContainer(IOleContainer** container)
 {
     if (container)
         *container = nullptr;
     return E_NOINTERFACE;
 }
 
-HRESULT ClientSitePart::ShowObject()
+HRESULT ClientSiteTearOff::ShowObject()
 {
     return S_OK;
 }
 
-HRESULT ClientSitePart::OnShowWindow(BOOL)
+HRESULT ClientSiteTearOff::OnShowWindow(BOOL)
 {
     return S_OK;
 }
 
-HRESULT ClientSitePart::RequestNewObjectLayout()
+HRESULT ClientSiteTearOff::RequestNewObjectLayout()
 {
     return E_NOTIMPL;
 }
 
-HRESULT OleControlSitePart::OnControlInfoChanged()
+HRESULT OleControlSiteTearOff::OnControlInfoChanged()
 {
     return S_OK;
 }
 
-HRESULT OleControlSitePart::LockInPlaceActive(BOOL)
+HRESULT OleControlSiteTearOff::LockInPlaceActive(BOOL)
 {
     return S_OK;
 }
 
-HRESULT OleControlSitePart::GetExtendedControl(IDispatch** control)
+HRESULT OleControlSiteTearOff::GetExtendedControl(IDispatch** control)
 {
     if (control)
         *control = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT OleControlSitePart::TransformCoords(POINTL*, POINTF*, DWORD)
+HRESULT OleControlSiteTearOff::TransformCoords(POINTL*, POINTF*, DWORD)
 {
     return E_NOTIMPL;
 }
 
-HRESULT OleControlSitePart::TranslateAccelerator(MSG*, DWORD)
+HRESULT OleControlSiteTearOff::TranslateAccelerator(MSG*, DWORD)
 {
     return S_FALSE;
 }
 
-HRESULT OleControlSitePart::OnFocus(BOOL)
+HRESULT OleControlSiteTearOff::OnFocus(BOOL)
 {
     return S_OK;
 }
 
-HRESULT OleControlSitePart::ShowPropertyFrame()
+HRESULT OleControlSiteTearOff::ShowPropertyFrame()
 {
     return E_NOTIMPL;
 }
 
-HRESULT AmbientPart::GetTypeInfoCount(UINT* count)
+HRESULT AmbientTearOff::GetTypeInfoCount(UINT* count)
 {
     if (!count)
         return E_POINTER;
@@ -85,19 +85,20 @@ HRESULT AmbientPart::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT AmbientPart::GetTypeInfo(UINT, LCID, ITypeInfo** info)
+HRESULT AmbientTearOff::GetTypeInfo(UINT, LCID, ITypeInfo** info)
 {
     if (info)
         *info = nullptr;
     return E_NOTIMPL;
 }
 
-HRESULT AmbientPart::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
+HRESULT AmbientTearOff::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
 {
     return E_NOTIMPL;
 }
 
-HRESULT AmbientPart::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*)
+HRESULT AmbientTearOff::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                               UINT*)
 {
     if (!(flags & DISPATCH_PROPERTYGET) || !result)
         return DISP_E_MEMBERNOTFOUND;

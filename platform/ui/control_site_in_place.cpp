@@ -4,7 +4,7 @@
 
 namespace ui {
 
-HRESULT InPlaceSitePart::GetWindow(HWND* window)
+HRESULT InPlaceSiteTearOff::GetWindow(HWND* window)
 {
     if (!window)
         return E_POINTER;
@@ -12,30 +12,30 @@ HRESULT InPlaceSitePart::GetWindow(HWND* window)
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::ContextSensitiveHelp(BOOL)
+HRESULT InPlaceSiteTearOff::ContextSensitiveHelp(BOOL)
 {
     return E_NOTIMPL;
 }
 
-HRESULT InPlaceSitePart::CanInPlaceActivate()
+HRESULT InPlaceSiteTearOff::CanInPlaceActivate()
 {
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::OnInPlaceActivate()
+HRESULT InPlaceSiteTearOff::OnInPlaceActivate()
 {
     if (!owner->in_place_ && owner->object_)
         owner->object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&owner->in_place_));
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::OnUIActivate()
+HRESULT InPlaceSiteTearOff::OnUIActivate()
 {
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                          LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info)
+HRESULT InPlaceSiteTearOff::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                             LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info)
 {
     if (!frame || !document || !position || !clip || !info)
         return E_POINTER;
@@ -51,17 +51,17 @@ HRESULT InPlaceSitePart::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceU
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::Scroll(SIZE)
+HRESULT InPlaceSiteTearOff::Scroll(SIZE)
 {
     return S_FALSE;
 }
 
-HRESULT InPlaceSitePart::OnUIDeactivate(BOOL)
+HRESULT InPlaceSiteTearOff::OnUIDeactivate(BOOL)
 {
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::OnInPlaceDeactivate()
+HRESULT InPlaceSiteTearOff::OnInPlaceDeactivate()
 {
     if (owner->in_place_) {
         owner->in_place_->Release();
@@ -70,19 +70,19 @@ HRESULT InPlaceSitePart::OnInPlaceDeactivate()
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::DiscardUndoState()
+HRESULT InPlaceSiteTearOff::DiscardUndoState()
 {
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::DeactivateAndUndo()
+HRESULT InPlaceSiteTearOff::DeactivateAndUndo()
 {
     if (owner->in_place_)
         owner->in_place_->UIDeactivate();
     return S_OK;
 }
 
-HRESULT InPlaceSitePart::OnPosRectChange(LPCRECT position)
+HRESULT InPlaceSiteTearOff::OnPosRectChange(LPCRECT position)
 {
     if (!position)
         return E_POINTER;
@@ -91,7 +91,7 @@ HRESULT InPlaceSitePart::OnPosRectChange(LPCRECT position)
     return S_OK;
 }
 
-HRESULT FramePart::GetWindow(HWND* window)
+HRESULT FrameTearOff::GetWindow(HWND* window)
 {
     if (!window)
         return E_POINTER;
@@ -99,57 +99,57 @@ HRESULT FramePart::GetWindow(HWND* window)
     return S_OK;
 }
 
-HRESULT FramePart::ContextSensitiveHelp(BOOL)
+HRESULT FrameTearOff::ContextSensitiveHelp(BOOL)
 {
     return E_NOTIMPL;
 }
 
-HRESULT FramePart::GetBorder(LPRECT)
+HRESULT FrameTearOff::GetBorder(LPRECT)
 {
     return INPLACE_E_NOTOOLSPACE;
 }
 
-HRESULT FramePart::RequestBorderSpace(LPCBORDERWIDTHS)
+HRESULT FrameTearOff::RequestBorderSpace(LPCBORDERWIDTHS)
 {
     return INPLACE_E_NOTOOLSPACE;
 }
 
-HRESULT FramePart::SetBorderSpace(LPCBORDERWIDTHS)
+HRESULT FrameTearOff::SetBorderSpace(LPCBORDERWIDTHS)
 {
     return S_OK;
 }
 
-HRESULT FramePart::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR)
+HRESULT FrameTearOff::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR)
 {
     return S_OK;
 }
 
-HRESULT FramePart::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS)
+HRESULT FrameTearOff::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS)
 {
     return E_NOTIMPL;
 }
 
-HRESULT FramePart::SetMenu(HMENU, HOLEMENU, HWND)
+HRESULT FrameTearOff::SetMenu(HMENU, HOLEMENU, HWND)
 {
     return S_OK;
 }
 
-HRESULT FramePart::RemoveMenus(HMENU)
+HRESULT FrameTearOff::RemoveMenus(HMENU)
 {
     return E_NOTIMPL;
 }
 
-HRESULT FramePart::SetStatusText(LPCOLESTR)
+HRESULT FrameTearOff::SetStatusText(LPCOLESTR)
 {
     return S_OK;
 }
 
-HRESULT FramePart::EnableModeless(BOOL)
+HRESULT FrameTearOff::EnableModeless(BOOL)
 {
     return S_OK;
 }
 
-HRESULT FramePart::TranslateAccelerator(LPMSG, WORD)
+HRESULT FrameTearOff::TranslateAccelerator(LPMSG, WORD)
 {
     return S_FALSE;
 }

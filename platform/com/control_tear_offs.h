@@ -1,12 +1,12 @@
-// The interfaces of a control object, one tear-off part each. Every part
+// The interfaces of a control object, one tear-off each. Every tear-off
 // answers QueryInterface, AddRef and Release through its control, so the
 // object has one identity and one reference count.
 #pragma once
 
-#include <windows.h>
+#include <objsafe.h>
 #include <ocidl.h>
 #include <ole2.h>
-#include <objsafe.h>
+#include <windows.h>
 
 #include "platform/com/tear_off.h"
 
@@ -14,7 +14,7 @@ namespace com {
 
 class Control;
 
-struct DispatchPart final : TearOff<IDispatch, Control>
+struct DispatchTearOff final : TearOff<IDispatch, Control>
 {
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -24,19 +24,19 @@ struct DispatchPart final : TearOff<IDispatch, Control>
                                      VARIANT* result, EXCEPINFO* exception, UINT* arg_error) override;
 };
 
-struct ClassInfoPart final : TearOff<IProvideClassInfo2, Control>
+struct ClassInfoTearOff final : TearOff<IProvideClassInfo2, Control>
 {
     HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) override;
 };
 
-struct ConnectionPointContainerPart final : TearOff<IConnectionPointContainer, Control>
+struct ConnectionPointContainerTearOff final : TearOff<IConnectionPointContainer, Control>
 {
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 };
 
-struct OleObjectPart final : TearOff<IOleObject, Control>
+struct OleObjectTearOff final : TearOff<IOleObject, Control>
 {
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override;
     HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override;
@@ -62,7 +62,7 @@ struct OleObjectPart final : TearOff<IOleObject, Control>
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* palette) override;
 };
 
-struct InPlaceObjectPart final : TearOff<IOleInPlaceObject, Control>
+struct InPlaceObjectTearOff final : TearOff<IOleInPlaceObject, Control>
 {
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
@@ -72,7 +72,7 @@ struct InPlaceObjectPart final : TearOff<IOleInPlaceObject, Control>
     HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override;
 };
 
-struct OleControlPart final : TearOff<IOleControl, Control>
+struct OleControlTearOff final : TearOff<IOleControl, Control>
 {
     HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* info) override;
     HRESULT STDMETHODCALLTYPE OnMnemonic(MSG* msg) override;
@@ -80,7 +80,7 @@ struct OleControlPart final : TearOff<IOleControl, Control>
     HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL freeze) override;
 };
 
-struct ViewPart final : TearOff<IViewObject2, Control>
+struct ViewTearOff final : TearOff<IViewObject2, Control>
 {
     HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG index, void* aspect_info, DVTARGETDEVICE* device,
                                    HDC target_dc, HDC dc, LPCRECTL bounds, LPCRECTL window_bounds,
@@ -91,15 +91,16 @@ struct ViewPart final : TearOff<IViewObject2, Control>
     HRESULT STDMETHODCALLTYPE Unfreeze(DWORD freeze) override;
     HRESULT STDMETHODCALLTYPE SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
     HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
-    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device,
+                                        LPSIZEL size) override;
 };
 
-struct PropertyPagesPart final : TearOff<ISpecifyPropertyPages, Control>
+struct PropertyPagesTearOff final : TearOff<ISpecifyPropertyPages, Control>
 {
     HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
 };
 
-struct PersistStreamPart final : TearOff<IPersistStreamInit, Control>
+struct PersistStreamTearOff final : TearOff<IPersistStreamInit, Control>
 {
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
     HRESULT STDMETHODCALLTYPE IsDirty() override;
@@ -109,7 +110,7 @@ struct PersistStreamPart final : TearOff<IPersistStreamInit, Control>
     HRESULT STDMETHODCALLTYPE InitNew() override;
 };
 
-struct PersistBagPart final : TearOff<IPersistPropertyBag, Control>
+struct PersistBagTearOff final : TearOff<IPersistPropertyBag, Control>
 {
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
     HRESULT STDMETHODCALLTYPE InitNew() override;
@@ -117,7 +118,7 @@ struct PersistBagPart final : TearOff<IPersistPropertyBag, Control>
     HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clear_dirty, BOOL save_all) override;
 };
 
-struct PersistMemoryPart final : TearOff<IPersistMemory, Control>
+struct PersistMemoryTearOff final : TearOff<IPersistMemory, Control>
 {
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
     HRESULT STDMETHODCALLTYPE IsDirty() override;
@@ -127,7 +128,7 @@ struct PersistMemoryPart final : TearOff<IPersistMemory, Control>
     HRESULT STDMETHODCALLTYPE InitNew() override;
 };
 
-struct PersistStoragePart final : TearOff<IPersistStorage, Control>
+struct PersistStorageTearOff final : TearOff<IPersistStorage, Control>
 {
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
     HRESULT STDMETHODCALLTYPE IsDirty() override;

@@ -34,7 +34,7 @@ class CQuillonCtrl final : public com::Control
     void OnSize(int width, int height);
 
     // Dispatch members (quillon_members.cpp): each answers its result or,
-    // until its behaviour is there, its specified default.
+    // until its behaviour is there, its default.
     static const com::Member kMembers[];
     static const std::size_t kMemberCount;
     template <DISPID Id>

@@ -1,28 +1,18 @@
 // The GM methods of the control by dispatch id. A method whose behaviour
-// is not built answers its specified default: 0, except the distances (18:
+// is not built answers its default: 0, except the distances (18:
 // 0 metres, 21: no line), the area check (22: no point) and the methods the
 // map window may call but that do nothing here (57-63: 1); 56 answers
 // nothing. A MapX error reaches the host as a dispatch exception.
+#include "mapcontrol/model/great_circle.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
+#include "platform/com/member_results.h"
 
 namespace quillon {
 namespace {
 
-// GMGetdistancelnglattoline's answer when the line has fewer than two points.
-constexpr double kNoLineDistance = 999999999.0;
-
-void SetI2(VARIANT* result, short value)
-{
-    V_VT(result) = VT_I2;
-    V_I2(result) = value;
-}
-
-void SetR8(VARIANT* result, double value)
-{
-    V_VT(result) = VT_R8;
-    V_R8(result) = value;
-}
+using com::SetI2;
+using com::SetR8;
 
 } // namespace
 
@@ -116,7 +106,7 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
         SetR8(result, 0);
         break;
     case kGMGetdistancelnglattoline:
-        SetR8(result, kNoLineDistance);
+        SetR8(result, kNoSegmentDistance);
         break;
     case kGMChecklnglatinarea:
         SetI2(result, -1);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/com/control.h"
+#include "platform/com/member_results.h"
 
 #include <string>
 #include <utility>
@@ -58,10 +59,10 @@ class StandInObject : public com::Control
 };
 
 // Results of members.
-void SetI4(VARIANT* result, long value);
-void SetI2(VARIANT* result, short value);
-void SetR8(VARIANT* result, double value);
-void SetBool(VARIANT* result, bool value);
-void SetText(VARIANT* result, const std::wstring& value);
+using com::SetBool;
+using com::SetI2;
+using com::SetI4;
+using com::SetR8;
+using com::SetText;
 
 } // namespace mapx

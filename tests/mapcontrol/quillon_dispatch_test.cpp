@@ -254,7 +254,7 @@ struct DefaultAnswer
     std::string result;
 };
 
-TEST_F(QuillonDispatchTest, MethodsAnswerTheirSpecifiedDefaults)
+TEST_F(QuillonDispatchTest, MethodsNotBuiltYetAnswerTheirDefaults)
 {
     const DefaultAnswer answers[] = {
         {quillon::kGMSetmapzoom, "I2:0"},

@@ -2,13 +2,8 @@
 
 #include <new>
 
-#include "engine/core/parse/asf_stream.h"
 #include "engine/core/parse/format_detection.h"
-#include "engine/core/parse/new_stream.h"
-#include "engine/core/parse/ps_stream.h"
-#include "engine/core/parse/rw_stream.h"
-#include "engine/core/parse/sh_stream.h"
-#include "engine/core/parse/tq_std_stream.h"
+#include "engine/core/parse/stream_forms.h"
 
 namespace engine {
 
@@ -41,13 +36,13 @@ int TqStreamParser::Reset(std::uint32_t operation, std::uint32_t format)
 {
     if (!parser_) {
         if (operation == 0 && format == kFormatNew)
-            Replace(kFormatNew, [this] { return std::make_unique<NewStream>(buffer_.get()); });
+            Replace(StreamFormOf(StreamForm::kNewStream), DetectedForms{}, nullptr, 0);
         return -1;
     }
     if (operation != 0)
         return parser_->Reset(operation);
     if (format == kFormatNew) {
-        Replace(kFormatNew, [this] { return std::make_unique<NewStream>(buffer_.get()); });
+        Replace(StreamFormOf(StreamForm::kNewStream), DetectedForms{}, nullptr, 0);
     } else {
         parser_.reset();
         format_ = kFormatNone;
@@ -55,12 +50,13 @@ int TqStreamParser::Reset(std::uint32_t operation, std::uint32_t format)
     return 0;
 }
 
-template <typename Make> void TqStreamParser::Replace(std::uint32_t format, Make make)
+void TqStreamParser::Replace(const StreamFormRow& row, const DetectedForms& found, const std::uint8_t* bytes,
+                             std::size_t count)
 {
     parser_.reset();
-    format_ = format;
+    format_ = row.parser_code;
     try {
-        parser_ = make();
+        parser_ = row.make_parser(buffer_.get(), found, bytes, count);
     } catch (const std::bad_alloc&) {
         parser_.reset(); // no parser: frame requests answer none
     }
@@ -71,33 +67,18 @@ int TqStreamParser::DetectFormat(const std::uint8_t* bytes, int count)
     if (!bytes || count <= 0)
         return -1;
     const std::size_t size = std::size_t(count);
-    const DetectedForms forms = DetectForms(bytes, size);
-    std::uint8_t* buffer = buffer_.get();
-    if (forms.packet) {
-        Replace(kFormatPacket, [buffer] { return std::make_unique<ShStream>(buffer); });
-    } else if (forms.asf) {
-        Replace(kFormatAsf, [buffer, &forms] {
-            return std::make_unique<ASFStream>(buffer, forms.asf_packet_size, forms.asf_video_stream);
-        });
-    } else if (forms.avi) {
-        const TQ_FRAME_INFO avi = ReadAviTemplate(bytes, size, forms.scanned);
-        Replace(kFormatRaw,
-                [buffer, &avi] { return std::make_unique<RwStream>(buffer, RwStream::kAvi, &avi); });
-    } else if (forms.tqav) {
-        Replace(kFormatTqav, [buffer] { return std::make_unique<TqStdStream>(buffer); });
-    } else if (forms.new_form) {
-        Replace(kFormatNew, [buffer] { return std::make_unique<NewStream>(buffer); });
-    } else if (forms.program) {
-        Replace(kFormatProgram, [buffer] { return std::make_unique<PSStream>(buffer); });
-    } else if (forms.raw) {
-        Replace(kFormatRaw, [buffer] { return std::make_unique<RwStream>(buffer, RwStream::kRaw, nullptr); });
-    } else if (forms.audio) {
-        if (format_ != kFormatAudioOnly)
-            Replace(kFormatAudioOnly, [buffer] { return std::make_unique<NewStream>(buffer); });
-    } else {
-        return -1;
+    const DetectedForms found = DetectForms(bytes, size);
+    std::size_t rows = 0;
+    const StreamFormRow* table = StreamFormRows(&rows);
+    for (const StreamFormRow* row = table; row != table + rows; ++row) {
+        if (row->make_parser == nullptr || !found.Has(row->form))
+            continue;
+        // A provisional parser stays while audio is all there is.
+        if (row->parser_code != kFormatAudioOnly || format_ != kFormatAudioOnly)
+            Replace(*row, found, bytes, size);
+        return 0;
     }
-    return 0;
+    return -1;
 }
 
 } // namespace engine

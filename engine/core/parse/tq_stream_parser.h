@@ -4,12 +4,16 @@
 // provisional parser and is examined again with each input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/parse/stream_parser.h"
 
 namespace engine {
+
+struct DetectedForms;
+struct StreamFormRow;
 
 class TqStreamParser
 {
@@ -42,7 +46,8 @@ class TqStreamParser
     int DetectFormat(const std::uint8_t* bytes, int count);
 
   private:
-    template <typename Make> void Replace(std::uint32_t format, Make make);
+    void Replace(const StreamFormRow& row, const DetectedForms& found, const std::uint8_t* bytes,
+                 std::size_t count);
 
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::unique_ptr<StreamParser> parser_;

@@ -1,15 +1,16 @@
 // A file operator answers, for one stream form, the key-frame index of a
 // whole recording, the byte position of a frame and the recording's time
-// range. The data source keeps one of each form and picks one by the
-// detected format.
+// range. The data source keeps one of each and picks one by the source
+// format code that its form is indexed under (stream_forms.h).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "engine/core/source/index_blob.h"
 #include "engine/core/files/play_file.h"
+#include "engine/core/source/index_blob.h"
 
 namespace engine {
 
@@ -66,5 +67,9 @@ class StandardStreamFirOpr : public IndexOnlyFileOperator
         return kIndexNone;
     }
 };
+
+// The operator of a source format code, kFormatNewStream to kFormatTqav; none
+// for any other code.
+std::unique_ptr<IFileOperator> MakeFileOperator(std::uint32_t format);
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/parse/stream_forms.h"
+
 namespace engine {
 
 struct PLAY_INDEX_ENTRY
@@ -17,17 +19,6 @@ struct PLAY_INDEX_ENTRY
     std::uint32_t frame_number;
     std::uint32_t frame_rate;
     std::uint32_t time; // PackedTime
-};
-
-// Source format codes: they choose the file operator.
-enum PlayStreamFormat : std::uint32_t {
-    kFormatUnknown = 0,
-    kFormatNewStream = 1,
-    kFormatOldStream = 2,
-    kFormatShStream = 3,
-    kFormatStandard = 4,
-    kFormatTqav = 5,
-    kFormatCount = 6,
 };
 
 struct PLAY_INDEX

@@ -3,24 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/source/new_stream_file_operator.h"
-#include "engine/core/source/old_stream_file_operator.h"
-#include "engine/core/source/packed_clock.h"
-#include "engine/core/source/sh_stream_file_operator.h"
 #include "engine/core/files/system_files.h"
-#include "engine/core/source/tq_std_file_operator.h"
+#include "engine/core/source/packed_clock.h"
 #include "fs/packed_time.h"
 
 namespace engine {
 
 CPortSource::CPortSource(FileRefNotice notice) : notice_(std::move(notice))
 {
-    // One per source format code 1..5.
-    operators_[0] = std::make_unique<NewStreamFileOpr>();
-    operators_[1] = std::make_unique<OldStreamOperation>();
-    operators_[2] = std::make_unique<ShStreamFileOpr>();
-    operators_[3] = std::make_unique<StandardStreamFirOpr>();
-    operators_[4] = std::make_unique<TQSTDStreamFileOpr>();
+    for (std::uint32_t format = kFormatNewStream; format < kFormatCount; ++format)
+        operators_[format - 1] = MakeFileOperator(format);
     current_ = operators_[0].get();
 }
 

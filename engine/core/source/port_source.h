@@ -12,10 +12,10 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/files/play_file.h"
 #include "engine/core/source/file_operator.h"
 #include "engine/core/source/index_blob.h"
 #include "engine/core/source/key_frame_lookup.h"
-#include "engine/core/files/play_file.h"
 #include "engine/core/source/stream_ring.h"
 
 namespace engine {
@@ -109,7 +109,7 @@ class CPortSource
     PLAY_INDEX index_{};
     std::atomic<bool> index_ready_{false};
 
-    std::array<std::unique_ptr<IFileOperator>, 5> operators_;
+    std::array<std::unique_ptr<IFileOperator>, kFormatCount - 1> operators_; // by source format code
     IFileOperator* current_;
     StreamRing ring_;
     int access_kind_ = -1;

@@ -3,26 +3,28 @@
 #include <cstring>
 
 #include "engine/base/byte_order.h"
-#include "engine/core/source/index_blob.h"
+#include "engine/core/parse/stream_forms.h"
 
 namespace engine {
 namespace {
 
 constexpr std::uint32_t kQuickBlock = 1024;
 constexpr std::uint32_t kQuickSpan = 994;
-constexpr std::uint32_t kAsfHeaderStart = 0x3026B275;
 
 // TQAV frames are found fast when they sit early in a 1024-byte block.
 bool QuickTqavScan(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t* at)
 {
+    const FormMarks& marks = StreamFormOf(StreamForm::kTqav).recording_marks;
+    const std::uint32_t magic = marks.words[0];
     const std::uint32_t blocks = count / kQuickBlock;
     for (std::uint32_t b = 0; b + 1 < blocks; ++b) {
         const std::uint8_t* block = bytes + b * kQuickBlock;
         for (const std::uint8_t* p = block; p < block + kQuickSpan;) {
-            p = static_cast<const std::uint8_t*>(std::memchr(p, 'T', std::size_t(block + kQuickSpan - p)));
+            p = static_cast<const std::uint8_t*>(
+                std::memchr(p, int(magic >> 24), std::size_t(block + kQuickSpan - p)));
             if (p == nullptr)
                 break;
-            if (std::memcmp(p, "TQAV", 4) == 0) {
+            if (ReadBe32(p) == magic) {
                 *at = std::uint32_t(p - bytes);
                 return true;
             }
@@ -36,25 +38,18 @@ bool QuickTqavScan(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t
 
 bool HasHeadedNewStream(const std::uint8_t* first132)
 {
-    switch (ReadBe32(first132 + kHeadedStreamStart)) {
-    case StartCode(0xFD):
-    case StartCode(0xF0):
-    case StartCode(0xFB):
-    case StartCode(0xFA):
-    case StartCode(0xFC):
-        return true;
-    default:
-        return false;
-    }
+    const StreamFormRow* row = RecordingMarks().Find(ReadBe32(first132 + kHeadedStreamStart));
+    return row != nullptr && (row->form == StreamForm::kNewStream || row->form == StreamForm::kAudio);
 }
 
 SourceDetection DetectSourceFormat(const std::uint8_t* bytes, std::uint32_t count)
 {
     SourceDetection d;
     if (QuickTqavScan(bytes, count, &d.data_start)) {
-        d.format = kFormatTqav;
+        d.format = StreamFormOf(StreamForm::kTqav).stored_code;
         return d;
     }
+    const FormMarkIndex& marks = RecordingMarks();
     bool audio_seen = false, mpeg4_seen = false;
     std::uint32_t audio_at = 0;
     std::uint32_t word = 0;
@@ -63,42 +58,31 @@ SourceDetection DetectSourceFormat(const std::uint8_t* bytes, std::uint32_t coun
         if (i < 3)
             continue;
         const std::uint32_t w = i - 3;
-        switch (word) {
-        case kAsfHeaderStart:
-            d = {kFormatStandard, w, false, 0};
-            break;
-        case FourCc('T', 'Q', 'A', 'V'):
-            d = {kFormatTqav, w, false, 0};
-            break;
-        case StartCode(0xFD):
-        case StartCode(0xFB):
-        case StartCode(0xFC):
-        case StartCode(0xFA):
-            d = {kFormatNewStream, w, false, 0};
-            break;
-        case StartCode(0xF2):
-            d = {kFormatShStream, w, false, 0};
-            break;
-        case StartCode(0xF0):
+        const StreamFormRow* row = marks.Find(word);
+        if (row == nullptr)
+            continue;
+        switch (row->form) {
+        case StreamForm::kAudio:
             if (!audio_seen)
                 audio_at = w;
             audio_seen = true;
             break;
-        case FourCc('R', 'I', 'F', 'F'):
+        case StreamForm::kAvi:
             d.riff = true;
             d.riff_at = w;
             break;
-        case StartCode(0xB6): // an MPEG-4 elementary stream, played from the start
+        case StreamForm::kRawMpeg4: // played from the start, when nothing else is found
             mpeg4_seen = true;
             break;
-        default: // "TQPT" and everything else
+        default:
+            d = {row->stored_code, w, false, 0};
             break;
         }
     }
     if (audio_seen)
         d.data_start = audio_at;
     if (d.format == kFormatUnknown && !d.riff && mpeg4_seen) {
-        d.format = kFormatStandard;
+        d.format = StreamFormOf(StreamForm::kRawMpeg4).stored_code;
         d.data_start = 0;
     }
     return d;

@@ -100,7 +100,6 @@ class CPortSource
     std::atomic<std::uint32_t> duration_{0};
     std::atomic<std::uint64_t> read_position_{0};
     std::atomic<std::uint64_t> data_length_{0};
-    std::uint64_t avi_index_position_ = 0;
     std::atomic<std::uint64_t> read_limit_{0};
 
     // The index and the file's times: written by the index thread, read by
@@ -116,7 +115,6 @@ class CPortSource
     std::uint32_t format_ = kFormatUnknown;
     std::thread index_thread_;
     std::atomic<std::uint32_t> frames_per_entry_{25};
-    std::uint32_t port_ = 0;
 };
 
 } // namespace engine

@@ -38,7 +38,7 @@ std::uint32_t FramesPerEntry(std::uint32_t total, std::uint32_t entries)
 
 } // namespace
 
-int CPortSource::OpenFile(std::uint32_t port, const char* path)
+int CPortSource::OpenFile(std::uint32_t /*port*/, const char* path)
 {
     if (path == nullptr || std::strlen(path) >= kPathCapacity - 1)
         return 0;
@@ -72,7 +72,6 @@ int CPortSource::OpenFile(std::uint32_t port, const char* path)
     if (data_length < kMinDataLength || data_length > kMaxDataLength)
         return fail();
     data_length_.store(data_length);
-    port_ = port;
 
     if (index_ready_.load() && UseHandedInIndex(size))
         return kOpened;
@@ -176,7 +175,6 @@ void CPortSource::ReadAviIndex(std::uint32_t riff_at, const std::uint8_t* scanne
         return;
     const std::uint64_t index_at =
         std::uint64_t(ReadLe32(scanned + riff_at + kAviMoviSizeAt)) + kAviIndexBehindMovi;
-    avi_index_position_ = index_at;
     std::uint8_t head[8];
     std::uint32_t got = 0;
     if (!ReadAt(file_, index_at, head, 8, access_kind_, &got) || got != 8 ||

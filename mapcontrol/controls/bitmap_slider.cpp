@@ -103,8 +103,9 @@ void CBitmapSlider::Post(std::optional<SliderNotice> notice)
         ::PostMessageW(GetParent(), notice->message, static_cast<WPARAM>(GetDlgCtrlID()), notice->position);
 }
 
-// A transparent window is painted after the siblings beneath it, whose
-// picture it copies; the system does not always keep that order.
+// A transparent window copies the picture of the siblings beneath it, so
+// they paint first; the system waits only for siblings that need paint
+// themselves, not for their children (the map lives inside its host).
 void CBitmapSlider::PaintSiblingsBeneath()
 {
     const RECT mine = GetWindowRect();

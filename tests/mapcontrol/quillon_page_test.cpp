@@ -257,6 +257,20 @@ TEST_F(QuillonPageTest, TheSliderSetsTheLevelItShowsWhenReleased)
     EXPECT_EQ(Zoom(), 64);
 }
 
+TEST_F(QuillonPageTest, PanButtonsMoveTheMapUnderTheSlider)
+{
+    ui::DispatchResult before, after;
+    mapx_.GetProperty(9, &before); // centre latitude
+    Click(206);
+    mapx_.GetProperty(9, &after);
+    EXPECT_GT(after.R8(), before.R8()); // 40 pixels north
+    EXPECT_EQ(Zoom(), 64);
+    // The map redrew under the transparent slider, which drew itself again.
+    capture_test::WindowPicture picture(page_);
+    EXPECT_GT(picture.Count(RECT{kWidth - 40, 80, kWidth - 25, 188}, kChannelGrey), 90);
+    EXPECT_GT(picture.Count(RECT{kWidth - 40, 170, kWidth - 25, 188}, kThumbBlue), 20);
+}
+
 TEST_F(QuillonPageTest, AFrameZoomAtTheLastLevelDoesNothing)
 {
     SetTool(11);
@@ -292,8 +306,6 @@ TEST_F(QuillonPageTest, AMeasuredAreaShowsInRedOnGreyInTheCorner)
     EXPECT_GT(grey, 180 * 15 / 2);
     // The map's ground does not show through the box.
     EXPECT_EQ(picture.Count(box, RGB(236, 240, 226)), 0);
-    // The slider's channel stands over the map from the start.
-    EXPECT_GT(picture.Count(RECT{kWidth - 40, 80, kWidth - 25, 188}, kChannelGrey), 90);
 }
 
 TEST_F(QuillonPageTest, TrailsEndOnlyUnderTheTrailToolsAndAnEmptyOneReportsNothing)

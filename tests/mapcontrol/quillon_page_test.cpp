@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,7 +48,17 @@ const ui::EventSinkEntry<EventRecorder> kControlEvents[] = {
     {IDC_VECTOR_MAP, quillon::kOnGMToolused, &EventRecorder::Record},
     {IDC_VECTOR_MAP, quillon::kOnGMVehicledrawtrail, &EventRecorder::Record},
     {IDC_VECTOR_MAP, quillon::kOnGMHyperlinkclick, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMVehiclevideolink, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMVehiclePlaybackvideo, &EventRecorder::Record},
 };
+
+// A heap copy as the pop-up's link lines post it; the receiver frees it.
+wchar_t* HeapText(const std::wstring& text)
+{
+    auto* copy = new wchar_t[text.size() + 1];
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+    return copy;
+}
 
 void Pump()
 {
@@ -319,6 +330,24 @@ TEST_F(QuillonPageTest, TrailsEndOnlyUnderTheTrailToolsAndAnEmptyOneReportsNothi
     SetTool(7);
     FireMapEvent(-607);
     const std::vector<std::wstring> expected = {L"10:1|", L"10:0|"};
+    EXPECT_EQ(recorder_.seen, expected);
+}
+
+TEST_F(QuillonPageTest, LinkClicksOfThePopUpBecomeEventsByTheirKind)
+{
+    struct Case
+    {
+        const wchar_t* link;
+        const wchar_t* kind;
+    };
+    const Case cases[] = {{L"a", L"4"}, {L"3", L"2"}, {L"2", L"3"}, {L"x", L"9"}, {L"y", L""}};
+    for (const Case& c : cases)
+        PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(HeapText(c.link)),
+                     reinterpret_cast<LPARAM>(HeapText(c.kind)));
+    PostMessageW(control_, 0x47B, 0, 0); // no texts at all
+    Pump();
+    // No pop-up was shown: the object id is empty and the playback index 0.
+    const std::vector<std::wstring> expected = {L"6:|a", L"7:|3", L"15:0|2"};
     EXPECT_EQ(recorder_.seen, expected);
 }
 

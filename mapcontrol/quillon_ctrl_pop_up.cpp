@@ -130,8 +130,8 @@ void CQuillonCtrl::OnTipLinkMessage(wchar_t* link, wchar_t* kind)
         FireEvent(kOnGMHyperlinkclick, args);
         break;
     default:
-        // Area and track links belong to vehicles, which this control
-        // does not hold yet.
+        // Area (1) and track (0) links need the vehicle of the pop-up's id;
+        // the control holds none, so they fire nothing, like unknown kinds.
         break;
     }
 }

@@ -44,12 +44,6 @@ void CBitmapSlider::SetVertical(bool vertical)
     UpdateAxis();
 }
 
-void CBitmapSlider::SetMargin(int left, int top, int right, int bottom)
-{
-    margin_ = RECT{left, top, right, bottom};
-    UpdateAxis();
-}
-
 bool CBitmapSlider::SetBitmapChannel(UINT id)
 {
     if (!channel_.Load(id))
@@ -78,9 +72,9 @@ void CBitmapSlider::UpdateAxis()
 {
     const SIZE thumb = thumb_.Size();
     if (vertical_)
-        model_.SetAxis(control_.cy, thumb.cy, margin_.top, margin_.bottom);
+        model_.SetAxis(control_.cy, thumb.cy);
     else
-        model_.SetAxis(control_.cx, thumb.cx, margin_.left, margin_.right);
+        model_.SetAxis(control_.cx, thumb.cx);
 }
 
 int CBitmapSlider::AxisOf(LPARAM lp) const
@@ -153,7 +147,7 @@ LRESULT CBitmapSlider::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_NCHITTEST:
         return HTCLIENT; // a static is otherwise transparent to the mouse
     case WM_LBUTTONDOWN:
-        if (!enabled_)
+        if (!IsWindowEnabled())
             return 0;
         SetCapture(Handle());
         SetFocus(Handle());
@@ -161,7 +155,7 @@ LRESULT CBitmapSlider::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         Invalidate(false);
         return 0;
     case WM_MOUSEMOVE:
-        if (enabled_ && model_.Dragging()) {
+        if (IsWindowEnabled() && model_.Dragging()) {
             const auto notice = model_.OnMouseMove(AxisOf(lp));
             if (notice) {
                 Invalidate(false);
@@ -170,14 +164,14 @@ LRESULT CBitmapSlider::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         }
         return 0;
     case WM_LBUTTONUP:
-        if (!enabled_ || !model_.Dragging())
+        if (!IsWindowEnabled() || !model_.Dragging())
             return 0;
         ReleaseCapture();
         Invalidate(false);
         Post(model_.OnMouseUp());
         return 0;
     case WM_KEYDOWN:
-        if (enabled_) {
+        if (IsWindowEnabled()) {
             const auto notice = model_.OnKey(KeyOf(wp));
             if (notice) {
                 Invalidate(false);

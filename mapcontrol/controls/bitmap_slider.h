@@ -21,8 +21,6 @@ class CBitmapSlider : public ui::Static
     // The control takes the channel bitmap's size.
     bool SetBitmapChannel(UINT id);
     bool SetBitmapThumb(UINT id);
-    void SetMargin(int left, int top, int right, int bottom);
-    void Enable(bool enabled) { enabled_ = enabled; }
 
   protected:
     LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
@@ -37,7 +35,6 @@ class CBitmapSlider : public ui::Static
 
     SliderModel model_;
     bool vertical_ = false;
-    RECT margin_{0, 0, 0, 0};
     SIZE control_{0, 0};
     TransparentBitmap channel_;
     TransparentBitmap thumb_;
@@ -45,7 +42,6 @@ class CBitmapSlider : public ui::Static
     POINT saved_at_{-1, -1};
     bool has_focus_ = false;
     bool draw_focus_rect_ = true;
-    bool enabled_ = true;
 };
 
 } // namespace quillon

@@ -49,13 +49,11 @@ void CxSkinButton::SetSkin(UINT normal, UINT down, UINT over, UINT disabled)
     draw_mode_ = kCopy;
     border_ = false;
     focus_margin_ = 0;
-    has_region_ = false;
     if (!mask_.LoadBitmap(kMaskBitmap))
         return;
     const SIZE size = mask_.GetSize();
     SetWindowRgn(Handle(), RegionFromMask(mask_, size), TRUE);
     SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
-    has_region_ = true;
 }
 
 void CxSkinButton::DrawBitmap(HDC dc, const ui::Bitmap& bitmap, const RECT& rect) const

@@ -22,7 +22,6 @@ class CxSkinButton : public ui::Button
     void SetTextColor(COLORREF colour) { text_colour_ = colour; }
     void SetForcedState(ForcedState state) { forced_ = state; }
     void SetButtonCursor(HCURSOR cursor) { cursor_ = cursor; }
-    bool HasRegion() const { return has_region_; }
 
   protected:
     void PreSubclassWindow() override;
@@ -43,7 +42,6 @@ class CxSkinButton : public ui::Button
     ForcedState forced_ = kNotForced;
     bool hover_ = false;
     bool button_down_ = false;
-    bool has_region_ = false;
     HCURSOR cursor_ = nullptr;
 };
 

@@ -14,7 +14,6 @@ class CStaticEx : public ui::Static
   public:
     // Stores the text and repaints without erasing.
     void SetText(const std::wstring& text);
-    const std::wstring& Text() const { return text_; }
     void SetTextColor(COLORREF colour);
     // A background colour makes the text opaque.
     void SetBackColor(COLORREF colour);

@@ -351,4 +351,34 @@ TEST_F(QuillonPageTest, LinkClicksOfThePopUpBecomeEventsByTheirKind)
     EXPECT_EQ(recorder_.seen, expected);
 }
 
+TEST_F(QuillonPageTest, ClickedTrailPointsAreReportedAndAClosedTrailEndsAtItsFirstPoint)
+{
+    HWND map = mapx_.ControlWindow();
+    auto click = [&](int x, int y) {
+        SendMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(map, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    SetTool(6);
+    click(320, 240);
+    click(420, 240);
+    SendMessageW(map, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(420, 240));
+    Pump();
+    SetTool(7);
+    click(320, 240);
+    SendMessageW(map, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(320, 240));
+    Pump();
+    ASSERT_EQ(recorder_.seen.size(), 2u);
+    // Items "longitude-latitude," as the map reports the clicks.
+    const std::wstring closed = recorder_.seen[0], open = recorder_.seen[1];
+    ASSERT_EQ(closed.rfind(L"10:1|", 0), 0u) << closed;
+    ASSERT_EQ(open.rfind(L"10:0|", 0), 0u) << open;
+    const std::wstring first = open.substr(5);
+    EXPECT_EQ(std::count(first.begin(), first.end(), L','), 1) << first;
+    EXPECT_NE(first.find(L'-'), std::wstring::npos);
+    const std::wstring trail = closed.substr(5);
+    EXPECT_EQ(std::count(trail.begin(), trail.end(), L','), 3) << trail;
+    EXPECT_EQ(trail.rfind(first, 0), 0u) << trail;
+    EXPECT_EQ(trail.substr(trail.size() - first.size()), first) << trail;
+}
+
 } // namespace

@@ -381,4 +381,28 @@ TEST_F(QuillonPageTest, ClickedTrailPointsAreReportedAndAClosedTrailEndsAtItsFir
     EXPECT_EQ(trail.substr(trail.size() - first.size()), first) << trail;
 }
 
+TEST_F(QuillonPageTest, AMeasuredRouteAsksTheMapForEachLegAndShowsTheTotal)
+{
+    HWND map = mapx_.ControlWindow();
+    SetTool(9);
+    const std::wstring journal = TempFile(L"qd");
+    SetEnvironmentVariableW(L"KESTRIN_MAPX_JOURNAL", journal.c_str());
+    for (int x : {200, 300, 400}) {
+        SendMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 200));
+        SendMessageW(map, WM_LBUTTONUP, 0, MAKELPARAM(x, 200));
+    }
+    SendMessageW(map, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(400, 200));
+    Pump();
+    SetEnvironmentVariableW(L"KESTRIN_MAPX_JOURNAL", nullptr);
+    std::ifstream file(journal.c_str());
+    std::string line;
+    int legs = 0;
+    while (std::getline(file, line))
+        legs += line.rfind("Map 37 method", 0) == 0 ? 1 : 0;
+    file.close();
+    DeleteFileW(journal.c_str());
+    EXPECT_EQ(legs, 2);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, 213)));
+}
+
 } // namespace

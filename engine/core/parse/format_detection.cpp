@@ -9,9 +9,9 @@ DetectedForms DetectForms(const std::uint8_t* bytes, std::size_t count)
     DetectedForms forms;
     const FormMarkIndex& marks = StreamMarks();
     std::uint32_t word = 0xFFFFFFFFu;
+    forms.scanned = count;
     for (std::size_t i = 0; i < count; ++i) {
         word = (word << 8) | bytes[i];
-        forms.scanned = i + 1;
         if (i < 3)
             continue; // the word does not yet hold four bytes of the input
         const StreamFormRow* row = marks.Find(word);
@@ -22,8 +22,10 @@ DetectedForms DetectForms(const std::uint8_t* bytes, std::size_t count)
         if (verdict != Verdict::kNone)
             forms.Add(row->form);
         if (verdict == Verdict::kCandidateEndsScan ||
-            (verdict == Verdict::kCandidate && forms.scanned > kDetectionSpan))
+            (verdict == Verdict::kCandidate && i + 1 > kDetectionSpan)) {
+            forms.scanned = i + 1;
             break;
+        }
     }
     return forms;
 }

@@ -92,7 +92,7 @@ class FormMarkIndex
 {
   public:
     constexpr FormMarkIndex(const StreamFormRow* rows, std::size_t count, FormMarks StreamFormRow::*marks)
-        : rows_(rows), start_codes_(), others_()
+        : rows_(rows), start_codes_(), other_ends_(), others_()
     {
         for (auto& row : start_codes_)
             row = kNoRow;
@@ -102,7 +102,8 @@ class FormMarkIndex
                 if (IsStartCode(m.words[k]))
                     start_codes_[m.words[k] & 0xFF] = std::uint8_t(r);
                 else
-                    others_[other_count_++] = {m.words[k], std::uint8_t(r)};
+                    others_[other_count_++] = {m.words[k], std::uint8_t(r)},
+                    other_ends_[m.words[k] & 0xFF] = true;
             }
         }
     }
@@ -112,6 +113,8 @@ class FormMarkIndex
     {
         if (IsStartCode(word))
             return start_codes_[word & 0xFF] == kNoRow ? nullptr : rows_ + start_codes_[word & 0xFF];
+        if (!other_ends_[word & 0xFF])
+            return nullptr; // the word's last byte ends no other mark: most words end here
         for (std::size_t k = 0; k < other_count_; ++k) {
             if (others_[k].word == word)
                 return rows_ + others_[k].row;
@@ -131,6 +134,7 @@ class FormMarkIndex
 
     const StreamFormRow* rows_;
     std::array<std::uint8_t, 256> start_codes_;
+    std::array<bool, 256> other_ends_;
     std::array<Other, 8> others_;
     std::size_t other_count_ = 0;
 };

@@ -75,6 +75,11 @@ BOOL CKestrinDlg::OnInitDialog()
     m_pSliceUp.reset(new CSliceUp(Handle()));
     if (!InitUIElement()) {
         LogError(where, "初始化界面组件失败，主对话框初始化返回FASLE。");
+        // Without its panels the window runs without store, player and search.
+        m_videoGroup.reset();
+        m_pSliceUp.reset();
+        m_pPlayer.reset();
+        m_pStore.reset();
         return FALSE;
     }
     CVideowindowctrl1& control = m_videoGroup->VideoWindow();

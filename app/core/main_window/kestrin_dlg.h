@@ -102,6 +102,9 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
 
   private:
     BOOL InitUIElement();
+    // The store, the player and the grid exist: set-up succeeded and the
+    // window has not closed.
+    bool IsRunning() const { return m_pStore && m_pPlayer && m_videoGroup; }
     void SetUpSystemMenu();
     void StartUpdateThread();
     void OnSize(UINT type, int cx, int cy);

@@ -91,7 +91,7 @@ void CKestrinDlg::OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_IN
 
 void CKestrinDlg::OnReturnData(std::uint32_t port)
 {
-    if (!m_pPlayer || !IsChannelPort(port))
+    if (!IsRunning() || !IsChannelPort(port))
         return;
     const int channel = static_cast<int>(port - PORT_CHANNEL_BASE);
     m_pPlayer->ClosePane(channel);
@@ -175,7 +175,7 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
         return;
     case IDT_SLICEUP_TIMEOUT:
         KillTimer(IDT_SLICEUP_TIMEOUT);
-        m_pSliceUp->Stop();
+        StopThumbnails();
         PostMessage(WM_SLICEUP_STATUS, 1);
         Box(L"slice preview failed");
         return;
@@ -241,6 +241,8 @@ void CKestrinDlg::OnLayoutChanged()
 
 void CKestrinDlg::OnDeviceState(int state)
 {
+    if (!IsRunning())
+        return;
     switch (state) {
     case 1:
         // Only the user's OK searches again; a box closed by the shutdown
@@ -254,7 +256,7 @@ void CKestrinDlg::OnDeviceState(int state)
             m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
         return;
     case 3:
-        if (m_pPlayer && m_bResumeAfterDevice)
+        if (m_bResumeAfterDevice)
             PlayFirstOpenPath();
         return;
     default:

@@ -134,6 +134,8 @@ void CKestrinDlg::ShowCutThumbnails(int begin_percent, int end_percent)
 
 void CKestrinDlg::OnThumbnailReady(int index)
 {
+    if (!IsRunning())
+        return;
     PLAY_RENDER_ALL_PARAM* picture = m_pSliceUp->Picture(index);
     if (picture)
         PLAY_OpenRenderAllWindow(picture);
@@ -145,6 +147,8 @@ void CKestrinDlg::OnThumbnailReady(int index)
 
 void CKestrinDlg::OnSliceUpStatus(int status)
 {
+    if (!IsRunning())
+        return;
     switch (status) {
     case 0:
         m_videoGroup->SetStatusText(LoadText(L"DefCreating"));

@@ -48,6 +48,8 @@ void CKestrinDlg::OnShowList(long count, int kind)
     LogShowList("End Search");
     if (m_pSplash && m_pSplash->IsWindow())
         m_pSplash->SendMessage(WM_CLOSE);
+    if (!IsRunning())
+        return;
     m_pStore->AdoptSearchResult();
     if (count < 1) {
         CloseWaitBox();

@@ -88,3 +88,44 @@ TEST_F(MainWindowLayout, TheMapsArePlacedOnceOnly)
 }
 
 } // namespace
+
+namespace {
+
+using Panel = kestrin::CKestrinDlg::Panel;
+
+TEST_F(MainWindowLayout, TheSystemMenuIsDrawnByTheWindowWithoutItsSizeItem)
+{
+    Open();
+    HMENU menu = GetSystemMenu(dialog->Handle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GT(count, 2);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 0x10u); // the about entry
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info));
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << i;
+    }
+    MEASUREITEMSTRUCT item = {ODT_MENU, 0, SC_CLOSE, 0, 0, 0};
+    dialog->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.itemWidth, 200u); // Chinese texts
+    EXPECT_EQ(item.itemHeight, static_cast<UINT>(GetSystemMetrics(SM_CYMENU)));
+    MEASUREITEMSTRUCT separator = {ODT_MENU, 0, 0, 0, 0, 0};
+    dialog->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&separator));
+    EXPECT_EQ(separator.itemHeight, 3u);
+}
+
+TEST_F(MainWindowLayout, TheAboutEntryPressesTheTitleBarsUpdateButton)
+{
+    Open();
+    HWND title = dialog->PanelWindow(Panel::kTitleBar);
+    dialog->SendMessage(WM_SYSCOMMAND, 0x10);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, title, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(msg.wParam), 1116);
+}
+
+} // namespace

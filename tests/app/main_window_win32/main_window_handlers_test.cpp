@@ -211,6 +211,24 @@ TEST_F(MainWindowHandlers, ACutMarkIsItsShareOfTheRecordingFromItsStart)
     EXPECT_EQ(marks[0], "SetTimeLineCutStart(" + std::to_string(start + 300) + ")");
 }
 
+TEST_F(MainWindowHandlers, ThePaneCountStaysDuringASlicePreview)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    Open();
+    dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+    TakeJournal();
+    dialog->ApplyWindowCount(4);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_Play").empty());
+    EXPECT_EQ(dialog->PaneCount(), 16);
+
+    dialog->PlayRecording(L"C:\\clips\\ch1_a.tqv"); // leaves the preview
+    TakeJournal();
+    dialog->ApplyWindowCount(4);
+    // Channels play in the panes of the saved layout (16 in config.ini).
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play").size(), 16u);
+    EXPECT_EQ(dialog->PaneCount(), 4);
+}
+
 TEST_F(MainWindowHandlers, PictureColoursReplaceOnlyTheNamedValue)
 {
     Open();

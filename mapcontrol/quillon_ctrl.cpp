@@ -18,6 +18,7 @@ com::Control* CQuillonCtrl::Create()
 CQuillonCtrl::CQuillonCtrl() : Control(kDispatchIid, kEventsIid, kMembers, kMemberCount)
 {
     safety_.owner = this;
+    page_.SetOwner(this);
 }
 
 CQuillonCtrl::~CQuillonCtrl()
@@ -70,6 +71,12 @@ LRESULT CALLBACK CQuillonCtrl::WindowProc(HWND hwnd, UINT message, WPARAM wp, LP
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case kTipLinkMessage:
+        self->OnTipLinkMessage(reinterpret_cast<wchar_t*>(wp), reinterpret_cast<wchar_t*>(lp));
+        return 0;
+    case WM_TIMER:
+        self->OnTimer(wp);
+        return 0;
     case WM_PAINT: {
         // The page covers the control; nothing of its own to draw.
         PAINTSTRUCT ps;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "mapcontrol/mapx/map_x.h"
+#include "mapcontrol/model/map_records.h"
 #include "mapcontrol/object_safety.h"
 #include "mapcontrol/quillon_prop_page.h"
 #include "platform/com/control.h"
 
+#include <map>
 #include <string>
 
 namespace quillon {
@@ -20,6 +22,11 @@ class CQuillonCtrl final : public com::Control
     // The map once the page made it, else null: map calls then do nothing.
     CMapX* Map() const { return map_; }
     CQuillonPropPage& Page() { return page_; }
+    // The in-memory layer of vehicles and drawn points, or none.
+    CMapXLayer CarsLayer() const;
+    long PointShowLevel() const { return point_show_level_; }
+    // The info pop-up for the object of the Cars layer at the position.
+    void ShowFeatureTip(double longitude, double latitude);
 
   private:
     CQuillonCtrl();
@@ -32,6 +39,11 @@ class CQuillonCtrl final : public com::Control
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     int OnCreate(HWND hwnd);
     void OnSize(int width, int height);
+    // Takes the two heap texts of a pop-up link click.
+    void OnTipLinkMessage(wchar_t* link, wchar_t* kind);
+    // Keeps the pop-up while its anchor stays where it was shown.
+    void OnTimer(UINT_PTR id);
+    bool FillPointTip(long feature_id, TipFill* fill);
 
     // Dispatch members (quillon_members.cpp): each answers its result or,
     // until its behaviour is there, its default.
@@ -56,6 +68,7 @@ class CQuillonCtrl final : public com::Control
     CMapX* map_ = nullptr;
     // Cars, the dataset made from Cars, Tracks, (empty), Trails, (empty).
     MapxObject layer_holders_[6];
+    std::map<std::wstring, MapPointRecord<CMapXFeature>> points_;
     long point_show_level_ = 0;
 };
 

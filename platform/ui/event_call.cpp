@@ -75,4 +75,19 @@ double* EventCall::R8Ref(UINT n) const
     return value && V_VT(value) == (VT_BYREF | VT_R8) ? V_R8REF(value) : nullptr;
 }
 
+VARIANT_BOOL* EventCall::BoolRef(UINT n) const
+{
+    const VARIANT* value = At(n);
+    return value && V_VT(value) == (VT_BYREF | VT_BOOL) ? V_BOOLREF(value) : nullptr;
+}
+
+IDispatch* EventCall::Dispatch(UINT n) const
+{
+    const VARIANT* value = At(n);
+    if (value && V_VT(value) == VT_DISPATCH)
+        return V_DISPATCH(value);
+    return value && V_VT(value) == (VT_BYREF | VT_DISPATCH) && V_DISPATCHREF(value) ? *V_DISPATCHREF(value)
+                                                                                    : nullptr;
+}
+
 } // namespace ui

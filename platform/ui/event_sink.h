@@ -37,6 +37,9 @@ class EventCall
     short* I2Ref(UINT n) const;
     long* I4Ref(UINT n) const;
     double* R8Ref(UINT n) const;
+    VARIANT_BOOL* BoolRef(UINT n) const;
+    // The sender's object, borrowed for the call; null when it is none.
+    IDispatch* Dispatch(UINT n) const;
 
   private:
     const VARIANT* At(UINT n) const;
@@ -45,8 +48,7 @@ class EventCall
     const DISPPARAMS& params_;
 };
 
-template <class Owner>
-struct EventSinkEntry
+template <class Owner> struct EventSinkEntry
 {
     int control_id;
     DISPID event_id;
@@ -69,8 +71,8 @@ class EventSinkMap
         std::vector<Handler> handlers;
         for (const EventSinkEntry<Owner>& entry : entries) {
             auto member = entry.handler;
-            handlers.push_back(
-                {entry.control_id, entry.event_id, [&owner, member](const EventCall& call) { (owner.*member)(call); }});
+            handlers.push_back({entry.control_id, entry.event_id,
+                                [&owner, member](const EventCall& call) { (owner.*member)(call); }});
         }
         return ConnectHandlers(dialog, std::move(handlers));
     }

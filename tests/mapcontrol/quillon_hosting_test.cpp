@@ -2,12 +2,11 @@
 // hosts it: with the MapX stand-in the map host page holds the map as child
 // 300 and keeps covering the control when it is resized; without MapX the
 // dialog still opens and the methods answer their defaults.
+#include "map_dialog.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/control_host.h"
-#include "platform/ui/dialog.h"
 #include "platform/ui/dispatch_journal.h"
 #include "platform/ui/resources.h"
-#include "quillon_test_resources.h"
 #include "window_capture.h"
 
 #include <gtest/gtest.h>
@@ -16,30 +15,13 @@
 
 namespace {
 
+using quillon_test::MapDialog;
+using quillon_test::PageOf;
+
 constexpr int kMapId = 300;
 constexpr COLORREF kStandInBackground = RGB(236, 240, 226);
 
 using ServerCall = HRESULT(WINAPI*)();
-
-class MapDialog : public ui::Dialog
-{
-  public:
-    MapDialog() : Dialog(IDD_MAP_WINDOW) {}
-    ui::ControlHost map;
-
-  private:
-    BOOL OnInitDialog() override
-    {
-        map.Bind(Handle(), IDC_VECTOR_MAP);
-        return TRUE;
-    }
-};
-
-// The map host page: the control window's dialog child.
-HWND PageOf(HWND control)
-{
-    return FindWindowExW(control, nullptr, L"#32770", nullptr);
-}
 
 RECT ScreenRect(HWND window)
 {
@@ -101,10 +83,12 @@ TEST_F(QuillonHostingTest, ThePageHoldsTheMapAndCoversTheControlAfterAResize)
     wchar_t folder[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, folder);
     picture.SaveBmp(std::wstring(folder) + L"\\quillon_hosted.bmp");
-    // The map draws its empty ground over the whole control, corners too.
+    // The map draws its empty ground over the whole control, corners too;
+    // only the navigation column by the right edge lies over it.
     EXPECT_EQ(picture.At(2, 2), kStandInBackground);
     EXPECT_EQ(picture.At(357, 247), kStandInBackground);
-    EXPECT_EQ(picture.Count(RECT{0, 0, 360, 250}, kStandInBackground), 360 * 250);
+    EXPECT_EQ(picture.Count(RECT{0, 0, 300, 250}, kStandInBackground), 300 * 250);
+    EXPECT_EQ(picture.Count(RECT{300, 210, 360, 250}, kStandInBackground), 60 * 40);
 }
 
 TEST_F(QuillonHostingTest, WithoutMapXTheMethodsAnswerTheirDefaults)

@@ -1,6 +1,7 @@
 // The player's modes and seeks against the journal engine: the
 // synchronisation thread at normal speed, fast modes, aligning and seeking.
 #include "app/core/app_messages.h"
+#include "app/core/language.h"
 #include "engine_journal.h"
 #include "player_fixture.h"
 
@@ -115,6 +116,48 @@ TEST_F(PlayerModes, SeeksWaitForTheIndexes)
 {
     EXPECT_EQ(player.SeekToPosition(500, nullptr), 0);
     EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetPlayedTimeEx").empty());
+}
+
+TEST_F(PlayerModes, AQuickSeekGoesToTheFractionOfTheShortestChannel)
+{
+    AllIndexesBuilt();
+    FAKE_SetPortResult("PLAY_GetFileTime", 105, 400);
+    TakeJournal();
+    player.QuickSearchPlay(0.25f);
+    const std::string journal = TakeJournal();
+    const std::vector<std::string> seeks = Lines(journal, "PLAY_SetPlayedTimeEx");
+    ASSERT_EQ(seeks.size(), 3u);
+    EXPECT_EQ(seeks[0], "PLAY_SetPlayedTimeEx(102,100000)");
+    EXPECT_EQ(Lines(journal, "PLAY_ResetBuffer").size(), 12u); // four buffers of each port
+    EXPECT_EQ(Lines(journal, "PLAY_Play").size(), 3u);
+}
+
+// The timer that answers the player's information box, and whether it saw it.
+bool g_infoBoxSeen = false;
+int g_infoBoxTicks = 0;
+void CALLBACK CloseInfoBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (HWND box = FindWindowW(L"#32770", L"Information")) {
+        g_infoBoxSeen = true;
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    } else if (++g_infoBoxTicks > 100) { // a box of another title: close it, the test fails
+        if (HWND other = FindWindowW(L"#32770", nullptr))
+            PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(PlayerModes, AQuickSeekBeforeTheIndexesTellsTheUserAndRestartsThePanes)
+{
+    kestrin::SetCurrentLanguage(kestrin::kLanguageEnglish);
+    TakeJournal();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseInfoBox);
+    player.QuickSearchPlay(0.5f);
+    KillTimer(nullptr, timer);
+    kestrin::SetCurrentLanguage(kestrin::kLanguageChinese);
+    EXPECT_TRUE(g_infoBoxSeen);
+    const std::string journal = TakeJournal();
+    EXPECT_TRUE(Lines(journal, "PLAY_SetPlayedTimeEx").empty());
+    EXPECT_EQ(Lines(journal, "PLAY_Play").size(), 3u);
 }
 
 TEST_F(PlayerModes, ProgressOfTheFirstPlayingChannel)

@@ -192,4 +192,22 @@ TEST_F(VideoGroup, ADoubleClickTogglesTheSinglePane)
     EXPECT_EQ(dialog.VideoWindow().GetDisplayState(), 0);
 }
 
+// Escape and Enter in a pane never reach the dialog's default buttons; in
+// full screen they leave it.
+TEST_F(VideoGroup, EscapeAndEnterAreSwallowedAndLeaveFullScreen)
+{
+    const auto key = [&](WPARAM code) {
+        MSG msg{Video(0), WM_KEYDOWN, code, 0, 0, {}};
+        return ui::Window::WalkPreTranslateTree(&msg);
+    };
+    owner.maximised = true;
+    EXPECT_TRUE(key(VK_ESCAPE));
+    EXPECT_FALSE(owner.maximised);
+    EXPECT_TRUE(key(VK_RETURN));
+    EXPECT_FALSE(owner.maximised); // not in full screen: nothing to leave
+    owner.maximised = true;
+    EXPECT_TRUE(key(VK_RETURN));
+    EXPECT_FALSE(owner.maximised);
+}
+
 } // namespace

@@ -127,6 +127,8 @@ struct ReadBack
     {
         std::ifstream in(path, std::ios::binary);
         file.assign(std::istreambuf_iterator<char>(in), {});
+        if (file.size() < 54)
+            return; // the size check of the test reports it
         auto le32 = [this](std::size_t at) {
             return std::uint32_t(file[at]) | file[at + 1] << 8 | file[at + 2] << 16 |
                    std::uint32_t(file[at + 3]) << 24;
@@ -153,7 +155,7 @@ TEST(BmpFile, ReadsBackWithTheExactPixels)
     Bytes file(BmpFileSize(width, height), 0);
     FillBmpFile(file.data(), picture.data(), width, height);
     const std::string path = ::testing::TempDir() + "snapshot_read_back.bmp";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+    ASSERT_TRUE(std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size()));
 
     const ReadBack bmp(path);
     ASSERT_EQ(bmp.file.size(), file.size());

@@ -1,0 +1,139 @@
+// The control's side of the info pop-up: finding the object under a click,
+// filling and placing the pop-up, keeping it over its anchor, and turning
+// its link clicks into events.
+#include "mapcontrol/model/link_text.h"
+#include "mapcontrol/quillon_ctrl.h"
+#include "mapcontrol/quillon_ids.h"
+
+#include <cwchar>
+#include <memory>
+
+namespace quillon {
+namespace {
+
+constexpr UINT_PTR kPopUpTimer = 1;
+constexpr UINT kPopUpCheckMs = 100;
+
+// The symbols of vehicle markers and vehicles; any other is a drawn point.
+constexpr wchar_t kMarkerSymbol[] = L"PIN2-32.BMP";
+constexpr wchar_t kVehicleSymbol[] = L"Car1-32.bmp";
+
+short NumberOf(const wchar_t* text)
+{
+    return static_cast<short>(std::wcstol(text, nullptr, 10));
+}
+
+} // namespace
+
+CMapXLayer CQuillonCtrl::CarsLayer() const
+{
+    IDispatch* cars = layer_holders_[0].Dispatch();
+    if (cars)
+        cars->AddRef();
+    return CMapXLayer(cars);
+}
+
+bool CQuillonCtrl::FillPointTip(long feature_id, TipFill* fill)
+{
+    for (const auto& [id, point] : points_) {
+        if (point.feature_id != feature_id)
+            continue;
+        popup_object_feature_ = feature_id;
+        popup_object_id_ = id;
+        fill->details = point.description.Text();
+        fill->link_label = point.hyperlink_field.Text();
+        fill->links = SplitLinks(point.hyperlink_content.Text());
+        fill->mode = kPointLinks;
+        return true;
+    }
+    return false;
+}
+
+void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
+{
+    CMapXLayer cars = CarsLayer();
+    if (!map_ || cars.IsEmpty())
+        return;
+    CMapXPoint at;
+    at.CreateDispatch(kPointProgId);
+    at.Set(longitude, latitude);
+    const CMapXFeatures found = cars.SearchAtPoint(at, 0);
+    if (found.GetCount() < 1)
+        return;
+    const CMapXFeature feature = found.Item(1);
+    const std::wstring symbol = feature.GetStyle().GetSymbolBitmapName();
+    // Vehicles and their markers have pop-ups of their own kind; only drawn
+    // points are shown here.
+    if (_wcsicmp(symbol.c_str(), kMarkerSymbol) == 0 || _wcsicmp(symbol.c_str(), kVehicleSymbol) == 0)
+        return;
+    TipFill fill;
+    if (!FillPointTip(feature.GetFeatureID(), &fill))
+        return;
+
+    double x = feature.GetCenterX(), y = feature.GetCenterY();
+    map_->ZoomTo(map_->GetZoom(), x, y);
+    float screen_x = 0, screen_y = 0;
+    map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 0);
+    POINT screen{static_cast<LONG>(screen_x), static_cast<LONG>(screen_y)};
+    ClientToScreen(Window(), &screen);
+    popup_longitude_ = x;
+    popup_latitude_ = y;
+    popup_screen_ = screen;
+
+    CDlgToolTip& tip = page_.ToolTip();
+    if (!tip.Handle())
+        return;
+    tip.SetInfo(fill);
+    const RECT size = tip.GetWindowRect();
+    tip.SetWindowPos(HWND_TOP, screen.x - (size.right - size.left) / 2, screen.y - (size.bottom - size.top),
+                     0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    tip.SetObjectId(popup_object_id_);
+    SetTimer(Window(), kPopUpTimer, kPopUpCheckMs, nullptr);
+}
+
+void CQuillonCtrl::OnTimer(UINT_PTR id)
+{
+    if (id != kPopUpTimer)
+        return;
+    CDlgToolTip& tip = page_.ToolTip();
+    if (tip.Handle() && tip.IsWindowVisible() && map_) {
+        float screen_x = 0, screen_y = 0;
+        double x = popup_longitude_, y = popup_latitude_;
+        map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 0);
+        POINT screen{static_cast<LONG>(screen_x), static_cast<LONG>(screen_y)};
+        ClientToScreen(Window(), &screen);
+        if (screen.x == popup_screen_.x && screen.y == popup_screen_.y)
+            return;
+        tip.ShowWindow(SW_HIDE);
+        tip.SetObjectId(L"");
+    }
+    KillTimer(Window(), kPopUpTimer);
+}
+
+void CQuillonCtrl::OnTipLinkMessage(wchar_t* link, wchar_t* kind)
+{
+    std::unique_ptr<wchar_t[]> link_text(link), kind_text(kind);
+    if (!link_text || !kind_text)
+        return;
+    com::EventArgs args;
+    switch (NumberOf(kind_text.get())) {
+    case 2:
+        args.Bstr(popup_object_id_.c_str()).I2(NumberOf(link_text.get()));
+        FireEvent(kOnGMVehiclevideolink, args);
+        break;
+    case 3:
+        args.UI4(popup_playback_index_).I2(NumberOf(link_text.get()));
+        FireEvent(kOnGMVehiclePlaybackvideo, args);
+        break;
+    case 4:
+        args.Bstr(popup_object_id_.c_str()).Bstr(link_text.get());
+        FireEvent(kOnGMHyperlinkclick, args);
+        break;
+    default:
+        // Area (1) and track (0) links need the vehicle of the pop-up's id;
+        // the control holds none, so they fire nothing, like unknown kinds.
+        break;
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,31 @@
+// A dialog of the class layer that hosts the vector-map control as the map
+// window does, and the ways to its map host page and MapX map.
+#pragma once
+
+#include "platform/ui/control_host.h"
+#include "platform/ui/dialog.h"
+#include "quillon_test_resources.h"
+
+namespace quillon_test {
+
+class MapDialog : public ui::Dialog
+{
+  public:
+    MapDialog() : Dialog(IDD_MAP_WINDOW) {}
+    ui::ControlHost map;
+
+  private:
+    BOOL OnInitDialog() override
+    {
+        map.Bind(Handle(), IDC_VECTOR_MAP);
+        return TRUE;
+    }
+};
+
+// The map host page: the control window's dialog child.
+inline HWND PageOf(HWND control)
+{
+    return FindWindowExW(control, nullptr, L"#32770", nullptr);
+}
+
+} // namespace quillon_test

@@ -9,6 +9,7 @@
 #include "app/core/language.h"
 #include "app/core/settings.h"
 #include "platform/scrivel/scrivel.h"
+#include "platform/ui/control_host.h"
 
 #include <commctrl.h>
 
@@ -36,6 +37,8 @@ BOOL CKestrinApp::InitInstance()
     }
     INITCOMMONCONTROLSEX controls = {sizeof controls, 0xFF};
     InitCommonControlsEx(&controls);
+    // The ActiveX container: the panes' and the maps' controls.
+    ui::InitControlHosting();
 
     std::printf("SEH Enabled\n");
     std::fflush(stdout);
@@ -54,6 +57,7 @@ BOOL CKestrinApp::InitInstance()
     WriteLogA(0, "", kInitInstance, "环境配置完成！");
 
     const INT_PTR result = RunMainWindow(*this);
+    ui::EndControlHosting();
     WriteLogA(0, "", kInitInstance, "程序正常退出！DoModal返回值为%d。", static_cast<int>(result));
     return FALSE;
 }

@@ -159,11 +159,15 @@ TEST_F(KestrinEndToEnd, SearchesPlaysSectionAfterSectionAndClosesWithCodeZero)
     ASSERT_NE(main, nullptr) << ReadText(log_);
     std::string log = ReadText(log_);
     EXPECT_EQ(Count(log, "环境配置完成！"), 1) << log;
+    // The first search found every recording the demo disk holds.
+    const std::string found = "SearchVideo: Find video:" + std::to_string(recordings_) + "\n";
+    EXPECT_EQ(Count(log, found.c_str()), 1) << log;
     EXPECT_EQ(Count(log, "OpenFile e"), 1) << log;
     ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: start", 1, kSectionBoundMs)) << ReadText(log_);
 
-    // A moment of pictures in the panes, then the screenshot for the README.
-    Sleep(2000);
+    // The panes start one after another; a moment later all four show
+    // pictures: the screenshot for the README.
+    Sleep(500);
     if (!g_work.empty())
         EXPECT_TRUE(Screenshot(main));
 

@@ -55,15 +55,27 @@ Bytes gps_fix(int channel, std::uint32_t second)
     return record;
 }
 
-Bytes recording_stream(const std::vector<Bytes>& pictures, int channel, std::uint32_t start)
+Bytes device_log()
+{
+    const std::string text = "2013-05-17 09:59:50 power on\n"
+                             "2013-05-17 09:59:58 disk mounted\n"
+                             "2013-05-17 10:00:00 recording started, 4 channels\n"
+                             "2013-05-17 10:00:01 GPS fix\n"
+                             "2013-05-17 10:01:04 recording stopped\n";
+    return Bytes(text.begin(), text.end());
+}
+
+} // namespace
+
+Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t start, int gps_channel)
 {
     Bytes out;
     for (std::uint32_t i = 0; i < pictures.size(); ++i) {
         const std::uint32_t second = i / kFrameRate;
         const std::uint32_t time = packed_later(start, second);
         const bool key = i % kFrameRate == 0;
-        if (key)
-            mkstream::PutBytes(out, mkstream::TqavDataFrame(kGpsFrame, time, gps_fix(channel, second)));
+        if (key && gps_channel >= 0)
+            mkstream::PutBytes(out, mkstream::TqavDataFrame(kGpsFrame, time, gps_fix(gps_channel, second)));
         mkstream::TqavFrameSpec spec;
         spec.type = key ? mkstream::kTqavKey : mkstream::kTqavP;
         spec.sequence = i + 1;
@@ -77,18 +89,6 @@ Bytes recording_stream(const std::vector<Bytes>& pictures, int channel, std::uin
     }
     return out;
 }
-
-Bytes device_log()
-{
-    const std::string text = "2013-05-17 09:59:50 power on\n"
-                             "2013-05-17 09:59:58 disk mounted\n"
-                             "2013-05-17 10:00:00 recording started, 4 channels\n"
-                             "2013-05-17 10:00:01 GPS fix\n"
-                             "2013-05-17 10:01:04 recording stopped\n";
-    return Bytes(text.begin(), text.end());
-}
-
-} // namespace
 
 bool write_demo_disk(const std::string& image_path, const std::string& stream_folder, DiskSpec* spec,
                      std::string* error)
@@ -119,7 +119,8 @@ bool write_demo_disk(const std::string& image_path, const std::string& stream_fo
     for (int section = 0; section < kDemoSections; ++section) {
         const std::uint32_t start = packed_later(first_start, section * kSectionGapSeconds);
         for (int channel = 0; channel < kDemoChannels; ++channel) {
-            streams.push_back(recording_stream(pictures[static_cast<std::size_t>(channel)], channel, start));
+            streams.push_back(
+                h264_tqav_recording(pictures[static_cast<std::size_t>(channel)], start, channel));
             const std::size_t bytes = streams.back().size();
             const auto clusters = static_cast<std::uint32_t>((bytes + kClusterBytes - 1) / kClusterBytes);
             const auto sectors = static_cast<std::uint32_t>((bytes + 511) / 512);

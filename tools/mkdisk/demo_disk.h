@@ -4,8 +4,10 @@
 #pragma once
 
 #include "tools/mkdisk/riri_image.h"
+#include "tools/mkstream/byte_writer.h"
 
 #include <string>
+#include <vector>
 
 namespace mkdisk {
 
@@ -16,6 +18,12 @@ constexpr int kDemoSections = 2;
 // stream folder, one per channel, named after the test pictures the build
 // makes them from; channel c of every section plays stream c.
 constexpr const char* kDemoStreamNames[kDemoChannels] = {"testsrc", "smptebars", "testsrc2", "rgbtestsrc"};
+
+// A TQAV recording of 176 x 144 H.264 access units, 25 a second from the
+// packed time `start`: a key frame each second, the others P frames; with a
+// channel (0-based) a GPS fix of that channel goes before each key frame.
+mkstream::Bytes h264_tqav_recording(const std::vector<mkstream::Bytes>& pictures, std::uint32_t start,
+                                    int gps_channel = -1);
 
 // False with a reason on failure; *spec receives what was written (for the
 // manifest).

@@ -5,10 +5,12 @@
 #include "app/core/application/index_cache.h"
 #include "app/core/application/instance_guard.h"
 #include "app/core/application/mapx_settings.h"
+#include "app/core/application/ocx_registration.h"
 #include "app/core/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
 #include <windows.h>
 
 #include <string>
@@ -155,6 +157,37 @@ TEST(MapXSettings, WritesTheFiveValuesAtTheCopyBesideTheProgram)
     EXPECT_EQ(ReadValue(L"GeoDictionary"), mapinfo + L"\\maps\\GeoDict.DCT");
     EXPECT_EQ(ReadValue(L"SearchPaths"), L"");
     EXPECT_EQ(ReadValue(L"VersionCode"), L"5.02");
+}
+
+// Ends the processes this test started (the script's command processor)
+// by their ids.
+void EndChildren()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId())
+            continue;
+        if (HANDLE child = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+            TerminateProcess(child, 1);
+            WaitForSingleObject(child, kBoundMs);
+            CloseHandle(child);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+TEST(OcxRegistration, AScriptThatDoesNotEndInTimeFailsTheStart)
+{
+    WriteText(Beside(L"Regocx.bat"), "@echo off\r\n:again\r\ngoto again\r\n");
+    EXPECT_FALSE(RunOcxRegistrationScript(1000));
+    EndChildren();
+    WriteText(Beside(L"Regocx.bat"), "@echo off\r\nexit /b 3\r\n");
+    // Its own exit code is not judged: the controls may be registered already.
+    EXPECT_TRUE(RunOcxRegistrationScript(kBoundMs));
+    DeleteFileW(Beside(L"Regocx.bat").c_str());
+    EXPECT_FALSE(RunOcxRegistrationScript(kBoundMs));
 }
 
 // The probe program, its log and its registration script.

@@ -227,6 +227,27 @@ void CKestrinDlg::OnDestroy()
         m_destroyHook(m_bRestart);
 }
 
+HWND CKestrinDlg::PanelWindow(Panel panel) const
+{
+    switch (panel) {
+    case Panel::kTitleBar:
+        return m_titleBar.Handle();
+    case Panel::kPlayBar:
+        return m_playBar.Handle();
+    case Panel::kLiveMap:
+        return m_liveMap.Handle();
+    case Panel::kPreviewMap:
+        return m_previewMap.Handle();
+    case Panel::kTimeLine:
+        return m_timeLine.Handle();
+    case Panel::kFileList:
+        return m_fileList.Handle();
+    case Panel::kVideoGroup:
+        return m_videoGroup ? m_videoGroup->Handle() : nullptr;
+    }
+    return nullptr;
+}
+
 void CKestrinDlg::SetMaximised(bool maximised)
 {
     m_bFullScreen = maximised;

@@ -79,6 +79,16 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     void SetCurrentMode(int mode) override;
     void StartPlayProgress() override;
 
+    enum class Panel {
+        kTitleBar,
+        kPlayBar,
+        kLiveMap,
+        kPreviewMap,
+        kTimeLine,
+        kFileList,
+        kVideoGroup,
+    };
+    HWND PanelWindow(Panel panel) const;
     CPlayer* Player() const { return m_pPlayer.get(); }
     CVideoFileManager* Store() const { return m_pStore.get(); }
     CVideoGroupDlg* VideoGroup() const { return m_videoGroup.get(); }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -35,11 +34,17 @@ TEST(PictureTime, FieldsOutsideTheirRangesAreRefused)
 
 TEST(PictureTime, ConvertsLocalTimeOfDaysThatExist)
 {
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    std::tm local{};
+    local.tm_year = 124;
+    local.tm_mon = 4;
+    local.tm_mday = 17;
+    local.tm_hour = 12;
+    local.tm_min = 30;
+    local.tm_sec = 45;
+    local.tm_isdst = -1;
     std::int64_t t = 0;
     ASSERT_TRUE(kestrin::PictureTimeToTimeT({2024, 5, 17, 12, 30, 45}, &t));
-    EXPECT_EQ(t, 1715920245);
+    EXPECT_EQ(t, static_cast<std::int64_t>(std::mktime(&local)));
     EXPECT_FALSE(kestrin::PictureTimeToTimeT({2024, 2, 30, 12, 30, 45}, &t)); // no such day
 }
 

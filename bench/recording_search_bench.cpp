@@ -1,11 +1,17 @@
 // The recording search over a sparse image of 20,000 recordings on four
 // partitions over 60 days, through the real file system: the time per 1,000
-// recordings listed, for every channel and for one. The image is written
-// once into the temporary folder and removed at exit.
+// recordings listed, for every channel and for one, with the sectors one
+// search reads (all and distinct, per recording listed), beside a raw read
+// of those same sectors. The image is written once into the temporary folder
+// and removed at exit.
 #include <benchmark/benchmark.h>
+
+#include <set>
+#include <vector>
 
 #include "engine/storage/disk_operator.h"
 #include "engine/storage/tq_storage_disk.h"
+#include "fs/buffer_cache.h"
 #include "tests/fs/fs_harness.h"
 
 namespace {
@@ -74,8 +80,30 @@ MountedDisk& Mounted()
 
 const storage::TimeRange kAllDays{2013, 1, 1, 0, 0, 0, 2013, 3, 1, 24, 0, 0};
 
+// The sectors one search from a cold cache asks the disk for, in order
+// (repeats included).
+std::vector<std::uint64_t> SectorsOfOneSearch(std::uint32_t channel)
+{
+    storage::CDiskOperator disk_operator(Mounted().disk);
+    hullgate::FaultInjectingDisk& disk = Mounted().harness.disk();
+    riri::buffer_init(Mounted().harness.fs());
+    disk.clear_calls();
+    std::uint32_t count = 0;
+    storage::SearchFileInfo* records = nullptr;
+    disk_operator.SearchFileStart(0, channel, kAllDays, &count, &records);
+    std::vector<std::uint64_t> sectors;
+    for (const hullgate::DiskCall& call : disk.calls())
+        if (call.op == hullgate::DiskOp::kRead)
+            for (std::uint32_t i = 0; i < call.count; ++i)
+                sectors.push_back(call.sector + i);
+    disk.clear_calls();
+    return sectors;
+}
+
 void Search(benchmark::State& state, std::uint32_t channel)
 {
+    const std::vector<std::uint64_t> sectors = SectorsOfOneSearch(channel);
+    const std::set<std::uint64_t> distinct(sectors.begin(), sectors.end());
     storage::CDiskOperator disk_operator(Mounted().disk);
     std::uint32_t count = 0;
     for (auto _ : state) {
@@ -85,8 +113,12 @@ void Search(benchmark::State& state, std::uint32_t channel)
             return;
         }
         benchmark::DoNotOptimize(records);
+        Mounted().harness.disk().clear_calls();
     }
     state.counters["recordings"] = count;
+    state.counters["sectors"] = double(sectors.size());
+    state.counters["distinct"] = double(distinct.size());
+    state.counters["sectors_per_rec"] = count ? double(sectors.size()) / count : 0.0;
     // Seconds per 1,000 recordings listed.
     state.counters["per_1000"] = benchmark::Counter(
         count / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kIsIterationInvariant |
@@ -104,5 +136,22 @@ void BM_SearchOneChannel(benchmark::State& state)
     Search(state, 2);
 }
 BENCHMARK(BM_SearchOneChannel)->Unit(benchmark::kMillisecond);
+
+// The sectors an every-channel search reads, read straight from the disk in
+// the same order: the floor under the search's time.
+void BM_RawReadOfSearchSectors(benchmark::State& state)
+{
+    const std::vector<std::uint64_t> sectors = SectorsOfOneSearch(0);
+    hullgate::FaultInjectingDisk& disk = Mounted().harness.disk();
+    std::uint8_t buffer[512];
+    for (auto _ : state) {
+        for (const std::uint64_t sector : sectors)
+            disk.read(0, sector, 1, buffer);
+        benchmark::DoNotOptimize(buffer);
+        disk.clear_calls();
+    }
+    state.counters["sectors"] = double(sectors.size());
+}
+BENCHMARK(BM_RawReadOfSearchSectors)->Unit(benchmark::kMillisecond);
 
 } // namespace

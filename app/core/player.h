@@ -72,6 +72,14 @@ class CPlayer
     bool IsRunning() const { return m_bRunning != 0; }
     int IdleCount() const { return m_idleCount; }
     int PlayMode() const { return m_playMode; }
+    // The first channel's recording path that is not empty; null when none.
+    const ui::WideString* FirstPath() const
+    {
+        for (const ui::WideString& path : m_paths)
+            if (!path.IsEmpty())
+                return &path;
+        return nullptr;
+    }
 
   private:
     static std::uint32_t Port(int channel) { return PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel); }

@@ -127,6 +127,12 @@ void CVideoGroupDlg::ClearZoom(int pane)
         m_zoomOn[pane] = 0;
 }
 
+void CVideoGroupDlg::ClearSound(int pane)
+{
+    if (IsPane(pane))
+        m_soundOn[pane] = 0;
+}
+
 std::uint32_t CVideoGroupDlg::PortOfPane(int pane) const
 {
     const int channel = IsPane(pane) ? GetWindowChannel(pane) : -1;

@@ -26,6 +26,7 @@ class CVideoGroupDlg : public ui::Dialog, public PlayerGridView
     CVideowindowctrl1& VideoWindow() { return m_videoWnd; }
     void SetStatusText(const wchar_t* text) override;
     void ClearZoom(int pane) override;
+    void ClearSound(int pane);
 
     // The control's events; panes outside 0..15 are ignored.
     void OnZoomReset();

@@ -1,26 +1,12 @@
 #include "engine/media/yuv_to_rgb.h"
 
+#include "engine/media/yuv_to_rgb_terms.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace media {
 namespace {
-
-constexpr int kLumaScale = 9576;
-constexpr int kRedFromV = 13123;
-constexpr int kGreenFromU = -3218;
-constexpr int kGreenFromV = -6686;
-constexpr int kBlueFromU = 16591;
-constexpr int kGroupPixels = 8;
-
-// floor(8 x value x coefficient / 65536), rounding toward minus infinity as
-// the high word of a 32-bit product does.
-int ScaledTerm(int value, int coefficient)
-{
-    const int product = 8 * value * coefficient;
-    const std::div_t q = std::div(product, 65536);
-    return q.rem < 0 ? q.quot - 1 : q.quot;
-}
 
 uint8_t Clamp(int value)
 {
@@ -39,8 +25,8 @@ Rgb24 YuvToRgb(uint8_t y, uint8_t u, uint8_t v)
             Clamp(luma + ScaledTerm(cu, kBlueFromU))};
 }
 
-void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
-                          int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
+void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
+                                  int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
 {
     const bool bottom_up = height < 0;
     const int lines = std::abs(height);
@@ -58,6 +44,16 @@ void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, 
             out[2] = rgb.red;
         }
     }
+}
+
+void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
+                          int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
+{
+    static const bool sse2 = Sse2Available();
+    if (sse2)
+        ConvertYuv420ToBgr24Sse2(y, u, v, luma_stride, chroma_stride, dest, width, height, dest_stride);
+    else
+        ConvertYuv420ToBgr24Portable(y, u, v, luma_stride, chroma_stride, dest, width, height, dest_stride);
 }
 
 } // namespace media

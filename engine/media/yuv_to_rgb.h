@@ -21,4 +21,13 @@ Rgb24 YuvToRgb(uint8_t y, uint8_t u, uint8_t v);
 void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                           int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
 
+// The two ways ConvertYuv420ToBgr24 chooses between, byte for byte the same:
+// plain C++, and SSE2 where the processor has it.
+void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
+                                  int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
+bool Sse2Available();
+// Only when Sse2Available().
+void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
+                              int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
+
 } // namespace media

@@ -56,8 +56,8 @@ void TqPlayGraph::Deinterlace(std::uint8_t* picture)
             return;
         deinterlacer_ = handle;
     }
+    // Not cleared: the two fields together write every line of the frame.
     std::uint8_t* work = work_buffer_.get();
-    std::memset(work, 0, kWorkBufferBytes);
     const HI_DEINTERLACE_FRAME_S frame{work, work + luma, work + luma * 5 / 4};
     void* handle = deinterlacer_;
     const bool completed = run_processor_guarded([&] {

@@ -41,6 +41,7 @@ std::shared_ptr<CVideoTimerPool> CVideoTimerPool::Create(std::uint32_t period_ms
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     pool->counter_frequency_ = frequency.QuadPart;
+    pool->wake_ahead_ = timer_period_ticks(frequency.QuadPart, period_ms);
     pool->running_ = pool->StartWorkers(processor_count()) && pool->StartTimer(period_ms);
     if (!pool->running_) {
         pool->Shutdown();
@@ -156,8 +157,14 @@ void CVideoTimerPool::StopWorkers()
 void CALLBACK CVideoTimerPool::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
 {
     auto* pool = reinterpret_cast<CVideoTimerPool*>(user);
-    for (std::uint32_t i = 0; i < pool->worker_count_; ++i)
-        SetEvent(pool->workers_[i].tick_event);
+    const std::int64_t horizon = performance_counter() + pool->wake_ahead_;
+    for (std::uint32_t i = 0; i < pool->worker_count_; ++i) {
+        Worker& worker = pool->workers_[i];
+        if (worker.next_due.load() <= horizon)
+            SetEvent(worker.tick_event);
+        else
+            worker.tick_passed_over = true;
+    }
 }
 
 DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
@@ -169,18 +176,34 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
     while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         CAutoLock lock(worker.lock);
         FreeCancelledEntries(worker);
-        // By index: a callback may add or remove entries of this worker.
-        for (std::size_t i = 0; i < worker.entries.size(); ++i) {
-            VideoTimerEntry* entry = worker.entries[i];
-            if (entry->cancelled)
-                continue;
-            const std::uint32_t fired_before = entry->clock.fired;
-            if (check_timer_entry(entry->clock, performance_counter()))
-                entry->callback(entry, entry->user, fired_before);
-        }
+        CheckEntries(worker);
     }
     SetEvent(worker.ended_event);
     return 0;
+}
+
+// The caller holds the worker's lock.
+void CVideoTimerPool::CheckEntries(Worker& worker)
+{
+    if (worker.tick_passed_over.exchange(false)) {
+        // The checks of the ticks passed over fired nothing.
+        for (VideoTimerEntry* entry : worker.entries)
+            entry->clock.fired = 0;
+    }
+    // By index: a callback may add or remove entries of this worker.
+    for (std::size_t i = 0; i < worker.entries.size(); ++i) {
+        VideoTimerEntry* entry = worker.entries[i];
+        if (entry->cancelled)
+            continue;
+        const std::uint32_t fired_before = entry->clock.fired;
+        if (check_timer_entry(entry->clock, performance_counter()))
+            entry->callback(entry, entry->user, fired_before);
+    }
+    std::int64_t next_due = INT64_MAX;
+    for (VideoTimerEntry* entry : worker.entries)
+        if (!entry->cancelled)
+            next_due = std::min(next_due, entry->clock.deadline);
+    worker.next_due = next_due;
 }
 
 // The caller holds the worker's lock. Compacts in place: no allocation.
@@ -256,6 +279,7 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
     bool added = true;
     try {
         worker.entries.push_back(entry.get());
+        worker.next_due = 0; // a new entry fires on the next tick
     } catch (const std::bad_alloc&) {
         added = false;
     }

@@ -1,6 +1,7 @@
 // High-resolution timers shared by every port: one periodic 1 ms multimedia
 // timer wakes one worker thread per processor, and each worker fires the
 // entries it holds whose deadline (in performance-counter ticks) has passed.
+// A worker is woken only on the ticks where one of its entries may be due.
 // Each frame scheduler reaches the pool through its own CVideoTimer.
 #pragma once
 
@@ -34,7 +35,7 @@ struct VideoTimerEntry
 
 class CVideoTimerPool
 {
-public:
+  public:
     // Shared, so that a CVideoTimer outliving the pool's shutdown still finds
     // its worker's lock.
     static std::shared_ptr<CVideoTimerPool> Create(std::uint32_t period_ms);
@@ -47,7 +48,7 @@ public:
     CVideoTimerPool& operator=(const CVideoTimerPool&) = delete;
     ~CVideoTimerPool();
 
-private:
+  private:
     friend class CVideoTimer;
 
     struct Worker
@@ -60,6 +61,12 @@ private:
         // the pool stops first (kWorkerCancelled).
         LONG volatile state = 0;
         std::vector<VideoTimerEntry*> entries;
+        // The earliest deadline of its entries (0: check on the next tick),
+        // written under the lock after each pass and when an entry is added.
+        std::atomic<std::int64_t> next_due{0};
+        // Set by a tick that left the worker asleep: that tick's checks would
+        // all have found nothing due.
+        std::atomic<bool> tick_passed_over{false};
         CriticalSection lock;
         // Terminated while it may have held its lock: nobody takes it again.
         bool abandoned = false;
@@ -75,6 +82,7 @@ private:
     static DWORD WINAPI WorkerThread(LPVOID param);
     static void CALLBACK OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
     static void FreeCancelledEntries(Worker& worker);
+    static void CheckEntries(Worker& worker);
 
     std::unique_ptr<Worker[]> workers_;
     std::uint32_t worker_count_ = 0;
@@ -82,11 +90,14 @@ private:
     bool resolution_raised_ = false;
     bool running_ = false;
     std::int64_t counter_frequency_ = 1;
+    // A worker is woken this many counter ticks ahead of its next deadline,
+    // one timer period: it finds the entry due no later than before.
+    std::int64_t wake_ahead_ = 0;
 };
 
 class CVideoTimer
 {
-public:
+  public:
     explicit CVideoTimer(std::shared_ptr<CVideoTimerPool> pool);
     virtual ~CVideoTimer();
     CVideoTimer(const CVideoTimer&) = delete;
@@ -102,7 +113,7 @@ public:
     bool HasEntry() const { return entry_ != nullptr; }
     std::uint32_t WorkerIndex() const { return worker_index_; }
 
-private:
+  private:
     std::shared_ptr<CVideoTimerPool> pool_;
     std::uint32_t worker_index_ = 0;
     std::unique_ptr<VideoTimerEntry> entry_;

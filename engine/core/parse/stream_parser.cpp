@@ -3,6 +3,12 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kPrefetchDistance = 8192;
+
+} // namespace
 
 StreamParser::StreamParser(std::uint8_t* buffer) : buffer_(buffer), read_(buffer)
 {
@@ -188,6 +194,21 @@ void StreamParser::BeginRegion(std::uint8_t* start, std::uint32_t size)
     region_end_ = start + size;
     read_ = start;
     left_ = size;
+    prefetched_ = 0;
+}
+
+// The scan reads a frame only at its header and its end, one memory line
+// each, found one after the other: asking for the lines ahead lets memory
+// stream the region in instead of keeping the scan waiting at every frame.
+void StreamParser::PrefetchAhead()
+{
+    const std::size_t size = std::size_t(region_end_ - region_start_);
+    const std::size_t at = std::size_t(read_ - region_start_);
+    const std::size_t until = size - at > kPrefetchDistance ? at + kPrefetchDistance : size;
+    if (prefetched_ < at)
+        prefetched_ = at;
+    for (; prefetched_ < until; prefetched_ += kCacheLine)
+        __builtin_prefetch(region_start_ + prefetched_);
 }
 
 void StreamParser::ReleaseInHand()
@@ -311,6 +332,7 @@ int StreamParser::CompleteHeldFrame(std::uint8_t* bytes, std::uint32_t count)
 int StreamParser::Scan()
 {
     for (;;) {
+        PrefetchAhead();
         if (left_ > 0 && left_ < kMinScan)
             return KeepFrom(read_ - sync_bytes_);
         if (left_ >= kMinScan) {

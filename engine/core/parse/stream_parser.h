@@ -112,6 +112,7 @@ class StreamParser
     bool HoldFrom(std::uint8_t* from);
     int CompleteHeldFrame(std::uint8_t* bytes, std::uint32_t count);
     int Scan();
+    void PrefetchAhead();
 
     CFrameList<TQ_FRAME_INFO> frames_;
     TQ_FRAME_INFO* in_hand_ = nullptr;
@@ -131,6 +132,8 @@ class StreamParser
     // The memory being scanned (the caller's chunk or the buffer).
     std::uint8_t* region_start_ = nullptr;
     std::uint8_t* region_end_ = nullptr;
+    // Offset in the region up to which its cache lines were asked for.
+    std::size_t prefetched_ = 0;
     // The frame in hand: its start, the end of the bytes contiguous with it,
     // the bytes that follow those, and where its header ended.
     std::uint8_t* frame_start_ = nullptr;

@@ -388,6 +388,26 @@ PLAY_API std::uint32_t __stdcall PLAY_SetVolume(std::uint32_t port, std::uint32_
     return JournalPort("PLAY_SetVolume", port, "%u,%u", port, volume);
 }
 
+PLAY_API std::uint32_t __stdcall PLAY_GetColor(std::uint32_t port, std::uint32_t region,
+                                               std::uint32_t* brightness, std::uint32_t* contrast,
+                                               std::uint32_t* saturation, std::uint32_t* hue)
+{
+    // Distinct values, so a test sees which one a caller replaced.
+    *brightness = 64;
+    *contrast = 65;
+    *saturation = 66;
+    *hue = 67;
+    return JournalPort("PLAY_GetColor", port, "%u,%u", port, region);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetColor(std::uint32_t port, std::uint32_t region,
+                                               std::uint32_t brightness, std::uint32_t contrast,
+                                               std::uint32_t saturation, std::int32_t hue)
+{
+    return JournalPort("PLAY_SetColor", port, "%u,%u,%u,%u,%u,%d", port, region, brightness, contrast,
+                       saturation, hue);
+}
+
 PLAY_API std::uint32_t __stdcall PLAY_PlaySound(std::uint32_t port)
 {
     return JournalPort("PLAY_PlaySound", port, "%u", port);

@@ -3,41 +3,19 @@
 #include "engine/core/api/play_api.h"
 
 #include "tests/engine/decoders_win32/access_units.h"
+#include "tools/mkdisk/demo_disk.h"
 #include "tools/mkdisk/riri_image.h"
-#include "tools/mkstream/tqav_writer.h"
 
 #include <fstream>
 
 namespace screens {
 namespace {
 
-constexpr std::uint32_t kFrameRate = 25;
-constexpr std::uint8_t kCodecH264 = 2;
-constexpr std::uint8_t kProgressive = 2;
 constexpr std::uint64_t kPartitionStart = 2048;
 constexpr std::uint64_t kPartitionSectors = 3800000;
 constexpr std::uint32_t kSectorsPerCluster = 64;
 constexpr std::uint32_t kFirstCluster = 1187; // the first data cluster of this partition
 const std::uint32_t kStart = mkdisk::packed(2013, 5, 17, 10, 0, 0);
-
-mkstream::Bytes Recording(const std::vector<decoder_test::Bytes>& pictures)
-{
-    mkstream::Bytes out;
-    for (std::uint32_t i = 0; i < pictures.size(); ++i) {
-        const bool key = i % kFrameRate == 0;
-        mkstream::TqavFrameSpec spec;
-        spec.type = key ? mkstream::kTqavKey : mkstream::kTqavP;
-        spec.sequence = i + 1;
-        spec.packed_time = mkdisk::packed_later(kStart, i / kFrameRate);
-        if (key) {
-            spec.extensions = mkstream::TqavPictureItem(kProgressive, 176, 144);
-            mkstream::PutBytes(spec.extensions, mkstream::TqavCodecItem(kCodecH264, kFrameRate));
-        }
-        spec.content = pictures[i];
-        mkstream::PutBytes(out, mkstream::TqavFrame(spec));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -50,7 +28,7 @@ bool WriteDiskWithRecording(const std::string& h264_path, const std::string& ima
         *error = "no pictures in " + h264_path;
         return false;
     }
-    return WriteDiskWithStream(Recording(pictures), image_path, error, channels);
+    return WriteDiskWithStream(mkdisk::h264_tqav_recording(pictures, kStart), image_path, error, channels);
 }
 
 bool WriteDiskWithStream(const mkstream::Bytes& stream, const std::string& image_path, std::string* error,

@@ -22,5 +22,7 @@ int PlaybackScene(Phases& phases, const char* image);
 int GridScene(Phases& phases, const char* folder, const char* image);
 // The player's video grid dialog with its status line.
 int VideoGroupScene(Phases& phases);
+// The main window after the first search of a four-channel disk image.
+int MainWindowScene(Phases& phases, const char* image);
 
 } // namespace screens

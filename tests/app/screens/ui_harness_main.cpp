@@ -37,6 +37,8 @@ const Scene kScenes[] = {
     {"grid", true, [](screens::Phases& p, const char* folder, const char* image) {
          return screens::GridScene(p, folder, image);
      }},
+    {"mainwindow", true,
+     [](screens::Phases& p, const char*, const char* image) { return screens::MainWindowScene(p, image); }},
 };
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "app/core/application/flat_menu.h"
+
+#include <cwchar>
+
+namespace kestrin {
+
+namespace {
+
+// Sent to a menu window as it is prepared for showing.
+constexpr UINT kMenuPrepare = 0x1E2;
+
+// Every menu window of the thread shares the system's menu class procedure.
+WNDPROC g_menuProc = nullptr;
+
+bool IsMenuWindow(HWND hwnd)
+{
+    wchar_t name[10] = {};
+    GetClassNameW(hwnd, name, 10);
+    return std::wcscmp(name, L"#32768") == 0;
+}
+
+} // namespace
+
+void InstallFlatMenuHook(HINSTANCE instance)
+{
+    SetWindowsHookExW(WH_CALLWNDPROC, &MenuHookProc, instance, GetCurrentThreadId());
+}
+
+LRESULT CALLBACK MenuHookProc(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+        const auto flat = reinterpret_cast<LONG_PTR>(&FlatMenuWndProc);
+        if ((call->message == WM_CREATE || call->message == kMenuPrepare) && IsMenuWindow(call->hwnd) &&
+            GetWindowLongPtrW(call->hwnd, GWLP_WNDPROC) != flat)
+            g_menuProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(call->hwnd, GWLP_WNDPROC, flat));
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK FlatMenuWndProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
+{
+    switch (message) {
+    case WM_CREATE: {
+        const LRESULT result = CallWindowProcW(g_menuProc, hwnd, message, wp, lp);
+        SetWindowLongPtrW(hwnd, GWL_STYLE,
+                          GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER));
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
+                          GetWindowLongPtrW(hwnd, GWL_EXSTYLE) &
+                              ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
+        SetClassLongPtrW(hwnd, GCL_STYLE,
+                         GetClassLongPtrW(hwnd, GCL_STYLE) & ~static_cast<ULONG_PTR>(CS_DROPSHADOW));
+        return result;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        pos->cx -= 2 * GetSystemMetrics(SM_CXBORDER) + 4;
+        pos->cy -= 2 * GetSystemMetrics(SM_CYBORDER) + 4;
+        CallWindowProcW(g_menuProc, hwnd, message, wp, lp);
+        return 0;
+    }
+    case WM_GETICON:
+        return 0;
+    case WM_PRINT:
+        return CallWindowProcW(g_menuProc, hwnd, WM_PRINTCLIENT, wp, lp);
+    default:
+        return CallWindowProcW(g_menuProc, hwnd, message, wp, lp);
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,182 @@
+// The program's one top-level window: it owns every panel, the recording
+// store, the synchronised player and the preview workers, starts the first
+// search behind the splash window, and shuts everything down in order when
+// it closes. Its handlers are split by job over the files of this folder.
+#pragma once
+
+#include "app/core/info_box.h"
+#include "app/core/info_dlg.h"
+#include "app/core/main_window/main_panel_calls.h"
+#include "app/core/main_window/plain_panel.h"
+#include "app/core/player.h"
+#include "app/core/player_listener.h"
+#include "app/dialogs/video_group_owner.h"
+#include "platform/ui/dialog.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace kestrin {
+
+class CFlushDlg;
+class CInfoDlg;
+class CSliceUp;
+class CVideoFileManager;
+class CVideoGroupDlg;
+class CVideoSearchPlatform;
+class ConfigChannelLayout;
+
+class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroupOwner
+{
+  public:
+    CKestrinDlg();
+    ~CKestrinDlg() override;
+
+    enum : UINT {
+        IDD = 102,
+        IDR_MAINFRAME = 128,
+    };
+
+    // The update worker (started by OnInitDialog with this window as its
+    // argument); it signals UpdateDoneEvent() when it ends. None by default.
+    using UpdateThreadProc = DWORD(WINAPI*)(void* main_window);
+    void SetUpdateThreadProc(UpdateThreadProc proc) { m_updateThreadProc = proc; }
+    HANDLE UpdateDoneEvent() const { return m_hUpdateDone; }
+    // Runs at WM_DESTROY after the base handling, with m_bRestart.
+    using DestroyHook = void (*)(BOOL restart);
+    void SetDestroyHook(DestroyHook hook) { m_destroyHook = hook; }
+    // The panels' side of the handlers; the plain panels' until set.
+    void SetPanelCalls(MainPanelCalls* calls) { m_pPanels = calls; }
+
+    // Operations of the panels and dialogs (UI thread).
+    void StartSearch(const ui::WideString& source);
+    void PlayRecording(const ui::WideString& path) override;
+    void SeekToPosition(int permille);
+    void SetCutStart(int permille);
+    void SetCutEnd(int permille);
+    void ApplyWindowCount(int count);
+    void SetVideoColor(int type, int value);
+    void StartPreview(const ui::WideString& path);
+    void StartSlicePreview(const ui::WideString& path, int kind);
+    void ShowCutThumbnails(int begin_percent, int end_percent);
+    void LayoutChildren();
+
+    // IPlayerListener: engine threads; they only post.
+    void OnFileEnd(std::uint32_t port) override;
+    void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) override;
+
+    // VideoGroupOwner.
+    HWND MainWindow() override { return Handle(); }
+    int PaneCount() override { return m_nPaneCount; }
+    void SetPaneCount(int count) override { m_nPaneCount = count; }
+    bool IsMaximised() override { return m_bFullScreen != 0; }
+    void SetMaximised(bool maximised) override;
+    void LeaveThumbnailMode() override { m_bThumbnails = 0; }
+    void SetPlayBarPlaying() override;
+    void SectionPaths(ui::WideString (&paths)[16]) override;
+    void SetCurrentMode(int mode) override;
+    void StartPlayProgress() override;
+
+    enum class Panel {
+        kTitleBar,
+        kPlayBar,
+        kLiveMap,
+        kPreviewMap,
+        kTimeLine,
+        kFileList,
+        kVideoGroup,
+    };
+    HWND PanelWindow(Panel panel) const;
+    CPlayer* Player() const { return m_pPlayer.get(); }
+    CVideoFileManager* Store() const { return m_pStore.get(); }
+    CVideoGroupDlg* VideoGroup() const { return m_videoGroup.get(); }
+    std::int64_t ChannelTime(int channel) const { return m_channelTime[channel]; }
+
+    BOOL m_bRestart = FALSE;
+
+  protected:
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+
+  private:
+    BOOL InitUIElement();
+    // The store, the player and the grid exist: set-up succeeded and the
+    // window has not closed.
+    bool IsRunning() const { return m_pStore && m_pPlayer && m_videoGroup; }
+    void SetUpSystemMenu();
+    void StartUpdateThread();
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(HDC dc);
+    void OnSysCommand(UINT id, LPARAM lp);
+    bool OnMeasureItem(MEASUREITEMSTRUCT* item);
+    bool OnDrawItem(const DRAWITEMSTRUCT* item);
+    void OnClose();
+    void OnDestroy();
+
+    // Search and playback (search_handlers.cpp, playback_handlers.cpp).
+    void OnShowList(long count, int kind);
+    void CloseWaitBox();
+    void OnReturnData(std::uint32_t port);
+    void OnFileIndexReady(std::uint32_t port, int built);
+    void OnPlayingFile(LPARAM block);
+    void OnVideoTime(std::uint32_t port, LPARAM info);
+    void OnGpsData(LPARAM record);
+    void OnTimer(UINT_PTR id);
+    void OnLayoutChanged();
+    void OnDeviceState(int state);
+    void StopThumbnails();
+    void ResetTimeLine();
+    void ClearLiveMap();
+    void PlayCurrentSection();
+    void PlayFirstOpenPath();
+    // Previews (preview_handlers.cpp).
+    void OnPreviewGpsData(LPARAM record);
+    void OnThumbnailReady(int index);
+    void OnSliceUpStatus(int status);
+    INT_PTR Box(const wchar_t* key, int type = kInfoBoxOk);
+
+    HICON m_hIcon;
+    HFONT m_font;
+    CPlainPanel m_titleBar, m_playBar, m_liveMap, m_previewMap, m_timeLine, m_fileList;
+    std::unique_ptr<CVideoGroupDlg> m_videoGroup;
+    CPlainPanel m_progressDlg, m_waterMarkDlg, m_videoPropertyDlg, m_downloadList;
+    InfoBoxRegistry m_openBoxes;
+    std::int64_t m_channelTime[16] = {};
+    std::int64_t m_recordStart = 0;
+    std::uint32_t m_recordLength = 0;
+    HWND m_paneWnd[16] = {};
+    BOOL m_bResumeAfterDevice = FALSE;
+    std::int64_t m_cutStart = 0, m_cutEnd = 0;
+    BOOL m_bThumbnails = FALSE;
+    int m_nSelectedChannel = -1;
+    BOOL m_bMapsUnplaced = TRUE;
+    BOOL m_bFullScreen = FALSE;
+    int m_nTitleHeight = 41, m_nPlayBarHeight = 35, m_nTimeLineHeight = 60, m_nCornerRadius = 5;
+    BOOL m_bClearMapOnFix = FALSE;
+    CFlushDlg* m_pSplash = nullptr;
+    CInfoDlg* m_pWaitBox = nullptr;
+    HANDLE m_hUpdateDone;
+    std::unique_ptr<ConfigChannelLayout> m_layout;
+    std::unique_ptr<CVideoSearchPlatform> m_searchPlatform;
+    std::unique_ptr<CVideoFileManager> m_pStore;
+    std::unique_ptr<CPlayer> m_pPlayer;
+    std::unique_ptr<CSliceUp> m_pSliceUp;
+    std::unique_ptr<int> m_pPreviewBusy;
+    BOOL m_bVehicleDisk = FALSE;
+    int m_nPaneCount = 0;
+    BOOL m_bPreviewFix = FALSE;
+
+    std::unique_ptr<MainPanelCalls> m_plainPanels;
+    MainPanelCalls* m_pPanels;
+    UpdateThreadProc m_updateThreadProc = nullptr;
+    DestroyHook m_destroyHook = nullptr;
+};
+
+// The main window while it exists: engine callbacks and progress callbacks
+// reach it through this pointer.
+extern CKestrinDlg* g_pMainDlg;
+
+} // namespace kestrin

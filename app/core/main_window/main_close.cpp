@@ -1,0 +1,60 @@
+// The main window's shutdown: open boxes, previews, playback, the disk
+// library's lists, the workers and the update thread, in this order. Every
+// wait serves messages sent to this thread and ends at one deadline, so a
+// worker inside SendMessage or one that never ends cannot hold the close.
+#include "app/core/main_window/kestrin_dlg.h"
+#include "app/core/main_window/pumping_wait.h"
+#include "app/core/slice_up.h"
+#include "app/core/video_file_manager.h"
+#include "app/dialogs/video_group_dlg.h"
+#include "diskaccess/dornick_api.h"
+#include "platform/scrivel/scrivel.h"
+
+namespace kestrin {
+
+namespace {
+
+// Less than the time after which the process must have ended.
+constexpr DWORD kCloseWaitMs = 3000;
+
+void LogClose(int level, const char* text)
+{
+    WriteLogA(level, "", "CKestrinDlg::OnClose", "%s", text);
+}
+
+} // namespace
+
+void CKestrinDlg::OnClose()
+{
+    const WaitDeadline deadline(kCloseWaitMs);
+    m_openBoxes.CloseAll();
+    CloseWaitBox();
+    StopThumbnails();
+    if (m_pPlayer && m_pPlayer->IsRunning())
+        m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
+    // The disk search runs to its end; one that does not end in time keeps
+    // its store, which the process end takes with it.
+    CVideoFileManager* store = m_pStore.get();
+    if (store && !WaitPumpingSentUntil([store] { return !store->IsSearching(); }, deadline)) {
+        LogClose(2, "the disk search did not end");
+        m_pStore.release();
+        m_searchPlatform.release();
+        m_layout.release();
+    }
+    DC_Destory(3);
+    m_pStore.reset();
+    m_pPlayer.reset();
+    m_pSliceUp.reset();
+    m_pPreviewBusy.reset();
+
+    LogClose(0, "等待更新升级线程退出...");
+    if (WaitPumpingSent(m_hUpdateDone, deadline))
+        LogClose(0, "升级更新线程已退出！");
+    else
+        LogClose(2, "the update thread did not end");
+    ResetEvent(m_hUpdateDone);
+    RemovePropW(Handle(), L"Drivewell");
+    EndDialog(IDCANCEL);
+}
+
+} // namespace kestrin

@@ -1,0 +1,35 @@
+// The panels' side of the main window while they are plain panels: the play
+// bar keeps the mode the main window writes; nothing else is shown yet.
+#pragma once
+
+#include "app/core/main_window/main_panel_calls.h"
+#include "app/core/player.h"
+
+namespace kestrin {
+
+class PlainPanelCalls : public MainPanelCalls
+{
+  public:
+    void ResetTimeLine() override {}
+    void InitTimeLineRange() override {}
+    void SetTimeLinePosition(int) override {}
+    void SetTimeLineCurrentTime(std::int64_t) override {}
+    void ClearTimeLineCurrentTime() override {}
+    void SetTimeLineCutStart(std::int64_t) override {}
+    void SetTimeLineCutEnd(std::int64_t) override {}
+    void ClearFileList() override {}
+    void SetFileListData(const RecordStore&) override {}
+    void MarkPlayingFile(const ui::WideString&, int) override {}
+    void ClearGpsPoints(int) override {}
+    void ClearMapControl(int) override {}
+    void AddGpsPoint(int, double, double) override {}
+    void ShowPreviewMap() override {}
+    void SetPlayState(int) override {}
+    void SetPlayBarMode(int mode) override { m_mode = mode; }
+    int PlayBarMode() override { return m_mode; }
+
+  private:
+    int m_mode = kNormalPlayMode;
+};
+
+} // namespace kestrin

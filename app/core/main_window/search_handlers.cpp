@@ -1,0 +1,99 @@
+// Searching: the start of a search behind a wait box, and its result.
+#include "app/core/app_messages.h"
+#include "app/core/flush_dlg.h"
+#include "app/core/info_dlg.h"
+#include "app/core/main_window/kestrin_dlg.h"
+#include "app/core/settings.h"
+#include "app/core/slice_up.h"
+#include "app/core/video_file_manager.h"
+#include "app/dialogs/video_group_dlg.h"
+#include "platform/scrivel/scrivel.h"
+
+namespace kestrin {
+
+namespace {
+
+void LogShowList(const char* text)
+{
+    WriteLogA(0, "", "CKestrinDlg::OnShowList", "%s", text);
+}
+
+} // namespace
+
+void CKestrinDlg::StartSearch(const ui::WideString& source)
+{
+    StopThumbnails();
+    m_bThumbnails = FALSE;
+    ResetTimeLine();
+    m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
+    m_pPanels->ClearFileList();
+    for (ui::WideString& path : m_pStore->m_sectionPaths)
+        path.Empty();
+    m_pStore->StartSearch(source);
+    if (m_pWaitBox)
+        return;
+    m_pWaitBox =
+        new CInfoDlg(Handle(), LoadText(L"SerchWaiting"), LoadText(L"Info"), kInfoBoxOk, L"", L"", 80);
+    if (!m_pWaitBox->Create(Handle())) {
+        delete m_pWaitBox;
+        m_pWaitBox = nullptr;
+        return;
+    }
+    m_pWaitBox->ShowWindow(SW_SHOW);
+    SetForegroundWindow(m_pWaitBox->Handle());
+}
+
+void CKestrinDlg::OnShowList(long count, int kind)
+{
+    LogShowList("End Search");
+    if (m_pSplash && m_pSplash->IsWindow())
+        m_pSplash->SendMessage(WM_CLOSE);
+    if (!IsRunning())
+        return;
+    m_pStore->AdoptSearchResult();
+    if (count < 1) {
+        CloseWaitBox();
+        if (count == -1 && kind == 1)
+            Box(L"No disk!");
+        m_pPanels->SetFileListData(*m_pStore);
+        if (kind == 0 || count != -1)
+            Box(L"No Video");
+    } else {
+        m_bVehicleDisk = kind;
+        LogShowList("SetListData s");
+        m_pPanels->SetFileListData(*m_pStore);
+        LogShowList("SetListData e");
+        LogShowList("OpenFile s");
+        m_pPlayer->SetFromVehicleDisk(kind != 0);
+        m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
+        LogShowList("OpenFile e");
+        m_pPlayer->SetPlayMode(kNormalPlayMode);
+        m_pPlayer->Play(m_videoGroup->VideoWindow(), 1);
+        m_pPanels->SetPlayState(1);
+        SetTimer(IDT_PLAY_PROGRESS, kPlayProgressPeriodMs);
+        m_pPanels->SetPlayBarMode(kNormalPlayMode);
+        ClearLiveMap();
+    }
+    LogShowList("Play Search");
+    CloseWaitBox();
+}
+
+void CKestrinDlg::CloseWaitBox()
+{
+    if (!m_pWaitBox)
+        return;
+    if (m_pWaitBox->IsWindow()) {
+        m_pWaitBox->ShowWindow(SW_HIDE);
+        SetForegroundWindow(Handle());
+        m_pWaitBox->DestroyWindow();
+    }
+    delete m_pWaitBox;
+    m_pWaitBox = nullptr;
+}
+
+INT_PTR CKestrinDlg::Box(const wchar_t* key, int type)
+{
+    return ShowInfoBox(Handle(), LoadText(key), LoadText(L"Info"), type, L"", L"", 80);
+}
+
+} // namespace kestrin

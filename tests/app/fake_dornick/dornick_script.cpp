@@ -1,0 +1,228 @@
+#include "dornick_script.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Script
+{
+    long result;
+    DWORD last_error;
+};
+
+struct State
+{
+    std::mutex lock;
+    std::condition_variable released;
+    std::string journal;
+    std::map<std::string, Script> scripts;
+    std::vector<std::unique_ptr<SDiskFileInfo>> added;
+    // What the last search handed out, the library's until DC_Destory.
+    std::vector<std::unique_ptr<SDiskFileInfo>> handed;
+    DiskFileList list;
+    bool hold = false;
+    long waiting = 0;
+    DWORD last_error = 0;
+};
+
+State& S()
+{
+    static State* state = new State; // outlives every caller's thread
+    return *state;
+}
+
+// Journals the call; true with *out when a script names the function.
+bool Call(const char* function, const std::string& args, Script* out)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal += std::string(function) + "(" + args + ")\n";
+    const auto found = s.scripts.find(function);
+    if (found == s.scripts.end())
+        return false;
+    *out = found->second;
+    s.last_error = out->last_error;
+    SetLastError(out->last_error);
+    return true;
+}
+
+long Scripted(const char* function, const std::string& args, long otherwise)
+{
+    Script script{};
+    return Call(function, args, &script) ? script.result : otherwise;
+}
+
+std::string Narrow(const wchar_t* text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+        out += *text < 128 ? static_cast<char>(*text) : '?';
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+std::uint32_t __stdcall FAKEDC_TakeJournal(char* buffer, std::uint32_t size)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const std::uint32_t length = static_cast<std::uint32_t>(s.journal.size());
+    if (buffer && size > 0) {
+        const std::uint32_t n = length < size - 1 ? length : size - 1;
+        std::memcpy(buffer, s.journal.data(), n);
+        buffer[n] = '\0';
+        s.journal.clear();
+    }
+    return length;
+}
+
+void __stdcall FAKEDC_SetResult(const char* function, long result, DWORD last_error)
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().scripts[function] = Script{result, last_error};
+}
+
+void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record)
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().added.push_back(std::unique_ptr<SDiskFileInfo>(new SDiskFileInfo(*record)));
+}
+
+void __stdcall FAKEDC_HoldSearch(long hold)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.hold = hold != 0;
+    if (!s.hold)
+        s.released.notify_all();
+}
+
+long __stdcall FAKEDC_SearchesWaiting()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().waiting;
+}
+
+void __stdcall FAKEDC_Reset()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.clear();
+    s.scripts.clear();
+    s.added.clear();
+    s.hold = false;
+    s.last_error = 0;
+    s.released.notify_all();
+}
+
+long __stdcall DC_InitDisk()
+{
+    return Scripted("DC_InitDisk", "", 1);
+}
+
+long __stdcall DC_SearchRecords(long channels, const wchar_t*, const wchar_t*, DiskFileList** out)
+{
+    State& s = S();
+    {
+        std::unique_lock<std::mutex> guard(s.lock);
+        ++s.waiting;
+        s.released.wait(guard, [&s] { return !s.hold; });
+        --s.waiting;
+    }
+    Script script{};
+    const bool scripted = Call("DC_SearchRecords", std::to_string(channels), &script);
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.handed.clear();
+    s.list.clear();
+    for (const auto& record : s.added) {
+        s.handed.push_back(std::unique_ptr<SDiskFileInfo>(new SDiskFileInfo(*record)));
+        s.list.push_back(s.handed.back().get());
+    }
+    if (out)
+        *out = &s.list;
+    return scripted ? script.result : static_cast<long>(s.list.size());
+}
+
+long __stdcall DC_QueryRecords(long disk, long channel, const wchar_t* begin, const wchar_t* end, long type,
+                               QueryList** out)
+{
+    if (out)
+        *out = nullptr;
+    return Scripted("DC_QueryRecords",
+                    std::to_string(disk) + "," + std::to_string(channel) + "," + Narrow(begin) + "," +
+                        Narrow(end) + "," + std::to_string(type),
+                    0);
+}
+
+int __stdcall DC_LogInfo(LogList** out)
+{
+    if (out)
+        *out = nullptr;
+    return static_cast<int>(Scripted("DC_LogInfo", "", 0));
+}
+
+void __stdcall DC_Destory(int what)
+{
+    Script script{};
+    Call("DC_Destory", std::to_string(what), &script);
+    if (what & 1) {
+        State& s = S();
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.list.clear();
+        s.handed.clear();
+    }
+}
+
+long __stdcall DC_DownloadByFile(long disk, long partition, const wchar_t* day, long channel,
+                                 const wchar_t* file_name, const wchar_t* local_path)
+{
+    return Scripted("DC_DownloadByFile",
+                    std::to_string(disk) + "," + std::to_string(partition) + "," + Narrow(day) + "," +
+                        std::to_string(channel) + "," + Narrow(file_name) + "," + Narrow(local_path),
+                    1);
+}
+
+long __stdcall DC_DownloadTqv(const wchar_t* base, const wchar_t* source, std::uint32_t total,
+                              DownloadProgressCallback, void*)
+{
+    return Scripted("DC_DownloadTqv", Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+}
+
+long __stdcall DC_DownloadAvi(const wchar_t* base, const wchar_t* source, std::uint32_t total,
+                              DownloadProgressCallback, void*)
+{
+    return Scripted("DC_DownloadAvi", Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+}
+
+void __stdcall DC_CancelDownload()
+{
+    Script script{};
+    Call("DC_CancelDownload", "", &script);
+}
+
+long __stdcall DC_GetDownloaded()
+{
+    return Scripted("DC_GetDownloaded", "", 0);
+}
+
+std::uint32_t __stdcall DC_GetLastError()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().last_error;
+}
+
+long __stdcall DC_Test(const char* path)
+{
+    return Scripted("DC_Test", path ? path : "", 0);
+}
+
+} // extern "C"

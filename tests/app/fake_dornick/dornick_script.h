@@ -1,0 +1,30 @@
+// A stand-in for the disk-access library in tests of the main program: its
+// DC_* exports journal each call and return scripted results, with the
+// system's last error a test chooses, and the search hands out the records
+// a test added. A test can hold the search, as a disk that stops answering
+// would.
+#pragma once
+
+#include "diskaccess/dornick_api.h"
+
+#include <windows.h>
+
+extern "C" {
+
+// Copies the journal since the last take ("DC_SearchRecords(16)\n" per call)
+// into buffer and empties it; the journal's length in bytes.
+std::uint32_t __stdcall FAKEDC_TakeJournal(char* buffer, std::uint32_t size);
+// Every later call of the named function returns result and leaves
+// last_error as the system's last error and DC_GetLastError's answer.
+// DC_SearchRecords without a script returns the number of added records.
+void __stdcall FAKEDC_SetResult(const char* function, long result, DWORD last_error);
+// A copy of the record joins the search's result.
+void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
+// While held, DC_SearchRecords waits; releasing lets waiting searches go on.
+void __stdcall FAKEDC_HoldSearch(long hold);
+// Searches inside DC_SearchRecords now.
+long __stdcall FAKEDC_SearchesWaiting();
+// Forgets the scripts, records, journal and hold.
+void __stdcall FAKEDC_Reset();
+
+} // extern "C"

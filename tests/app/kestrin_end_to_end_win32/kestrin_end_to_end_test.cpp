@@ -1,0 +1,197 @@
+// Kestrin.exe with the real Morvant.dll and Dornick.dll on the demo disk:
+// the first search finds the recordings and plays the first section, the
+// next section starts when every pane has ended, a screenshot of the window
+// playing is taken (by the check script, from outside Wine), and closing
+// the window ends the process with code 0. Every wait is bounded.
+#include "tools/mkdisk/demo_disk.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr DWORD kStartBoundMs = 120000;
+constexpr DWORD kSectionBoundMs = 90000;
+constexpr DWORD kCloseBoundMs = 30000;
+
+std::string g_work; // the check script's folder (shot requests)
+
+std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.find_last_of('\\'));
+    return folder.substr(0, folder.find_last_of('\\') + 1); // the test sits one folder below bin
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Count(const std::string& text, const char* part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+struct MarkedWindowSearch
+{
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMarked(HWND w, LPARAM lp)
+{
+    auto* search = reinterpret_cast<MarkedWindowSearch*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == search->pid && GetPropW(w, L"Drivewell")) {
+        search->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+class KestrinEndToEnd : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const std::string bin = ProgramFolder();
+        log_ = bin + "Kestrin.log";
+        DeleteFileA(log_.c_str());
+        const std::string image = bin + "kestrin-e2e\\demo-disk.img";
+        std::string error;
+        mkdisk::DiskSpec spec;
+        ASSERT_TRUE(mkdisk::write_demo_disk(image, KESTRIN_DEMO_STREAM_FOLDER, &spec, &error)) << error;
+        recordings_ = static_cast<int>(spec.recordings.size());
+        SetEnvironmentVariableA("KESTRIN_DISK_IMAGES", image.c_str());
+
+        std::wstring program = Widen(bin + "Kestrin.exe");
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                                   Widen(bin).c_str(), &startup, &process_));
+        CloseHandle(process_.hThread);
+    }
+
+    void TearDown() override
+    {
+        if (process_.hProcess) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(process_.hProcess, 99);
+            CloseHandle(process_.hProcess);
+        }
+    }
+
+    bool Ended() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
+
+    // Waits until the log holds `count` lines with `part`; false when the
+    // bound passed or the program ended first.
+    bool WaitForLog(const char* part, int count, DWORD bound_ms)
+    {
+        for (DWORD waited = 0; waited < bound_ms; waited += 100) {
+            if (Count(ReadText(log_), part) >= count)
+                return true;
+            if (Ended())
+                return false;
+            Sleep(100);
+        }
+        return false;
+    }
+
+    HWND WaitForMainWindow()
+    {
+        for (DWORD waited = 0; waited < kStartBoundMs && !Ended(); waited += 100) {
+            MarkedWindowSearch search = {process_.dwProcessId, nullptr};
+            EnumWindows(&FindMarked, reinterpret_cast<LPARAM>(&search));
+            if (search.found)
+                return search.found;
+            Sleep(100);
+        }
+        return nullptr;
+    }
+
+    // Asks the check script for a screenshot of the window and waits for it.
+    static bool Screenshot(HWND window)
+    {
+        RECT r;
+        GetWindowRect(window, &r);
+        const std::string request = g_work + "\\shot.request", done = g_work + "\\shot.done";
+        DeleteFileA(done.c_str());
+        std::ofstream(request) << r.left << " " << r.top << " " << r.right - r.left << " " << r.bottom - r.top
+                               << "\n";
+        for (DWORD waited = 0; waited < 30000; waited += 100) {
+            if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES)
+                return true;
+            Sleep(100);
+        }
+        return false;
+    }
+
+    std::string log_;
+    int recordings_ = 0;
+    PROCESS_INFORMATION process_ = {};
+};
+
+TEST_F(KestrinEndToEnd, SearchesPlaysSectionAfterSectionAndClosesWithCodeZero)
+{
+    ASSERT_EQ(recordings_, mkdisk::kDemoChannels * mkdisk::kDemoSections);
+    ASSERT_TRUE(WaitForLog("Play Search", 1, kStartBoundMs)) << ReadText(log_);
+    HWND main = WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << ReadText(log_);
+    std::string log = ReadText(log_);
+    EXPECT_EQ(Count(log, "环境配置完成！"), 1) << log;
+    // The first search found every recording the demo disk holds.
+    const std::string found = "SearchVideo: Find video:" + std::to_string(recordings_) + "\n";
+    EXPECT_EQ(Count(log, found.c_str()), 1) << log;
+    EXPECT_EQ(Count(log, "OpenFile e"), 1) << log;
+    ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: start", 1, kSectionBoundMs)) << ReadText(log_);
+
+    // The panes start one after another; a moment later all four show
+    // pictures: the screenshot for the README.
+    Sleep(500);
+    if (!g_work.empty())
+        EXPECT_TRUE(Screenshot(main));
+
+    // Every pane ends; the player closes the section and plays the next.
+    ASSERT_TRUE(WaitForLog("CPlayer::CloseVideo: Synchronous thread ended", 1, kSectionBoundMs))
+        << ReadText(log_);
+    ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: start", 2, kSectionBoundMs)) << ReadText(log_);
+    log = ReadText(log_);
+    EXPECT_EQ(Count(log, "[3] CPlayer"), 0) << log;
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, kCloseBoundMs), WAIT_OBJECT_0) << ReadText(log_);
+    DWORD code = 99;
+    GetExitCodeProcess(process_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Count(ReadText(log_), "程序正常退出！DoModal返回值为"), 1) << ReadText(log_);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1)
+        g_work = argv[1];
+    return RUN_ALL_TESTS();
+}

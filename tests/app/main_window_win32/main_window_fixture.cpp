@@ -1,0 +1,234 @@
+#include "main_window_fixture.h"
+
+#include "app/core/info_dlg.h"
+#include "app/core/settings.h"
+#include "platform/ui/control_host.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace main_window_test {
+
+namespace {
+
+std::string Format(const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+BoxAnswerer* g_answerer = nullptr;
+
+BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
+{
+    auto* box = dynamic_cast<kestrin::CInfoDlg*>(ui::Window::FromHandle(hwnd));
+    if (!box || !IsWindowVisible(hwnd))
+        return TRUE;
+    g_answerer->texts.push_back(box->m_strText.str());
+    // Hidden at once, so a box is counted once however long its loop takes.
+    ShowWindow(hwnd, SW_HIDE);
+    PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(g_answerer->cancel ? IDCANCEL : IDOK, BN_CLICKED), 0);
+    return TRUE;
+}
+
+} // namespace
+
+void RecordingPanels::SetTimeLinePosition(int permille)
+{
+    calls.push_back(Format("SetTimeLinePosition(%d)", permille));
+}
+
+void RecordingPanels::SetTimeLineCurrentTime(std::int64_t time)
+{
+    calls.push_back(Format("SetTimeLineCurrentTime(%lld)", static_cast<long long>(time)));
+}
+
+void RecordingPanels::SetTimeLineCutStart(std::int64_t time)
+{
+    calls.push_back(Format("SetTimeLineCutStart(%lld)", static_cast<long long>(time)));
+}
+
+void RecordingPanels::SetTimeLineCutEnd(std::int64_t time)
+{
+    calls.push_back(Format("SetTimeLineCutEnd(%lld)", static_cast<long long>(time)));
+}
+
+void RecordingPanels::SetFileListData(const kestrin::RecordStore& store)
+{
+    calls.push_back(Format("SetFileListData(%u)", static_cast<unsigned>(store.m_records.size())));
+}
+
+void RecordingPanels::MarkPlayingFile(const ui::WideString& name, int state)
+{
+    std::string narrow;
+    for (wchar_t c : name.str())
+        narrow += static_cast<char>(c);
+    calls.push_back(Format("MarkPlayingFile(%s,%d)", narrow.c_str(), state));
+}
+
+void RecordingPanels::ClearGpsPoints(int map)
+{
+    calls.push_back(Format("ClearGpsPoints(%d)", map));
+}
+
+void RecordingPanels::ClearMapControl(int map)
+{
+    calls.push_back(Format("ClearMapControl(%d)", map));
+}
+
+void RecordingPanels::AddGpsPoint(int map, double longitude, double latitude)
+{
+    calls.push_back(Format("AddGpsPoint(%d,%.7f,%.7f)", map, longitude, latitude));
+}
+
+void RecordingPanels::SetPlayState(int playing)
+{
+    calls.push_back(Format("SetPlayState(%d)", playing));
+}
+
+std::vector<std::string> RecordingPanels::Calls(const std::string& prefix) const
+{
+    std::vector<std::string> found;
+    for (const std::string& call : calls)
+        if (call.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(call);
+    return found;
+}
+
+BoxAnswerer::BoxAnswerer() : m_timer(SetTimer(nullptr, 0, 50, &BoxAnswerer::OnTimer))
+{
+    g_answerer = this;
+}
+
+BoxAnswerer::~BoxAnswerer()
+{
+    KillTimer(nullptr, m_timer);
+    g_answerer = nullptr;
+}
+
+void CALLBACK BoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_answerer)
+        EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0);
+}
+
+Watchdog::Watchdog(DWORD ms) : m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_ms(ms)
+{
+    m_thread = CreateThread(nullptr, 0, &Watchdog::Run, this, 0, nullptr);
+}
+
+Watchdog::~Watchdog()
+{
+    SetEvent(m_done);
+    WaitForSingleObject(m_thread, INFINITE);
+    CloseHandle(m_thread);
+    CloseHandle(m_done);
+}
+
+DWORD WINAPI Watchdog::Run(void* self)
+{
+    auto* dog = static_cast<Watchdog*>(self);
+    if (WaitForSingleObject(dog->m_done, dog->m_ms) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "watchdog: the test did not end within %lu ms\n", dog->m_ms);
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 99);
+    }
+    return 0;
+}
+
+SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes)
+{
+    SDiskFileInfo info = {};
+    const int end = hour * 60 + minute + minutes;
+    info.startYear = info.endYear = 2026;
+    info.startMonth = info.endMonth = 2;
+    info.startDay = info.endDay = 5;
+    info.startHour = hour;
+    info.startMinute = minute;
+    info.endHour = end / 60;
+    info.endMinute = end % 60;
+    info.channelNo = channel;
+    std::snprintf(info.findRecord.name, sizeof info.findRecord.name, "ch%d_%02d%02d.tqv", channel, hour,
+                  minute);
+    info.findRecord.size = 1 << 20;
+    std::snprintf(info.filePath, sizeof info.filePath, "/mnt/idea0/2026-02-05/%03d/%s", channel,
+                  info.findRecord.name);
+    return info;
+}
+
+void Pump(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ui::Window::DispatchWithPreTranslate(&msg);
+        Sleep(5);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Pump(10);
+    }
+    return true;
+}
+
+void MainWindowTest::SetUp()
+{
+    ASSERT_TRUE(SUCCEEDED(ui::InitControlHosting()));
+    FAKE_Reset();
+    FAKEDC_Reset();
+}
+
+void MainWindowTest::TearDown()
+{
+    Close();
+    FAKEDC_HoldSearch(0);
+    FAKE_Reset();
+    ui::EndControlHosting();
+}
+
+void MainWindowTest::Open()
+{
+    dialog.reset(new kestrin::CKestrinDlg);
+    dialog->SetPanelCalls(&panels);
+    ASSERT_TRUE(dialog->Create(nullptr));
+    dialog->ShowWindow(SW_SHOW);
+    Pump(100);
+}
+
+void MainWindowTest::Close()
+{
+    if (!dialog)
+        return;
+    if (dialog->IsWindow()) {
+        if (dialog->IsWindowVisible()) // not closed by the test itself
+            dialog->SendMessage(WM_CLOSE);
+        dialog->DestroyWindow();
+    }
+    dialog.reset();
+    Pump(20);
+}
+
+std::string MainWindowTest::Journal()
+{
+    std::vector<char> buffer(FAKEDC_TakeJournal(nullptr, 0) + 1);
+    FAKEDC_TakeJournal(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+    return buffer.data();
+}
+
+std::wstring MainWindowTest::Text(const wchar_t* key)
+{
+    return kestrin::LoadText(key).str();
+}
+
+} // namespace main_window_test

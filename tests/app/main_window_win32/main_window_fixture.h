@@ -1,0 +1,102 @@
+// What the main window's tests share: the window opened on the journal
+// engine and the scripted disk library, the panels' side recorded, the
+// message boxes answered and recorded, and a watchdog that ends a test that
+// would hang.
+#pragma once
+
+#include "app/core/main_window/kestrin_dlg.h"
+#include "dornick_script.h"
+#include "engine_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace main_window_test {
+
+// Every call the main window makes of its panels, as text lines.
+class RecordingPanels : public kestrin::MainPanelCalls
+{
+  public:
+    std::vector<std::string> calls;
+    int mode = 1023;
+    void ResetTimeLine() override { calls.push_back("ResetTimeLine"); }
+    void InitTimeLineRange() override {}
+    void SetTimeLinePosition(int permille) override;
+    void SetTimeLineCurrentTime(std::int64_t time) override;
+    void ClearTimeLineCurrentTime() override { calls.push_back("ClearTimeLineCurrentTime"); }
+    void SetTimeLineCutStart(std::int64_t time) override;
+    void SetTimeLineCutEnd(std::int64_t time) override;
+    void ClearFileList() override { calls.push_back("ClearFileList"); }
+    void SetFileListData(const kestrin::RecordStore& store) override;
+    void MarkPlayingFile(const ui::WideString& name, int state) override;
+    void ClearGpsPoints(int map) override;
+    void ClearMapControl(int map) override;
+    void AddGpsPoint(int map, double longitude, double latitude) override;
+    void ShowPreviewMap() override { calls.push_back("ShowPreviewMap"); }
+    void SetPlayState(int playing) override;
+    void SetPlayBarMode(int m) override { mode = m; }
+    int PlayBarMode() override { return mode; }
+    // The calls that begin with prefix.
+    std::vector<std::string> Calls(const std::string& prefix) const;
+};
+
+// Answers every message box with its first button (or Cancel when asked)
+// and keeps its text; runs inside any modal loop of the thread.
+class BoxAnswerer
+{
+  public:
+    BoxAnswerer();
+    ~BoxAnswerer();
+    std::vector<std::wstring> texts;
+    bool cancel = false;
+
+  private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR m_timer;
+};
+
+// Ends the process with a failure when a test runs longer than its bound.
+class Watchdog
+{
+  public:
+    explicit Watchdog(DWORD ms);
+    ~Watchdog();
+
+  private:
+    static DWORD WINAPI Run(void* self);
+    HANDLE m_done, m_thread;
+    DWORD m_ms;
+};
+
+// A vehicle-disk recording of a 1-based channel from hh:mm for minutes.
+SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes);
+
+// Runs the thread's messages for ms milliseconds.
+void Pump(DWORD ms);
+// Pumps until done() or 10 s.
+bool PumpUntil(const std::function<bool()>& done);
+
+class MainWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Makes the window (its first search runs behind the splash), shown.
+    void Open();
+    void Close();
+    std::string Journal();
+    std::wstring Text(const wchar_t* key);
+
+    Watchdog watchdog{120000};
+    RecordingPanels panels;
+    BoxAnswerer boxes;
+    std::unique_ptr<kestrin::CKestrinDlg> dialog;
+};
+
+} // namespace main_window_test

@@ -1,0 +1,243 @@
+// The main window's search, playback and notification handlers against the
+// journal engine and the scripted disk library.
+#include "app/core/app_messages.h"
+#include "app/core/gps_record.h"
+#include "app/core/main_window/picture_time.h"
+#include "app/core/registered_messages.h"
+#include "app/core/settings.h"
+#include "app/core/video_file_manager.h"
+#include "main_window_fixture.h"
+#include "player_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <set>
+
+// Blocks whose release a test watches for.
+namespace {
+std::set<void*>* g_watched = nullptr;
+std::set<void*>* g_freed = nullptr;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    if (p && g_watched && g_watched->count(p))
+        g_freed->insert(p);
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+using namespace main_window_test;
+using player_test::Lines;
+using player_test::TakeJournal;
+
+class MainWindowHandlers : public MainWindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        g_watched = &watched;
+        g_freed = &freed;
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        g_watched = nullptr;
+        g_freed = nullptr;
+    }
+    template <typename T> T* Watch(T* block)
+    {
+        watched.insert(block);
+        return block;
+    }
+    bool Freed(void* block) const { return freed.count(block) != 0; }
+    // Two sections on the disk: channels 1 and 3 at 10:00, channel 1 at 11:00.
+    void AddTwoSections()
+    {
+        for (const SDiskFileInfo& r :
+             {DiskRecord(1, 10, 0, 10), DiskRecord(3, 10, 0, 10), DiskRecord(1, 11, 0, 10)})
+            FAKEDC_AddRecord(&r);
+    }
+
+    std::set<void*> watched, freed;
+};
+
+TEST_F(MainWindowHandlers, ASearchOfAMissingDiskShowsOnlyNoDisk)
+{
+    FAKEDC_SetResult("DC_SearchRecords", -1, ERROR_FILE_NOT_FOUND);
+    Open();
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No disk!")});
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find("DC_Destory(1)\nDC_SearchRecords(16)\n"), std::string::npos) << journal;
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_OpenFile").empty());
+}
+
+TEST_F(MainWindowHandlers, ASearchOfADiskWithoutRecordingsShowsNoVideo)
+{
+    Open();
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No Video")});
+}
+
+TEST_F(MainWindowHandlers, RecordsCloseTheSplashAndTheirChannelsPlayOnTheirPorts)
+{
+    AddTwoSections();
+    Open(); // returns only once the splash closed
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(panels.Calls("SetFileListData"), std::vector<std::string>{"SetFileListData(3)"});
+    const std::string journal = TakeJournal();
+    const std::vector<std::string> opened = Lines(journal, "PLAY_OpenFile");
+    ASSERT_EQ(opened.size(), 2u) << journal;
+    EXPECT_EQ(opened[0].rfind("PLAY_OpenFile(101,", 0), 0u) << opened[0];
+    EXPECT_EQ(opened[1].rfind("PLAY_OpenFile(103,", 0), 0u) << opened[1];
+    const std::vector<std::string> played = Lines(journal, "PLAY_Play");
+    ASSERT_EQ(played.size(), 2u) << journal;
+    EXPECT_EQ(played[0].rfind("PLAY_Play(101,", 0), 0u);
+    EXPECT_EQ(played[1].rfind("PLAY_Play(103,", 0), 0u);
+    EXPECT_EQ(panels.Calls("SetPlayState"), std::vector<std::string>{"SetPlayState(1)"});
+}
+
+TEST_F(MainWindowHandlers, OneChannelEndingEarlyIdlesOnlyItsPaneAndTheLastOneStartsTheNextSection)
+{
+    AddTwoSections();
+    Open();
+    TakeJournal();
+    FAKE_FireFileEnd(101);
+    Pump(100);
+    std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_CloseFile"), std::vector<std::string>{"PLAY_CloseFile(101)"}) << journal;
+    EXPECT_TRUE(Lines(journal, "PLAY_OpenFile").empty()) << journal;
+    EXPECT_EQ(dialog->Player()->IdleCount(), 15);
+
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    journal = TakeJournal();
+    const std::vector<std::string> opened = Lines(journal, "PLAY_OpenFile");
+    ASSERT_EQ(opened.size(), 1u) << journal;
+    EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
+    EXPECT_EQ(Lines(journal, "PLAY_Play").size(), 1u) << journal;
+}
+
+TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
+{
+    Open();
+    auto* good = Watch(new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
+    dialog->PostMessage(kestrin::WM_VIDEO_TIME, 102, reinterpret_cast<LPARAM>(good));
+    Pump(50);
+    const std::int64_t kept = dialog->ChannelTime(1);
+    EXPECT_NE(kept, 0);
+    EXPECT_TRUE(Freed(good));
+
+    for (PLAY_VIDEO_INFO bad : {PLAY_VIDEO_INFO{704, 576, 25, 2026, 0, 5, 11, 0, 0, 0},
+                                PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 11, 0, 60, 0}}) {
+        auto* block = Watch(new PLAY_VIDEO_INFO(bad));
+        dialog->PostMessage(kestrin::WM_VIDEO_TIME, 102, reinterpret_cast<LPARAM>(block));
+        Pump(50);
+        EXPECT_EQ(dialog->ChannelTime(1), kept);
+        EXPECT_TRUE(Freed(block));
+    }
+    // A port that no channel plays is freed too.
+    auto* stray = Watch(new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
+    dialog->PostMessage(kestrin::WM_VIDEO_TIME, 500, reinterpret_cast<LPARAM>(stray));
+    Pump(50);
+    EXPECT_TRUE(Freed(stray));
+}
+
+TEST_F(MainWindowHandlers, AGpsLatitudeWordJustPast90ShowsMinus89Point9999997)
+{
+    Open();
+    panels.calls.clear();
+    auto* record = Watch(new kestrin::GpsRecord{});
+    const std::uint32_t longitude = 410400000u, latitude = 324000001u;
+    std::memcpy(record->bytes + 4, &longitude, 4);
+    std::memcpy(record->bytes + 8, &latitude, 4);
+    dialog->PostMessage(kestrin::WM_GPSDATACALLBACK, 0, reinterpret_cast<LPARAM>(record));
+    Pump(50);
+    EXPECT_EQ(panels.Calls("AddGpsPoint"),
+              std::vector<std::string>{"AddGpsPoint(0,114.0000000,-89.9999997)"});
+    EXPECT_TRUE(Freed(record));
+
+    // Backward play adds no point but frees the record.
+    panels.mode = 1048;
+    auto* backward = Watch(new kestrin::GpsRecord{});
+    dialog->PostMessage(kestrin::WM_GPSDATACALLBACK, 0, reinterpret_cast<LPARAM>(backward));
+    Pump(50);
+    EXPECT_EQ(panels.Calls("AddGpsPoint").size(), 1u);
+    EXPECT_TRUE(Freed(backward));
+}
+
+TEST_F(MainWindowHandlers, TheDeviceLostBoxSearchesAgainOnlyOnOk)
+{
+    Open();
+    boxes.texts.clear();
+    Journal();
+    boxes.cancel = true;
+    dialog->SendMessage(kestrin::WM_DEVICE_STATE, 1);
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"Failed to connect to the device")});
+    EXPECT_TRUE(dialog->Store() && !dialog->Store()->IsSearching());
+    EXPECT_EQ(Journal().find("DC_SearchRecords"), std::string::npos);
+
+    boxes.cancel = false;
+    dialog->SendMessage(kestrin::WM_DEVICE_STATE, 1);
+    EXPECT_TRUE(PumpUntil([this] { return Journal().find("DC_SearchRecords") != std::string::npos; }));
+}
+
+TEST_F(MainWindowHandlers, ACutMarkIsItsShareOfTheRecordingFromItsStart)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    Open();
+    dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+    panels.calls.clear();
+    dialog->SetCutStart(500);
+    // The journal engine's first picture is 2026-03-04 05:06:07 local time.
+    const std::vector<std::string> marks = panels.Calls("SetTimeLineCutStart");
+    ASSERT_EQ(marks.size(), 1u);
+    std::int64_t start = 0;
+    ASSERT_TRUE(kestrin::PictureTimeToTimeT({2026, 3, 4, 5, 6, 7}, &start));
+    EXPECT_EQ(marks[0], "SetTimeLineCutStart(" + std::to_string(start + 300) + ")");
+}
+
+TEST_F(MainWindowHandlers, ThePaneCountStaysDuringASlicePreview)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    Open();
+    dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+    TakeJournal();
+    dialog->ApplyWindowCount(4);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_Play").empty());
+    EXPECT_EQ(dialog->PaneCount(), 16);
+
+    dialog->PlayRecording(L"C:\\clips\\ch1_a.tqv"); // leaves the preview
+    TakeJournal();
+    dialog->ApplyWindowCount(4);
+    // Channels play in the panes of the saved layout (16 in config.ini).
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play").size(), 16u);
+    EXPECT_EQ(dialog->PaneCount(), 4);
+}
+
+TEST_F(MainWindowHandlers, PictureColoursReplaceOnlyTheNamedValue)
+{
+    Open();
+    TakeJournal();
+    dialog->SetVideoColor(2, 99); // hue of the selected pane's channel
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_SetColor"),
+              std::vector<std::string>{"PLAY_SetColor(101,0,64,65,66,99)"});
+    dialog->SetVideoColor(7, 99);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetColor").empty());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The main window after its first search of a disk image of four channels
+// (recordings too short to be kept, so no pane plays): the grid beside the
+// file list, under the title bar, with the play bar and time line below.
+#include "app/core/language.h"
+#include "app/core/main_window/kestrin_dlg.h"
+#include "disk_recording.h"
+#include "diskaccess/dornick_api.h"
+#include "platform/ui/control_host.h"
+#include "scenes.h"
+
+#include <cstdio>
+
+namespace screens {
+namespace {
+
+constexpr COLORREF kPanel = RGB(30, 40, 50);
+constexpr DWORD kSceneBoundMs = 90000;
+
+// The scene ends with a failure instead of hanging behind a modal box.
+DWORD WINAPI Watchdog(void*)
+{
+    Sleep(kSceneBoundMs);
+    std::fprintf(stderr, "the main window scene did not end in time\n");
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return 0;
+}
+
+POINT ClientPoint(HWND window, int x, int y)
+{
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+} // namespace
+
+int MainWindowScene(Phases& phases, const char* image)
+{
+    std::string error;
+    if (!WriteDiskWithRecording(KESTRIN_HARNESS_STREAM, image, &error, 4)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    DC_InitDisk(); // the library scanned the drives before the image was there
+    HANDLE watchdog = CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr);
+    if (FAILED(ui::InitControlHosting()))
+        return 2;
+    kestrin::SetCurrentLanguage(kestrin::kLanguageEnglish);
+    int failures = 0;
+    {
+        kestrin::CKestrinDlg dialog;
+        if (!dialog.Create(nullptr)) {
+            std::fprintf(stderr, "the main window was not created\n");
+            return 2;
+        }
+        dialog.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dialog.ShowWindow(SW_SHOW);
+        Pump(1200);
+        using Panel = kestrin::CKestrinDlg::Panel;
+        HWND main = dialog.Handle();
+        phases.Colour("title-bar", ClientPoint(main, 500, 20), kPanel);
+        phases.Colour("file-list", ClientPoint(main, 170, 400), kPanel);
+        phases.Colour("play-bar", ClientPoint(main, 700, 690), kPanel);
+        phases.Colour("time-line", ClientPoint(main, 700, 740), kPanel);
+        phases.Colour("gap-left-of-grid", ClientPoint(main, 341, 300), RGB(0, 0, 0));
+        RECT grid;
+        GetWindowRect(dialog.PanelWindow(Panel::kVideoGroup), &grid);
+        phases.Varied("grid", grid, 4);
+        if (!phases.Shoot())
+            ++failures;
+        dialog.SendMessage(WM_CLOSE);
+        dialog.DestroyWindow();
+    }
+    ui::EndControlHosting();
+    TerminateThread(watchdog, 0);
+    CloseHandle(watchdog);
+    return failures ? 1 : 0;
+}
+
+} // namespace screens

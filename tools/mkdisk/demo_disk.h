@@ -1,0 +1,33 @@
+// The demo disk of `make run` and of the program's end-to-end test: two
+// sections of four channels, each recording a few seconds of H.264 video
+// with a GPS fix every second, and a device log.
+#pragma once
+
+#include "tools/mkdisk/riri_image.h"
+#include "tools/mkstream/byte_writer.h"
+
+#include <string>
+#include <vector>
+
+namespace mkdisk {
+
+constexpr int kDemoChannels = 4;
+constexpr int kDemoSections = 2;
+
+// The raw H.264 streams (with access unit delimiters) "<name>.h264" of the
+// stream folder, one per channel, named after the test pictures the build
+// makes them from; channel c of every section plays stream c.
+constexpr const char* kDemoStreamNames[kDemoChannels] = {"testsrc", "smptebars", "testsrc2", "rgbtestsrc"};
+
+// A TQAV recording of 176 x 144 H.264 access units, 25 a second from the
+// packed time `start`: a key frame each second, the others P frames; with a
+// channel (0-based) a GPS fix of that channel goes before each key frame.
+mkstream::Bytes h264_tqav_recording(const std::vector<mkstream::Bytes>& pictures, std::uint32_t start,
+                                    int gps_channel = -1);
+
+// False with a reason on failure; *spec receives what was written (for the
+// manifest).
+bool write_demo_disk(const std::string& image_path, const std::string& stream_folder, DiskSpec* spec,
+                     std::string* error);
+
+} // namespace mkdisk

@@ -55,7 +55,7 @@ std::uint32_t key_frame_query(std::uint32_t port, std::uint32_t value, std::uint
 std::uint32_t __stdcall PLAY_OpenFile(std::uint32_t port, const char* path)
 {
     return open_port(port, [&](CPortSource& source) {
-        if (path && source.OpenFile(port, path) == CPortSource::kOpened)
+        if (path && source.OpenFile(path) == CPortSource::kOpened)
             return true;
         source.Close();
         return false;

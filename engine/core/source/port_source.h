@@ -37,7 +37,7 @@ class CPortSource
     CPortSource& operator=(const CPortSource&) = delete;
 
     // kOpened, or 0.
-    int OpenFile(std::uint32_t port, const char* path);
+    int OpenFile(const char* path);
     int Close();
 
     int OpenStream(std::uint32_t size);

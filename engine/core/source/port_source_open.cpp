@@ -38,7 +38,7 @@ std::uint32_t FramesPerEntry(std::uint32_t total, std::uint32_t entries)
 
 } // namespace
 
-int CPortSource::OpenFile(std::uint32_t /*port*/, const char* path)
+int CPortSource::OpenFile(const char* path)
 {
     if (path == nullptr || std::strlen(path) >= kPathCapacity - 1)
         return 0;

@@ -109,7 +109,7 @@ TEST_F(PortSourceOpenTest, TrailerAndLengthLimits)
     for (Case& c : cases) {
         engine_test::WriteFile("case.bin", c.file);
         CPortSource source;
-        EXPECT_EQ(source.OpenFile(101, "case.bin"), c.opened) << c.what;
+        EXPECT_EQ(source.OpenFile("case.bin"), c.opened) << c.what;
         EXPECT_EQ(source.DataLength(), c.data_length) << c.what;
         source.Close();
     }
@@ -125,11 +125,11 @@ TEST_F(PortSourceOpenTest, PathLengthLimit)
     engine_test::WriteFile(ok + "x", Filler(2000));
     CPortSource source;
 #ifndef _WIN32 // ANSI paths of Windows end at MAX_PATH before this limit
-    EXPECT_EQ(source.OpenFile(101, ok.c_str()), CPortSource::kOpened);
+    EXPECT_EQ(source.OpenFile(ok.c_str()), CPortSource::kOpened);
     source.Close();
 #endif
-    EXPECT_EQ(source.OpenFile(101, (ok + "x").c_str()), 0) << "515 characters";
-    EXPECT_EQ(source.OpenFile(101, nullptr), 0);
+    EXPECT_EQ(source.OpenFile((ok + "x").c_str()), 0) << "515 characters";
+    EXPECT_EQ(source.OpenFile(nullptr), 0);
 }
 
 TEST_F(PortSourceOpenTest, FormatDetectionTable)
@@ -160,7 +160,7 @@ TEST_F(PortSourceOpenTest, FormatDetectionTable)
             std::copy(bytes.begin(), bytes.end(), file.begin() + std::ptrdiff_t(at));
         engine_test::WriteFile("form.bin", file);
         CPortSource source;
-        ASSERT_EQ(source.OpenFile(101, "form.bin"), CPortSource::kOpened) << c.what;
+        ASSERT_EQ(source.OpenFile("form.bin"), CPortSource::kOpened) << c.what;
         EXPECT_EQ(source.Format(), c.format) << c.what;
         EXPECT_EQ(source.DataStart(), c.data_start) << c.what;
         source.Close();
@@ -173,7 +173,7 @@ TEST_F(PortSourceOpenTest, IndexThreadBuildsTheIndexAndNotifies)
     engine_test::WriteFile("rec.tqv", recording);
     Notices notices;
     CPortSource source(notices.Sink());
-    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("rec.tqv"), CPortSource::kOpened);
     ASSERT_TRUE(notices.WaitFor(1));
     EXPECT_EQ(notices.values[0], 1u);
     EXPECT_TRUE(source.IsIndexReady());
@@ -197,7 +197,7 @@ TEST_F(PortSourceOpenTest, FailedBuildNotifiesNotReadyOnce)
     engine_test::WriteFile("clip.asf", file);
     Notices notices;
     CPortSource source(notices.Sink());
-    ASSERT_EQ(source.OpenFile(101, "clip.asf"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("clip.asf"), CPortSource::kOpened);
     ASSERT_TRUE(notices.WaitFor(1));
     source.Close();
     EXPECT_EQ(notices.values, std::vector<std::uint32_t>{0});
@@ -220,7 +220,7 @@ std::vector<std::uint8_t> BuiltIndexBlob(const char* path)
 {
     Notices notices;
     CPortSource built(notices.Sink());
-    if (built.OpenFile(101, path) != CPortSource::kOpened)
+    if (built.OpenFile(path) != CPortSource::kOpened)
         return {};
     std::vector<std::uint8_t> blob = notices.WaitFor(1) ? RefValue(built) : std::vector<std::uint8_t>{};
     built.Close();
@@ -237,7 +237,7 @@ TEST_F(PortSourceOpenTest, HandedInIndexFiresOnTheCallersThreadWithoutAnIndexThr
     CPortSource source(notices.Sink());
     ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
     EXPECT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 0) << "already holds entries";
-    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("rec.tqv"), CPortSource::kOpened);
     ASSERT_EQ(notices.values.size(), 1u) << "fired inside OpenFile";
     EXPECT_EQ(notices.values[0], 1u);
     EXPECT_EQ(notices.thread, std::this_thread::get_id());
@@ -258,7 +258,7 @@ TEST_F(PortSourceOpenTest, AnIndexWithAKeyFrameLongerThanTheReadBufferIsTakenBac
     Notices notices;
     CPortSource source(notices.Sink());
     ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
-    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("rec.tqv"), CPortSource::kOpened);
     ASSERT_EQ(notices.values, std::vector<std::uint32_t>{1}) << "no index built";
     EXPECT_EQ(notices.thread, std::this_thread::get_id());
     EXPECT_EQ(RefValue(source), blob);
@@ -280,7 +280,7 @@ TEST_F(PortSourceOpenTest, HandedInIndexBeyondTheFileIsReplacedByABuild)
     Notices notices;
     CPortSource source(notices.Sink());
     ASSERT_EQ(source.SetRefValue(blob.data(), std::int32_t(blob.size())), 1);
-    ASSERT_EQ(source.OpenFile(101, "rec.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("rec.tqv"), CPortSource::kOpened);
     ASSERT_TRUE(notices.WaitFor(1));
     EXPECT_EQ(notices.thread == std::this_thread::get_id(), false) << "built on the index thread";
     EXPECT_EQ(source.GetTotalFrames(), 60u);
@@ -293,7 +293,7 @@ TEST_F(PortSourceOpenTest, ReadsStopAtTheDataLength)
     mkstream::PutBytes(file, mkstream::TqitsTrailer(5000));
     engine_test::WriteFile("cut.bin", file);
     CPortSource source;
-    ASSERT_EQ(source.OpenFile(101, "cut.bin"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("cut.bin"), CPortSource::kOpened);
     std::vector<std::uint8_t> buffer(8000);
     EXPECT_EQ(source.Read(buffer.data(), 4000), 4000);
     EXPECT_EQ(source.Read(buffer.data(), 4000), 1000);
@@ -314,7 +314,7 @@ TEST_F(PortSourceOpenTest, CardPathsReadFromTheReadPosition)
     std::filesystem::create_directories("cd");
     engine_test::WriteFile("cd/card.bin", file); // third character '/': the card kind
     CPortSource source;
-    ASSERT_EQ(source.OpenFile(101, "cd/card.bin"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("cd/card.bin"), CPortSource::kOpened);
     EXPECT_EQ(source.AccessKind(), kPlayFileSystemCard);
     std::uint8_t byte = 0;
     ASSERT_EQ(source.Read(&byte, 1), 1);
@@ -361,7 +361,7 @@ TEST_F(PortSourceOpenTest, AviIndexGivesKeyFramesAndTheDataEnd)
         engine_test::WriteFile("clip.avi", AviWithIndex({0x10, 0, 0x10, 0}, extra));
         Notices notices;
         CPortSource source(notices.Sink());
-        ASSERT_EQ(source.OpenFile(101, "clip.avi"), CPortSource::kOpened);
+        ASSERT_EQ(source.OpenFile("clip.avi"), CPortSource::kOpened);
         EXPECT_EQ(source.Format(), kFormatUnknown);
         ASSERT_TRUE(source.IsIndexReady());
         EXPECT_EQ(source.GetTotalFrames(), 4u);
@@ -383,7 +383,7 @@ TEST_F(PortSourceOpenTest, AviWithoutKeyFramesHasNoIndex)
 {
     engine_test::WriteFile("clip.avi", AviWithIndex({0, 0, 0}, 0));
     CPortSource source;
-    ASSERT_EQ(source.OpenFile(101, "clip.avi"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("clip.avi"), CPortSource::kOpened);
     EXPECT_FALSE(source.IsIndexReady());
     EXPECT_EQ(source.FramesPerIndexEntry(), 25u);
     source.Close();

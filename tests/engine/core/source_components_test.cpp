@@ -280,7 +280,7 @@ TEST(VehicleDiskTest, SizeLeavesThePositionAndTheSourceReadsThroughIt)
     EXPECT_EQ(disk.Tell(file), 100);
 
     CPortSource source;
-    ASSERT_EQ(source.OpenFile(101, "/rec/a.tqv"), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile("/rec/a.tqv"), CPortSource::kOpened);
     EXPECT_EQ(source.AccessKind(), kPlayFileVehicleDisk);
     EXPECT_EQ(source.DataLength(), 3000u);
     source.Close();

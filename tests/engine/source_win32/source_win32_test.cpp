@@ -51,7 +51,7 @@ TEST(SourceWin32Test, DrivePathOpensAsAWindowsFileAndIndexes)
     const std::string path = TempFolder() + "kestrin_source_drive.tqv";
     Write(path, mkstream::TqavSampleStream(8));
     CPortSource source;
-    ASSERT_EQ(source.OpenFile(101, path.c_str()), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile(path.c_str()), CPortSource::kOpened);
     EXPECT_EQ(source.AccessKind(), kPlayFileSystem);
     EXPECT_EQ(source.Format(), kFormatTqav);
     source.Close();
@@ -63,7 +63,7 @@ TEST(SourceWin32Test, FailedOpenKeepsTheErrorOfTheOpen)
     CPortSource source;
     const std::string missing = TempFolder() + "kestrin_no_such_recording.tqv";
     SetLastError(0);
-    EXPECT_EQ(source.OpenFile(101, missing.c_str()), 0);
+    EXPECT_EQ(source.OpenFile(missing.c_str()), 0);
     source.Close();
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
@@ -106,7 +106,7 @@ TEST(SourceWin32Test, CardRecordingTakesItsIndexFromTheCardTree)
 
     std::atomic<std::uint32_t> ready{9};
     CPortSource source([&](std::uint32_t r) { ready = r; });
-    ASSERT_EQ(source.OpenFile(101, video.c_str()), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile(video.c_str()), CPortSource::kOpened);
     EXPECT_EQ(source.AccessKind(), kPlayFileSystemCard);
     for (int wait = 0; wait < 500 && ready == 9; ++wait)
         Sleep(10);
@@ -141,7 +141,7 @@ TEST(SourceWin32Test, CardIndexEntriesAreTwoSecondsAndFiftyFramesApart)
     Write(index, card);
 
     CPortSource source;
-    ASSERT_EQ(source.OpenFile(101, video.c_str()), CPortSource::kOpened);
+    ASSERT_EQ(source.OpenFile(video.c_str()), CPortSource::kOpened);
     source.Close();
     std::uint8_t blob[20 + 3 * 20] = {};
     std::uint32_t length = 0;

@@ -118,7 +118,7 @@ TEST_F(TqVehicleDiskTest, AMissingImageFailsTheOpenAndTheSourceKeepsTheSystemsRe
     hullgate::set_image_list((std::filesystem::temp_directory_path() / "no-such-vehicle-disk.img").string());
     CPortSource source;
     SetSystemLastError(0);
-    EXPECT_EQ(source.OpenFile(101, kNightPath.c_str()), 0);
+    EXPECT_EQ(source.OpenFile(kNightPath.c_str()), 0);
     EXPECT_EQ(SystemLastError(), 2u) << "ENOENT, ERROR_FILE_NOT_FOUND";
     hullgate::set_image_list(image_.path());
     PlayFileHandle file = PlayFileOpen(kNightPath.c_str(), kPlayFileVehicleDisk);

@@ -7,6 +7,7 @@
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
 #include "window_capture.h"
+#include "window_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ namespace {
 
 using quillon_test::MapDialog;
 using quillon_test::PageOf;
+using quillon_test::Pump;
+using quillon_test::RectIn;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -58,23 +61,6 @@ wchar_t* HeapText(const std::wstring& text)
     auto* copy = new wchar_t[text.size() + 1];
     std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
     return copy;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-RECT RectIn(HWND window, HWND parent)
-{
-    RECT rect;
-    GetWindowRect(window, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 std::wstring TempFile(const wchar_t* prefix)

@@ -11,6 +11,7 @@
 #include "mapcontrol/model/slider_model.h"
 #include "platform/ui/resources.h"
 #include "window_capture.h"
+#include "window_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ namespace {
 
 using quillon::CDlgToolTip;
 using quillon::TipFill;
+using quillon_test::Pump;
+using quillon_test::RectIn;
 
 struct Posted
 {
@@ -39,23 +42,6 @@ std::vector<Posted> TakePosted(HWND window, UINT first, UINT last)
     while (PeekMessageW(&msg, window, first, last, PM_REMOVE))
         posted.push_back({msg.message, msg.wParam, msg.lParam});
     return posted;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-RECT RectIn(HWND window, HWND parent)
-{
-    RECT rect;
-    GetWindowRect(window, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 std::wstring Folder()

@@ -50,6 +50,8 @@ class CQuillonCtrl final : public com::Control
     // Draws a new point or moves the one of the same id.
     void DrawPoint(const PointDrawing& point);
     void DeletePoint(std::wstring_view id);
+    // The geoset names at a position (quillon_tool_seams.cpp).
+    std::wstring FindGeographyAt(double longitude, double latitude);
     // The id of the point the host's point tool draws and deletes.
     static constexpr wchar_t kToolPointId[] = L"画点工具";
 
@@ -115,8 +117,6 @@ class CQuillonCtrl final : public com::Control
     // The control's window as a BMP file name.bmp in folder, made level by
     // level; false for a name that is not a plain file name.
     bool SaveMapPicture(const std::wstring& folder, std::wstring_view name);
-    // The geoset names at a position (quillon_tool_seams.cpp).
-    std::wstring FindGeographyAt(double longitude, double latitude);
 
     // The in-memory layers (quillon_layers.cpp); each true when made.
     struct LayerPlan;

@@ -38,6 +38,14 @@ std::wstring TrailItem(double x, double y)
     return item;
 }
 
+// What the point tool reports: the position and the names found there.
+std::wstring ToolPointText(double x, double y, const std::wstring& names)
+{
+    wchar_t position[80];
+    std::swprintf(position, 80, L"%0.6f:%0.6f:", x, y);
+    return position + names;
+}
+
 } // namespace
 
 const ui::EventSinkEntry<CQuillonPropPage> CQuillonPropPage::kMapEvents[8] = {
@@ -98,6 +106,16 @@ void CQuillonPropPage::OnMapToolUsed(const ui::EventCall& call)
     const short tool = call.I2(0);
     const double x1 = call.R8(1), y1 = call.R8(2), x2 = call.R8(3), y2 = call.R8(4);
     switch (tool) {
+    case kToolDrawPoint:
+        if (owner_) {
+            owner_->DrawPoint({CQuillonCtrl::kToolPointId, L"test", x1, y1,
+                               L"描述:一个由工具画出来的点\r\n介绍:一个由工具画出来的点\r\n", L"通道:",
+                               L"通道1\r\n通道2\r\n", L"", true});
+            com::EventArgs args;
+            args.I2(kToolDrawPoint).Bstr(ToolPointText(x1, y1, owner_->FindGeographyAt(x1, y1)).c_str());
+            owner_->FireEvent(kOnGMToolused, args);
+        }
+        break;
     case kToolClosedTrail:
     case kToolOpenTrail:
         trail_text_ += TrailItem(x1, y1);

@@ -210,3 +210,22 @@ long MapSession::MapTool() const
 }
 
 } // namespace quillon_test
+
+namespace quillon_test {
+
+void MapSession::SetMapTool(long tool) const
+{
+    ui::DispatchArgs value;
+    value.I4(tool);
+    ui::DispatchResult result;
+    mapx_.SetProperty(20, value, &result);
+}
+
+void MapSession::ClickMap(int x, int y) const
+{
+    SendMessageW(MapWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(MapWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Pump();
+}
+
+} // namespace quillon_test

@@ -59,6 +59,9 @@ class MapSession
     double CentreX() const;
     double CentreY() const;
     long MapTool() const;
+    void SetMapTool(long tool) const;
+    // A left click at a point of the map window's client area.
+    void ClickMap(int x, int y) const;
 
     HWND Control() const { return control_; }
     HWND Page() const { return page_; }

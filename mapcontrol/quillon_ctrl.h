@@ -118,6 +118,15 @@ class CQuillonCtrl final : public com::Control
     // level; false for a name that is not a plain file name.
     bool SaveMapPicture(const std::wstring& folder, std::wstring_view name);
 
+    // Names of the loaded map (quillon_geography.cpp).
+    bool RunGeography(DISPID id, const com::CallArgs& args, VARIANT* result);
+    // The centre of the first feature of the map's own layers whose key
+    // contains (or is) the text; false when none.
+    bool FindNamedFeature(const std::wstring& text, bool contains, double* x, double* y);
+    // Every key of the map's own layers that contains the text, each
+    // followed by a comma.
+    std::wstring NamesContaining(const std::wstring& text);
+
     // The in-memory layers (quillon_layers.cpp); each true when made.
     struct LayerPlan;
     bool CreateCarsLayer();

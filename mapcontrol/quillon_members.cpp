@@ -105,6 +105,8 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
         return S_OK;
     if (RunView(id, args, result))
         return S_OK;
+    if (RunGeography(id, args, result))
+        return S_OK;
     switch (id) {
     case kGMSetInternetProxy:
         break;
@@ -127,7 +129,6 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
         SetI2(result, 1);
         break;
     case kGMDrawpointbyexcel:
-    case kGMGeographytogeographys:
     case kGMNotifyshowpoint:
         SetI2(result, 1);
         break;

@@ -116,7 +116,9 @@ void MapSession::Load(const wchar_t* language)
     geoset_ = TempPath(L"quillon_shapes.gst");
     std::ofstream(geoset_.c_str(), std::ios::binary) << "centre 116.4 39.92\nzoom 0.3\n"
                                                         "layer \"Roads\" key \"Name\"\n"
-                                                        "line \"Ring\" 116.25 39.85, 116.55 39.85\n";
+                                                        "line \"Ring\" 116.25 39.85, 116.55 39.85\n"
+                                                        "symbol \"5\"\" Gate\" 116.2 39.8\n"
+                                                        "symbol \"Gate\" 116.3 39.85\n";
     ui::DispatchArgs args;
     args.Bstr(geoset_.c_str()).Bstr(language);
     CallI2(quillon::kGMSethtmlfilepath, args);

@@ -43,7 +43,8 @@ class MapSession
     bool Open();
     void Close();
     ~MapSession() { Close(); }
-    // Loads a geoset of one road near (116.4, 39.92) with the language.
+    // Loads a geoset of one layer near (116.4, 39.92), with a road "Ring"
+    // and the gates "5\" Gate" and "Gate", with the language.
     void Load(const wchar_t* language = L"english");
 
     void Call(DISPID id, ui::DispatchArgs& args, ui::DispatchResult* result) const;

@@ -216,3 +216,41 @@ TEST_F(QuillonViewTest, AClickOnADrawnPointShowsItsTwoLinksAndAPanHidesThePopUp)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuillonViewTest, NameSearchesTakeTheHostsTextLiterallyAndSkipTheControlsLayers)
+{
+    map_.events.seen.clear();
+    auto search = [&](DISPID method, const wchar_t* text) {
+        ui::DispatchArgs args;
+        args.Bstr(text);
+        return map_.CallI2(method, args);
+    };
+    // A point of the control's own named like a gate is not a map name.
+    ui::DispatchArgs point;
+    point.Bstr(L"p").Bstr(L"Gate 9").R8(116.5).R8(39.9).Bstr(L"").Bstr(L"").Bstr(L"").Bstr(L"").I2(0);
+    map_.CallI2(kGMDrawpoint, point);
+
+    EXPECT_EQ(search(kGMGeographychange, L"5\" Ga"), 0);
+    EXPECT_NEAR(map_.CentreX(), 116.2, 1e-9);
+    EXPECT_NEAR(map_.CentreY(), 39.8, 1e-9);
+    EXPECT_EQ(search(kGMGeographychange, L"Nowhere"), 0);
+    EXPECT_NEAR(map_.CentreX(), 116.2, 1e-9);
+    EXPECT_EQ(search(kGMGetlnglatbygeography, L"Gate"), 0);
+    EXPECT_EQ(search(kGMGetlnglatbygeography, L"\" or Name like \"%"), 0);
+    EXPECT_EQ(search(kGMGeographytogeographys, L"Gate"), 1);
+    EXPECT_EQ(search(kGMGeographytogeographys, L"\""), 1);
+    EXPECT_EQ(search(kGMGeographytogeographys, L"Gate 9"), 1);
+
+    ASSERT_EQ(map_.events.seen.size(), 7u);
+    EXPECT_EQ(map_.events.seen[0], L"2:5\" Ga|1");
+    EXPECT_EQ(map_.events.seen[1], L"2:Nowhere|0");
+    EXPECT_EQ(map_.events.seen[2].rfind(L"5:Gate|1|116.3", 0), 0u) << map_.events.seen[2];
+    EXPECT_EQ(map_.events.seen[3].rfind(L"5:\" or Name like \"%|0|0", 0), 0u) << map_.events.seen[3];
+    EXPECT_EQ(map_.events.seen[4], L"18:1|5\" Gate,Gate,");
+    EXPECT_EQ(map_.events.seen[5], L"18:1|5\" Gate,");
+    EXPECT_EQ(map_.events.seen[6], L"18:0|");
+}
+
+} // namespace

@@ -103,6 +103,7 @@ class CQuillonCtrl final : public com::Control
     void ReleasePopUpOf(long feature_id);
     void HideToolTip();
     void RemoveVehicle(Vehicle& vehicle);
+    void RemoveAllVehicles();
     class PlaybackOnMap;
     void PlayBackTrack(const com::CallArgs& args);
     void StopPlayback();

@@ -330,6 +330,15 @@ void CQuillonCtrl::RemoveVehicle(Vehicle& vehicle)
     }
 }
 
+void CQuillonCtrl::RemoveAllVehicles()
+{
+    for (auto& [device, vehicle] : vehicles_)
+        RemoveVehicle(*vehicle);
+    vehicles_.clear();
+    CarsLayer().Refresh();
+    TracksLayer().Refresh();
+}
+
 void CQuillonCtrl::DrawSampleVehicle(double longitude, double latitude)
 {
     page_.SetSimulating(true);
@@ -381,11 +390,7 @@ bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* re
         break;
     }
     case kGMVehicleremovealltrack:
-        for (auto& [device, vehicle] : vehicles_)
-            RemoveVehicle(*vehicle);
-        vehicles_.clear();
-        CarsLayer().Refresh();
-        TracksLayer().Refresh();
+        RemoveAllVehicles();
         break;
     case kGMVehiclefindtrackinmap: {
         const std::wstring wanted = HostText(args.Bstr(0));

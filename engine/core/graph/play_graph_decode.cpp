@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr DWORD kFreeBufferPollMs = 10;
 constexpr DWORD kPausedSoundPollMs = 15;
 constexpr DWORD kFirstSoundRetryMs = 45;
 constexpr DWORD kSoundRetryMs = 15;
@@ -128,7 +127,7 @@ bool TqPlayGraph::TakeOutputBuffer(std::uint8_t** buffer, int* result)
             *result = -1;
             return false;
         }
-        Sleep(kFreeBufferPollMs);
+        queue.WaitForFreeSlots();
     }
     // A slot smaller than the stored size would take a partial picture.
     *result = -1;

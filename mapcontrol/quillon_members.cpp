@@ -107,16 +107,16 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
         return S_OK;
     if (RunGeography(id, args, result))
         return S_OK;
+    if (RunVehicles(id, args, result))
+        return S_OK;
+    if (RunMonitoring(id, args, result))
+        return S_OK;
+    if (RunPlayback(id, args, result))
+        return S_OK;
+    if (RunTools(id, args, result))
+        return S_OK;
     switch (id) {
     case kGMSetInternetProxy:
-        break;
-    case kGMVehiclesetfollowptsnum:
-        follow_points_ = args.I2(0);
-        SetI2(result, 0);
-        break;
-    case kGMVehiclesettrackdistance:
-        track_distance_ = args.I2(0);
-        SetI2(result, 0);
         break;
     case kGMSetpointshowlevel:
         point_show_level_ = args.I2(0);

@@ -153,11 +153,7 @@ void CQuillonCtrl::RemovePointSymbol(const MapPointRecord<CMapXFeature>& point)
 {
     if (point.feature_id == 0)
         return;
-    if (point.feature_id == popup_object_feature_) {
-        HideInfoPopUp();
-        popup_object_feature_ = 0;
-        popup_object_id_.clear();
-    }
+    ReleasePopUpOf(point.feature_id);
     CarsLayer().DeleteFeature(point.feature_id);
 }
 

@@ -27,7 +27,7 @@ bool CQuillonCtrl::RunTrails(DISPID id, const com::CallArgs& args, VARIANT* resu
         record.kind = static_cast<ShapeKind>(static_cast<std::uint8_t>(style));
         DrawShape(shapes, std::move(record), true);
         MarkVehicleTrail(TextArg(args, 0), style, true);
-        HideInfoPopUp();
+        HideToolTip();
         break;
     }
     case kGMVehicledeleteonetrail: {
@@ -35,7 +35,7 @@ bool CQuillonCtrl::RunTrails(DISPID id, const com::CallArgs& args, VARIANT* resu
         if (DeleteShape(style == kAreaTrailStyle ? areas_ : lines_, TextArg(args, 0)))
             RedrawMap();
         MarkVehicleTrail(TextArg(args, 0), style, false);
-        HideInfoPopUp();
+        HideToolTip();
         break;
     }
     case kGMVehicledeletealltrail:
@@ -51,7 +51,7 @@ bool CQuillonCtrl::RunTrails(DISPID id, const com::CallArgs& args, VARIANT* resu
                   args.I2(3) == 1);
         break;
     case kGMCloseTipWindow:
-        HideInfoPopUp();
+        HideToolTip();
         break;
     default:
         return false;
@@ -64,20 +64,40 @@ void CQuillonCtrl::DeleteAllTrails()
 {
     DeleteAllShapes();
     ClearVehicleTrailMarks();
-    HideInfoPopUp();
+    HideToolTip();
     RedrawMap();
+}
+
+void CQuillonCtrl::MarkVehicleTrail(std::wstring_view id, short style, bool shown)
+{
+    for (auto& [device, vehicle] : vehicles_) {
+        if (style == kAreaTrailStyle && vehicle->area_id.Text() == id)
+            vehicle->area_shown = shown;
+        else if (style == kTrackTrailStyle && vehicle->track_id.Text() == id)
+            vehicle->track_shown = shown;
+    }
+}
+
+void CQuillonCtrl::ClearVehicleTrailMarks()
+{
+    for (auto& [device, vehicle] : vehicles_) {
+        vehicle->area_shown = false;
+        vehicle->track_shown = false;
+    }
 }
 
 void CQuillonCtrl::OnDestroy()
 {
+    RemoveAllVehicles();
     DeleteAllTrails();
     DeleteAllPoints();
+    StopPlayback();
 }
 
 void CQuillonCtrl::OnShowWindow(bool shown)
 {
     if (!shown && page_.Handle())
-        HideInfoPopUp();
+        HideToolTip();
 }
 
 } // namespace quillon

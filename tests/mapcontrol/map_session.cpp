@@ -14,14 +14,14 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kMapId = 300;
 
-const ui::EventSinkEntry<EventLog> kEvents[] = {
-    {IDC_VECTOR_MAP, quillon::kOnGMHtmlinitfinished, &EventLog::Record},
-    {IDC_VECTOR_MAP, quillon::kOnGMGeographychange, &EventLog::Record},
-    {IDC_VECTOR_MAP, quillon::kOnGMToolused, &EventLog::Record},
-    {IDC_VECTOR_MAP, quillon::kOnGMLnglattogeography, &EventLog::Record},
-    {IDC_VECTOR_MAP, quillon::kOnGMGeographytolnglat, &EventLog::Record},
-    {IDC_VECTOR_MAP, quillon::kOnGMHyperlinkclick, &EventLog::Record},
-    {IDC_VECTOR_MAP, quillon::kOnGMgeographytogeographys, &EventLog::Record},
+const ui::EventSinkEntry<EventRecorder> kEvents[] = {
+    {IDC_VECTOR_MAP, quillon::kOnGMHtmlinitfinished, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMGeographychange, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMToolused, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMLnglattogeography, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMGeographytolnglat, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMHyperlinkclick, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, quillon::kOnGMgeographytogeographys, &EventRecorder::Record},
 };
 
 std::wstring TempPath(const wchar_t* name)
@@ -32,14 +32,6 @@ std::wstring TempPath(const wchar_t* name)
 }
 
 } // namespace
-
-void EventLog::Record(const ui::EventCall& call)
-{
-    std::wstring line = std::to_wstring(call.Id()) + L":";
-    for (UINT i = 0; i < call.Count(); ++i)
-        line += (i ? L"|" : L"") + call.Text(i);
-    seen.push_back(line);
-}
 
 Journal::Journal() : file_(TempPath(L"quillon_shapes_journal.txt"))
 {

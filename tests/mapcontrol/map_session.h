@@ -3,6 +3,7 @@
 // events they fire, and the MapX member calls they make (the journal).
 #pragma once
 
+#include "event_recorder.h"
 #include "map_dialog.h"
 #include "mapcontrol/mapx/mapx_wrappers.h"
 #include "platform/ui/event_sink.h"
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace quillon_test {
-
-// Control events as "id:arg|arg".
-struct EventLog
-{
-    std::vector<std::wstring> seen;
-    void Record(const ui::EventCall& call);
-};
 
 // The MapX member calls made while it runs, one line each.
 class Journal
@@ -67,7 +61,7 @@ class MapSession
     HWND Control() const { return control_; }
     HWND Page() const { return page_; }
     HWND MapWindow() const { return mapx_.ControlWindow(); }
-    EventLog events;
+    EventRecorder events;
 
   private:
     quillon::CMapXLayers Layers() const;

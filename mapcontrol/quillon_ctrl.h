@@ -127,6 +127,10 @@ class CQuillonCtrl final : public com::Control
     void LoadMap(const std::wstring& path, std::wstring_view language);
     void SetMapTool(long tool);
     void RepaintPage();
+    // Measuring from a clean measure state with the tool; its end deletes
+    // the measuring lines and hides the status text.
+    void StartMeasuring(std::uint8_t mode, long tool);
+    void EndMeasuring();
     void SetHostTool(short tool);
     // The control's window as a BMP file name.bmp in folder, made level by
     // level; false for a name that is not a plain file name.

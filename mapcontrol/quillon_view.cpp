@@ -47,6 +47,16 @@ bool CQuillonCtrl::RunView(DISPID id, const com::CallArgs& args, VARIANT* result
     case kGMSethtmlfilepath:
         LoadMap(std::wstring(TextArg(args, 0)), TextArg(args, 1));
         break;
+    case kGMOpenmeasuredistance:
+        StartMeasuring(kDistanceMode, kToolMeasureDistance);
+        break;
+    case kGMOpenmeasurearea:
+        StartMeasuring(kAreaMode, kToolMeasureArea);
+        break;
+    case kGMClosemeasuredistance:
+    case kGMClosemeasurearea:
+        EndMeasuring();
+        break;
     case kGMOpenframezoom:
         SetMapTool(kToolFrameZoom);
         break;
@@ -140,6 +150,29 @@ void CQuillonCtrl::RepaintPage()
         return;
     InvalidateRect(page_.Handle(), nullptr, TRUE);
     RedrawMap();
+}
+
+void CQuillonCtrl::StartMeasuring(std::uint8_t mode, long tool)
+{
+    // Lines of an unfinished measurement stay on the map.
+    measure_.feature_ids.clear();
+    measure_.points.clear();
+    measure_.mode = mode;
+    SetMapTool(tool);
+}
+
+void CQuillonCtrl::EndMeasuring()
+{
+    CMapXLayer trails = TrailsLayer();
+    for (std::int32_t id : measure_.feature_ids)
+        trails.DeleteFeature(id);
+    measure_.feature_ids.clear();
+    measure_.points.clear();
+    SetMapTool(kNeutralTool);
+    RepaintPage();
+    CStaticEx& status = page_.StatusText();
+    if (status.Handle())
+        status.ShowWindow(SW_HIDE);
 }
 
 void CQuillonCtrl::SetHostTool(short tool)

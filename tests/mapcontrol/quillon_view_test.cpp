@@ -254,3 +254,33 @@ TEST_F(QuillonViewTest, NameSearchesTakeTheHostsTextLiterallyAndSkipTheControlsL
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuillonViewTest, MeasuringRunsUnderItsToolAndItsEndDeletesItsLines)
+{
+    struct Case
+    {
+        DISPID open;
+        DISPID close;
+        long tool;
+    };
+    const Case cases[] = {{kGMOpenmeasuredistance, kGMClosemeasuredistance, 9},
+                          {kGMOpenmeasurearea, kGMClosemeasurearea, 10}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(map_.CallI2(c.open), 0);
+        EXPECT_EQ(map_.CallI2(kGMGetcurrenttool), c.tool);
+        for (int x : {200, 300, 400})
+            map_.ClickMap(x, 200);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(map_.Page(), 213))) << c.tool;
+        quillon_test::Journal journal;
+        EXPECT_EQ(map_.CallI2(c.close), 0);
+        const auto lines = journal.Take();
+        EXPECT_GE(quillon_test::CountStarting(lines, "Layer 22 method"), 2u) << c.tool;
+        EXPECT_EQ(quillon_test::CountStarting(lines, "Map -550 method"), 1u) << c.tool;
+        EXPECT_EQ(map_.CallI2(kGMGetcurrenttool), 1001);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(map_.Page(), 213))) << c.tool;
+    }
+}
+
+} // namespace

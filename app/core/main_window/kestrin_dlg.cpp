@@ -3,7 +3,7 @@
 #include "app/core/app_messages.h"
 #include "app/core/flush_dlg.h"
 #include "app/core/info_dlg.h"
-#include "app/core/main_window/plain_panel_calls.h"
+#include "app/core/main_window/map_panel_calls.h"
 #include "app/core/registered_messages.h"
 #include "app/core/search_platform.h"
 #include "app/core/settings.h"
@@ -19,7 +19,7 @@ CKestrinDlg* g_pMainDlg = nullptr;
 namespace {
 
 constexpr COLORREF kPanelColour = RGB(30, 40, 50);
-constexpr UINT IDD_TITLE_BAR = 103, IDD_PLAY_BAR = 104, IDD_MAP = 110, IDD_TIME_LINE = 106,
+constexpr UINT IDD_TITLE_BAR = 103, IDD_PLAY_BAR = 104, IDD_TIME_LINE = 106,
                IDD_FILE_LIST = 107, IDD_PROGRESS = 111, IDD_WATER_MARK = 114, IDD_VIDEO_PROPERTY = 116,
                IDD_DOWNLOAD_LIST = 117;
 constexpr wchar_t kInstanceProperty[] = L"Drivewell";
@@ -34,13 +34,12 @@ void LogError(const char* function, const char* text)
 CKestrinDlg::CKestrinDlg()
     : ui::Dialog(IDD), m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       m_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), m_titleBar(IDD_TITLE_BAR, kPanelColour),
-      m_playBar(IDD_PLAY_BAR, kPanelColour), m_liveMap(IDD_MAP, kPanelColour),
-      m_previewMap(IDD_MAP, kPanelColour), m_timeLine(IDD_TIME_LINE, kPanelColour),
+      m_playBar(IDD_PLAY_BAR, kPanelColour), m_timeLine(IDD_TIME_LINE, kPanelColour),
       m_fileList(IDD_FILE_LIST, kPanelColour), m_progressDlg(IDD_PROGRESS, kPanelColour),
       m_waterMarkDlg(IDD_WATER_MARK, kPanelColour), m_videoPropertyDlg(IDD_VIDEO_PROPERTY, kPanelColour),
       m_downloadList(IDD_DOWNLOAD_LIST, kPanelColour),
       m_hUpdateDone(CreateEventW(nullptr, TRUE, TRUE, L"EventAutoUpdateThreadEnd")),
-      m_plainPanels(new PlainPanelCalls), m_pPanels(m_plainPanels.get())
+      m_plainPanels(new MapPanelCalls(m_liveMap, m_previewMap)), m_pPanels(m_plainPanels.get())
 {
     g_pMainDlg = this;
 }
@@ -133,6 +132,7 @@ BOOL CKestrinDlg::InitUIElement()
     }
     for (CPlainPanel* hidden : {&m_progressDlg, &m_waterMarkDlg, &m_videoPropertyDlg, &m_downloadList})
         hidden->ShowWindow(SW_HIDE);
+    m_previewMap.SetStartPreview(true);
     m_previewMap.SetWindowText(GetLangString(L"FileListDLG", L"StartPreview", L""));
     LayoutChildren();
     return TRUE;

@@ -10,6 +10,7 @@
 #include "app/core/main_window/plain_panel.h"
 #include "app/core/player.h"
 #include "app/core/player_listener.h"
+#include "app/dialogs/map_dlg.h"
 #include "app/dialogs/video_group_owner.h"
 #include "platform/ui/dialog.h"
 
@@ -140,7 +141,8 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
 
     HICON m_hIcon;
     HFONT m_font;
-    CPlainPanel m_titleBar, m_playBar, m_liveMap, m_previewMap, m_timeLine, m_fileList;
+    CPlainPanel m_titleBar, m_playBar, m_timeLine, m_fileList;
+    CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
     CPlainPanel m_progressDlg, m_waterMarkDlg, m_videoPropertyDlg, m_downloadList;
     InfoBoxRegistry m_openBoxes;

@@ -63,7 +63,7 @@ void CKestrinDlg::LayoutChildren()
         POINT corners[2] = {{layout.maps.x, layout.maps.y},
                             {layout.maps.x + layout.maps.width, layout.maps.y + layout.maps.height}};
         MapWindowPoints(Handle(), nullptr, corners, 2);
-        for (CPlainPanel* map : {&m_liveMap, &m_previewMap})
+        for (CMapDlg* map : {&m_liveMap, &m_previewMap})
             map->MoveWindow(corners[0].x, corners[0].y, corners[1].x - corners[0].x,
                             corners[1].y - corners[0].y);
     }

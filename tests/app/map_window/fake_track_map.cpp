@@ -1,21 +1,18 @@
 #include "fake_track_map.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <iomanip>
+#include <sstream>
 
 namespace kestrin {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
+// Degrees as the journal shows them, six decimals.
+std::string Deg(double value)
 {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(6) << value;
+    return text.str();
 }
 
 } // namespace
@@ -23,17 +20,18 @@ std::string Format(const char* format, ...)
 void FakeTrackMap::DrawPoint(const std::string& id, double longitude, double latitude,
                              const std::string& icon, short centre)
 {
-    calls.push_back(Format("9 %s %.6f %.6f %s %d", id.c_str(), longitude, latitude, icon.c_str(), centre));
+    calls.push_back("9 " + id + " " + Deg(longitude) + " " + Deg(latitude) + " " + icon + " " +
+                    std::to_string(centre));
 }
 
 void FakeTrackMap::SetMapCenter(double longitude, double latitude)
 {
-    calls.push_back(Format("24 %.6f %.6f", longitude, latitude));
+    calls.push_back("24 " + Deg(longitude) + " " + Deg(latitude));
 }
 
 void FakeTrackMap::SetMapZoom(short level)
 {
-    calls.push_back(Format("25 %d", level));
+    calls.push_back("25 " + std::to_string(level));
 }
 
 short FakeTrackMap::GetMapLevel()
@@ -44,25 +42,25 @@ short FakeTrackMap::GetMapLevel()
 
 void FakeTrackMap::DrawLine(const std::string& id, const std::string& points, short centre)
 {
-    calls.push_back(Format("%d %s %s %d", line_dispid_, id.c_str(), points.c_str(), centre));
+    calls.push_back(std::to_string(line_dispid_) + " " + id + " " + points + " " + std::to_string(centre));
 }
 
 void FakeTrackMap::ErrorToCorrect(double latitude, double longitude, double* corrected_latitude,
                                   double* corrected_longitude)
 {
-    calls.push_back(Format("63 %.6f %.6f", latitude, longitude));
+    calls.push_back("63 " + Deg(latitude) + " " + Deg(longitude));
     *corrected_latitude = latitude + correction;
     *corrected_longitude = longitude + correction;
 }
 
 void FakeTrackWindow::Set(int id, unsigned period_ms)
 {
-    timer_calls.push_back(Format("set %d %u", id, period_ms));
+    timer_calls.push_back("set " + std::to_string(id) + " " + std::to_string(period_ms));
 }
 
 void FakeTrackWindow::Kill(int id)
 {
-    timer_calls.push_back(Format("kill %d", id));
+    timer_calls.push_back("kill " + std::to_string(id));
 }
 
 } // namespace kestrin

@@ -1,0 +1,53 @@
+// The watermark check's list: one row per file with its percent, its
+// verdict and a Detail cell that opens the file's failures.
+#pragma once
+
+#include "app/controls/skin_button.h"
+#include "app/controls/skin_list_ctrl.h"
+#include "app/core/common_dlg.h"
+
+#include <atomic>
+#include <functional>
+
+namespace kestrin {
+
+class CWaterMarkCheck;
+
+class CWaterMarkDlg : public CCommonDlg
+{
+  public:
+    enum : UINT {
+        IDD = 114,
+        IDC_LIST = 1114,
+    };
+    // Posted from the check's thread when its last file ended: Cancel is
+    // disabled and OK enabled.
+    static constexpr UINT kCheckEndedMessage = WM_APP + 1;
+
+    CWaterMarkDlg(HWND parent, const CWaterMarkCheck& check);
+
+    // Stops the running check.
+    void SetStopCheck(std::function<void()> stop) { m_stopCheck = std::move(stop); }
+
+    CSkinListCtrl m_list;
+    CxSkinButton m_btnOK, m_btnCancel;
+    std::atomic<int> m_bClosed{0};
+
+  protected:
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnNotify(NMHDR* header, LRESULT* result) override;
+    void OnClose() override;
+    void OnShowWindow(BOOL show, UINT status) override;
+
+  private:
+    bool CreateButtons();
+    void SetProgress(int row, int column, int value);
+    void OnListClick(POINT point);
+
+    const CWaterMarkCheck& m_check;
+    std::function<void()> m_stopCheck;
+};
+
+} // namespace kestrin

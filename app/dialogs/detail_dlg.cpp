@@ -1,8 +1,6 @@
 #include "app/dialogs/detail_dlg.h"
 
 #include "app/core/settings.h"
-#include "app/core/window_placement.h"
-#include "app/dialogs/transfer_list.h"
 
 namespace kestrin {
 
@@ -15,17 +13,14 @@ constexpr ListColumn kColumns[] = {{L"ErrorType", 40}, {L"TimeStamp", 60}};
 } // namespace
 
 CDetailDlg::CDetailDlg(const WaterMarkFailures& failures, HWND parent)
-    : CCommonDlg(IDD, parent), m_failures(failures)
+    : CTransferListDlg(IDD, parent), m_failures(failures)
 {
 }
 
 BOOL CDetailDlg::OnInitDialog()
 {
-    if (!CCommonDlg::OnInitDialog())
+    if (!SetUpFrame(kWidth, kHeight, L"DetailDLG", L"DetailTitle"))
         return FALSE;
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CentreWindowOn(Handle(), parent_);
-    SetWindowText(GetLangString(L"DetailDLG", L"DetailTitle", L""));
     const RECT client = GetClientRect();
     // Below the caption, less the inset on the other sides.
     const RECT list{kInset, m_captionHeight, client.right - kInset, client.bottom - kInset};

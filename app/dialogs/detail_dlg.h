@@ -2,13 +2,12 @@
 // and the time of its frame. Shown modally over the watermark list.
 #pragma once
 
-#include "app/controls/skin_list_ctrl.h"
-#include "app/core/common_dlg.h"
 #include "app/core/transfers/water_mark_check.h"
+#include "app/dialogs/transfer_list.h"
 
 namespace kestrin {
 
-class CDetailDlg : public CCommonDlg
+class CDetailDlg : public CTransferListDlg
 {
   public:
     enum : UINT {
@@ -18,8 +17,6 @@ class CDetailDlg : public CCommonDlg
 
     // The failures are not copied: they outlive the dialog.
     CDetailDlg(const WaterMarkFailures& failures, HWND parent);
-
-    CSkinListCtrl m_list;
 
   protected:
     BOOL OnInitDialog() override;

@@ -1,10 +1,8 @@
 #include "app/dialogs/download_dlg.h"
 
-#include "app/core/app_messages.h"
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/settings.h"
-#include "app/core/window_placement.h"
 #include "app/dialogs/transfer_list.h"
 
 namespace kestrin {
@@ -19,17 +17,14 @@ constexpr ListColumn kColumns[] = {{L"FileName", 70}, {L"State", 30}};
 
 } // namespace
 
-CDownLoadDlg::CDownLoadDlg(HWND parent) : CCommonDlg(IDD, parent)
+CDownLoadDlg::CDownLoadDlg(HWND parent) : CTransferListDlg(IDD, parent)
 {
 }
 
 BOOL CDownLoadDlg::OnInitDialog()
 {
-    if (!CCommonDlg::OnInitDialog())
+    if (!SetUpFrame(kWidth, kHeight, L"DownLoadDLG", L"DownLoadTitle"))
         return FALSE;
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CentreWindowOn(Handle(), parent_);
-    SetWindowText(GetLangString(L"DownLoadDLG", L"DownLoadTitle", L""));
     const RECT client = GetClientRect();
     const RECT button{(client.right - kButtonWidth) / 2, client.bottom - kButtonAboveBottom,
                       (client.right + kButtonWidth) / 2, client.bottom - kButtonAboveBottom + kButtonHeight};
@@ -45,21 +40,10 @@ BOOL CDownLoadDlg::OnInitDialog()
     return TRUE;
 }
 
-LRESULT CDownLoadDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
+void CDownLoadDlg::OnTransferEnded()
 {
-    if (HandleListRowMessage(m_list, message, wp, lp))
-        return 0;
-    switch (message) {
-    case WM_LIST_SET_PROGRESS:
-        SetProgress(ProgressRow(wp), ProgressColumn(wp), static_cast<int>(lp));
-        return 0;
-    case kTransferEndedMessage:
-        m_bClosed = 1;
-        ShowWindow(SW_HIDE);
-        return 0;
-    default:
-        return CCommonDlg::WindowProc(message, wp, lp);
-    }
+    m_bClosed = 1;
+    ShowWindow(SW_HIDE);
 }
 
 bool CDownLoadDlg::OnCommand(int id, int code, HWND control)
@@ -68,7 +52,7 @@ bool CDownLoadDlg::OnCommand(int id, int code, HWND control)
         OnCancelTransfer();
         return true;
     }
-    return CCommonDlg::OnCommand(id, code, control);
+    return CTransferListDlg::OnCommand(id, code, control);
 }
 
 void CDownLoadDlg::OnCancelTransfer()
@@ -97,7 +81,7 @@ void CDownLoadDlg::SetProgress(int row, int column, int value)
 
 void CDownLoadDlg::OnShowWindow(BOOL show, UINT status)
 {
-    CCommonDlg::OnShowWindow(show, status);
+    CTransferListDlg::OnShowWindow(show, status);
     if (show && status == SW_PARENTOPENING && !m_bClosed)
         ShowWindow(SW_SHOWNORMAL);
 }

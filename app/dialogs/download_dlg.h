@@ -4,15 +4,14 @@
 #pragma once
 
 #include "app/controls/skin_button.h"
-#include "app/controls/skin_list_ctrl.h"
-#include "app/core/common_dlg.h"
+#include "app/dialogs/transfer_list.h"
 
 #include <atomic>
 #include <functional>
 
 namespace kestrin {
 
-class CDownLoadDlg : public CCommonDlg
+class CDownLoadDlg : public CTransferListDlg
 {
   public:
     enum : UINT {
@@ -23,10 +22,6 @@ class CDownLoadDlg : public CCommonDlg
         kModeDownload = 1,
         kModeCut = 2,
     };
-    // Posted from a worker's thread when its transfer ended whole: the
-    // list hides and counts as closed.
-    static constexpr UINT kTransferEndedMessage = WM_APP + 1;
-
     explicit CDownLoadDlg(HWND parent);
 
     // Stops the running transfer of the dialog's mode; true when one was
@@ -39,17 +34,17 @@ class CDownLoadDlg : public CCommonDlg
     std::atomic<int> m_bCutFinished{0};
     CxSkinButton m_btnCancel;
     int m_nMode = kModeDownload;
-    CSkinListCtrl m_list;
 
   protected:
     BOOL OnInitDialog() override;
-    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
     bool OnCommand(int id, int code, HWND control) override;
     void OnShowWindow(BOOL show, UINT status) override;
 
   private:
     void OnCancelTransfer();
-    void SetProgress(int row, int column, int value);
+    void SetProgress(int row, int column, int value) override;
+    // The transfer ended whole: the list hides and counts as closed.
+    void OnTransferEnded() override;
 
     std::function<bool()> m_stopTransfer;
 };

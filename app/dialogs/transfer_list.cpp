@@ -2,6 +2,7 @@
 
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
+#include "app/core/window_placement.h"
 
 namespace kestrin {
 
@@ -31,6 +32,32 @@ bool HandleListRowMessage(CSkinListCtrl& list, UINT message, WPARAM wp, LPARAM l
         return true;
     default:
         return false;
+    }
+}
+
+bool CTransferListDlg::SetUpFrame(int width, int height, const wchar_t* section, const wchar_t* title_key)
+{
+    if (!CCommonDlg::OnInitDialog())
+        return false;
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CentreWindowOn(Handle(), parent_);
+    SetWindowText(GetLangString(section, title_key, L""));
+    return true;
+}
+
+LRESULT CTransferListDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
+{
+    if (HandleListRowMessage(m_list, message, wp, lp))
+        return 0;
+    switch (message) {
+    case WM_LIST_SET_PROGRESS:
+        SetProgress(ProgressRow(wp), ProgressColumn(wp), static_cast<int>(lp));
+        return 0;
+    case kTransferEndedMessage:
+        OnTransferEnded();
+        return 0;
+    default:
+        return CCommonDlg::WindowProc(message, wp, lp);
     }
 }
 

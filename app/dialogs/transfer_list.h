@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/controls/skin_list_ctrl.h"
+#include "app/core/common_dlg.h"
 
 #include <windows.h>
 
@@ -28,5 +29,27 @@ inline int ProgressColumn(WPARAM wp)
 {
     return HIWORD(wp);
 }
+
+// A skinned dialog around one transfer list: its size, place and title, and
+// the list messages of the main window.
+class CTransferListDlg : public CCommonDlg
+{
+  public:
+    // Posted from a worker's thread when its transfer ended.
+    static constexpr UINT kTransferEndedMessage = WM_APP + 1;
+
+    CTransferListDlg(UINT template_id, HWND parent) : CCommonDlg(template_id, parent) {}
+
+    CSkinListCtrl m_list;
+
+  protected:
+    // The base dialog's set-up, then the size, centred over the parent,
+    // and the title of the language file.
+    bool SetUpFrame(int width, int height, const wchar_t* section, const wchar_t* title_key);
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+    // WM_LIST_SET_PROGRESS.
+    virtual void SetProgress(int /*row*/, int /*column*/, int /*value*/) {}
+    virtual void OnTransferEnded() {}
+};
 
 } // namespace kestrin

@@ -1,11 +1,9 @@
 #include "app/dialogs/water_mark_dlg.h"
 
-#include "app/core/app_messages.h"
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/settings.h"
 #include "app/core/transfers/water_mark_check.h"
-#include "app/core/window_placement.h"
 #include "app/dialogs/detail_dlg.h"
 #include "app/dialogs/transfer_list.h"
 
@@ -24,17 +22,14 @@ constexpr ListColumn kColumns[] = {
 } // namespace
 
 CWaterMarkDlg::CWaterMarkDlg(HWND parent, const CWaterMarkCheck& check)
-    : CCommonDlg(IDD, parent), m_check(check)
+    : CTransferListDlg(IDD, parent), m_check(check)
 {
 }
 
 BOOL CWaterMarkDlg::OnInitDialog()
 {
-    if (!CCommonDlg::OnInitDialog())
+    if (!SetUpFrame(kWidth, kHeight, L"WaterMarkDLG", L"WaterMarkTitle"))
         return FALSE;
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CentreWindowOn(Handle(), parent_);
-    SetWindowText(GetLangString(L"WaterMarkDLG", L"WaterMarkTitle", L""));
     if (!CreateButtons())
         return FALSE;
     const RECT client = GetClientRect();
@@ -68,21 +63,10 @@ bool CWaterMarkDlg::CreateButtons()
     return true;
 }
 
-LRESULT CWaterMarkDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
+void CWaterMarkDlg::OnTransferEnded()
 {
-    if (HandleListRowMessage(m_list, message, wp, lp))
-        return 0;
-    switch (message) {
-    case WM_LIST_SET_PROGRESS:
-        SetProgress(ProgressRow(wp), ProgressColumn(wp), static_cast<int>(lp));
-        return 0;
-    case kCheckEndedMessage:
-        m_btnCancel.EnableWindow(false);
-        m_btnOK.EnableWindow(true);
-        return 0;
-    default:
-        return CCommonDlg::WindowProc(message, wp, lp);
-    }
+    m_btnCancel.EnableWindow(false);
+    m_btnOK.EnableWindow(true);
 }
 
 bool CWaterMarkDlg::OnCommand(int id, int code, HWND control)
@@ -100,7 +84,7 @@ bool CWaterMarkDlg::OnCommand(int id, int code, HWND control)
         EndDialog(IDOK);
         return true;
     default:
-        return CCommonDlg::OnCommand(id, code, control);
+        return CTransferListDlg::OnCommand(id, code, control);
     }
 }
 
@@ -111,7 +95,7 @@ bool CWaterMarkDlg::OnNotify(NMHDR* header, LRESULT* result)
         *result = 0;
         return true;
     }
-    return CCommonDlg::OnNotify(header, result);
+    return CTransferListDlg::OnNotify(header, result);
 }
 
 void CWaterMarkDlg::OnListClick(POINT point)
@@ -134,12 +118,12 @@ void CWaterMarkDlg::OnClose()
         return;
     }
     m_bClosed = 1;
-    CCommonDlg::OnClose();
+    CTransferListDlg::OnClose();
 }
 
 void CWaterMarkDlg::OnShowWindow(BOOL show, UINT status)
 {
-    CCommonDlg::OnShowWindow(show, status);
+    CTransferListDlg::OnShowWindow(show, status);
     if (show && status == 0)
         m_bClosed = 0;
     else if (show && status == SW_PARENTOPENING && !m_bClosed)

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "app/controls/skin_button.h"
-#include "app/controls/skin_list_ctrl.h"
-#include "app/core/common_dlg.h"
+#include "app/dialogs/transfer_list.h"
 
 #include <atomic>
 #include <functional>
@@ -13,29 +12,23 @@ namespace kestrin {
 
 class CWaterMarkCheck;
 
-class CWaterMarkDlg : public CCommonDlg
+class CWaterMarkDlg : public CTransferListDlg
 {
   public:
     enum : UINT {
         IDD = 114,
         IDC_LIST = 1114,
     };
-    // Posted from the check's thread when its last file ended: Cancel is
-    // disabled and OK enabled.
-    static constexpr UINT kCheckEndedMessage = WM_APP + 1;
-
     CWaterMarkDlg(HWND parent, const CWaterMarkCheck& check);
 
     // Stops the running check.
     void SetStopCheck(std::function<void()> stop) { m_stopCheck = std::move(stop); }
 
-    CSkinListCtrl m_list;
     CxSkinButton m_btnOK, m_btnCancel;
     std::atomic<int> m_bClosed{0};
 
   protected:
     BOOL OnInitDialog() override;
-    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
     bool OnCommand(int id, int code, HWND control) override;
     bool OnNotify(NMHDR* header, LRESULT* result) override;
     void OnClose() override;
@@ -43,7 +36,9 @@ class CWaterMarkDlg : public CCommonDlg
 
   private:
     bool CreateButtons();
-    void SetProgress(int row, int column, int value);
+    void SetProgress(int row, int column, int value) override;
+    // The last file ended: Cancel is disabled and OK enabled.
+    void OnTransferEnded() override;
     void OnListClick(POINT point);
 
     const CWaterMarkCheck& m_check;

@@ -68,6 +68,24 @@ bool StopRunningWorker(TransferWorker& worker)
     return true;
 }
 
+// Posts an item's percent (or -1 when it failed) to its row of the list;
+// true when the run's last item has ended.
+bool PostItemState(CDownLoadDlg& list, PercentSteps& steps, std::uint32_t count, std::uint32_t index,
+                   std::uint32_t total, std::uint32_t done)
+{
+    if (done == kItemFailed) {
+        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), static_cast<LPARAM>(-1));
+    } else {
+        const int percent = TransferPercent(total, done);
+        if (!steps.Changed(index, percent))
+            return false;
+        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), percent);
+        if (percent < 100)
+            return false;
+    }
+    return index + 1 >= count;
+}
+
 void ShowTransferList(CDownLoadDlg& list)
 {
     list.m_bClosed = 0;
@@ -297,18 +315,9 @@ void CKestrinDlg::OnDownloadProgress(std::uint32_t count, std::uint32_t index, s
                                      std::uint32_t done)
 {
     CDownLoadDlg& list = *m_downloadList;
-    if (done == kItemFailed) {
+    if (done == kItemFailed)
         m_bDownloadFailed = 1;
-        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), static_cast<LPARAM>(-1));
-    } else {
-        const int percent = TransferPercent(total, done);
-        if (!m_downloadSteps.Changed(index, percent))
-            return;
-        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), percent);
-        if (percent < 100)
-            return;
-    }
-    if (index + 1 < count)
+    if (!PostItemState(list, m_downloadSteps, count, index, total, done))
         return;
     list.m_bDownloadFinished = 1;
     if (!m_bDownloadFailed) {
@@ -322,17 +331,7 @@ void CKestrinDlg::OnCutProgress(std::uint32_t count, std::uint32_t index, std::u
                                 std::uint32_t done)
 {
     CDownLoadDlg& list = *m_cutList;
-    if (done == kItemFailed) {
-        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), static_cast<LPARAM>(-1));
-    } else {
-        const int percent = TransferPercent(total, done);
-        if (!m_cutSteps.Changed(index, percent))
-            return;
-        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), percent);
-        if (percent < 100)
-            return;
-    }
-    if (index + 1 < count)
+    if (!PostItemState(list, m_cutSteps, count, index, total, done))
         return;
     list.m_bCutFinished = 1;
     list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
@@ -355,7 +354,7 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
                            m_pWaterMark->HasFailures(index) ? 1 : 0);
     }
     if (index + 1 == count)
-        dialog.PostMessage(CWaterMarkDlg::kCheckEndedMessage);
+        dialog.PostMessage(CWaterMarkDlg::kTransferEndedMessage);
 }
 
 void CKestrinDlg::OnTransferDone(int kind)

@@ -69,6 +69,7 @@ class CPlayer
     void ApplyVolume();
 
     bool IsOpened(int channel) const;
+    bool AllIndexesReady() const;
     bool IsRunning() const { return m_bRunning != 0; }
     int IdleCount() const { return m_idleCount; }
     int PlayMode() const { return m_playMode; }
@@ -83,7 +84,6 @@ class CPlayer
 
   private:
     static std::uint32_t Port(int channel) { return PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel); }
-    bool AllIndexesReady() const;
     // The smallest file time of the opened channels; false when none is open.
     bool ShortestFileTime(std::uint32_t* seconds) const;
     void StartSyncThread();

@@ -19,9 +19,8 @@ CKestrinDlg* g_pMainDlg = nullptr;
 namespace {
 
 constexpr COLORREF kPanelColour = RGB(30, 40, 50);
-constexpr UINT IDD_TITLE_BAR = 103, IDD_PLAY_BAR = 104, IDD_TIME_LINE = 106,
-               IDD_FILE_LIST = 107, IDD_PROGRESS = 111, IDD_WATER_MARK = 114, IDD_VIDEO_PROPERTY = 116,
-               IDD_DOWNLOAD_LIST = 117;
+constexpr UINT IDD_TITLE_BAR = 103, IDD_PLAY_BAR = 104, IDD_TIME_LINE = 106, IDD_FILE_LIST = 107,
+               IDD_PROGRESS = 111, IDD_VIDEO_PROPERTY = 116;
 constexpr wchar_t kInstanceProperty[] = L"Drivewell";
 
 void LogError(const char* function, const char* text)
@@ -36,8 +35,7 @@ CKestrinDlg::CKestrinDlg()
       m_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), m_titleBar(IDD_TITLE_BAR, kPanelColour),
       m_playBar(IDD_PLAY_BAR, kPanelColour), m_timeLine(IDD_TIME_LINE, kPanelColour),
       m_fileList(IDD_FILE_LIST, kPanelColour), m_progressDlg(IDD_PROGRESS, kPanelColour),
-      m_waterMarkDlg(IDD_WATER_MARK, kPanelColour), m_videoPropertyDlg(IDD_VIDEO_PROPERTY, kPanelColour),
-      m_downloadList(IDD_DOWNLOAD_LIST, kPanelColour),
+      m_videoPropertyDlg(IDD_VIDEO_PROPERTY, kPanelColour),
       m_hUpdateDone(CreateEventW(nullptr, TRUE, TRUE, L"EventAutoUpdateThreadEnd")),
       m_plainPanels(new MapPanelCalls(m_liveMap, m_previewMap)), m_pPanels(m_plainPanels.get())
 {
@@ -126,11 +124,11 @@ BOOL CKestrinDlg::InitUIElement()
         LogError(where, "进度窗口创建失败！");
         return FALSE;
     }
-    if (!m_waterMarkDlg.Create(self) || !m_videoPropertyDlg.Create(self) || !m_downloadList.Create(self)) {
+    if (!CreateTransfers() || !m_videoPropertyDlg.Create(self)) {
         LogError(where, "水印检测窗口或画面调节窗口或文件下载窗口创建失败！");
         return FALSE;
     }
-    for (CPlainPanel* hidden : {&m_progressDlg, &m_waterMarkDlg, &m_videoPropertyDlg, &m_downloadList})
+    for (CPlainPanel* hidden : {&m_progressDlg, &m_videoPropertyDlg})
         hidden->ShowWindow(SW_HIDE);
     m_previewMap.SetStartPreview(true);
     m_previewMap.SetWindowText(GetLangString(L"FileListDLG", L"StartPreview", L""));
@@ -184,6 +182,9 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         return 0;
     case WM_DEVICE_STATE:
         OnDeviceState(static_cast<int>(wp));
+        return 0;
+    case WM_TRANSFER_DONE:
+        OnTransferDone(static_cast<int>(lp));
         return 0;
     case WM_SEARCH_DONE:
         OnShowList(static_cast<long>(static_cast<int>(wp)), static_cast<int>(lp));

@@ -10,12 +10,19 @@
 #include "app/core/main_window/plain_panel.h"
 #include "app/core/player.h"
 #include "app/core/player_listener.h"
+#include "app/core/transfers/cut_file.h"
+#include "app/core/transfers/download_file.h"
+#include "app/core/transfers/transfer_platform_win32.h"
+#include "app/core/transfers/water_mark_check.h"
+#include "app/dialogs/download_dlg.h"
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/video_group_owner.h"
+#include "app/dialogs/water_mark_dlg.h"
 #include "platform/ui/dialog.h"
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +35,9 @@ class CVideoFileManager;
 class CVideoGroupDlg;
 class CVideoSearchPlatform;
 class ConfigChannelLayout;
+
+// Longer than a worker takes to see its flag, shorter than a user waits.
+constexpr DWORD kTransferStopMs = 3000;
 
 class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroupOwner
 {
@@ -63,6 +73,18 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     void StartSlicePreview(const ui::WideString& path, int kind);
     void ShowCutThumbnails(int begin_percent, int end_percent);
     void LayoutChildren();
+    // Transfers (transfer_handlers.cpp): the checked recordings of the file
+    // list, the marked range of the open recordings (0..1000), a
+    // recording's watermarks (empty: the files open in the panes).
+    void DownloadSelected();
+    void CutSelected(int start_permille, int end_permille, BOOL all_channels);
+    void StartWaterMarkCheck(const ui::WideString& path);
+    // The workers' progress, on their threads: they only post.
+    void OnDownloadProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
+                            std::uint32_t done);
+    void OnCutProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total, std::uint32_t done);
+    void OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
+                             std::uint32_t done);
 
     // IPlayerListener: engine threads; they only post.
     void OnFileEnd(std::uint32_t port) override;
@@ -138,13 +160,23 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     void OnThumbnailReady(int index);
     void OnSliceUpStatus(int status);
     INT_PTR Box(const wchar_t* key, int type = kInfoBoxOk);
+    // Transfers (transfer_handlers.cpp).
+    bool CreateTransfers();
+    void OnTransferDone(int kind);
+    // The save folder of [Path] default_path, made when missing; empty
+    // after a box.
+    ui::WideString TransferFolder();
+    void AddCutTask(int channel, int s1, int s2, const ui::WideString& folder, int row);
+    // False when a worker had not ended by the deadline.
+    bool StopTransfers(DWORD wait_ms);
+    void ReleaseTransfers();
 
     HICON m_hIcon;
     HFONT m_font;
     CPlainPanel m_titleBar, m_playBar, m_timeLine, m_fileList;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
-    CPlainPanel m_progressDlg, m_waterMarkDlg, m_videoPropertyDlg, m_downloadList;
+    CPlainPanel m_progressDlg, m_videoPropertyDlg;
     InfoBoxRegistry m_openBoxes;
     std::int64_t m_channelTime[16] = {};
     std::int64_t m_recordStart = 0;
@@ -170,6 +202,18 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     BOOL m_bVehicleDisk = FALSE;
     int m_nPaneCount = 0;
     BOOL m_bPreviewFix = FALSE;
+    // Transfers: the workers over their platform, and their lists.
+    std::unique_ptr<FileReadFiles> m_transferFiles;
+    std::unique_ptr<EngineStreamPorts> m_streamPorts;
+    std::unique_ptr<DornickDownloads> m_downloads;
+    std::unique_ptr<CDownLoadFile> m_pDownloader;
+    std::unique_ptr<CCutFile> m_pCutter;
+    std::unique_ptr<CWaterMarkCheck> m_pWaterMark;
+    std::unique_ptr<CDownLoadDlg> m_downloadList, m_cutList;
+    std::unique_ptr<CWaterMarkDlg> m_waterMarkDlg;
+    // Used on the workers' threads only (reset before each start).
+    PercentSteps m_downloadSteps, m_cutSteps, m_waterMarkSteps;
+    std::atomic<int> m_bDownloadFailed{0};
 
     std::unique_ptr<MainPanelCalls> m_plainPanels;
     MainPanelCalls* m_pPanels;

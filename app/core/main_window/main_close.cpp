@@ -30,6 +30,12 @@ void CKestrinDlg::OnClose()
     m_openBoxes.CloseAll();
     CloseWaitBox();
     StopThumbnails();
+    // A transfer that does not end in time keeps its objects; the process
+    // end takes them.
+    if (!StopTransfers(deadline.Remaining())) {
+        LogClose(2, "a transfer did not end");
+        ReleaseTransfers();
+    }
     if (m_pPlayer && m_pPlayer->IsRunning())
         m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
     // The disk search runs to its end; one that does not end in time keeps

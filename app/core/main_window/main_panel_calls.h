@@ -7,8 +7,16 @@
 #include "app/core/record_store.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrin {
+
+// A checked row of the file list: its size column (kilobytes), its name
+// column and the recording's full path.
+struct CheckedRecording
+{
+    ui::WideString sizeKb, name, path;
+};
 
 class MainPanelCalls
 {
@@ -31,6 +39,8 @@ class MainPanelCalls
     virtual void SetFileListData(const RecordStore& store) = 0;
     // state 1: the recording started playing, 0: it stopped.
     virtual void MarkPlayingFile(const ui::WideString& name, int state) = 0;
+    // In row order.
+    virtual std::vector<CheckedRecording> CheckedRecordings() = 0;
 
     // Maps: live 0, start preview 1.
     virtual void ClearGpsPoints(int map) = 0;

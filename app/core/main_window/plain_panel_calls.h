@@ -19,6 +19,7 @@ class PlainPanelCalls : public MainPanelCalls
     void SetTimeLineCutEnd(std::int64_t) override {}
     void ClearFileList() override {}
     void SetFileListData(const RecordStore&) override {}
+    std::vector<CheckedRecording> CheckedRecordings() override { return {}; }
     void MarkPlayingFile(const ui::WideString&, int) override {}
     void ClearGpsPoints(int) override {}
     void ClearMapControl(int) override {}

@@ -22,6 +22,8 @@ void LogShowList(const char* text)
 
 void CKestrinDlg::StartSearch(const ui::WideString& source)
 {
+    // The search scans the disks again, under the transfers' reads.
+    StopTransfers(kTransferStopMs);
     StopThumbnails();
     m_bThumbnails = FALSE;
     ResetTimeLine();

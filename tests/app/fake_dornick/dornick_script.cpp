@@ -19,6 +19,12 @@ struct Script
 
 struct State
 {
+    // Results taken, one per call, before the standing script.
+    std::map<std::string, std::vector<Script>> queued;
+    std::vector<std::uint32_t> download_percents;
+    // Every DC_InitDisk starts a new one; vehicle-disk files of an earlier
+    // one read nothing.
+    long generation = 0;
     std::mutex lock;
     std::condition_variable released;
     std::string journal;
@@ -44,6 +50,14 @@ bool Call(const char* function, const std::string& args, Script* out)
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);
     s.journal += std::string(function) + "(" + args + ")\n";
+    auto queued = s.queued.find(function);
+    if (queued != s.queued.end() && !queued->second.empty()) {
+        *out = queued->second.front();
+        queued->second.erase(queued->second.begin());
+        s.last_error = out->last_error;
+        SetLastError(out->last_error);
+        return true;
+    }
     const auto found = s.scripts.find(function);
     if (found == s.scripts.end())
         return false;
@@ -65,6 +79,22 @@ std::string Narrow(const wchar_t* text)
     for (; text && *text; ++text)
         out += *text < 128 ? static_cast<char>(*text) : '?';
     return out;
+}
+
+// Reports the set percents of the total, then answers as scripted; the last
+// error stays the script's.
+long Download(const char* function, const wchar_t* base, const wchar_t* source, std::uint32_t total,
+              DownloadProgressCallback callback, void* user)
+{
+    std::vector<std::uint32_t> percents;
+    {
+        std::lock_guard<std::mutex> guard(S().lock);
+        percents = S().download_percents;
+    }
+    for (const std::uint32_t percent : percents)
+        if (callback)
+            callback(0, total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100), user);
+    return Scripted(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
 }
 
 } // namespace
@@ -118,14 +148,38 @@ void __stdcall FAKEDC_Reset()
     std::lock_guard<std::mutex> guard(s.lock);
     s.journal.clear();
     s.scripts.clear();
+    s.queued.clear();
+    s.download_percents.clear();
     s.added.clear();
     s.hold = false;
     s.last_error = 0;
     s.released.notify_all();
 }
 
+long __stdcall FAKEDC_Generation()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().generation;
+}
+
+void __stdcall FAKEDC_QueueResult(const char* function, long result, DWORD last_error)
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().queued[function].push_back(Script{result, last_error});
+}
+
+void __stdcall FAKEDC_SetDownloadPercents(const std::uint32_t* percents, std::uint32_t count)
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().download_percents.assign(percents, percents + count);
+}
+
 long __stdcall DC_InitDisk()
 {
+    {
+        std::lock_guard<std::mutex> guard(S().lock);
+        ++S().generation;
+    }
     return Scripted("DC_InitDisk", "", 1);
 }
 
@@ -192,15 +246,15 @@ long __stdcall DC_DownloadByFile(long disk, long partition, const wchar_t* day, 
 }
 
 long __stdcall DC_DownloadTqv(const wchar_t* base, const wchar_t* source, std::uint32_t total,
-                              DownloadProgressCallback, void*)
+                              DownloadProgressCallback callback, void* user)
 {
-    return Scripted("DC_DownloadTqv", Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    return Download("DC_DownloadTqv", base, source, total, callback, user);
 }
 
 long __stdcall DC_DownloadAvi(const wchar_t* base, const wchar_t* source, std::uint32_t total,
-                              DownloadProgressCallback, void*)
+                              DownloadProgressCallback callback, void* user)
 {
-    return Scripted("DC_DownloadAvi", Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    return Download("DC_DownloadAvi", base, source, total, callback, user);
 }
 
 void __stdcall DC_CancelDownload()

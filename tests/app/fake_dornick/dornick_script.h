@@ -18,12 +18,21 @@ std::uint32_t __stdcall FAKEDC_TakeJournal(char* buffer, std::uint32_t size);
 // last_error as the system's last error and DC_GetLastError's answer.
 // DC_SearchRecords without a script returns the number of added records.
 void __stdcall FAKEDC_SetResult(const char* function, long result, DWORD last_error);
+// The next call of the named function returns result with last_error;
+// queued results go before the standing one, in order.
+void __stdcall FAKEDC_QueueResult(const char* function, long result, DWORD last_error);
+// Advanced by every DC_InitDisk.
+long __stdcall FAKEDC_Generation();
+// Every download reports these percents of its total before it answers.
+void __stdcall FAKEDC_SetDownloadPercents(const std::uint32_t* percents, std::uint32_t count);
 // A copy of the record joins the search's result.
 void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
 // While held, DC_SearchRecords waits; releasing lets waiting searches go on.
 void __stdcall FAKEDC_HoldSearch(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();
+// CFileRead reads PC files for both types; a vehicle-disk file opened
+// before the last DC_InitDisk reads nothing, as after a real re-scan.
 // Forgets the scripts, records, journal and hold.
 void __stdcall FAKEDC_Reset();
 

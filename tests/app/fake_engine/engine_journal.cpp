@@ -503,3 +503,132 @@ PLAY_API std::uint32_t __stdcall PLAY_CloseRenderAllWindow(PLAY_RENDER_ALL_PARAM
         param->output = 0;
     return result;
 }
+
+// Stream ports: the data fed is counted, not journaled; the buffers are
+// always empty. The watermark results a test set are handed to the port's
+// callback once, when the feeder first waits for the buffers.
+namespace {
+
+struct StreamPort
+{
+    PlayWaterMarkCallBackEx water_mark = nullptr;
+    void* water_mark_user = nullptr;
+    std::uint64_t fed = 0;
+};
+std::map<std::uint32_t, StreamPort> g_streams;
+std::vector<std::pair<std::uint32_t, std::uint32_t>> g_water_marks;
+
+} // namespace
+
+PLAY_API void __stdcall FAKE_SetWaterMarkResults(const std::uint32_t* results, const std::uint32_t* times,
+                                                 std::uint32_t count)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_water_marks.clear();
+    for (std::uint32_t i = 0; i < count; ++i)
+        g_water_marks.emplace_back(results[i], times[i]);
+}
+
+PLAY_API std::uint64_t __stdcall FAKE_StreamBytes(std::uint32_t port)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_streams[port].fed;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetStreamOpenMode(std::uint32_t port, std::uint32_t mode)
+{
+    return JournalPort("PLAY_SetStreamOpenMode", port, "%u,%u", port, mode);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_OpenStream(std::uint32_t port, std::uint32_t header,
+                                                 std::uint32_t header_length, std::uint32_t buffer_size)
+{
+    const std::uint32_t result =
+        JournalPort("PLAY_OpenStream", port, "%u,%u,%u,%u", port, header, header_length, buffer_size);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (result)
+        g_streams[port] = StreamPort{};
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_CloseStream(std::uint32_t port)
+{
+    return JournalPort("PLAY_CloseStream", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetDecCallBack(std::uint32_t port, PlayDecCallBack fn)
+{
+    return JournalPort("PLAY_SetDecCallBack", port, "%u,%d", port, fn ? 1 : 0);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetDecCBStream(std::uint32_t port, std::uint32_t stream)
+{
+    return JournalPort("PLAY_SetDecCBStream", port, "%u,%u", port, stream);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_SetWaterMarkCallBackEx(std::uint32_t port, PlayWaterMarkCallBackEx fn,
+                                                             void* user)
+{
+    const std::uint32_t result = JournalPort("PLAY_SetWaterMarkCallBackEx", port, "%u", port);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_streams[port].water_mark = fn;
+    g_streams[port].water_mark_user = user;
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_StartAVIConvert(std::uint32_t port, const char* path,
+                                                      PlayAviFileNameCallBack, void*)
+{
+    return JournalPort("PLAY_StartAVIConvert", port, "%u,%s", port, path ? path : "");
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_StopDataRecord(std::uint32_t port)
+{
+    return JournalPort("PLAY_StopDataRecord", port, "%u", port);
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_InputData(std::uint32_t port, const std::uint8_t*, std::uint32_t size)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_streams[port].fed += size;
+    return 1;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetBufferValue(std::uint32_t, std::uint32_t)
+{
+    return 0;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetSourceBufferRemain(std::uint32_t port)
+{
+    StreamPort stream;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> results;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        stream = g_streams[port];
+        if (stream.water_mark)
+            results.swap(g_water_marks);
+    }
+    for (const auto& result : results)
+        stream.water_mark(port, nullptr, result.second, 0, 0, 0, result.first, stream.water_mark_user);
+    return 0;
+}
+
+// Key frames lie every 100 bytes per second of the file's time.
+PLAY_API std::uint32_t __stdcall PLAY_GetKeyFramePos(std::uint32_t port, std::uint32_t value,
+                                                     std::uint32_t type, PLAY_FRAME_POS* out)
+{
+    const std::uint32_t result = JournalPort("PLAY_GetKeyFramePos", port, "%u,%u,%u", port, value, type);
+    if (result && out)
+        *out = PLAY_FRAME_POS{value / 10, value / 40, value};
+    return result;
+}
+
+PLAY_API std::uint32_t __stdcall PLAY_GetNextKeyFramePos(std::uint32_t port, std::uint32_t value,
+                                                         std::uint32_t type, PLAY_FRAME_POS* out)
+{
+    const std::uint32_t result = JournalPort("PLAY_GetNextKeyFramePos", port, "%u,%u,%u", port, value, type);
+    if (result && out)
+        *out = PLAY_FRAME_POS{value / 10, value / 40, value};
+    return result;
+}

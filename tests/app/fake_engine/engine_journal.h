@@ -36,4 +36,11 @@ PLAY_API std::uint32_t __stdcall FAKE_FireVideoInfo(std::uint32_t port);
 PLAY_API std::uint32_t __stdcall FAKE_FireDecode(std::uint32_t count, std::uint32_t width,
                                                  std::uint32_t height);
 
+// The watermark results (result, frame time) that the next stream fed with
+// a watermark callback reports, once, when its feeder waits for the buffers.
+PLAY_API void __stdcall FAKE_SetWaterMarkResults(const std::uint32_t* results, const std::uint32_t* times,
+                                                 std::uint32_t count);
+// The bytes fed to a stream port since it was opened.
+PLAY_API std::uint64_t __stdcall FAKE_StreamBytes(std::uint32_t port);
+
 } // extern "C"

@@ -25,6 +25,7 @@ class RecordingPanels : public kestrin::MainPanelCalls
   public:
     std::vector<std::string> calls;
     int mode = 1023;
+    std::vector<kestrin::CheckedRecording> checked;
     void ResetTimeLine() override { calls.push_back("ResetTimeLine"); }
     void InitTimeLineRange() override {}
     void SetTimeLinePosition(int permille) override;
@@ -35,6 +36,7 @@ class RecordingPanels : public kestrin::MainPanelCalls
     void ClearFileList() override { calls.push_back("ClearFileList"); }
     void SetFileListData(const kestrin::RecordStore& store) override;
     void MarkPlayingFile(const ui::WideString& name, int state) override;
+    std::vector<kestrin::CheckedRecording> CheckedRecordings() override { return checked; }
     void ClearGpsPoints(int map) override;
     void ClearMapControl(int map) override;
     void AddGpsPoint(int map, double longitude, double latitude) override;

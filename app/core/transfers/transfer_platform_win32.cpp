@@ -1,0 +1,172 @@
+#include "app/core/transfers/transfer_platform_win32.h"
+
+#include "app/core/app_messages.h"
+#include "diskaccess/dornick_api.h"
+#include "engine/core/api/play_api.h"
+#include "platform/scrivel/scrivel.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr std::uint32_t kStreamBufferSize = 102400;
+constexpr std::uint32_t kStreamModeFile = 1;
+constexpr std::uint32_t kDecodeVideoAndAudio = 3;
+constexpr std::uint32_t kBufferDecodedFrames = 3;
+
+class FileReadFile : public TransferFile
+{
+  public:
+    explicit FileReadFile(int type) : m_file(type) {}
+    ~FileReadFile() override { m_file.Close(); }
+    bool Open(const std::string& path, const char* mode) { return m_file.Open(path.c_str(), mode) == 1; }
+    unsigned Read(void* buffer, unsigned size) override { return m_file.Read(buffer, 1, size); }
+    unsigned Write(const void* buffer, unsigned size) override { return m_file.Write(buffer, 1, size); }
+    bool Seek(std::uint32_t offset) override { return m_file.Seek(static_cast<long>(offset), 0) == 0; }
+    long Length() override { return m_file.GetLength(); }
+
+  private:
+    CFileRead m_file;
+};
+
+void __stdcall IgnoreDecoded(std::uint32_t, const std::uint8_t*, std::uint32_t, const PLAY_FRAME_INFO*,
+                             std::uint32_t, void*)
+{
+}
+
+void __stdcall OnWaterMarkResult(std::uint32_t, const std::uint8_t*, std::uint32_t time, std::uint32_t,
+                                 std::uint32_t, std::uint32_t, std::uint32_t result, void* user)
+{
+    static_cast<WaterMarkSink*>(user)->OnWaterMarkResult(result, time);
+}
+
+void __stdcall IgnoreAviFileName(std::uint32_t, std::uint32_t, void*, std::uint32_t*, char*)
+{
+}
+
+void __stdcall OnDownloadBlock(std::intptr_t, std::uint32_t total, std::uint32_t done, void* user)
+{
+    static_cast<DownloadProgressSink*>(user)->OnDownloadBlock(total, done);
+}
+
+} // namespace
+
+std::unique_ptr<TransferFile> FileReadFiles::Open(int type, const std::string& path, const char* mode)
+{
+    try {
+        std::unique_ptr<FileReadFile> file(new FileReadFile(type));
+        if (!file->Open(path, mode))
+            return nullptr;
+        return std::unique_ptr<TransferFile>(file.release());
+    } catch (...) {
+        // An unknown file type.
+        return nullptr;
+    }
+}
+
+void FileReadFiles::DeletePcFile(const std::string& path)
+{
+    DeleteFileA(path.c_str());
+}
+
+void FileReadFiles::Sleep(unsigned ms)
+{
+    ::Sleep(ms);
+}
+
+bool EngineStreamPorts::Open(unsigned port)
+{
+    PLAY_SetStreamOpenMode(port, kStreamModeFile);
+    return PLAY_OpenStream(port, 0, 0, kStreamBufferSize) != 0;
+}
+
+void EngineStreamPorts::WatchWaterMarks(unsigned port, WaterMarkSink* sink)
+{
+    PLAY_SetDecCallBack(port, &IgnoreDecoded);
+    PLAY_SetDecCBStream(port, kDecodeVideoAndAudio);
+    PLAY_SetWaterMarkCallBackEx(port, &OnWaterMarkResult, sink);
+}
+
+bool EngineStreamPorts::Play(unsigned port)
+{
+    return PLAY_Play(port, nullptr) != 0;
+}
+
+bool EngineStreamPorts::StartAviConvert(unsigned port, const std::string& path)
+{
+    return PLAY_StartAVIConvert(port, path.c_str(), &IgnoreAviFileName, nullptr) != 0;
+}
+
+bool EngineStreamPorts::InputData(unsigned port, const void* data, unsigned size)
+{
+    return PLAY_InputData(port, static_cast<const std::uint8_t*>(data), size) != 0;
+}
+
+unsigned EngineStreamPorts::SourceBufferRemain(unsigned port)
+{
+    return PLAY_GetSourceBufferRemain(port);
+}
+
+unsigned EngineStreamPorts::DecodedFramesWaiting(unsigned port)
+{
+    return PLAY_GetBufferValue(port, kBufferDecodedFrames);
+}
+
+void EngineStreamPorts::StopDataRecord(unsigned port)
+{
+    PLAY_StopDataRecord(port);
+}
+
+void EngineStreamPorts::Stop(unsigned port)
+{
+    PLAY_Stop(port);
+}
+
+void EngineStreamPorts::Close(unsigned port)
+{
+    PLAY_CloseStream(port);
+}
+
+long DornickDownloads::DownloadTqv(const std::wstring& base, const std::wstring& source, std::uint32_t total,
+                                   DownloadProgressSink* sink)
+{
+    const long result = DC_DownloadTqv(base.c_str(), source.c_str(), total, &OnDownloadBlock, sink);
+    m_lastError = GetLastError();
+    return result;
+}
+
+long DornickDownloads::DownloadAvi(const std::wstring& base, const std::wstring& source, std::uint32_t total,
+                                   DownloadProgressSink* sink)
+{
+    const long result = DC_DownloadAvi(base.c_str(), source.c_str(), total, &OnDownloadBlock, sink);
+    m_lastError = GetLastError();
+    return result;
+}
+
+void DornickDownloads::CancelDownload()
+{
+    DC_CancelDownload();
+}
+
+long DornickDownloads::InitDisk()
+{
+    return DC_InitDisk();
+}
+
+void DornickDownloads::RemountEngine()
+{
+    PLAY_InitDisk();
+}
+
+void DornickDownloads::PostDeviceState(int state)
+{
+    PostMessageW(m_mainWindow, WM_DEVICE_STATE, static_cast<WPARAM>(state), 0);
+}
+
+void DornickDownloads::LogFailure(const std::string& source, long result, std::uint32_t error)
+{
+    WriteLogA(3, "", "CDownLoadFile::DownLoadThread", "Download failed:%s, %ld, %u", source.c_str(), result,
+              static_cast<unsigned>(error));
+}
+
+} // namespace kestrin

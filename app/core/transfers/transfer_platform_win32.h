@@ -1,0 +1,56 @@
+// The transfer workers' platform in the program: files through the
+// disk-access library's CFileRead, the engine's stream ports, and the
+// library's downloads with the main window's device-state messages.
+#pragma once
+
+#include "app/core/transfers/transfer_platform.h"
+
+#include <windows.h>
+
+namespace kestrin {
+
+class FileReadFiles : public TransferFiles
+{
+  public:
+    std::unique_ptr<TransferFile> Open(int type, const std::string& path, const char* mode) override;
+    void DeletePcFile(const std::string& path) override;
+    void Sleep(unsigned ms) override;
+};
+
+class EngineStreamPorts : public StreamPorts
+{
+  public:
+    bool Open(unsigned port) override;
+    void WatchWaterMarks(unsigned port, WaterMarkSink* sink) override;
+    bool Play(unsigned port) override;
+    bool StartAviConvert(unsigned port, const std::string& path) override;
+    bool InputData(unsigned port, const void* data, unsigned size) override;
+    unsigned SourceBufferRemain(unsigned port) override;
+    unsigned DecodedFramesWaiting(unsigned port) override;
+    void StopDataRecord(unsigned port) override;
+    void Stop(unsigned port) override;
+    void Close(unsigned port) override;
+};
+
+class DornickDownloads : public DownloadLibrary
+{
+  public:
+    // The window that takes WM_DEVICE_STATE.
+    explicit DornickDownloads(HWND main_window) : m_mainWindow(main_window) {}
+    long DownloadTqv(const std::wstring& base, const std::wstring& source, std::uint32_t total,
+                     DownloadProgressSink* sink) override;
+    long DownloadAvi(const std::wstring& base, const std::wstring& source, std::uint32_t total,
+                     DownloadProgressSink* sink) override;
+    std::uint32_t LastError() override { return m_lastError; }
+    void CancelDownload() override;
+    long InitDisk() override;
+    void RemountEngine() override;
+    void PostDeviceState(int state) override;
+    void LogFailure(const std::string& source, long result, std::uint32_t error) override;
+
+  private:
+    HWND m_mainWindow;
+    std::uint32_t m_lastError = 0;
+};
+
+} // namespace kestrin

@@ -1,0 +1,55 @@
+// What the transfer dialogs share: their report lists with columns sized in
+// percents of the list, and the row messages the main window sends them.
+#pragma once
+
+#include "app/controls/skin_list_ctrl.h"
+#include "app/core/common_dlg.h"
+
+#include <windows.h>
+
+namespace kestrin {
+
+struct ListColumn
+{
+    const wchar_t* key; // of the dialog's language section
+    int percent;        // of the list's width less its scroll bar
+};
+
+// Makes the list in rect (with its bars) and its columns.
+bool CreateTransferList(CSkinListCtrl& list, HWND parent, UINT id, const RECT& rect, const wchar_t* section,
+                        const ListColumn* columns, int count);
+// WM_LIST_ADD_ROW and WM_LIST_CLEAR; true when the message was one.
+bool HandleListRowMessage(CSkinListCtrl& list, UINT message, WPARAM wp, LPARAM lp);
+// A posted WM_LIST_SET_PROGRESS: the row and the column.
+inline int ProgressRow(WPARAM wp)
+{
+    return LOWORD(wp);
+}
+inline int ProgressColumn(WPARAM wp)
+{
+    return HIWORD(wp);
+}
+
+// A skinned dialog around one transfer list: its size, place and title, and
+// the list messages of the main window.
+class CTransferListDlg : public CCommonDlg
+{
+  public:
+    // Posted from a worker's thread when its transfer ended.
+    static constexpr UINT kTransferEndedMessage = WM_APP + 1;
+
+    CTransferListDlg(UINT template_id, HWND parent) : CCommonDlg(template_id, parent) {}
+
+    CSkinListCtrl m_list;
+
+  protected:
+    // The base dialog's set-up, then the size, centred over the parent,
+    // and the title of the language file.
+    bool SetUpFrame(int width, int height, const wchar_t* section, const wchar_t* title_key);
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+    // WM_LIST_SET_PROGRESS.
+    virtual void SetProgress(int /*row*/, int /*column*/, int /*value*/) {}
+    virtual void OnTransferEnded() {}
+};
+
+} // namespace kestrin

@@ -1,0 +1,267 @@
+// The main window's transfers against the journal engine and the scripted
+// disk library: clips cut from a PC recording, downloads where the disk
+// goes away, watermark checks, and what their lists show.
+#include "app/core/app_messages.h"
+#include "app/core/settings.h"
+#include "app/dialogs/detail_dlg.h"
+#include "main_window_fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace main_window_test;
+
+constexpr wchar_t kRecordingName[] = L"abc_ch1_2012.05.01.10.00.00_2012.05.01.10.30.00_0.tqv";
+
+// The messages posted to this thread's windows, as the tests watch them.
+struct Posted
+{
+    HWND window;
+    UINT message;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<Posted>* g_posted = nullptr;
+
+LRESULT CALLBACK RecordPosted(int code, WPARAM wp, LPARAM lp)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lp);
+    if (code == HC_ACTION && wp == PM_REMOVE && g_posted &&
+        (msg->message == kestrin::WM_DEVICE_STATE || msg->message == kestrin::WM_LIST_SET_PROGRESS ||
+         msg->message == kestrin::WM_TRANSFER_DONE))
+        g_posted->push_back({msg->hwnd, msg->message, msg->wParam, msg->lParam});
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+std::vector<unsigned char> Pattern(std::size_t size)
+{
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    return bytes;
+}
+
+std::vector<unsigned char> ReadFile(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::wstring ItemText(HWND list, int row, int column)
+{
+    wchar_t text[260] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 260;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+class Transfers : public MainWindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder = std::wstring(temp) + L"kestrin-transfers-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder.c_str(), nullptr);
+        saveFolder = folder + L"\\saved";
+        recording = folder + L"\\" + kRecordingName;
+        source = Pattern(20000);
+        std::ofstream(recording.c_str(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
+        kestrin::WriteConfigString(L"video_path", L"Path", L"default_path");
+        kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"video_path");
+        g_posted = &posted;
+        hook = SetWindowsHookExW(WH_GETMESSAGE, &RecordPosted, nullptr, GetCurrentThreadId());
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        UnhookWindowsHookEx(hook);
+        g_posted = nullptr;
+        for (const wchar_t* name : {kRecordingName, L"saved\\a.tqv", L"saved\\b.tqv", L"saved\\c.tqv"})
+            DeleteFileW((folder + L"\\" + name).c_str());
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((saveFolder + L"\\*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do
+                DeleteFileW((saveFolder + L"\\" + found.cFileName).c_str());
+            while (FindNextFileW(find, &found));
+            FindClose(find);
+        }
+        RemoveDirectoryW(saveFolder.c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+
+    // The recording of the folder's search plays on channel 1 with its
+    // index, 200 s long: key frames lie 100 bytes per second apart.
+    void OpenRecording()
+    {
+        FAKE_SetResult("PLAY_GetFileTime", 200);
+        Open();
+        panels.calls.clear();
+        dialog->StartSearch(folder.c_str());
+        ASSERT_TRUE(PumpUntil([this] { return !panels.Calls("SetFileListData").empty(); }));
+        dialog->PlayRecording(recording.c_str());
+        FAKE_FireFileRef(101, 1);
+        Pump(50);
+    }
+
+    bool TransferDone(int kind)
+    {
+        for (const Posted& p : posted)
+            if (p.message == kestrin::WM_TRANSFER_DONE && p.lp == kind)
+                return true;
+        return false;
+    }
+
+    // The values posted to a list's column, in order.
+    std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr)
+    {
+        std::vector<int> values;
+        for (const Posted& p : posted)
+            if (p.message == kestrin::WM_LIST_SET_PROGRESS && LOWORD(p.wp) == row && HIWORD(p.wp) == column) {
+                values.push_back(static_cast<int>(p.lp));
+                if (list_window)
+                    *list_window = p.window;
+            }
+        return values;
+    }
+
+    std::wstring folder, saveFolder, recording;
+    std::vector<unsigned char> source;
+    std::vector<Posted> posted;
+    HHOOK hook = nullptr;
+};
+
+TEST_F(Transfers, AClipOfAMarkedRangeIsTheRangesBytes)
+{
+    OpenRecording();
+    // 10 s to 60 s: bytes 1000 to 6000.
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(1); }));
+    const std::wstring clip = saveFolder + L"\\abc_ch1_2012.05.01.10.00.10_2012.05.01.10.01.00_0.tqv";
+    EXPECT_EQ(ReadFile(clip), std::vector<unsigned char>(source.begin() + 1000, source.begin() + 6000));
+    EXPECT_EQ(ColumnValues(0, 1).back(), 100);
+    Pump(100);
+    EXPECT_EQ(boxes.texts.back(), Text(L"CutDone"));
+}
+
+TEST_F(Transfers, ACutToTheEndEndsAtTheFileLength)
+{
+    // No key frame follows the end.
+    FAKE_SetResult("PLAY_GetNextKeyFramePos", 0);
+    OpenRecording();
+    dialog->CutSelected(500, 1000, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(1); }));
+    const std::wstring clip = saveFolder + L"\\abc_ch1_2012.05.01.10.01.40_2012.05.01.10.03.20_0.tqv";
+    EXPECT_EQ(ReadFile(clip), std::vector<unsigned char>(source.begin() + 10000, source.end()));
+}
+
+TEST_F(Transfers, ASaveFolderThatCannotBeMadeStartsNothing)
+{
+    kestrin::WriteConfigString(L"", L"Path", L"video_path");
+    OpenRecording();
+    dialog->CutSelected(0, 1000, FALSE);
+    Pump(200);
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), Text(L"No save path"));
+    EXPECT_TRUE(ColumnValues(0, 1).empty());
+}
+
+TEST_F(Transfers, ALostDiskIsReleasedAndFoundAgainAndTheOtherItemsComplete)
+{
+    Open();
+    for (const wchar_t* name : {L"a", L"b", L"c"})
+        panels.checked.push_back({L"1", std::wstring(name) + L".tqv", recording});
+    FAKEDC_QueueResult("DC_DownloadTqv", 1, 0);
+    FAKEDC_QueueResult("DC_DownloadTqv", -3, 55);
+    FAKEDC_QueueResult("DC_DownloadTqv", 1, 0);
+    const std::uint32_t percents[] = {0, 1, 2, 3, 5};
+    FAKEDC_SetDownloadPercents(percents, 5);
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
+
+    std::vector<WPARAM> states;
+    for (const Posted& p : posted)
+        if (p.message == kestrin::WM_DEVICE_STATE)
+            states.push_back(p.wp);
+    EXPECT_EQ(states, (std::vector<WPARAM>{2, 3}));
+    HWND list_dialog = nullptr;
+    EXPECT_EQ(ColumnValues(0, 1, &list_dialog), (std::vector<int>{2, 5, 100}));
+    EXPECT_EQ(ColumnValues(1, 1), (std::vector<int>{2, 5, -1}));
+    EXPECT_EQ(ColumnValues(2, 1), (std::vector<int>{2, 5, 100}));
+    ASSERT_NE(list_dialog, nullptr);
+    Pump(100);
+    const HWND list = GetDlgItem(list_dialog, 1129);
+    EXPECT_EQ(ItemText(list, 1, 1), Text(L"Download Failed"));
+    EXPECT_EQ(ItemText(list, 2, 1), L"100%");
+    EXPECT_EQ(boxes.texts.back(), Text(L"DownloadDone"));
+    // A failed item leaves the list open over the box.
+    EXPECT_TRUE(IsWindowVisible(list_dialog));
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find("DC_InitDisk"), std::string::npos);
+}
+
+TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
+{
+    Open();
+    const std::uint32_t results[] = {1, 2, 3};
+    // 2012-05-01 10:00:00 and 10:00:01 UTC.
+    const std::uint32_t times[] = {1335866400, 1335866400, 1335866401};
+    FAKE_SetWaterMarkResults(results, times, 3);
+    dialog->StartWaterMarkCheck(recording.c_str());
+    HWND check_dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return !ColumnValues(0, 2, &check_dialog).empty(); }));
+    EXPECT_EQ(ColumnValues(0, 2), (std::vector<int>{1}));
+    Pump(100);
+    const HWND list = GetDlgItem(check_dialog, 1114);
+    EXPECT_EQ(ItemText(list, 0, 0), std::wstring(kRecordingName));
+    EXPECT_EQ(ItemText(list, 0, 1), L"100%");
+    EXPECT_EQ(ItemText(list, 0, 2), kestrin::GetLangString(L"WaterMarkDLG", L"Juggled", L"").str());
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(check_dialog, IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(check_dialog, IDCANCEL)));
+
+    // The Detail cell opens the failures; the dialog is read from inside
+    // its modal loop and closed.
+    RECT cell{};
+    cell.top = 3;
+    cell.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+    static std::vector<std::wstring> detail;
+    detail.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        const std::wstring title = kestrin::GetLangString(L"DetailDLG", L"DetailTitle", L"").str();
+        HWND window = FindWindowW(nullptr, title.c_str());
+        if (!window || !detail.empty())
+            return;
+        const HWND rows = GetDlgItem(window, 1115);
+        for (int row = 0, count = static_cast<int>(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0)); row < count;
+             ++row)
+            detail.push_back(ItemText(rows, row, 0) + L"|" + ItemText(rows, row, 1));
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    const POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(PumpUntil([] { return !detail.empty(); }));
+    KillTimer(nullptr, timer);
+    std::wstring first, second;
+    kestrin::FormatFrameTime(1335866400, &first);
+    kestrin::FormatFrameTime(1335866401, &second);
+    EXPECT_EQ(detail,
+              (std::vector<std::wstring>{
+                  kestrin::GetLangString(L"WaterMarkDLG", L"WaterMarkError", L"").str() + L"|" + first,
+                  kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() + L"|" + second}));
+}
+
+} // namespace

@@ -5,11 +5,15 @@
 
 #include "mapcontrol/mapx/map_x.h"
 #include "mapcontrol/model/map_records.h"
+#include "mapcontrol/model/map_vehicle.h"
+#include "mapcontrol/model/measure_state.h"
 #include "mapcontrol/object_safety.h"
 #include "mapcontrol/quillon_prop_page.h"
 #include "platform/com/control.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quillon {
@@ -27,6 +31,21 @@ class CQuillonCtrl final : public com::Control
     long PointShowLevel() const { return point_show_level_; }
     // The info pop-up for the object of the Cars layer at the position.
     void ShowFeatureTip(double longitude, double latitude);
+
+    // Vehicles, monitoring, playback and the map tools.
+    using Vehicle = MapVehicle_Control<CMapXFeature>;
+    CMapXLayer TracksLayer() const;
+    CMapXLayer TrailsLayer() const;
+    // The sample vehicle of the simulate tool at the position.
+    void DrawSampleVehicle(double longitude, double latitude);
+    void OnFrameSelect(double x1, double y1, double x2, double y2);
+    void OnPointFrameSelect(double x1, double y1, double x2, double y2);
+    void OnMeasureToolUsed(double longitude, double latitude);
+    void OnDoubleClickPoint();
+    // The names of the map's own layers' features near the position:
+    // region name and comma, line name and comma, symbol name.
+    std::wstring FindGeographyAt(double longitude, double latitude);
+    void CloseDrawTrail();
 
   private:
     CQuillonCtrl();
@@ -53,16 +72,55 @@ class CQuillonCtrl final : public com::Control
     static HRESULT Answer(com::Control& control, const com::CallArgs& args, VARIANT* result);
     HRESULT Run(DISPID id, const com::CallArgs& args, VARIANT* result);
 
+    // Vehicles (quillon_vehicles.cpp), monitoring (quillon_monitoring.cpp),
+    // playback (quillon_playback.cpp) and tools (quillon_tools.cpp): each
+    // answers its own dispids and gives false for any other.
+    struct VehicleReport;
+    bool RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* result);
+    bool RunMonitoring(DISPID id, const com::CallArgs& args, VARIANT* result);
+    bool RunPlayback(DISPID id, const com::CallArgs& args, VARIANT* result);
+    bool RunTools(DISPID id, const com::CallArgs& args, VARIANT* result);
+    short DrawVehicle(const VehicleReport& report);
+    // The vehicle under the device id as the map keeps it, or null.
+    Vehicle* FindVehicle(const wchar_t* device_id);
+    bool AddNewVehicle(const VehicleReport& report);
+    void MoveVehicle(Vehicle& vehicle, const VehicleReport& report);
+    // A feature of the map's style for a symbol or a line, not yet added.
+    CMapXFeature NewSymbol(const wchar_t* bitmap, long size, double longitude, double latitude);
+    CMapXFeature NewLine(double x1, double y1, double x2, double y2);
+    CMapXFeature NewMeasuringLine(const LngLat& from, const LngLat& to);
+    void SetVehicleArea(Vehicle& vehicle, const wchar_t* id, const wchar_t* name, const wchar_t* points);
+    void SetVehicleTrack(Vehicle& vehicle, const wchar_t* id, const wchar_t* name, const wchar_t* points);
+    void ReportAreaState(Vehicle& vehicle);
+    void ReportTrackState(Vehicle& vehicle);
+    void TrimVehicleHistory(Vehicle& vehicle);
+    void ClearVehicleHistory(Vehicle& vehicle);
+    void CentreOnVehicle(Vehicle& vehicle, short follow);
+    // Deletes the position's marker and segment, hiding a pop-up that shows
+    // it, and frees the position.
+    void RemovePosition(std::unique_ptr<VehiclePosition> position);
+    // Hides the pop-up when it belongs to the marker or object feature.
+    void ReleasePopUpOf(long feature_id);
+    void HideToolTip();
+    void RemoveVehicle(Vehicle& vehicle);
+    void RemoveAllVehicles();
+    class PlaybackOnMap;
+    void PlayBackTrack(const com::CallArgs& args);
+    void StopPlayback();
+    bool FillMarkerTip(long feature_id, TipFill* fill);
+    bool FillVehicleTip(long feature_id, TipFill* fill);
+    void ShowStatusText(const std::wstring& text);
+
     XObjectSafety safety_;
-    long follow_points_ = 50;
-    long track_distance_ = 100; // metres
+    std::int32_t follow_points_ = 50;
+    std::int32_t track_distance_ = 100; // metres
     POINT popup_screen_{0, 0};
     double popup_longitude_ = 0;
     double popup_latitude_ = 0;
     long popup_object_feature_ = 0;
     long popup_marker_feature_ = 0;
     unsigned long popup_playback_index_ = 0;
-    unsigned long playback_index_ = 0;
+    std::int32_t playback_index_ = 0;
     std::wstring popup_object_id_;
     CQuillonPropPage page_;
     CMapX* map_ = nullptr;
@@ -70,6 +128,9 @@ class CQuillonCtrl final : public com::Control
     MapxObject layer_holders_[6];
     std::map<std::wstring, MapPointRecord<CMapXFeature>> points_;
     long point_show_level_ = 0;
+    std::map<std::wstring, std::unique_ptr<Vehicle>> vehicles_;
+    Vehicle scratch_vehicle_; // the replayed route
+    MeasureState measure_;
 };
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 // The control's side of the info pop-up: finding the object under a click,
 // filling and placing the pop-up, keeping it over its anchor, and turning
 // its link clicks into events.
+#include "mapcontrol/map_texts.h"
 #include "mapcontrol/model/link_text.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
@@ -21,6 +22,13 @@ constexpr wchar_t kVehicleSymbol[] = L"Car1-32.bmp";
 short NumberOf(const wchar_t* text)
 {
     return static_cast<short>(std::wcstol(text, nullptr, 10));
+}
+
+// Speed and time of a position, as a marker's pop-up shows them.
+std::wstring MarkerDetails(const VehiclePosition& position)
+{
+    return GetLanguageText(L"speed:") + L"  " + position.speed.Text() + L"\r\n" + GetLanguageText(L"time:") +
+           L"  " + position.time.Text() + L"\r\n";
 }
 
 } // namespace
@@ -49,6 +57,58 @@ bool CQuillonCtrl::FillPointTip(long feature_id, TipFill* fill)
     return false;
 }
 
+bool CQuillonCtrl::FillMarkerTip(long feature_id, TipFill* fill)
+{
+    fill->title = GetLanguageText(L"Details");
+    for (const auto& [device, vehicle] : vehicles_) {
+        if (!vehicle->markers)
+            continue;
+        for (std::size_t i = 1; i < vehicle->positions.size(); ++i) {
+            if (vehicle->positions[i]->marker_feature != feature_id)
+                continue;
+            fill->details = MarkerDetails(*vehicle->positions[i]);
+            fill->mode = kVehicleLinks;
+            popup_marker_feature_ = feature_id;
+            return true;
+        }
+    }
+    const auto& points = scratch_vehicle_.positions;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i]->marker_feature != feature_id)
+            continue;
+        popup_playback_index_ = static_cast<unsigned long>(i);
+        popup_marker_feature_ = feature_id;
+        fill->details = MarkerDetails(*points[i]);
+        fill->link_label = GetLanguageText(L"port:");
+        fill->links = ChannelLinks(scratch_vehicle_.channels);
+        fill->mode = kPlaybackLinks;
+        return true;
+    }
+    return false;
+}
+
+bool CQuillonCtrl::FillVehicleTip(long feature_id, TipFill* fill)
+{
+    for (const auto& [device, vehicle] : vehicles_) {
+        if (vehicle->symbol.GetFeatureID() != feature_id)
+            continue;
+        popup_object_feature_ = feature_id;
+        popup_object_id_ = device;
+        fill->title = GetLanguageText(L"Details");
+        fill->details = GetLanguageText(L"Driver:") + L"  " + vehicle->driver_name.Text() + L"\r\n" +
+                        GetLanguageText(L"Tel:") + L"  " + vehicle->driver_phone.Text() + L"\r\n" +
+                        GetLanguageText(L"Organization:") + L"  " + vehicle->organisation.Text() + L"\r\n" +
+                        GetLanguageText(L"time:") + L"  " + vehicle->positions.front()->time.Text() + L"\r\n";
+        fill->link_label = GetLanguageText(L"port:");
+        fill->links = ChannelLinks(vehicle->channels);
+        fill->vehicle = TipVehicle{!vehicle->area_id.Text().empty(), vehicle->area_shown,
+                                   !vehicle->track_id.Text().empty(), vehicle->track_shown};
+        fill->mode = kVehicleLinks;
+        return true;
+    }
+    return false;
+}
+
 void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
 {
     CMapXLayer cars = CarsLayer();
@@ -62,12 +122,11 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
         return;
     const CMapXFeature feature = found.Item(1);
     const std::wstring symbol = feature.GetStyle().GetSymbolBitmapName();
-    // Vehicles and their markers have pop-ups of their own kind; only drawn
-    // points are shown here.
-    if (_wcsicmp(symbol.c_str(), kMarkerSymbol) == 0 || _wcsicmp(symbol.c_str(), kVehicleSymbol) == 0)
-        return;
     TipFill fill;
-    if (!FillPointTip(feature.GetFeatureID(), &fill))
+    const bool filled = symbol == kMarkerSymbol    ? FillMarkerTip(feature.GetFeatureID(), &fill)
+                        : symbol == kVehicleSymbol ? FillVehicleTip(feature.GetFeatureID(), &fill)
+                                                   : FillPointTip(feature.GetFeatureID(), &fill);
+    if (!filled)
         return;
 
     double x = feature.GetCenterX(), y = feature.GetCenterY();
@@ -79,6 +138,7 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
     popup_longitude_ = x;
     popup_latitude_ = y;
     popup_screen_ = screen;
+    fill.position = FindGeographyAt(x, y);
 
     CDlgToolTip& tip = page_.ToolTip();
     if (!tip.Handle())
@@ -129,9 +189,16 @@ void CQuillonCtrl::OnTipLinkMessage(wchar_t* link, wchar_t* kind)
         args.Bstr(popup_object_id_.c_str()).Bstr(link_text.get());
         FireEvent(kOnGMHyperlinkclick, args);
         break;
+    case 0:
+    case 1:
+        // A vehicle removed since the pop-up was shown asks for nothing.
+        if (const Vehicle* vehicle = FindVehicle(popup_object_id_.c_str())) {
+            const bool track = NumberOf(kind_text.get()) == 0;
+            args.Bstr(track ? vehicle->track_id.Text().c_str() : vehicle->area_id.Text().c_str());
+            FireEvent(track ? kOnGMVehiclerequesttrack : kOnGMVehiclerequestarea, args);
+        }
+        break;
     default:
-        // Area (1) and track (0) links need the vehicle of the pop-up's id;
-        // the control holds none, so they fire nothing, like unknown kinds.
         break;
     }
 }

@@ -101,6 +101,14 @@ const std::size_t CQuillonCtrl::kMemberCount = sizeof kMembers / sizeof kMembers
 
 HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
 {
+    if (RunVehicles(id, args, result))
+        return S_OK;
+    if (RunMonitoring(id, args, result))
+        return S_OK;
+    if (RunPlayback(id, args, result))
+        return S_OK;
+    if (RunTools(id, args, result))
+        return S_OK;
     switch (id) {
     case kGMGetdistancebylnglats:
         SetR8(result, 0);
@@ -112,14 +120,6 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
         SetI2(result, -1);
         break;
     case kGMSetInternetProxy:
-        break;
-    case kGMVehiclesetfollowptsnum:
-        follow_points_ = args.I2(0);
-        SetI2(result, 0);
-        break;
-    case kGMVehiclesettrackdistance:
-        track_distance_ = args.I2(0);
-        SetI2(result, 0);
         break;
     case kGMSetpointshowlevel:
         point_show_level_ = args.I2(0);

@@ -100,7 +100,26 @@ void CQuillonPropPage::OnMapToolUsed(const ui::EventCall& call)
     switch (tool) {
     case kToolClosedTrail:
     case kToolOpenTrail:
+        if (owner_)
+            owner_->OnMeasureToolUsed(x1, y1);
         trail_text_ += TrailItem(x1, y1);
+        break;
+    case kToolMeasureDistance:
+    case kToolMeasureArea:
+        if (owner_)
+            owner_->OnMeasureToolUsed(x1, y1);
+        break;
+    case kToolPointFrameSelect:
+        if (owner_)
+            owner_->OnPointFrameSelect(x1, y1, x2, y2);
+        break;
+    case kToolVehicleFrameSelect:
+        if (owner_)
+            owner_->OnFrameSelect(x1, y1, x2, y2);
+        break;
+    case kToolSimulateTrack:
+        if (owner_)
+            owner_->DrawSampleVehicle(x1, y1);
         break;
     case kToolObjectClick:
         if (owner_)
@@ -171,6 +190,8 @@ void CQuillonPropPage::EndTrail(long tool, bool cancelled)
         if (owner_)
             owner_->FireEvent(kOnGMVehicledrawtrail, args);
     }
+    if (owner_)
+        owner_->CloseDrawTrail();
 }
 
 void CQuillonPropPage::OnMapDblClick(const ui::EventCall&)
@@ -178,6 +199,8 @@ void CQuillonPropPage::OnMapDblClick(const ui::EventCall&)
     const long tool = map_.GetCurrentTool();
     if (tool == kToolClosedTrail || tool == kToolOpenTrail)
         EndTrail(tool, false);
+    else if (owner_)
+        owner_->OnDoubleClickPoint();
 }
 
 void CQuillonPropPage::OnMapMouseUp(const ui::EventCall& call)

@@ -56,6 +56,7 @@ class CQuillonPropPage final : public ui::Dialog
     void SetHostToolPending(bool pending) { host_tool_pending_ = pending; }
     const std::wstring& TrailText() const { return trail_text_; }
     bool Simulating() const { return simulate_; }
+    void SetSimulating(bool on) { simulate_ = on; }
 
     // Brings the map's zoom width, the Cars layer and the slider to the
     // zoom level; also the handler of the map's view change.

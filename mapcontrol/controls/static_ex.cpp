@@ -5,8 +5,11 @@ namespace quillon {
 void CStaticEx::SetText(const std::wstring& text)
 {
     text_ = text;
-    if (Handle())
+    if (Handle()) {
+        // Kept as the window text too, for readers of the window.
+        SetWindowTextW(Handle(), text.c_str());
         Invalidate(false);
+    }
 }
 
 void CStaticEx::SetTextColor(COLORREF colour)

@@ -78,6 +78,14 @@ CMapXFeatures CMapXLayer::SearchWithinDistance(const CMapXPoint& point, double k
     return CMapXFeatures(ObjectResult(30, DISPATCH_METHOD, args));
 }
 
+CMapXFeatures CMapXLayer::SearchWithinMetres(const CMapXPoint& point, double metres)
+{
+    constexpr short kMetres = 7, kPartlyWithin = 1;
+    ui::DispatchArgs args;
+    args.Dispatch(point.Dispatch()).R8(metres).I2(kMetres).I2(kPartlyWithin);
+    return CMapXFeatures(ObjectResult(24, DISPATCH_METHOD, args));
+}
+
 void CMapXLayer::Refresh()
 {
     ui::DispatchArgs none;

@@ -16,6 +16,7 @@ constexpr wchar_t kLayerInfoProgId[] = L"MapX.LayerInfo.5";
 
 // MapX feature types (feature P2).
 enum MapxFeatureType : short {
+    kMapxRegionFeature = 0,
     kMapxLineFeature = 1,
     kMapxSymbolFeature = 2,
 };
@@ -102,6 +103,8 @@ class CMapXLayer : public MapxObject
     void DeleteFeature(long id);
     CMapXFeatures SearchAtPoint(const CMapXPoint& point, long flags = 0);
     CMapXFeatures SearchWithinDistance(const CMapXPoint& point, double km);
+    // The features partly within the distance in metres.
+    CMapXFeatures SearchWithinMetres(const CMapXPoint& point, double metres);
     void Refresh();
     CMapXFeatures Search(const wchar_t* condition);
 };

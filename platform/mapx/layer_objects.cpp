@@ -8,6 +8,8 @@ namespace {
 
 // Six pixels around a point on the map count as "at" it.
 constexpr double kHitPixels = 6;
+// MapX's distance units: kilometres and metres; others read as kilometres.
+constexpr short kUnitMetre = 7;
 
 HRESULT GiveLayer(const std::shared_ptr<LayerState>& layer, VARIANT* result)
 {
@@ -141,6 +143,15 @@ const com::Member Layer::kMembers[] = {
              if (auto map = StateOf(c).map.lock())
                  map->Changed();
          return S_OK;
+     }},
+    {24, INVOKE_FUNC,
+     +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
+         Point* point = Own<Point>(a.Dispatch(0), kPointIid);
+         if (!point)
+             return E_INVALIDARG;
+         const double km = a.I2(2) == kUnitMetre ? a.R8(1) / 1000 : a.R8(1);
+         return GiveFound(static_cast<Layer&>(c).State(),
+                          StateOf(c).data.SearchWithinDistance(point->value, km), r);
      }},
     {29, INVOKE_FUNC,
      +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {

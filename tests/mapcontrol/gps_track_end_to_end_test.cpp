@@ -2,134 +2,32 @@
 // through the real Morvant.dll's GPS callback while the recording plays,
 // become symbol features on the MapX stand-in through the MapX wrappers,
 // one per fix at its position, as the journal and the screen show.
-#include "engine/core/api/play_api.h"
+#include "gps_recording.h"
 #include "mapcontrol/dlg_tool_tip.h"
 #include "mapcontrol/map_bitmap.h"
 #include "mapcontrol/map_texts.h"
 #include "mapcontrol/mapx/map_x.h"
 #include "platform/ui/control_host.h"
 #include "platform/ui/resources.h"
-#include "tests/app/screens/disk_recording.h"
-#include "tools/mkdisk/riri_image.h"
-#include "tools/mkstream/tqav_writer.h"
 #include "window_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace quillon;
+using quillon_test::Fix;
+using quillon_test::kFixes;
+using quillon_test::ReadFixesThroughTheEngine;
 
-constexpr std::uint32_t kPort = 153;
 constexpr int kMapId = 300;
 constexpr COLORREF kSymbolFill = RGB(0, 64, 200);
-constexpr double kUnitsPerDegree = 3600000.0;
-
-struct Fix
-{
-    double longitude;
-    double latitude;
-};
-
-const Fix kFixes[] = {{116.30, 39.90}, {116.35, 39.93}, {116.40, 39.96}, {116.45, 39.93}, {116.50, 39.88}};
-
-// The recorder's 128-byte GPS record: longitude and latitude in units of
-// 1/3,600,000 degree at bytes 4 and 8.
-mkstream::Bytes GpsRecord(const Fix& fix)
-{
-    mkstream::Bytes record(128, 0);
-    const std::uint32_t longitude = static_cast<std::uint32_t>(fix.longitude * kUnitsPerDegree + 0.5);
-    const std::uint32_t latitude = static_cast<std::uint32_t>(fix.latitude * kUnitsPerDegree + 0.5);
-    for (int i = 0; i < 4; ++i) {
-        record[4 + i] = static_cast<std::uint8_t>(longitude >> (8 * i));
-        record[8 + i] = static_cast<std::uint8_t>(latitude >> (8 * i));
-    }
-    return record;
-}
-
-// One second per fix: a key frame, then the fix.
-mkstream::Bytes TrackRecording()
-{
-    const std::uint32_t start = mkdisk::packed(2013, 5, 17, 10, 0, 0);
-    mkstream::Bytes out;
-    std::uint32_t sequence = 1;
-    for (const Fix& fix : kFixes) {
-        const std::uint32_t time = mkdisk::packed_later(start, sequence - 1);
-        mkstream::TqavFrameSpec key;
-        key.type = mkstream::kTqavKey;
-        key.sequence = sequence++;
-        key.packed_time = time;
-        key.extensions = mkstream::TqavPictureItem(2, 176, 144);
-        mkstream::PutBytes(key.extensions, mkstream::TqavCodecItem(2, 25));
-        key.content = mkstream::Bytes(400, 0x11);
-        mkstream::PutBytes(out, mkstream::TqavFrame(key));
-        mkstream::PutBytes(out, mkstream::TqavDataFrame(10, time, GpsRecord(fix)));
-    }
-    return out;
-}
-
-struct Collected
-{
-    std::mutex lock;
-    std::vector<Fix> fixes;
-    HANDLE all = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-};
-
-void PLAY_CALLBACK OnGps(const std::uint8_t* payload, const PLAY_GPS_INFO* info, void* user)
-{
-    auto* collected = static_cast<Collected*>(user);
-    if (!payload || info->nLength < 12)
-        return;
-    std::int32_t longitude = 0, latitude = 0;
-    std::memcpy(&longitude, payload + 4, 4);
-    std::memcpy(&latitude, payload + 8, 4);
-    std::lock_guard<std::mutex> hold(collected->lock);
-    collected->fixes.push_back({longitude / kUnitsPerDegree, latitude / kUnitsPerDegree});
-    if (collected->fixes.size() == sizeof kFixes / sizeof kFixes[0])
-        SetEvent(collected->all);
-}
-
-std::string TempPath(const char* name)
-{
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
-void SetImages(const std::string& path)
-{
-    SetEnvironmentVariableA("KESTRIN_DISK_IMAGES", path.c_str());
-    _putenv_s("KESTRIN_DISK_IMAGES", path.c_str());
-}
-
-// The fixes as the map window would get them from the engine.
-std::vector<Fix> ReadFixesThroughTheEngine()
-{
-    const std::string image = TempPath("quillon_gps_track.img");
-    std::string error, path;
-    EXPECT_TRUE(screens::WriteDiskWithStream(TrackRecording(), image, &error)) << error;
-    SetImages(image);
-    EXPECT_TRUE(screens::FindDiskRecordings(&path, &error)) << error;
-    Collected collected;
-    EXPECT_EQ(PLAY_OpenFile(kPort, path.c_str()), 1u) << path;
-    EXPECT_EQ(PLAY_SetGPSCallBack(kPort, &OnGps, &collected), 1u);
-    EXPECT_EQ(PLAY_Play(kPort, nullptr), 1u);
-    // A watchdog, not a measure: the recording lasts five seconds.
-    EXPECT_EQ(WaitForSingleObject(collected.all, 60000), WAIT_OBJECT_0) << "not every fix came";
-    PLAY_Stop(kPort);
-    PLAY_CloseFile(kPort);
-    CloseHandle(collected.all);
-    std::remove(image.c_str());
-    return collected.fixes;
-}
 
 // The in-memory layer of drawn points, as the control makes it.
 CMapXLayer AddCarsLayer(CMapX& map)
@@ -181,7 +79,7 @@ std::wstring WriteGeoset()
 TEST(GpsTrackEndToEnd, EveryFixOfTheRecordingBecomesOneSymbolAtItsPosition)
 {
     const std::vector<Fix> fixes = ReadFixesThroughTheEngine();
-    ASSERT_EQ(fixes.size(), sizeof kFixes / sizeof kFixes[0]);
+    ASSERT_EQ(fixes.size(), kFixes.size());
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         EXPECT_NEAR(fixes[i].longitude, kFixes[i].longitude, 1e-6) << i;
         EXPECT_NEAR(fixes[i].latitude, kFixes[i].latitude, 1e-6) << i;

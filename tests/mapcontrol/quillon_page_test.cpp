@@ -2,6 +2,7 @@
 // navigation buttons and zoom slider in their places, the zoom scale at its
 // ends (buttons, wheel, slider, frame zoom), the status text of a
 // measurement, and the trail events that the map's own events end in.
+#include "event_recorder.h"
 #include "map_dialog.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/event_sink.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using quillon_test::EventRecorder;
 using quillon_test::MapDialog;
 using quillon_test::PageOf;
 using quillon_test::Pump;
@@ -33,19 +35,6 @@ constexpr COLORREF kStatusRed = RGB(255, 0, 0);
 constexpr COLORREF kStatusGrey = RGB(208, 208, 208);
 constexpr COLORREF kThumbBlue = RGB(150, 185, 225);
 constexpr COLORREF kChannelGrey = RGB(110, 110, 110);
-
-// Control events the test sees, as "id:args".
-struct EventRecorder
-{
-    std::vector<std::wstring> seen;
-    void Record(const ui::EventCall& call)
-    {
-        std::wstring line = std::to_wstring(call.Id()) + L":";
-        for (UINT i = 0; i < call.Count(); ++i)
-            line += (i ? L"|" : L"") + call.Text(i);
-        seen.push_back(line);
-    }
-};
 
 const ui::EventSinkEntry<EventRecorder> kControlEvents[] = {
     {IDC_VECTOR_MAP, quillon::kOnGMToolused, &EventRecorder::Record},

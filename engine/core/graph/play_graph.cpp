@@ -148,9 +148,10 @@ void TqPlayGraph::reset(int level)
             render_.VideoQueue().Flush();
         break;
     case kResetFastReturn:
+        // run_ first: a producer woken by the queue finds both stopped.
+        run_ = 0;
         if (render_mode())
             render_.VideoQueue().SetActive(0);
-        run_ = 0;
         GraphTrace("TqPlayGraph::reset Reset_level_FASTRETURN m_IfPauseData = false this:0x%x,nport:%d\n",
                    AddressWord(this), port_);
         break;
@@ -161,9 +162,9 @@ void TqPlayGraph::reset(int level)
 
 int TqPlayGraph::stop()
 {
+    run_ = 0;
     if (render_mode())
         render_.VideoQueue().SetActive(0);
-    run_ = 0;
     render_.SetPaused(1);
     paused_ = 0;
     GraphTrace("TqPlayGraph::stop m_IfPauseData = false this:0x%x,nport:%d\n", AddressWord(this), port_);

@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr DWORD kFreeBufferPollMs = 10;
 constexpr DWORD kPausedSoundPollMs = 15;
 constexpr DWORD kFirstSoundRetryMs = 45;
 constexpr DWORD kSoundRetryMs = 15;
@@ -105,10 +104,9 @@ int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
         first_picture_delivered_ = 1;
         return 0;
     }
-    if (QueuePicture(picture, frame) < 0)
-        return -1;
-    PaceAfterPicture();
-    return 0;
+    // A queued picture needs no pause after it: the wait for a free slot
+    // paces this thread.
+    return QueuePicture(picture, frame) < 0 ? -1 : 0;
 }
 
 bool TqPlayGraph::TakeOutputBuffer(std::uint8_t** buffer, int* result)
@@ -128,7 +126,7 @@ bool TqPlayGraph::TakeOutputBuffer(std::uint8_t** buffer, int* result)
             *result = -1;
             return false;
         }
-        Sleep(kFreeBufferPollMs);
+        queue.WaitForFreeSlots();
     }
     // A slot smaller than the stored size would take a partial picture.
     *result = -1;

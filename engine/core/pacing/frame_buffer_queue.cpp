@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::uint64_t kPageSize = 4096;
 constexpr DWORD kProducerWaitMs = 10;
+// Every change that lets a producer go on sets the event: the bound is a
+// safety net only.
+constexpr DWORD kProducerWaitBoundMs = 100;
 
 std::uint64_t pages_per_slot(std::uint32_t slot_size)
 {
@@ -38,6 +41,17 @@ FrameBufferQueue::Node* FrameBufferQueue::NodeList::pop_front()
         node->next = nullptr;
     }
     return node;
+}
+
+FrameBufferQueue::FrameBufferQueue() : room_event_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+{
+}
+
+FrameBufferQueue::~FrameBufferQueue()
+{
+    Release();
+    if (room_event_)
+        CloseHandle(room_event_);
 }
 
 int FrameBufferQueue::Init(std::uint32_t count, std::uint32_t size)
@@ -95,6 +109,7 @@ void FrameBufferQueue::LinkAllFree()
     free_count_ = slot_count_;
     filled_count_ = 0;
     last_buffer_ = nullptr;
+    WakeProducer();
 }
 
 int FrameBufferQueue::Release()
@@ -112,6 +127,7 @@ int FrameBufferQueue::Release()
     if (!VirtualFree(base_, 0, MEM_RELEASE))
         OutputDebugStringA("virtual free\n");
     base_ = nullptr;
+    WakeProducer();
     return kQueueOk;
 }
 
@@ -152,9 +168,33 @@ bool FrameBufferQueue::WaitForRoom()
     while (free_count_ < 2) {
         if (!active_ || !initialised_)
             return false;
-        Sleep(kProducerWaitMs);
+        WaitForFreeSlots();
     }
     return true;
+}
+
+void FrameBufferQueue::SetActive(std::uint8_t active)
+{
+    active_ = active;
+    WakeProducer();
+}
+
+// The flag is raised before the counts are read again and a consumer reads
+// it after changing them, so a slot freed in between is never missed.
+void FrameBufferQueue::WaitForFreeSlots()
+{
+    producer_waiting_ = true;
+    if (free_count_ < 2 && active_ && initialised_ && room_event_)
+        WaitForSingleObject(room_event_, kProducerWaitBoundMs);
+    else if (!room_event_)
+        Sleep(kProducerWaitMs);
+    producer_waiting_ = false;
+}
+
+void FrameBufferQueue::WakeProducer()
+{
+    if (producer_waiting_ && room_event_)
+        SetEvent(room_event_);
 }
 
 bool FrameBufferQueue::Put(const FrameRecord& record)
@@ -190,6 +230,7 @@ bool FrameBufferQueue::Get(FrameRecord* record)
     last_buffer_ = node->record.buffer;
     free_list_.push_back(node);
     ++free_count_;
+    WakeProducer();
     return true;
 }
 

@@ -1,11 +1,14 @@
 // A fixed pool of equally sized frame buffers in one block of memory, each
 // slot followed by a no-access page so that a decoder writing past its slot
 // faults at once instead of damaging the next picture. One producer decodes
-// into the first free slot and puts it; one consumer polls.
+// into the first free slot and puts it; one consumer polls. A producer short
+// of slots sleeps on an event that a freed slot or a change of state sets.
 #pragma once
 
 #include "engine/base/auto_lock.h"
 #include "engine/core/pacing/frame_record.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <cstdint>
@@ -20,9 +23,9 @@ constexpr std::uint32_t kSoundSlotSize = 16384;
 
 class FrameBufferQueue
 {
-public:
-    FrameBufferQueue() = default;
-    ~FrameBufferQueue() { Release(); }
+  public:
+    FrameBufferQueue();
+    ~FrameBufferQueue();
     FrameBufferQueue(const FrameBufferQueue&) = delete;
     FrameBufferQueue& operator=(const FrameBufferQueue&) = delete;
 
@@ -43,14 +46,18 @@ public:
     std::uint8_t* GetLast();
     // A picture shown without passing the queue becomes the last one.
     void SetLast(std::uint8_t* buffer);
-    void SetActive(std::uint8_t active) { active_ = active; }
+    void SetActive(std::uint8_t active);
     bool IsActive() const { return active_ != 0; }
     // False after a failed Init or Resize: no slot will ever come free.
     bool HasSlots() const { return initialised_; }
 
     std::uint32_t SlotSize() const { return slot_size_; }
 
-private:
+    // Returns once 2 slots may be free or the queue was stopped or released,
+    // at the latest after the bound.
+    void WaitForFreeSlots();
+
+  private:
     struct Node
     {
         FrameRecord record;
@@ -67,6 +74,7 @@ private:
     bool Reserve();
     void LinkAllFree();
     bool WaitForRoom();
+    void WakeProducer();
 
     std::uint8_t* base_ = nullptr;
     std::unique_ptr<Node[]> nodes_;
@@ -79,6 +87,9 @@ private:
     std::atomic<std::uint32_t> free_count_{0};
     std::atomic<std::uint32_t> filled_count_{0};
     std::uint8_t* last_buffer_ = nullptr;
+    // Auto-reset; set only while the producer says it waits.
+    HANDLE room_event_ = nullptr;
+    std::atomic<bool> producer_waiting_{false};
     CriticalSection list_lock_;
     CriticalSection flush_lock_;
 };

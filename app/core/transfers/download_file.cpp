@@ -1,0 +1,69 @@
+#include "app/core/transfers/download_file.h"
+
+#include "app/core/transfers/transfer_text.h"
+
+namespace kestrin {
+
+void CDownLoadFile::RequestStop()
+{
+    TransferWorker::RequestStop();
+    m_library.CancelDownload();
+}
+
+void CDownLoadFile::Run()
+{
+    const std::uint32_t count = static_cast<std::uint32_t>(m_items.size());
+    for (m_index = 0; m_index < count && IsRunning(); ++m_index)
+        Download(m_index);
+}
+
+void CDownLoadFile::Download(std::uint32_t index)
+{
+    const std::uint32_t count = static_cast<std::uint32_t>(m_items.size());
+    const std::wstring& source = m_items[index].first;
+    const std::wstring& base = m_items[index].second;
+    m_filter.Reset();
+    std::uint32_t length = 0;
+    if (const std::unique_ptr<TransferFile> file = m_files.Open(1, NarrowTransferPath(source), "rb")) {
+        const long file_length = file->Length();
+        length = file_length > 0 ? static_cast<std::uint32_t>(file_length) : 0;
+    }
+    const long result = m_bTqv ? m_library.DownloadTqv(base, source, length, this)
+                               : m_library.DownloadAvi(base, source, length, this);
+    if (result == 1) {
+        Report(count, index, length, length);
+        return;
+    }
+    if (!m_bTqv)
+        m_files.DeletePcFile(NarrowTransferPath(base + L".avi"));
+    const std::uint32_t error = m_library.LastError();
+    m_library.LogFailure(NarrowTransferPath(source), result, error);
+    if (error == kErrorDeviceGone || (!m_bTqv && result == kAviDeviceGone))
+        RecoverDevice(index, length);
+    else
+        ReportFailed(count, index, length);
+}
+
+void CDownLoadFile::RecoverDevice(std::uint32_t index, std::uint32_t length)
+{
+    const std::uint32_t count = static_cast<std::uint32_t>(m_items.size());
+    m_library.PostDeviceState(2);
+    if (!SleepWhileRunning(kReleaseWaitMs, [this](unsigned ms) { m_files.Sleep(ms); })) {
+        ReportFailed(count, index, length);
+        return;
+    }
+    const bool found = m_library.InitDisk() > 0;
+    if (found)
+        m_library.RemountEngine();
+    ReportFailed(count, index, length);
+    if (found)
+        m_library.PostDeviceState(3);
+}
+
+void CDownLoadFile::OnDownloadBlock(std::uint32_t total, std::uint32_t done)
+{
+    if (m_filter.Offer(total, done))
+        Report(static_cast<std::uint32_t>(m_items.size()), m_index, total, done);
+}
+
+} // namespace kestrin

@@ -1,0 +1,91 @@
+// Area and track monitoring of the live vehicles: the planned area and
+// track of each, checked at every report and every change, and an event
+// whenever a state changes.
+#include "mapcontrol/host_text.h"
+#include "mapcontrol/model/point_list_text.h"
+#include "mapcontrol/quillon_ctrl.h"
+#include "mapcontrol/quillon_ids.h"
+#include "platform/com/member_results.h"
+
+namespace quillon {
+namespace {
+
+void FireState(com::Control& control, DISPID event, const std::wstring& device_id, int state)
+{
+    com::EventArgs args;
+    args.Bstr(device_id.c_str()).I2(static_cast<short>(state));
+    control.FireEvent(event, args);
+}
+
+} // namespace
+
+void CQuillonCtrl::SetVehicleArea(Vehicle& vehicle, const wchar_t* id, const wchar_t* name,
+                                  const wchar_t* points)
+{
+    vehicle.area_id.Assign(id);
+    vehicle.area_name.Assign(name);
+    vehicle.area_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
+}
+
+void CQuillonCtrl::SetVehicleTrack(Vehicle& vehicle, const wchar_t* id, const wchar_t* name,
+                                   const wchar_t* points)
+{
+    vehicle.track_id.Assign(id);
+    vehicle.track_name.Assign(name);
+    vehicle.track_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
+}
+
+void CQuillonCtrl::ReportAreaState(Vehicle& vehicle)
+{
+    const VehiclePosition& current = *vehicle.positions.front();
+    const int state = AreaState(vehicle.area_points, current.latitude, current.longitude);
+    if (vehicle.area_state.Take(state))
+        FireState(*this, kOnGMVehicleareastatechange, vehicle.device_id.Text(), vehicle.area_state.Value());
+}
+
+void CQuillonCtrl::ReportTrackState(Vehicle& vehicle)
+{
+    const VehiclePosition& current = *vehicle.positions.front();
+    const int state = TrackState(vehicle.track_points, current.latitude, current.longitude, track_distance_);
+    if (vehicle.track_state.Take(state))
+        FireState(*this, kOnGMVehicletrackstatechange, vehicle.device_id.Text(), vehicle.track_state.Value());
+}
+
+bool CQuillonCtrl::RunMonitoring(DISPID id, const com::CallArgs& args, VARIANT* result)
+{
+    switch (id) {
+    case kGMVehiclesetareapts:
+    case kGMVehiclesettrackpts: {
+        Vehicle* found = FindVehicle(HostText(args.Bstr(0)));
+        if (!found)
+            break;
+        Vehicle& vehicle = *found;
+        if (id == kGMVehiclesetareapts) {
+            SetVehicleArea(vehicle, HostText(args.Bstr(1)), HostText(args.Bstr(2)), HostText(args.Bstr(3)));
+            ReportAreaState(vehicle);
+        } else {
+            SetVehicleTrack(vehicle, HostText(args.Bstr(1)), HostText(args.Bstr(2)), HostText(args.Bstr(3)));
+            ReportTrackState(vehicle);
+        }
+        break;
+    }
+    case kGMVehiclegetareastate:
+    case kGMVehiclegettrackstate: {
+        const Vehicle* found = FindVehicle(HostText(args.Bstr(0)));
+        short state = -1;
+        if (found)
+            state = id == kGMVehiclegetareastate ? found->area_state.Value() : found->track_state.Value();
+        com::SetI2(result, state);
+        return true;
+    }
+    case kGMVehiclesettrackdistance:
+        track_distance_ = args.I2(0);
+        break;
+    default:
+        return false;
+    }
+    com::SetI2(result, 0);
+    return true;
+}
+
+} // namespace quillon

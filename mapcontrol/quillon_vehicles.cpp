@@ -1,0 +1,419 @@
+// Live vehicles on the map: a symbol in Cars per device id, its trail of
+// segments in Tracks and markers in Cars while it is followed, and the
+// sample vehicle of the simulate tool.
+#include "mapcontrol/host_text.h"
+#include "mapcontrol/model/point_list_text.h"
+#include "mapcontrol/quillon_ctrl.h"
+#include "mapcontrol/quillon_ids.h"
+#include "platform/com/member_results.h"
+
+#include <cwchar>
+
+namespace quillon {
+namespace {
+
+constexpr wchar_t kVehicleSymbol[] = L"Car1-32.bmp";
+constexpr wchar_t kMarkerSymbol[] = L"PIN2-32.BMP";
+constexpr long kVehicleSymbolSize = 20;
+constexpr long kMarkerSymbolSize = 15;
+constexpr short kSegmentLineStyle = 55;
+constexpr short kSegmentLineWidth = 1;
+
+// "name(speed)", put together as text: the host's texts are no format.
+std::wstring SymbolLabel(const std::wstring& name, const std::wstring& speed)
+{
+    return name + L"(" + speed + L")";
+}
+
+// The segment's length in whole metres, from the map's kilometres held as
+// a single float.
+std::wstring SegmentLabel(double kilometres)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.0f米", static_cast<double>(static_cast<float>(kilometres)) * 1000);
+    return text;
+}
+
+} // namespace
+
+struct CQuillonCtrl::VehicleReport
+{
+    const wchar_t* device_id;
+    const wchar_t* device_name;
+    const wchar_t* time;
+    const wchar_t* speed;
+    short channels;
+    double longitude;
+    double latitude;
+    float face;
+    const wchar_t* driver_id;
+    const wchar_t* driver_name;
+    const wchar_t* driver_phone;
+    const wchar_t* organisation;
+    const wchar_t* description;
+    const wchar_t* area_id;
+    const wchar_t* area_name;
+    const wchar_t* area_points;
+    const wchar_t* track_id;
+    const wchar_t* track_name;
+    const wchar_t* track_points;
+};
+
+namespace {
+
+bool IsEmptyText(const wchar_t* text)
+{
+    return !text || !*text;
+}
+
+// The texts that every report overwrites.
+template <class Record, class Report> void TakeDescription(Record& vehicle, const Report& report)
+{
+    vehicle.device_name.Assign(report.device_name);
+    vehicle.driver_id.Assign(report.driver_id);
+    vehicle.driver_name.Assign(report.driver_name);
+    vehicle.driver_phone.Assign(report.driver_phone);
+    vehicle.organisation.Assign(report.organisation);
+    vehicle.description.Assign(report.description);
+    vehicle.channels = static_cast<std::uint8_t>(report.channels);
+}
+
+template <class Report> void TakePosition(VehiclePosition& position, const Report& report)
+{
+    position.latitude = report.latitude;
+    position.longitude = report.longitude;
+    position.time.Assign(report.time);
+    position.speed.Assign(report.speed);
+    position.face = report.face;
+}
+
+} // namespace
+
+CMapXLayer CQuillonCtrl::TracksLayer() const
+{
+    IDispatch* tracks = layer_holders_[2].Dispatch();
+    if (tracks)
+        tracks->AddRef();
+    return CMapXLayer(tracks);
+}
+
+CMapXLayer CQuillonCtrl::TrailsLayer() const
+{
+    IDispatch* trails = layer_holders_[4].Dispatch();
+    if (trails)
+        trails->AddRef();
+    return CMapXLayer(trails);
+}
+
+CMapXFeature CQuillonCtrl::NewSymbol(const wchar_t* bitmap, long size, double longitude, double latitude)
+{
+    CMapXStyle style = map_->GetDefaultStyle();
+    style.SetSymbolType(1);
+    style.SetSymbolBitmapName(bitmap);
+    style.SetSymbolBitmapTransparent(true);
+    style.SetSymbolBitmapSize(size);
+    CMapXFeature feature;
+    feature.CreateDispatch(kFeatureProgId);
+    feature.Attach(map_->Dispatch());
+    feature.SetType(kMapxSymbolFeature);
+    feature.SetStyle(style);
+    CMapXPoint point;
+    point.CreateDispatch(kPointProgId);
+    point.Set(longitude, latitude);
+    feature.SetPoint(point);
+    return feature;
+}
+
+CMapXFeature CQuillonCtrl::NewLine(double x1, double y1, double x2, double y2)
+{
+    CMapXStyle style = map_->GetDefaultStyle();
+    style.SetLineStyle(kSegmentLineStyle);
+    style.SetLineWidth(kSegmentLineWidth);
+    CMapXFeature feature;
+    feature.CreateDispatch(kFeatureProgId);
+    feature.Attach(map_->Dispatch());
+    feature.SetType(kMapxLineFeature);
+    feature.SetStyle(style);
+    CMapXPoints points;
+    points.CreateDispatch(kPointsProgId);
+    points.AddXY(x1, y1);
+    points.AddXY(x2, y2);
+    feature.GetParts().Add(points);
+    return feature;
+}
+
+void CQuillonCtrl::HideToolTip()
+{
+    CDlgToolTip& tip = page_.ToolTip();
+    if (tip.Handle())
+        tip.ShowWindow(SW_HIDE);
+}
+
+void CQuillonCtrl::ReleasePopUpOf(long feature_id)
+{
+    if (feature_id == 0)
+        return;
+    if (feature_id == popup_marker_feature_) {
+        HideToolTip();
+        popup_marker_feature_ = 0;
+    }
+    if (feature_id == popup_object_feature_) {
+        HideToolTip();
+        popup_object_feature_ = 0;
+        popup_object_id_.clear();
+    }
+}
+
+void CQuillonCtrl::RemovePosition(std::unique_ptr<VehiclePosition> position)
+{
+    if (position->marker_feature) {
+        ReleasePopUpOf(position->marker_feature);
+        CarsLayer().DeleteFeature(position->marker_feature);
+    }
+    if (position->segment_feature)
+        TracksLayer().DeleteFeature(position->segment_feature);
+}
+
+bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
+{
+    CMapXLayer cars = CarsLayer();
+    if (!map_ || cars.IsEmpty())
+        return false;
+    auto vehicle = std::make_unique<Vehicle>();
+    vehicle->device_id.Assign(report.device_id);
+    TakeDescription(*vehicle, report);
+    CMapXFeature symbol = NewSymbol(kVehicleSymbol, kVehicleSymbolSize, report.longitude, report.latitude);
+    symbol.SetKeyValue(SymbolLabel(vehicle->device_name.Text(), FixedText<20>(report.speed).Text()).c_str());
+    vehicle->symbol = cars.AddFeature(symbol);
+    if (vehicle->symbol.IsEmpty())
+        return false;
+    auto current = std::make_unique<VehiclePosition>();
+    TakePosition(*current, report);
+    current->marker_feature = vehicle->symbol.GetFeatureID();
+    vehicle->positions.push_back(std::move(current));
+    if (!IsEmptyText(report.area_points))
+        SetVehicleArea(*vehicle, report.area_id, report.area_name, report.area_points);
+    if (!IsEmptyText(report.track_points))
+        SetVehicleTrack(*vehicle, report.track_id, report.track_name, report.track_points);
+    vehicles_[vehicle->device_id.Text()] = std::move(vehicle);
+    if (page_.Simulating()) {
+        com::EventArgs args;
+        args.Bstr(report.device_id);
+        FireEvent(kOnGMVehiclesimulatetrack, args);
+    }
+    return true;
+}
+
+void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
+{
+    VehiclePosition& current = *vehicle.positions.front();
+    std::unique_ptr<VehiclePosition> history;
+    if (vehicle.track_line) {
+        CMapXFeature segment =
+            NewLine(report.longitude, report.latitude, current.longitude, current.latitude);
+        segment.SetKeyValue(SegmentLabel(map_->Distance(current.longitude, current.latitude, report.longitude,
+                                                        report.latitude))
+                                .c_str());
+        const CMapXFeature stored = TracksLayer().AddFeature(segment);
+        if (!stored.IsEmpty()) {
+            history = std::make_unique<VehiclePosition>();
+            history->segment_feature = stored.GetFeatureID();
+        }
+    }
+    if (vehicle.markers) {
+        const CMapXFeature stored = CarsLayer().AddFeature(
+            NewSymbol(kMarkerSymbol, kMarkerSymbolSize, current.longitude, current.latitude));
+        if (!stored.IsEmpty()) {
+            if (!history)
+                history = std::make_unique<VehiclePosition>();
+            history->marker_feature = stored.GetFeatureID();
+        }
+    }
+    if (history) {
+        history->latitude = current.latitude;
+        history->longitude = current.longitude;
+        history->time = current.time;
+        history->speed = current.speed;
+        history->face = current.face;
+        vehicle.positions.insert(vehicle.positions.begin() + 1, std::move(history));
+    }
+    TakeDescription(vehicle, report);
+    TakePosition(current, report);
+
+    CMapXPoint point;
+    point.CreateDispatch(kPointProgId);
+    point.Set(report.longitude, report.latitude);
+    vehicle.symbol.SetPoint(point);
+    vehicle.symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
+    vehicle.symbol.SetKeyValue(SymbolLabel(vehicle.device_name.Text(), current.speed.Text()).c_str());
+    vehicle.symbol.Update();
+
+    if (vehicle.follow) {
+        map_->ZoomTo(map_->GetZoom(), report.longitude, report.latitude);
+        if (VehiclePositionsToKeep(follow_points_, vehicle.positions.size()) < vehicle.positions.size())
+            TrimVehicleHistory(vehicle);
+    }
+    CDlgToolTip& tip = page_.ToolTip();
+    if (tip.ObjectId() == vehicle.device_id.Text()) {
+        HideToolTip();
+        tip.SetObjectId(L"");
+    }
+}
+
+CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(const wchar_t* device_id)
+{
+    const auto found = vehicles_.find(FixedText<100>(device_id).Text());
+    return found == vehicles_.end() ? nullptr : found->second.get();
+}
+
+short CQuillonCtrl::DrawVehicle(const VehicleReport& report)
+{
+    Vehicle* vehicle = FindVehicle(report.device_id);
+    if (vehicle) {
+        MoveVehicle(*vehicle, report);
+    } else {
+        if (!AddNewVehicle(report))
+            return 0;
+        vehicle = FindVehicle(report.device_id);
+    }
+    ReportAreaState(*vehicle);
+    ReportTrackState(*vehicle);
+    return 1;
+}
+
+void CQuillonCtrl::TrimVehicleHistory(Vehicle& vehicle)
+{
+    const std::size_t keep = VehiclePositionsToKeep(follow_points_, vehicle.positions.size());
+    while (vehicle.positions.size() > keep) {
+        RemovePosition(std::move(vehicle.positions.back()));
+        vehicle.positions.pop_back();
+    }
+    CarsLayer().Refresh();
+    TracksLayer().Refresh();
+}
+
+void CQuillonCtrl::ClearVehicleHistory(Vehicle& vehicle)
+{
+    vehicle.follow = vehicle.track_line = vehicle.markers = false;
+    while (vehicle.positions.size() > 1) {
+        RemovePosition(std::move(vehicle.positions.back()));
+        vehicle.positions.pop_back();
+    }
+    vehicle.symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
+    vehicle.symbol.Update();
+    CarsLayer().Refresh();
+    TracksLayer().Refresh();
+}
+
+void CQuillonCtrl::CentreOnVehicle(Vehicle& vehicle, short follow)
+{
+    const VehiclePosition& current = *vehicle.positions.front();
+    map_->ZoomTo(map_->GetZoom(), current.longitude, current.latitude);
+    if (follow == -1)
+        return;
+    const bool on = follow == 1;
+    if (follow == 0 && vehicle.follow)
+        ClearVehicleHistory(vehicle);
+    vehicle.follow = vehicle.track_line = vehicle.markers = on;
+    if (on) {
+        vehicle.symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
+        vehicle.symbol.Update();
+        CarsLayer().Refresh();
+    }
+}
+
+void CQuillonCtrl::RemoveVehicle(Vehicle& vehicle)
+{
+    while (!vehicle.positions.empty()) {
+        RemovePosition(std::move(vehicle.positions.back()));
+        vehicle.positions.pop_back();
+    }
+}
+
+void CQuillonCtrl::RemoveAllVehicles()
+{
+    for (auto& [device, vehicle] : vehicles_)
+        RemoveVehicle(*vehicle);
+    vehicles_.clear();
+    CarsLayer().Refresh();
+    TracksLayer().Refresh();
+}
+
+void CQuillonCtrl::DrawSampleVehicle(double longitude, double latitude)
+{
+    page_.SetSimulating(true);
+    const VehicleReport sample{L"0020",   L"测1234", L"xxxx-xx-xx xx:xx:xx",
+                               L"0km/h",  4,         longitude,
+                               latitude,  0,         L"10001",
+                               L"张师傅", L"12580",  L"示范车队",
+                               L"",       L"",       L"",
+                               L"",       L"",       L"",
+                               L""};
+    DrawVehicle(sample);
+    page_.SetSimulating(false);
+}
+
+bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* result)
+{
+    switch (id) {
+    case kGMVehicledrawtrack: {
+        const VehicleReport report{HostText(args.Bstr(0)),
+                                   HostText(args.Bstr(1)),
+                                   HostText(args.Bstr(2)),
+                                   HostText(args.Bstr(3)),
+                                   args.I2(4),
+                                   args.R8(5),
+                                   args.R8(6),
+                                   args.R4(7),
+                                   HostText(args.Bstr(8)),
+                                   HostText(args.Bstr(9)),
+                                   HostText(args.Bstr(10)),
+                                   HostText(args.Bstr(11)),
+                                   HostText(args.Bstr(12)),
+                                   HostText(args.Bstr(13)),
+                                   HostText(args.Bstr(14)),
+                                   HostText(args.Bstr(15)),
+                                   HostText(args.Bstr(16)),
+                                   HostText(args.Bstr(17)),
+                                   HostText(args.Bstr(18))};
+        com::SetI2(result, DrawVehicle(report));
+        return true;
+    }
+    case kGMVehicleremovetrack: {
+        const auto found = vehicles_.find(FixedText<100>(HostText(args.Bstr(0))).Text());
+        if (found != vehicles_.end()) {
+            RemoveVehicle(*found->second);
+            vehicles_.erase(found);
+            CarsLayer().Refresh();
+            TracksLayer().Refresh();
+        }
+        break;
+    }
+    case kGMVehicleremovealltrack:
+        RemoveAllVehicles();
+        break;
+    case kGMVehiclefindtrackinmap: {
+        const std::wstring wanted = HostText(args.Bstr(0));
+        const short follow = args.I2(1);
+        for (auto& [device, vehicle] : vehicles_) {
+            if (follow == 1 && device != wanted && vehicle->follow)
+                ClearVehicleHistory(*vehicle);
+            if (device == wanted)
+                CentreOnVehicle(*vehicle, follow);
+        }
+        break;
+    }
+    case kGMVehicledrawsimulatefirstpt:
+        if (map_)
+            DrawSampleVehicle(map_->GetCenterX(), map_->GetCenterY());
+        break;
+    case kGMVehiclesetzerospeed:
+        break;
+    default:
+        return false;
+    }
+    com::SetI2(result, 0);
+    return true;
+}
+
+} // namespace quillon

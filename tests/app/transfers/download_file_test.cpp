@@ -1,0 +1,105 @@
+// Downloads: per-item results, the lost-disk protocol and the thinning of
+// the library's block progress.
+#include "app/core/transfers/download_file.h"
+
+#include "transfer_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using kestrin::CDownLoadFile;
+using kestrin::kItemFailed;
+using transfer_test::DownloadScript;
+using transfer_test::FakeLibrary;
+using transfer_test::MemoryFiles;
+using transfer_test::Pattern;
+using transfer_test::ProgressCall;
+using transfer_test::ProgressRecorder;
+using transfer_test::RunToEnd;
+
+class DownloadFileTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (const char* name : {"/d/a.tqv", "/d/b.tqv", "/d/c.tqv"})
+            files.files[name] = Pattern(1000);
+        downloader.AddItem(L"/d/a.tqv", L"out\\a");
+        downloader.AddItem(L"/d/b.tqv", L"out\\b");
+        downloader.AddItem(L"/d/c.tqv", L"out\\c");
+    }
+
+    void RunDownload() { RunToEnd(downloader, &ProgressRecorder::Callback, &progress); }
+
+    MemoryFiles files;
+    FakeLibrary library;
+    CDownLoadFile downloader{files, library};
+    ProgressRecorder progress;
+};
+
+TEST_F(DownloadFileTest, ALostDiskIsReleasedFoundAgainAndTheRunGoesOn)
+{
+    library.scripts = {{1, 0, {}}, {-3, 55, {}}, {1, 0, {}}};
+    RunDownload();
+    EXPECT_EQ(library.journal,
+              (std::vector<std::string>{"tqv out\\a 1000", "tqv out\\b 1000", "failed /d/b.tqv -3 55",
+                                        "state 2", "init disk", "remount", "state 3", "tqv out\\c 1000"}));
+    EXPECT_EQ(progress.Calls(),
+              (std::vector<ProgressCall>{{3, 0, 1000, 1000}, {3, 1, 1000, kItemFailed}, {3, 2, 1000, 1000}}));
+}
+
+TEST_F(DownloadFileTest, ADiskNotFoundAgainOnlyFailsTheItem)
+{
+    library.scripts = {{1, 0, {}}, {-3, 55, {}}, {1, 0, {}}};
+    library.disksFound = 0;
+    RunDownload();
+    EXPECT_EQ(std::count(library.journal.begin(), library.journal.end(), "state 3"), 0);
+    EXPECT_EQ(std::count(library.journal.begin(), library.journal.end(), "remount"), 0);
+    EXPECT_EQ(progress.Calls()[1], (ProgressCall{3, 1, 1000, kItemFailed}));
+}
+
+TEST_F(DownloadFileTest, AnAviThatFailsIsDeletedAndMinusFiveMeansTheDiskWent)
+{
+    downloader.m_bTqv = false;
+    files.files["out\\b.avi"] = Pattern(10);
+    library.scripts = {{1, 0, {}}, {-5, 0, {}}, {-6, 0, {}}};
+    RunDownload();
+    EXPECT_EQ(files.files.count("out\\b.avi"), 0u);
+    EXPECT_EQ(std::count(library.journal.begin(), library.journal.end(), "state 2"), 1);
+    EXPECT_EQ(progress.Calls().back(), (ProgressCall{3, 2, 1000, kItemFailed}));
+}
+
+TEST_F(DownloadFileTest, BlockProgressIsThinnedAndTheEndComesAfterTheFiles)
+{
+    downloader.ClearItems();
+    downloader.AddItem(L"/d/a.tqv", L"out\\a");
+    downloader.AddItem(L"/d/b.tqv", L"out\\b");
+    library.scripts = {{1, 0, {0, 1, 2, 3, 5, 99, 100}}, {1, 0, {1, 2}}};
+    RunDownload();
+    EXPECT_EQ(progress.Calls(), (std::vector<ProgressCall>{{2, 0, 1000, 20},
+                                                           {2, 0, 1000, 50},
+                                                           {2, 0, 1000, 990},
+                                                           {2, 0, 1000, 1000},
+                                                           {2, 1, 1000, 20},
+                                                           {2, 1, 1000, 1000}}));
+}
+
+TEST_F(DownloadFileTest, ASourceOfUnknownLengthStillEnds)
+{
+    downloader.ClearItems();
+    downloader.AddItem(L"/d/missing.tqv", L"out\\m");
+    RunDownload();
+    EXPECT_EQ(library.journal, (std::vector<std::string>{"tqv out\\m 0"}));
+    EXPECT_EQ(progress.Calls(), (std::vector<ProgressCall>{{1, 0, 0, 0}}));
+}
+
+TEST_F(DownloadFileTest, StopCancelsTheLibrarysDownload)
+{
+    downloader.Stop();
+    EXPECT_EQ(library.journal, (std::vector<std::string>{"cancel"}));
+}
+
+} // namespace

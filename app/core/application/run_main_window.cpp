@@ -20,6 +20,7 @@ INT_PTR RunMainWindow(CKestrinApp& app)
 {
     CKestrinDlg dialog;
     dialog.SetDestroyHook(&RestartWhenAsked);
+    dialog.SetUpdateThreadProc(&CKestrinDlg::UpdateThread);
     app.m_pMainWnd = &dialog;
     const INT_PTR result = dialog.DoModal();
     app.m_pMainWnd = nullptr;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr COLORREF kPanelColour = RGB(30, 40, 50);
 constexpr UINT IDD_TITLE_BAR = 103, IDD_PLAY_BAR = 104, IDD_TIME_LINE = 106, IDD_FILE_LIST = 107,
-               IDD_PROGRESS = 111, IDD_VIDEO_PROPERTY = 116;
+               IDD_VIDEO_PROPERTY = 116;
 constexpr wchar_t kInstanceProperty[] = L"Drivewell";
 
 void LogError(const char* function, const char* text)
@@ -34,8 +34,7 @@ CKestrinDlg::CKestrinDlg()
     : ui::Dialog(IDD), m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       m_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), m_titleBar(IDD_TITLE_BAR, kPanelColour),
       m_playBar(IDD_PLAY_BAR, kPanelColour), m_timeLine(IDD_TIME_LINE, kPanelColour),
-      m_fileList(IDD_FILE_LIST, kPanelColour), m_progressDlg(IDD_PROGRESS, kPanelColour),
-      m_videoPropertyDlg(IDD_VIDEO_PROPERTY, kPanelColour),
+      m_fileList(IDD_FILE_LIST, kPanelColour), m_videoPropertyDlg(IDD_VIDEO_PROPERTY, kPanelColour),
       m_hUpdateDone(CreateEventW(nullptr, TRUE, TRUE, L"EventAutoUpdateThreadEnd")),
       m_plainPanels(new MapPanelCalls(m_liveMap, m_previewMap)), m_pPanels(m_plainPanels.get())
 {
@@ -128,8 +127,8 @@ BOOL CKestrinDlg::InitUIElement()
         LogError(where, "水印检测窗口或画面调节窗口或文件下载窗口创建失败！");
         return FALSE;
     }
-    for (CPlainPanel* hidden : {&m_progressDlg, &m_videoPropertyDlg})
-        hidden->ShowWindow(SW_HIDE);
+    m_progressDlg.ShowWindow(SW_HIDE);
+    m_videoPropertyDlg.ShowWindow(SW_HIDE);
     m_previewMap.SetStartPreview(true);
     m_previewMap.SetWindowText(GetLangString(L"FileListDLG", L"StartPreview", L""));
     LayoutChildren();
@@ -150,6 +149,9 @@ void CKestrinDlg::StartUpdateThread()
 
 LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
 {
+    LRESULT result = 0;
+    if (OnUpdateMessage(message, wp, lp, result))
+        return result;
     if (message == WM_RETURNDATACALLBACK) {
         OnReturnData(static_cast<std::uint32_t>(lp));
         return 0;

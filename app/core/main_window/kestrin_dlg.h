@@ -14,10 +14,13 @@
 #include "app/core/transfers/download_file.h"
 #include "app/core/transfers/transfer_platform_win32.h"
 #include "app/core/transfers/water_mark_check.h"
+#include "app/core/update/update_checker.h"
 #include "app/dialogs/download_dlg.h"
 #include "app/dialogs/map_dlg.h"
+#include "app/dialogs/progress_dlg.h"
 #include "app/dialogs/video_group_owner.h"
 #include "app/dialogs/water_mark_dlg.h"
+#include "platform/ui/critical_section.h"
 #include "platform/ui/dialog.h"
 
 #include <windows.h>
@@ -39,7 +42,7 @@ class ConfigChannelLayout;
 // Longer than a worker takes to see its flag, shorter than a user waits.
 constexpr DWORD kTransferStopMs = 3000;
 
-class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroupOwner
+class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroupOwner, public IUpdateListener
 {
   public:
     CKestrinDlg();
@@ -101,6 +104,15 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     void SectionPaths(ui::WideString (&paths)[16]) override;
     void SetCurrentMode(int mode) override;
     void StartPlayProgress() override;
+
+    // The update flow (update_handlers.cpp). UpdateThread is the program's
+    // update worker; RunUpdateCheck and the listener run on it.
+    static DWORD WINAPI UpdateThread(void* main_window);
+    void RunUpdateCheck();
+    ui::WideString GetUpdateSavePath() const;
+    void OnProgress(std::uint32_t total, std::uint32_t done) override { OnUpdateProgress(total, done); }
+    void OnResult(int code) override { OnUpdateFinished(code); }
+    CProgressDlg& ProgressDialog() { return m_progressDlg; }
 
     enum class Panel {
         kTitleBar,
@@ -170,13 +182,27 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     // False when a worker had not ended by the deadline.
     bool StopTransfers(DWORD wait_ms);
     void ReleaseTransfers();
+    // Updates (update_handlers.cpp).
+    bool OnUpdateMessage(UINT message, WPARAM wp, LPARAM lp, LRESULT& result);
+    void OnUpdateProgress(std::uint32_t total, std::uint32_t done);
+    void OnUpdateFinished(int code);
+    LRESULT OnNewVersion(WPARAM info);
+    void OnDownloadUpdateComplete();
+    void OnUpdateResult(int code);
+    void OnUpdateCancel();
+    LRESULT OnCheckVersion();
+    void ShowUpdateProgress(int total);
+    void CancelUpdate();
+    void CancelUpdateForClose();
+    void ReleaseUpdateChecker(bool thread_ended);
 
     HICON m_hIcon;
     HFONT m_font;
     CPlainPanel m_titleBar, m_playBar, m_timeLine, m_fileList;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
-    CPlainPanel m_progressDlg, m_videoPropertyDlg;
+    CProgressDlg m_progressDlg;
+    CPlainPanel m_videoPropertyDlg;
     InfoBoxRegistry m_openBoxes;
     std::int64_t m_channelTime[16] = {};
     std::int64_t m_recordStart = 0;
@@ -193,6 +219,12 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     CFlushDlg* m_pSplash = nullptr;
     CInfoDlg* m_pWaitBox = nullptr;
     HANDLE m_hUpdateDone;
+    // Update state: written by the update thread and the UI thread.
+    ui::CriticalSection m_updateLock; // guards m_pUpdateChecker's creation and deletion
+    std::unique_ptr<CUpdateChecker> m_pUpdateChecker;
+    ui::WideString m_strPackage = L"ZarbelDrivewell.exe";
+    std::atomic<int> m_bUpdateDownloading{0}, m_bInstallWhenDone{0}, m_bProgressShown{0}, m_bManualCheck{0},
+        m_bClosing{0};
     std::unique_ptr<ConfigChannelLayout> m_layout;
     std::unique_ptr<CVideoSearchPlatform> m_searchPlatform;
     std::unique_ptr<CVideoFileManager> m_pStore;

@@ -27,6 +27,7 @@ void LogClose(int level, const char* text)
 void CKestrinDlg::OnClose()
 {
     const WaitDeadline deadline(kCloseWaitMs);
+    CancelUpdateForClose();
     m_openBoxes.CloseAll();
     CloseWaitBox();
     StopThumbnails();
@@ -54,10 +55,12 @@ void CKestrinDlg::OnClose()
     m_pPreviewBusy.reset();
 
     LogClose(0, "等待更新升级线程退出...");
-    if (WaitPumpingSent(m_hUpdateDone, deadline))
+    const bool update_ended = WaitPumpingSent(m_hUpdateDone, deadline);
+    if (update_ended)
         LogClose(0, "升级更新线程已退出！");
     else
         LogClose(2, "the update thread did not end");
+    ReleaseUpdateChecker(update_ended);
     ResetEvent(m_hUpdateDone);
     RemovePropW(Handle(), L"Drivewell");
     EndDialog(IDCANCEL);

@@ -158,6 +158,8 @@ bool CHttpDownload::OpenHandles(const URL_COMPONENTSW& parts, const wchar_t* ser
     m_request = HttpOpenRequestW(m_connection, L"GET", object, nullptr, nullptr, nullptr, kRequestFlags, 0);
     if (!m_request)
         return false;
+    // Set on the request too: not every WinINet hands the session's down.
+    SetOption(m_request, INTERNET_OPTION_RECEIVE_TIMEOUT, kReceiveTimeoutMs);
     HINTERNET request = m_request;
     // Sent outside the lock, so that Cancel can close a request that waits.
     m_lock.Unlock();

@@ -12,6 +12,8 @@ int BarScene(Phases& phases);
 int ListScene(Phases& phases);
 // Message boxes of types 0, 1 and 4 with the English texts.
 int InfoBoxScene(Phases& phases);
+// The update's progress dialog at 40 %.
+int ProgressScene(Phases& phases);
 // The splash window in English and in another language.
 int SplashScene(Phases& phases);
 // The date-time fields, calendars, edit and combo box.

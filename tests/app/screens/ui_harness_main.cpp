@@ -28,13 +28,16 @@ const Scene kScenes[] = {
     {"bars", false, [](screens::Phases& p, const char*, const char*) { return screens::BarScene(p); }},
     {"lists", false, [](screens::Phases& p, const char*, const char*) { return screens::ListScene(p); }},
     {"infobox", false, [](screens::Phases& p, const char*, const char*) { return screens::InfoBoxScene(p); }},
+    {"progress", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::ProgressScene(p); }},
     {"splash", false, [](screens::Phases& p, const char*, const char*) { return screens::SplashScene(p); }},
     {"pickers", false, [](screens::Phases& p, const char*, const char*) { return screens::PickersScene(p); }},
     {"videogroup", false,
      [](screens::Phases& p, const char*, const char*) { return screens::VideoGroupScene(p); }},
     {"playback", true,
      [](screens::Phases& p, const char*, const char* image) { return screens::PlaybackScene(p, image); }},
-    {"grid", true, [](screens::Phases& p, const char* folder, const char* image) {
+    {"grid", true,
+     [](screens::Phases& p, const char* folder, const char* image) {
          return screens::GridScene(p, folder, image);
      }},
     {"mainwindow", true,
@@ -58,7 +61,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[1], scene.name) != 0)
             continue;
         if (scene.needs_image != (argc == 4)) {
-            std::fprintf(stderr, "scene %s %s an image\n", scene.name, scene.needs_image ? "needs" : "takes no");
+            std::fprintf(stderr, "scene %s %s an image\n", scene.name,
+                         scene.needs_image ? "needs" : "takes no");
             return 2;
         }
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

@@ -1,0 +1,231 @@
+// The main window's update flow against a server on 127.0.0.1: the
+// installer starts only when it arrived whole and as described, names from
+// the server stay in the Update folder, results show as boxes, and a close
+// during a stalled download ends within its bound.
+#include "app/core/app_messages.h"
+#include "app/core/settings.h"
+#include "loopback_http_server.h"
+#include "main_window_fixture.h"
+#include "update_files.h"
+
+namespace {
+
+using namespace main_window_test;
+using namespace update_test;
+
+constexpr DWORD kCloseBoundMs = 5000;
+// A transfer blocked on a silent server ends when Cancel closes its
+// handles, or (where closing does not abort a blocked read, as under Wine)
+// at the receive time-out of 10 s.
+constexpr DWORD kBlockedTransferEndMs = 15000;
+
+bool PumpWithin(DWORD ms, const std::function<bool()>& done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Pump(10);
+    }
+    return true;
+}
+
+const wchar_t* const kResultKeys[] = {L"VersionIsNew", L"ConnectFailed",    L"ServAddrError",
+                                      L"NotSupport",   L"CreateFileFailed", L"DownloadFailed"};
+
+class UpdateFlow : public MainWindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        folder = kestrin::GetModuleFolder().str();
+        WriteFileBytes(folder + L"version.xml", Description("2.0", L"http://127.0.0.1/old.exe"));
+        DeleteFileW((folder + L"version_new.xml").c_str());
+        update = FreshFolder(L"Update");
+        kestrin::WriteConfigString(server.Url("/app").c_str(), L"Path", L"Upgrade");
+        installer = ReadFileBytes(folder + L"update_test_installer.exe");
+        ASSERT_FALSE(installer.empty());
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        kestrin::WriteConfigString(L"", L"Path", L"Upgrade");
+    }
+    // 2.1 offered, its installer served at /pkg/name.
+    void Offer(const std::string& name, const Reply& package, const std::string& digest)
+    {
+        server.Serve("/pkg/" + name, package);
+        server.Serve("/app/version.xml", Reply{200, Description("2.1", server.Url("/pkg/" + name), digest)});
+    }
+    void OpenWithUpdates()
+    {
+        dialog.reset(new kestrin::CKestrinDlg);
+        dialog->SetPanelCalls(&panels);
+        dialog->SetUpdateThreadProc(&kestrin::CKestrinDlg::UpdateThread);
+        ASSERT_TRUE(dialog->Create(nullptr));
+        dialog->ShowWindow(SW_SHOW);
+    }
+    // The installer's transfer stops a third of the way and stays open.
+    void OpenOnAStalledDownload()
+    {
+        Reply stalled{200, installer};
+        stalled.sendOnly = installer.size() / 3;
+        stalled.stall = true;
+        Offer("Setup.exe", stalled, "");
+        OpenWithUpdates();
+    }
+    bool UpdateThreadEnded(DWORD ms = 10000)
+    {
+        return PumpWithin(
+            ms, [this] { return WaitForSingleObject(dialog->UpdateDoneEvent(), 0) == WAIT_OBJECT_0; });
+    }
+    bool AnyResultBoxShown()
+    {
+        for (const wchar_t* key : kResultKeys)
+            if (BoxShown(key))
+                return true;
+        return false;
+    }
+    // The boxes whose text holds part.
+    int BoxesWith(const wchar_t* part)
+    {
+        int count = 0;
+        for (const std::wstring& text : boxes.texts)
+            count += text.find(part) != std::wstring::npos;
+        return count;
+    }
+    bool BoxShown(const wchar_t* key)
+    {
+        for (const std::wstring& text : boxes.texts)
+            if (text == Text(key))
+                return true;
+        return false;
+    }
+    // The user's check: the installed version's box is answered, then the
+    // check runs; its end.
+    bool CheckByHand()
+    {
+        dialog->SendMessage(kestrin::WM_CHECK_VERSION);
+        return UpdateThreadEnded();
+    }
+
+    LoopbackHttpServer server;
+    std::wstring folder, update;
+    std::string installer;
+};
+
+TEST_F(UpdateFlow, AWholeInstallerRunsAndTheWindowCloses)
+{
+    struct Case
+    {
+        const char* name;
+        bool digest;
+    };
+    for (const Case& c : {Case{"Setup.exe", true}, Case{"SetupNoDigest.exe", false}}) {
+        Offer(c.name, Reply{200, installer}, c.digest ? Sha256Hex(installer) : "");
+        OpenWithUpdates();
+        const std::wstring target = update + std::wstring(c.name, c.name + strlen(c.name));
+        EXPECT_TRUE(PumpUntil([&] { return FileExists(target + L".ran"); }))
+            << c.name << ": the installer did not run";
+        EXPECT_TRUE(PumpUntil([this] { return !dialog->IsWindowVisible(); }))
+            << c.name << ": the window stayed";
+        EXPECT_EQ(ReadFileBytes(target), installer) << c.name;
+        EXPECT_EQ(BoxesWith(L"2.1"), 1) << c.name << ": the question";
+        EXPECT_FALSE(AnyResultBoxShown()) << c.name;
+        Close();
+        boxes.texts.clear();
+    }
+}
+
+TEST_F(UpdateFlow, AnInstallerNotAsDescribedIsDeletedAndNeverRuns)
+{
+    std::string wrong = Sha256Hex(installer);
+    wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
+    Reply cut{200, installer};
+    cut.sendOnly = installer.size() / 2;
+    struct Case
+    {
+        const char* what;
+        Reply reply;
+        std::string digest;
+    };
+    for (const Case& c : {Case{"wrong digest", Reply{200, installer}, wrong}, Case{"cut short", cut, ""},
+                          Case{"cut short with digest", cut, Sha256Hex(installer)}}) {
+        Offer("Setup.exe", c.reply, c.digest);
+        OpenWithUpdates();
+        ASSERT_TRUE(UpdateThreadEnded()) << c.what;
+        Pump(300);
+        EXPECT_FALSE(FileExists(update + L"Setup.exe")) << c.what;
+        EXPECT_FALSE(FileExists(update + L"Setup.exe.ran")) << c.what;
+        EXPECT_TRUE(dialog->IsWindowVisible()) << c.what;
+        EXPECT_FALSE(dialog->ProgressDialog().IsWindowVisible()) << c.what;
+        EXPECT_TRUE(BoxShown(L"DownloadFailed")) << c.what;
+        Close();
+        boxes.texts.clear();
+    }
+}
+
+TEST_F(UpdateFlow, ANameThatLeavesTheUpdateFolderIsRefused)
+{
+    server.Serve("/app/version.xml", Reply{200, Description("2.1", server.Url("/pkg/..\\..\\evil.exe"))});
+    OpenWithUpdates();
+    ASSERT_TRUE(UpdateThreadEnded());
+    Pump(200);
+    EXPECT_EQ(server.AllRequests(), 1) << "only the description is asked for";
+    EXPECT_FALSE(FileExists(folder + L"evil.exe"));
+    EXPECT_TRUE(BoxShown(L"DownloadFailed"));
+}
+
+TEST_F(UpdateFlow, TheAutomaticCheckIsSilentAndTheUsersCheckShowsTheResult)
+{
+    OpenWithUpdates(); // 404 for the description
+    ASSERT_TRUE(UpdateThreadEnded());
+    Pump(200);
+    EXPECT_FALSE(AnyResultBoxShown());
+    EXPECT_FALSE(FileExists(folder + L"version_new.xml"));
+
+    ASSERT_TRUE(CheckByHand());
+    Pump(200);
+    EXPECT_TRUE(BoxShown(L"DownloadFailed"));
+    EXPECT_FALSE(FileExists(folder + L"version_new.xml"));
+    EXPECT_EQ(server.Requests("/app/version.xml"), 2);
+
+    kestrin::WriteConfigString(L"ftp://127.0.0.1/app", L"Path", L"Upgrade");
+    ASSERT_TRUE(CheckByHand());
+    Pump(200);
+    EXPECT_TRUE(BoxShown(L"NotSupport"));
+    EXPECT_EQ(server.AllRequests(), 2) << "an ftp address is never asked";
+}
+
+TEST_F(UpdateFlow, CancelOfTheProgressDialogNeverInstalls)
+{
+    OpenOnAStalledDownload();
+    ASSERT_TRUE(PumpUntil([this] { return dialog->ProgressDialog().IsWindowVisible(); }));
+    dialog->ProgressDialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dialog->ProgressDialog().IsWindowVisible());
+    ASSERT_TRUE(UpdateThreadEnded(kBlockedTransferEndMs));
+    Pump(300);
+    EXPECT_FALSE(FileExists(update + L"Setup.exe"));
+    EXPECT_FALSE(FileExists(update + L"Setup.exe.ran"));
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_FALSE(AnyResultBoxShown()) << "the automatic check shows no result after a cancel";
+}
+
+TEST_F(UpdateFlow, ACloseDuringAStalledDownloadEndsWithinItsBound)
+{
+    OpenOnAStalledDownload();
+    ASSERT_TRUE(PumpUntil([this] { return dialog->ProgressDialog().IsWindowVisible(); }));
+    const DWORD start = GetTickCount();
+    dialog->SendMessage(WM_CLOSE);
+    EXPECT_LT(GetTickCount() - start, kCloseBoundMs);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    // The window object outlives the update thread, as the process does.
+    EXPECT_TRUE(PumpWithin(kBlockedTransferEndMs, [this] { return server.StalledClientLeft(); }))
+        << "the transfer was not closed";
+    ASSERT_TRUE(UpdateThreadEnded(kBlockedTransferEndMs));
+    EXPECT_FALSE(FileExists(update + L"Setup.exe"));
+    EXPECT_FALSE(FileExists(update + L"Setup.exe.ran"));
+}
+
+} // namespace

@@ -104,9 +104,10 @@ int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
         first_picture_delivered_ = 1;
         return 0;
     }
-    // A queued picture needs no pause after it: the wait for a free slot
-    // paces this thread.
-    return QueuePicture(picture, frame) < 0 ? -1 : 0;
+    if (QueuePicture(picture, frame) < 0)
+        return -1;
+    PaceAfterPicture();
+    return 0;
 }
 
 bool TqPlayGraph::TakeOutputBuffer(std::uint8_t** buffer, int* result)

@@ -185,15 +185,21 @@ std::int32_t CPortOutput::DrawMain(const std::uint8_t* y, const std::uint8_t* u,
 std::int32_t CPortOutput::DrawQuarter(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
                                       std::int32_t width, std::int32_t height)
 {
-    QuarterPicture quarter;
-    size_quarter_picture(quarter, width, height);
+    QuarterPicture own;
+    const bool kept = !quarter_in_use_.exchange(true);
+    QuarterPicture& quarter = kept ? quarter_ : own;
+    if (!quarter_fits(quarter, width, height))
+        size_quarter_picture(quarter, width, height);
+    std::int32_t result = 0;
     // The planes may be a caller's buffer that is shorter than its size says.
-    if (!run_processor_guarded([&] { reduce_to_quarter(y, u, v, width, quarter); })) {
+    if (run_processor_guarded([&] { reduce_to_quarter(y, u, v, width, quarter); }))
+        result = main_renderer_->Render(quarter.y(), quarter.u(), quarter.v(), quarter.width, quarter.height,
+                                        nullptr);
+    else
         OutputDebugStringA("CPortOutput: the picture could not be read for quarter size\n");
-        return 0;
-    }
-    return main_renderer_->Render(quarter.y(), quarter.u(), quarter.v(), quarter.width, quarter.height,
-                                  nullptr);
+    if (kept)
+        quarter_in_use_ = false;
+    return result;
 }
 
 int CPortOutput::OnAudioFrame(std::uint32_t port, std::uint8_t* data, std::uint32_t size,

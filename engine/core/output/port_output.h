@@ -14,6 +14,7 @@
 #include "engine/core/output/display_thinning.h"
 #include "engine/core/output/output_player_view.h"
 #include "engine/core/output/output_renderer.h"
+#include "engine/core/output/quarter_picture.h"
 
 #include <atomic>
 #include <cstdint>
@@ -149,6 +150,10 @@ class CPortOutput
     std::atomic<std::uint32_t> width_{352};
     std::atomic<std::uint32_t> height_{288};
     std::atomic<std::int32_t> current_frame_{-1};
+    // The quarter-size scratch, kept between pictures; a draw that finds it
+    // in use (another thread, or a draw hook drawing again) makes its own.
+    QuarterPicture quarter_;
+    std::atomic<bool> quarter_in_use_{false};
     std::atomic<std::uint32_t> shown_pictures_{0};
     std::atomic<std::uint32_t> dec_cb_stream_{DEC_CB_BOTH};
     std::atomic<std::int32_t> display_type_{DISPLAY_NORMAL};

@@ -14,13 +14,35 @@ void take_every_second(const std::uint8_t* source, std::int32_t stride, std::uin
     }
 }
 
+// The half sizes and plane bytes a source of width x height asks for.
+QuarterPicture quarter_shape(std::int32_t width, std::int32_t height)
+{
+    QuarterPicture shape;
+    shape.width = width > 0 ? width / 2 : 0;
+    shape.height = height > 0 ? height / 2 : 0;
+    return shape;
+}
+
+std::size_t plane_bytes(const QuarterPicture& quarter)
+{
+    return quarter.luma_size() + 2 * quarter.chroma_size();
+}
+
 } // namespace
 
 void size_quarter_picture(QuarterPicture& quarter, std::int32_t width, std::int32_t height)
 {
-    quarter.width = width > 0 ? width / 2 : 0;
-    quarter.height = height > 0 ? height / 2 : 0;
-    quarter.planes.assign(quarter.luma_size() + 2 * quarter.chroma_size(), 0);
+    const QuarterPicture shape = quarter_shape(width, height);
+    quarter.width = shape.width;
+    quarter.height = shape.height;
+    quarter.planes.assign(plane_bytes(shape), 0);
+}
+
+bool quarter_fits(const QuarterPicture& quarter, std::int32_t width, std::int32_t height)
+{
+    const QuarterPicture shape = quarter_shape(width, height);
+    return quarter.width == shape.width && quarter.height == shape.height &&
+           quarter.planes.size() == plane_bytes(shape);
 }
 
 void reduce_to_quarter(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,

@@ -25,6 +25,9 @@ struct QuarterPicture
 // the copy, which reads memory the caller vouches for, allocates nothing.
 void size_quarter_picture(QuarterPicture& quarter, std::int32_t width, std::int32_t height);
 
+// True when the buffer is already sized for a source of width x height.
+bool quarter_fits(const QuarterPicture& quarter, std::int32_t width, std::int32_t height);
+
 // Source planes: Y of width x height, U and V of width/2 x height/2. The
 // quarter must have been sized for the same width and height.
 void reduce_to_quarter(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,

@@ -48,5 +48,21 @@ TEST(QuarterPicture, NoSizeGivesAnEmptyPicture)
     EXPECT_TRUE(quarter.planes.empty());
 }
 
+// The kept scratch is sized again only when the source size changes: a
+// stale size would read the planes at the wrong offsets.
+TEST(QuarterPicture, FitsOnlyTheSizeItWasMadeFor)
+{
+    QuarterPicture quarter;
+    EXPECT_TRUE(quarter_fits(quarter, 0, 0));
+    EXPECT_FALSE(quarter_fits(quarter, 352, 288));
+    size_quarter_picture(quarter, 352, 288);
+    EXPECT_TRUE(quarter_fits(quarter, 352, 288));
+    EXPECT_TRUE(quarter_fits(quarter, 353, 289)); // the same halves
+    EXPECT_FALSE(quarter_fits(quarter, 704, 576));
+    EXPECT_FALSE(quarter_fits(quarter, 352, 240));
+    quarter.planes.clear();
+    EXPECT_FALSE(quarter_fits(quarter, 352, 288));
+}
+
 } // namespace
 } // namespace engine

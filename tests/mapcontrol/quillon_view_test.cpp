@@ -32,26 +32,23 @@ struct Range
     short level = -1;
 };
 
+BOOL CALLBACK FindVisiblePopUp(HWND window, LPARAM found)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    if (IsWindowVisible(window) && rect.right - rect.left == 317 && rect.bottom - rect.top == 232) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The visible pop-up of this thread (317 x 232), or null.
 HWND VisiblePopUp()
 {
-    struct Search
-    {
-        HWND found = nullptr;
-    } search;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            RECT rect;
-            GetWindowRect(window, &rect);
-            if (IsWindowVisible(window) && rect.right - rect.left == 317 && rect.bottom - rect.top == 232) {
-                reinterpret_cast<Search*>(param)->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindVisiblePopUp, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 // Runs the queue until the condition holds or the watchdog's time is out.

@@ -77,6 +77,12 @@ LRESULT CALLBACK CQuillonCtrl::WindowProc(HWND hwnd, UINT message, WPARAM wp, LP
     case WM_TIMER:
         self->OnTimer(wp);
         return 0;
+    case WM_DESTROY:
+        self->OnDestroy();
+        return DefWindowProcW(hwnd, message, wp, lp);
+    case WM_SHOWWINDOW:
+        self->OnShowWindow(wp != 0);
+        return DefWindowProcW(hwnd, message, wp, lp);
     case WM_PAINT: {
         // The page covers the control; nothing of its own to draw.
         PAINTSTRUCT ps;

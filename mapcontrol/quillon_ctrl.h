@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quillon {
 
@@ -28,14 +29,36 @@ class CQuillonCtrl final : public com::Control
     CQuillonPropPage& Page() { return page_; }
     // The in-memory layer of vehicles and drawn points, or none.
     CMapXLayer CarsLayer() const;
+    // The in-memory layers of track segments and of lines, areas and
+    // trails, or none.
+    CMapXLayer TracksLayer() const;
+    CMapXLayer TrailsLayer() const;
     long PointShowLevel() const { return point_show_level_; }
     // The info pop-up for the object of the Cars layer at the position.
     void ShowFeatureTip(double longitude, double latitude);
+    void HideInfoPopUp();
+
+    // Points, lines and areas (quillon_shapes.cpp).
+    struct PointDrawing
+    {
+        std::wstring_view id;
+        std::wstring_view name;
+        double longitude = 0;
+        double latitude = 0;
+        std::wstring_view description;
+        std::wstring_view link_label;
+        std::wstring_view links;
+        std::wstring_view symbol; // empty: the pin
+        bool centre = false;
+    };
+    // Draws a new point or moves the one of the same id.
+    void DrawPoint(const PointDrawing& point);
+    void DeletePoint(std::wstring_view id);
+    // The id of the point the host's point tool draws and deletes.
+    static constexpr wchar_t kToolPointId[] = L"画点工具";
 
     // Vehicles, monitoring, playback and the map tools.
     using Vehicle = MapVehicle_Control<CMapXFeature>;
-    CMapXLayer TracksLayer() const;
-    CMapXLayer TrailsLayer() const;
     // The sample vehicle of the simulate tool at the position.
     void DrawSampleVehicle(double longitude, double latitude);
     void OnFrameSelect(double x1, double y1, double x2, double y2);
@@ -72,6 +95,52 @@ class CQuillonCtrl final : public com::Control
     static HRESULT Answer(com::Control& control, const com::CallArgs& args, VARIANT* result);
     HRESULT Run(DISPID id, const com::CallArgs& args, VARIANT* result);
 
+    // Points, lines and areas (quillon_shapes.cpp); false for another
+    // method's id.
+    bool RunShapes(DISPID id, const com::CallArgs& args, VARIANT* result);
+    void DeleteAllPoints();
+    // Removes the point's symbol (closing its pop-up) but not the record.
+    void RemovePointSymbol(const MapPointRecord<CMapXFeature>& point);
+    // Lines and areas, and the trails kept with them, by id.
+    using ShapeMap = std::map<std::wstring, MapShapeRecord>;
+    // Keeps a new shape under its id and draws its segments; an id already
+    // kept is left as it is.
+    void DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centre);
+    // Deletes the shape's segments and forgets it; false for an unknown id.
+    bool DeleteShape(ShapeMap& shapes, std::wstring_view id);
+    void DeleteAllShapes();
+    void RedrawMap();
+
+    // Trails, the remaining methods and the window's end (quillon_trails.cpp).
+    bool RunTrails(DISPID id, const com::CallArgs& args, VARIANT* result);
+    void DeleteAllTrails();
+    void OnDestroy();
+    void OnShowWindow(bool shown);
+    // Sets or clears the shown flag of the vehicles whose area id (style 1)
+    // or track id (style 0) is the trail's id (quillon_monitoring.cpp).
+    void MarkVehicleTrail(std::wstring_view id, short style, bool shown);
+    void ClearVehicleTrailMarks();
+
+    // Map loading, view and tools (quillon_view.cpp).
+    bool RunView(DISPID id, const com::CallArgs& args, VARIANT* result);
+    // Loads the geoset when it exists, fixes the language and makes the
+    // in-memory layers; MapX errors are shown and dropped.
+    void LoadMap(const std::wstring& path, std::wstring_view language);
+    void SetMapTool(long tool);
+    void RepaintPage();
+    void SetHostTool(short tool);
+    // The control's window as a BMP file name.bmp in folder, made level by
+    // level; false for a name that is not a plain file name.
+    bool SaveMapPicture(const std::wstring& folder, std::wstring_view name);
+
+    // The in-memory layers (quillon_layers.cpp); each true when made.
+    struct LayerPlan;
+    bool CreateCarsLayer();
+    bool CreateTracksLayer();
+    bool CreateTrailsLayer();
+    bool CreateMemoryLayer(const LayerPlan& plan, MapxObject* holder);
+    CMapXLayer HeldLayer(std::size_t holder) const;
+
     // Vehicles (quillon_vehicles.cpp), monitoring (quillon_monitoring.cpp),
     // playback (quillon_playback.cpp) and tools (quillon_tools.cpp): each
     // answers its own dispids and gives false for any other.
@@ -101,7 +170,6 @@ class CQuillonCtrl final : public com::Control
     void RemovePosition(std::unique_ptr<VehiclePosition> position);
     // Hides the pop-up when it belongs to the marker or object feature.
     void ReleasePopUpOf(long feature_id);
-    void HideToolTip();
     void RemoveVehicle(Vehicle& vehicle);
     void RemoveAllVehicles();
     class PlaybackOnMap;
@@ -127,6 +195,9 @@ class CQuillonCtrl final : public com::Control
     // Cars, the dataset made from Cars, Tracks, (empty), Trails, (empty).
     MapxObject layer_holders_[6];
     std::map<std::wstring, MapPointRecord<CMapXFeature>> points_;
+    ShapeMap lines_;
+    ShapeMap areas_;
+    std::wstring language_;
     long point_show_level_ = 0;
     std::map<std::wstring, std::unique_ptr<Vehicle>> vehicles_;
     Vehicle scratch_vehicle_; // the replayed route

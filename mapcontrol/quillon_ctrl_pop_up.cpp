@@ -33,14 +33,6 @@ std::wstring MarkerDetails(const VehiclePosition& position)
 
 } // namespace
 
-CMapXLayer CQuillonCtrl::CarsLayer() const
-{
-    IDispatch* cars = layer_holders_[0].Dispatch();
-    if (cars)
-        cars->AddRef();
-    return CMapXLayer(cars);
-}
-
 bool CQuillonCtrl::FillPointTip(long feature_id, TipFill* fill)
 {
     for (const auto& [id, point] : points_) {
@@ -149,6 +141,13 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
                      0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     tip.SetObjectId(popup_object_id_);
     SetTimer(Window(), kPopUpTimer, kPopUpCheckMs, nullptr);
+}
+
+void CQuillonCtrl::HideInfoPopUp()
+{
+    CDlgToolTip& tip = page_.ToolTip();
+    if (tip.Handle())
+        tip.ShowWindow(SW_HIDE);
 }
 
 void CQuillonCtrl::OnTimer(UINT_PTR id)

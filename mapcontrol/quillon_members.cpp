@@ -1,9 +1,8 @@
-// The GM methods of the control by dispatch id. A method whose behaviour
-// is not built answers its default: 0, except the distances (18:
-// 0 metres, 21: no line), the area check (22: no point) and the methods the
-// map window may call but that do nothing here (57-63: 1); 56 answers
-// nothing. A MapX error reaches the host as a dispatch exception.
-#include "mapcontrol/model/great_circle.h"
+// The GM methods of the control by dispatch id. Each group of methods has
+// its own handler; a method whose behaviour is not built answers its
+// default: 0, except the methods the map window may call but that do
+// nothing here (58-63: 1); 56 answers nothing. A MapX error reaches the
+// host as a dispatch exception.
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/com/member_results.h"
@@ -12,7 +11,6 @@ namespace quillon {
 namespace {
 
 using com::SetI2;
-using com::SetR8;
 
 } // namespace
 
@@ -101,6 +99,12 @@ const std::size_t CQuillonCtrl::kMemberCount = sizeof kMembers / sizeof kMembers
 
 HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
 {
+    if (RunShapes(id, args, result))
+        return S_OK;
+    if (RunTrails(id, args, result))
+        return S_OK;
+    if (RunView(id, args, result))
+        return S_OK;
     if (RunVehicles(id, args, result))
         return S_OK;
     if (RunMonitoring(id, args, result))
@@ -110,15 +114,6 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
     if (RunTools(id, args, result))
         return S_OK;
     switch (id) {
-    case kGMGetdistancebylnglats:
-        SetR8(result, 0);
-        break;
-    case kGMGetdistancelnglattoline:
-        SetR8(result, kNoSegmentDistance);
-        break;
-    case kGMChecklnglatinarea:
-        SetI2(result, -1);
-        break;
     case kGMSetInternetProxy:
         break;
     case kGMSetpointshowlevel:
@@ -131,7 +126,6 @@ HRESULT CQuillonCtrl::Run(DISPID id, const com::CallArgs& args, VARIANT* result)
         *args.R8Ref(3) = args.R8(1);
         SetI2(result, 1);
         break;
-    case kGMDrawpointEx:
     case kGMDrawpointbyexcel:
     case kGMGeographytogeographys:
     case kGMNotifyshowpoint:

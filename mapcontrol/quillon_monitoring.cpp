@@ -1,6 +1,6 @@
 // Area and track monitoring of the live vehicles: the planned area and
-// track of each, checked at every report and every change, and an event
-// whenever a state changes.
+// track of each, checked at every report and every change, an event
+// whenever a state changes, and whether the area and track are shown.
 #include "mapcontrol/host_text.h"
 #include "mapcontrol/model/point_list_text.h"
 #include "mapcontrol/quillon_ctrl.h"
@@ -19,12 +19,25 @@ void FireState(com::Control& control, DISPID event, const std::wstring& device_i
 
 } // namespace
 
+namespace {
+
+// Whether the control keeps a shape of the kind under the id.
+bool Keeps(const std::map<std::wstring, MapShapeRecord>& shapes, const std::wstring& id, ShapeKind kind)
+{
+    const auto kept = shapes.find(id);
+    return kept != shapes.end() && kept->second.kind == kind;
+}
+
+} // namespace
+
 void CQuillonCtrl::SetVehicleArea(Vehicle& vehicle, const wchar_t* id, const wchar_t* name,
                                   const wchar_t* points)
 {
     vehicle.area_id.Assign(id);
     vehicle.area_name.Assign(name);
     vehicle.area_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
+    if (Keeps(areas_, vehicle.area_id.Text(), kAreaShape))
+        vehicle.area_shown = true;
 }
 
 void CQuillonCtrl::SetVehicleTrack(Vehicle& vehicle, const wchar_t* id, const wchar_t* name,
@@ -33,6 +46,24 @@ void CQuillonCtrl::SetVehicleTrack(Vehicle& vehicle, const wchar_t* id, const wc
     vehicle.track_id.Assign(id);
     vehicle.track_name.Assign(name);
     vehicle.track_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
+    if (Keeps(lines_, vehicle.track_id.Text(), kLineShape))
+        vehicle.track_shown = true;
+}
+
+void CQuillonCtrl::MarkVehicleTrail(std::wstring_view id, short style, bool shown)
+{
+    for (auto& [device, vehicle] : vehicles_) {
+        if (style == 1 && vehicle->area_id.Text() == id)
+            vehicle->area_shown = shown;
+        if (style == 0 && vehicle->track_id.Text() == id)
+            vehicle->track_shown = shown;
+    }
+}
+
+void CQuillonCtrl::ClearVehicleTrailMarks()
+{
+    for (auto& [device, vehicle] : vehicles_)
+        vehicle->area_shown = vehicle->track_shown = false;
 }
 
 void CQuillonCtrl::ReportAreaState(Vehicle& vehicle)

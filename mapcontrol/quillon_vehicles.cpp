@@ -89,22 +89,6 @@ template <class Report> void TakePosition(VehiclePosition& position, const Repor
 
 } // namespace
 
-CMapXLayer CQuillonCtrl::TracksLayer() const
-{
-    IDispatch* tracks = layer_holders_[2].Dispatch();
-    if (tracks)
-        tracks->AddRef();
-    return CMapXLayer(tracks);
-}
-
-CMapXLayer CQuillonCtrl::TrailsLayer() const
-{
-    IDispatch* trails = layer_holders_[4].Dispatch();
-    if (trails)
-        trails->AddRef();
-    return CMapXLayer(trails);
-}
-
 CMapXFeature CQuillonCtrl::NewSymbol(const wchar_t* bitmap, long size, double longitude, double latitude)
 {
     CMapXStyle style = map_->GetDefaultStyle();
@@ -142,23 +126,16 @@ CMapXFeature CQuillonCtrl::NewLine(double x1, double y1, double x2, double y2)
     return feature;
 }
 
-void CQuillonCtrl::HideToolTip()
-{
-    CDlgToolTip& tip = page_.ToolTip();
-    if (tip.Handle())
-        tip.ShowWindow(SW_HIDE);
-}
-
 void CQuillonCtrl::ReleasePopUpOf(long feature_id)
 {
     if (feature_id == 0)
         return;
     if (feature_id == popup_marker_feature_) {
-        HideToolTip();
+        HideInfoPopUp();
         popup_marker_feature_ = 0;
     }
     if (feature_id == popup_object_feature_) {
-        HideToolTip();
+        HideInfoPopUp();
         popup_object_feature_ = 0;
         popup_object_id_.clear();
     }
@@ -255,7 +232,7 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
     }
     CDlgToolTip& tip = page_.ToolTip();
     if (tip.ObjectId() == vehicle.device_id.Text()) {
-        HideToolTip();
+        HideInfoPopUp();
         tip.SetObjectId(L"");
     }
 }

@@ -53,6 +53,7 @@ class CMapXStyle : public MapxObject
     void SetLineColor(long colour) { SetI4(2, colour); }
     void SetLineStyle(short style) { SetI2(3, style); }
     void SetLineWidth(short width) { SetI2(4, width); }
+    void SetTextFontColor(long colour) { SetI4(13, colour); }
     void SetSymbolBitmapTransparent(bool on) { SetBool(33, on); }
     void SetSymbolBitmapName(const wchar_t* file) { SetText(36, file); }
     std::wstring GetSymbolBitmapName() const { return GetText(36); }
@@ -90,6 +91,16 @@ class CMapXFeatures : public MapxObject
     CMapXFeature Item(long index) const;
 };
 
+class CMapXLabelProperties : public MapxObject
+{
+  public:
+    using MapxObject::MapxObject;
+    CMapXStyle GetStyle() const { return CMapXStyle(GetRef(1)); }
+    void SetLineType(short type) { SetI2(6, type); }
+    void SetOverlap(bool on) { SetBool(11, on); }
+    void SetPosition(short position) { SetI2(14, position); }
+};
+
 class CMapXLayer : public MapxObject
 {
   public:
@@ -97,7 +108,11 @@ class CMapXLayer : public MapxObject
     std::wstring GetName() const { return GetText(1); }
     bool GetVisible() const { return GetBool(2); }
     void SetVisible(bool visible) { SetBool(2, visible); }
+    void SetSelectable(bool on) { SetBool(3, on); }
+    CMapXLabelProperties GetLabelProperties() const { return CMapXLabelProperties(GetRef(5)); }
+    void SetAutoLabel(bool on) { SetBool(6, on); }
     std::wstring GetKeyField() const { return GetText(16); }
+    void SetEditable(bool on) { SetBool(46, on); }
     // Empty when the layer took no feature.
     CMapXFeature AddFeature(const CMapXFeature& feature);
     void DeleteFeature(long id);

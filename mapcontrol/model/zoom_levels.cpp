@@ -39,6 +39,11 @@ WheelAction ZoomLevels::OnWheel(int delta)
     return WheelAction::kNothing;
 }
 
+int ZoomLevelOnScale(int level)
+{
+    return level > kMaxZoomLevel ? kMaxZoomLevel : level < 0 ? 0 : level;
+}
+
 bool ZoomLevels::TakeView(double zoom)
 {
     if (!(zoom > 0))

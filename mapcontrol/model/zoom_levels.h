@@ -16,6 +16,9 @@ enum class WheelAction {
     kZoomedOut,
 };
 
+// The level a host asks for, brought onto the scale 0 to kMaxZoomLevel.
+int ZoomLevelOnScale(int level);
+
 struct ZoomLevels
 {
     int level = 0;

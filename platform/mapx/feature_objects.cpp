@@ -153,6 +153,8 @@ const com::Member Style::kMembers[] = {
     {3, INVOKE_PROPERTYPUT, &PutStyle<short, &FeatureStyle::line_style>},
     {4, INVOKE_PROPERTYGET, &GetStyle<short, &FeatureStyle::line_width>},
     {4, INVOKE_PROPERTYPUT, &PutStyle<short, &FeatureStyle::line_width>},
+    {13, INVOKE_PROPERTYGET, &GetStyle<long, &FeatureStyle::text_colour>},
+    {13, INVOKE_PROPERTYPUT, &PutStyle<long, &FeatureStyle::text_colour>},
     {33, INVOKE_PROPERTYGET, &GetStyle<bool, &FeatureStyle::symbol_transparent>},
     {33, INVOKE_PROPERTYPUT, &PutStyle<bool, &FeatureStyle::symbol_transparent>},
     {36, INVOKE_PROPERTYGET, &GetStyle<std::wstring, &FeatureStyle::symbol_file>},

@@ -3,6 +3,8 @@
 
 #include "platform/mapx/mapx_ids.h"
 
+#include <type_traits>
+
 namespace mapx {
 namespace {
 
@@ -29,6 +31,48 @@ Layers& AsLayers(com::Control& c)
 LayerState& StateOf(com::Control& c)
 {
     return *static_cast<Layer&>(c).State();
+}
+
+void LayerChanged(const LayerState& layer)
+{
+    if (auto map = layer.map.lock())
+        map->Changed();
+}
+
+// A yes/no setting of a layer.
+template <bool LayerState::*Flag> HRESULT GetFlag(com::Control& c, const com::CallArgs&, VARIANT* r)
+{
+    SetBool(r, StateOf(c).*Flag);
+    return S_OK;
+}
+
+template <bool LayerState::*Flag> HRESULT PutFlag(com::Control& c, const com::CallArgs& a, VARIANT*)
+{
+    StateOf(c).*Flag = a.Bool(0);
+    LayerChanged(StateOf(c));
+    return S_OK;
+}
+
+// A label setting of a layer.
+template <class T, T LabelState::*Field> HRESULT GetLabel(com::Control& c, const com::CallArgs&, VARIANT* r)
+{
+    const T& value = static_cast<LabelProperties&>(c).State().*Field;
+    if constexpr (std::is_same_v<T, bool>)
+        SetBool(r, value);
+    else
+        SetI2(r, value);
+    return S_OK;
+}
+
+template <class T, T LabelState::*Field> HRESULT PutLabel(com::Control& c, const com::CallArgs& a, VARIANT*)
+{
+    LabelProperties& self = static_cast<LabelProperties&>(c);
+    if constexpr (std::is_same_v<T, bool>)
+        self.State().*Field = a.Bool(0);
+    else
+        self.State().*Field = a.I2(0);
+    self.Changed();
+    return S_OK;
 }
 
 } // namespace
@@ -120,11 +164,21 @@ const com::Member Layer::kMembers[] = {
              map->Changed();
          return S_OK;
      }},
+    {3, INVOKE_PROPERTYGET, &GetFlag<&LayerState::selectable>},
+    {3, INVOKE_PROPERTYPUT, &PutFlag<&LayerState::selectable>},
+    {5, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         return Give(Make<LabelProperties>(kLabelPropertiesClass, static_cast<Layer&>(c).State()), r);
+     }},
+    {6, INVOKE_PROPERTYGET, &GetFlag<&LayerState::auto_label>},
+    {6, INVOKE_PROPERTYPUT, &PutFlag<&LayerState::auto_label>},
     {16, INVOKE_PROPERTYGET,
      +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
          SetText(r, StateOf(c).data.KeyField());
          return S_OK;
      }},
+    {46, INVOKE_PROPERTYGET, &GetFlag<&LayerState::editable>},
+    {46, INVOKE_PROPERTYPUT, &PutFlag<&LayerState::editable>},
     {21, INVOKE_FUNC,
      +[](com::Control& c, const com::CallArgs& a, VARIANT* r) -> HRESULT {
          Feature* feature = Own<Feature>(a.Dispatch(0), kFeatureIid);
@@ -190,6 +244,35 @@ Layer::Layer(std::shared_ptr<LayerState> layer)
     : StandInObject(L"Layer", kLayerIid, IID_NULL, kMembers, sizeof kMembers / sizeof kMembers[0]),
       layer_(std::move(layer))
 {
+}
+
+const com::Member LabelProperties::kMembers[] = {
+    {1, INVOKE_PROPERTYGET,
+     +[](com::Control& c, const com::CallArgs&, VARIANT* r) {
+         std::shared_ptr<LayerState> layer = static_cast<LabelProperties&>(c).layer_;
+         return Give(Make<Style>(
+                         kStyleClass, [layer]() -> FeatureStyle& { return layer->label.text_style; },
+                         [layer] { LayerChanged(*layer); }),
+                     r);
+     }},
+    {6, INVOKE_PROPERTYGET, &GetLabel<short, &LabelState::line_type>},
+    {6, INVOKE_PROPERTYPUT, &PutLabel<short, &LabelState::line_type>},
+    {11, INVOKE_PROPERTYGET, &GetLabel<bool, &LabelState::overlap>},
+    {11, INVOKE_PROPERTYPUT, &PutLabel<bool, &LabelState::overlap>},
+    {14, INVOKE_PROPERTYGET, &GetLabel<short, &LabelState::position>},
+    {14, INVOKE_PROPERTYPUT, &PutLabel<short, &LabelState::position>},
+};
+
+LabelProperties::LabelProperties(std::shared_ptr<LayerState> layer)
+    : StandInObject(L"LabelProperties", kLabelPropertiesIid, IID_NULL, kMembers,
+                    sizeof kMembers / sizeof kMembers[0]),
+      layer_(std::move(layer))
+{
+}
+
+void LabelProperties::Changed() const
+{
+    LayerChanged(*layer_);
 }
 
 const com::Member Features::kMembers[] = {

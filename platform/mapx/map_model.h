@@ -30,6 +30,7 @@ struct FeatureStyle
     long line_colour = 0; // COLORREF
     short line_style = 1;
     short line_width = 1;
+    long text_colour = 0; // COLORREF of labels
 };
 
 struct FeatureData

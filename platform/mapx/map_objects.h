@@ -16,8 +16,8 @@ namespace mapx {
 // Classes of the module (creatable ones are registered, mapx_module.cpp).
 extern const com::ControlClass kMapClass, kFeatureClass, kFieldsClass, kPointClass, kPointsClass,
     kLayerInfoClass;
-extern const com::ControlClass kLayersClass, kLayerClass, kFeaturesClass, kStyleClass, kPartsClass,
-    kFeatureFactoryClass, kDatasetsClass, kDatasetClass;
+extern const com::ControlClass kLayersClass, kLayerClass, kLabelPropertiesClass, kFeaturesClass, kStyleClass,
+    kPartsClass, kFeatureFactoryClass, kDatasetsClass, kDatasetClass;
 
 using Handler = HRESULT (*)(com::Control&, const com::CallArgs&, VARIANT*);
 
@@ -36,6 +36,19 @@ class Layer final : public StandInObject
   public:
     explicit Layer(std::shared_ptr<LayerState> layer);
     const std::shared_ptr<LayerState>& State() const { return layer_; }
+
+  private:
+    static const com::Member kMembers[];
+    std::shared_ptr<LayerState> layer_;
+};
+
+// The label settings of one layer.
+class LabelProperties final : public StandInObject
+{
+  public:
+    explicit LabelProperties(std::shared_ptr<LayerState> layer);
+    LabelState& State() const { return layer_->label; }
+    void Changed() const;
 
   private:
     static const com::Member kMembers[];

@@ -16,9 +16,22 @@ namespace mapx {
 
 struct MapState;
 
+// How a layer labels its features (kept; the stand-in draws no labels).
+struct LabelState
+{
+    FeatureStyle text_style;
+    short line_type = 0;
+    bool overlap = false;
+    short position = 0;
+};
+
 struct LayerState
 {
     LayerData data;
+    LabelState label;
+    bool selectable = true;
+    bool auto_label = false;
+    bool editable = false;
     std::weak_ptr<MapState> map;
     bool from_geoset = false; // else made in memory by a client
 };

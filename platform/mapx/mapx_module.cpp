@@ -27,6 +27,8 @@ const com::ControlClass kLayerInfoClass{
 // Handed out by other objects only: no factory.
 const com::ControlClass kLayersClass{&kLayersClassId, kLayersProgId, L"", 0, 0, nullptr};
 const com::ControlClass kLayerClass{&kLayerClassId, kLayerProgId, L"", 0, 0, nullptr};
+const com::ControlClass kLabelPropertiesClass{
+    &kLabelPropertiesClassId, kLabelPropertiesProgId, L"", 0, 0, nullptr};
 const com::ControlClass kFeaturesClass{&kFeaturesClassId, kFeaturesProgId, L"", 0, 0, nullptr};
 const com::ControlClass kStyleClass{&kStyleClassId, kStyleProgId, L"", 0, 0, nullptr};
 const com::ControlClass kPartsClass{&kPartsClassId, kPartsProgId, L"", 0, 0, nullptr};
@@ -43,8 +45,8 @@ const ModuleDescription& ThisModule()
 {
     static const ControlClass classes[] = {mapx::kMapClass,   mapx::kFeatureClass, mapx::kFieldsClass,
                                            mapx::kPointClass, mapx::kPointsClass,  mapx::kLayerInfoClass};
-    static const ModuleDescription module{&mapx::kLibraryId, 5, 0, classes,
-                                          sizeof classes / sizeof classes[0], nullptr, 0};
+    static const ModuleDescription module{
+        &mapx::kLibraryId, 5, 0, classes, sizeof classes / sizeof classes[0], nullptr, 0};
     return module;
 }
 

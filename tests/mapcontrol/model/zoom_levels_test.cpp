@@ -51,3 +51,14 @@ TEST(ZoomLevels, TheFirstPositiveViewSetsTheInitialZoomOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZoomLevels, AHostLevelOffTheScaleIsBroughtToItsNearestEnd)
+{
+    const int cases[][2] = {{15, 10}, {10, 10}, {11, 10}, {5, 5}, {0, 0}, {-1, 0}, {-3, 0}, {-32768, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(quillon::ZoomLevelOnScale(c[0]), c[1]) << c[0];
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 // End to end: the GPS fixes of a recording on a vehicle-disk image, read
 // through the real Morvant.dll, reported one by one to the real
 // Quillon.ocx as a followed vehicle: its symbol, markers and segments stand
-// on the fixes, and the segments' lengths add up to the great-circle
-// distance along them.
+// on the fixes, and the segments' lengths and the control's route length
+// add up to the great-circle distance along them.
 #include "event_recorder.h"
 #include "gps_recording.h"
 #include "map_dialog.h"
@@ -74,6 +74,17 @@ double GreatCircleMetres(const Fix& a, const Fix& b)
            kEarthRadiusMetres;
 }
 
+// Haversine on the map's sphere of 6378.137 km at geodetic latitudes.
+double MapSphereMetres(const Fix& a, const Fix& b)
+{
+    const double radians = 3.14159265358979323846 / 180;
+    const double dlat = (b.latitude - a.latitude) * radians, dlon = (b.longitude - a.longitude) * radians;
+    const double h = std::sin(dlat / 2) * std::sin(dlat / 2) + std::cos(a.latitude * radians) *
+                                                                   std::cos(b.latitude * radians) *
+                                                                   std::sin(dlon / 2) * std::sin(dlon / 2);
+    return 2 * kEarthRadiusMetres * std::asin(std::sqrt(h));
+}
+
 TEST(VehicleTrackEndToEnd, TheFixesOfARecordingBecomeAFollowedVehiclesTrail)
 {
     const std::vector<Fix> fixes = quillon_test::ReadFixesThroughTheEngine();
@@ -141,6 +152,24 @@ TEST(VehicleTrackEndToEnd, TheFixesOfARecordingBecomeAFollowedVehiclesTrail)
     // The map measures on a sphere at geodetic latitudes, the great circle
     // at geocentric ones: they agree to a few parts in a thousand.
     EXPECT_NEAR(labelled, great_circle, great_circle * 0.005);
+
+    // The route length the control gives for the same fixes is the map's
+    // great-circle sum, which the whole-metre labels round.
+    std::wstring route;
+    double map_sum = 0;
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        wchar_t item[64];
+        std::swprintf(item, 64, L"%f-%f,", fixes[i].longitude, fixes[i].latitude);
+        route += item;
+        if (i > 0)
+            map_sum += MapSphereMetres(fixes[i - 1], fixes[i]);
+    }
+    ui::DispatchArgs length;
+    length.Bstr(route.c_str());
+    ui::DispatchResult metres;
+    dialog.map.CallMethod(kGMGetdistancebylnglats, length, &metres);
+    EXPECT_NEAR(metres.R8(), map_sum, 0.01);
+    EXPECT_NEAR(labelled, map_sum, 0.5 * segments.size());
 
     DestroyWindow(dialog.Handle());
     ui::EndControlHosting();

@@ -599,4 +599,32 @@ TEST_F(QuillonVehiclesTest, APlaybackMarkersPopUpAsksForTheVideoOfItsPoint)
     EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+TEST_F(QuillonVehiclesTest, APointFrameSelectAndADoubleClickNameTheDrawnPoints)
+{
+    auto point = [&](const wchar_t* id, double longitude, double latitude) {
+        ui::DispatchArgs args;
+        args.Bstr(id).Bstr(L"name").R8(longitude).R8(latitude).Bstr(L"").Bstr(L"").Bstr(L"").Bstr(L"").I2(0);
+        Call(kGMDrawpoint, args);
+    };
+    point(L"P2", 116.5, 39.5);
+    point(L"P1", 116.52, 39.48);
+    point(L"far", 118.5, 39.5);
+    Draw({L"A", 116.51, 39.49});
+    SetMap(kCurrentTool, 4);
+    Drag({200, 120}, {440, 360});
+    EXPECT_EQ(Seen(kOnGMToolused), std::vector<std::wstring>{L"4|P1,P2,"});
+
+    // A double click over the point in the middle of the map names it.
+    SetMap(kCurrentTool, 1001);
+    RECT map;
+    GetClientRect(mapx_.ControlWindow(), &map);
+    POINT middle{map.right / 2, map.bottom / 2};
+    ClientToScreen(mapx_.ControlWindow(), &middle);
+    SetCursorPos(middle.x, middle.y);
+    SendMessageW(mapx_.ControlWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(map.right / 2, map.bottom / 2));
+    Pump();
+    EXPECT_EQ(Seen(kOnGMdbclickpoint), std::vector<std::wstring>{L"P2"});
+}
+
 } // namespace

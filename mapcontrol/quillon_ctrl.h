@@ -116,7 +116,7 @@ class CQuillonCtrl final : public com::Control
     void OnDestroy();
     void OnShowWindow(bool shown);
     // Sets or clears the shown flag of the vehicles whose area id (style 1)
-    // or track id (style 0) is the trail's id (quillon_monitoring.cpp).
+    // or track id (style 0) is the trail's id (quillon_trails.cpp).
     void MarkVehicleTrail(std::wstring_view id, short style, bool shown);
     void ClearVehicleTrailMarks();
 
@@ -184,6 +184,7 @@ class CQuillonCtrl final : public com::Control
     void RemovePosition(std::unique_ptr<VehiclePosition> position);
     // Hides the pop-up when it belongs to the marker or object feature.
     void ReleasePopUpOf(long feature_id);
+    void HideToolTip();
     void RemoveVehicle(Vehicle& vehicle);
     void RemoveAllVehicles();
     class PlaybackOnMap;

@@ -1,6 +1,6 @@
 // Area and track monitoring of the live vehicles: the planned area and
-// track of each, checked at every report and every change, an event
-// whenever a state changes, and whether the area and track are shown.
+// track of each, checked at every report and every change, and an event
+// whenever a state changes.
 #include "mapcontrol/model/point_list_text.h"
 #include "mapcontrol/quillon_args.h"
 #include "mapcontrol/quillon_ctrl.h"
@@ -48,22 +48,6 @@ void CQuillonCtrl::SetVehicleTrack(Vehicle& vehicle, std::wstring_view id, std::
     vehicle.track_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
     if (Keeps(lines_, vehicle.track_id.Text(), kLineShape))
         vehicle.track_shown = true;
-}
-
-void CQuillonCtrl::MarkVehicleTrail(std::wstring_view id, short style, bool shown)
-{
-    for (auto& [device, vehicle] : vehicles_) {
-        if (style == 1 && vehicle->area_id.Text() == id)
-            vehicle->area_shown = shown;
-        if (style == 0 && vehicle->track_id.Text() == id)
-            vehicle->track_shown = shown;
-    }
-}
-
-void CQuillonCtrl::ClearVehicleTrailMarks()
-{
-    for (auto& [device, vehicle] : vehicles_)
-        vehicle->area_shown = vehicle->track_shown = false;
 }
 
 void CQuillonCtrl::ReportAreaState(Vehicle& vehicle)

@@ -121,16 +121,23 @@ CMapXFeature CQuillonCtrl::NewLine(double x1, double y1, double x2, double y2)
     return feature;
 }
 
+void CQuillonCtrl::HideToolTip()
+{
+    CDlgToolTip& tip = page_.ToolTip();
+    if (tip.Handle())
+        tip.ShowWindow(SW_HIDE);
+}
+
 void CQuillonCtrl::ReleasePopUpOf(long feature_id)
 {
     if (feature_id == 0)
         return;
     if (feature_id == popup_marker_feature_) {
-        HideInfoPopUp();
+        HideToolTip();
         popup_marker_feature_ = 0;
     }
     if (feature_id == popup_object_feature_) {
-        HideInfoPopUp();
+        HideToolTip();
         popup_object_feature_ = 0;
         popup_object_id_.clear();
     }
@@ -228,7 +235,7 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
     }
     CDlgToolTip& tip = page_.ToolTip();
     if (tip.ObjectId() == vehicle.device_id.Text()) {
-        HideInfoPopUp();
+        HideToolTip();
         tip.SetObjectId(L"");
     }
 }

@@ -116,7 +116,7 @@ class CQuillonCtrl final : public com::Control
     void OnDestroy();
     void OnShowWindow(bool shown);
     // Sets or clears the shown flag of the vehicles whose area id (style 1)
-    // or track id (style 0) is the trail's id.
+    // or track id (style 0) is the trail's id (quillon_trails.cpp).
     void MarkVehicleTrail(std::wstring_view id, short style, bool shown);
     void ClearVehicleTrailMarks();
 
@@ -163,15 +163,17 @@ class CQuillonCtrl final : public com::Control
     bool RunTools(DISPID id, const com::CallArgs& args, VARIANT* result);
     short DrawVehicle(const VehicleReport& report);
     // The vehicle under the device id as the map keeps it, or null.
-    Vehicle* FindVehicle(const wchar_t* device_id);
+    Vehicle* FindVehicle(std::wstring_view device_id);
     bool AddNewVehicle(const VehicleReport& report);
     void MoveVehicle(Vehicle& vehicle, const VehicleReport& report);
     // A feature of the map's style for a symbol or a line, not yet added.
     CMapXFeature NewSymbol(const wchar_t* bitmap, long size, double longitude, double latitude);
     CMapXFeature NewLine(double x1, double y1, double x2, double y2);
     CMapXFeature NewMeasuringLine(const LngLat& from, const LngLat& to);
-    void SetVehicleArea(Vehicle& vehicle, const wchar_t* id, const wchar_t* name, const wchar_t* points);
-    void SetVehicleTrack(Vehicle& vehicle, const wchar_t* id, const wchar_t* name, const wchar_t* points);
+    void SetVehicleArea(Vehicle& vehicle, std::wstring_view id, std::wstring_view name,
+                        std::wstring_view points);
+    void SetVehicleTrack(Vehicle& vehicle, std::wstring_view id, std::wstring_view name,
+                         std::wstring_view points);
     void ReportAreaState(Vehicle& vehicle);
     void ReportTrackState(Vehicle& vehicle);
     void TrimVehicleHistory(Vehicle& vehicle);

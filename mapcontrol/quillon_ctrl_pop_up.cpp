@@ -184,7 +184,7 @@ void CQuillonCtrl::OnTipLinkMessage(wchar_t* link, wchar_t* kind)
     case 0:
     case 1:
         // A vehicle removed since the pop-up was shown asks for nothing.
-        if (const Vehicle* vehicle = FindVehicle(popup_object_id_.c_str())) {
+        if (const Vehicle* vehicle = FindVehicle(popup_object_id_)) {
             const bool track = NumberOf(kind_text.get()) == 0;
             args.Bstr(track ? vehicle->track_id.Text().c_str() : vehicle->area_id.Text().c_str());
             FireEvent(track ? kOnGMVehiclerequesttrack : kOnGMVehiclerequestarea, args);

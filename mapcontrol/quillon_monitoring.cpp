@@ -1,8 +1,8 @@
 // Area and track monitoring of the live vehicles: the planned area and
 // track of each, checked at every report and every change, and an event
 // whenever a state changes.
-#include "mapcontrol/host_text.h"
 #include "mapcontrol/model/point_list_text.h"
+#include "mapcontrol/quillon_args.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/com/member_results.h"
@@ -19,20 +19,35 @@ void FireState(com::Control& control, DISPID event, const std::wstring& device_i
 
 } // namespace
 
-void CQuillonCtrl::SetVehicleArea(Vehicle& vehicle, const wchar_t* id, const wchar_t* name,
-                                  const wchar_t* points)
+namespace {
+
+// Whether the control keeps a shape of the kind under the id.
+bool Keeps(const std::map<std::wstring, MapShapeRecord>& shapes, const std::wstring& id, ShapeKind kind)
+{
+    const auto kept = shapes.find(id);
+    return kept != shapes.end() && kept->second.kind == kind;
+}
+
+} // namespace
+
+void CQuillonCtrl::SetVehicleArea(Vehicle& vehicle, std::wstring_view id, std::wstring_view name,
+                                  std::wstring_view points)
 {
     vehicle.area_id.Assign(id);
     vehicle.area_name.Assign(name);
     vehicle.area_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
+    if (Keeps(areas_, vehicle.area_id.Text(), kAreaShape))
+        vehicle.area_shown = true;
 }
 
-void CQuillonCtrl::SetVehicleTrack(Vehicle& vehicle, const wchar_t* id, const wchar_t* name,
-                                   const wchar_t* points)
+void CQuillonCtrl::SetVehicleTrack(Vehicle& vehicle, std::wstring_view id, std::wstring_view name,
+                                   std::wstring_view points)
 {
     vehicle.track_id.Assign(id);
     vehicle.track_name.Assign(name);
     vehicle.track_points = ParsePointList(points, MinusSearch::FromFirstCharacter);
+    if (Keeps(lines_, vehicle.track_id.Text(), kLineShape))
+        vehicle.track_shown = true;
 }
 
 void CQuillonCtrl::ReportAreaState(Vehicle& vehicle)
@@ -56,22 +71,22 @@ bool CQuillonCtrl::RunMonitoring(DISPID id, const com::CallArgs& args, VARIANT* 
     switch (id) {
     case kGMVehiclesetareapts:
     case kGMVehiclesettrackpts: {
-        Vehicle* found = FindVehicle(HostText(args.Bstr(0)));
+        Vehicle* found = FindVehicle(TextArg(args, 0));
         if (!found)
             break;
         Vehicle& vehicle = *found;
         if (id == kGMVehiclesetareapts) {
-            SetVehicleArea(vehicle, HostText(args.Bstr(1)), HostText(args.Bstr(2)), HostText(args.Bstr(3)));
+            SetVehicleArea(vehicle, TextArg(args, 1), TextArg(args, 2), TextArg(args, 3));
             ReportAreaState(vehicle);
         } else {
-            SetVehicleTrack(vehicle, HostText(args.Bstr(1)), HostText(args.Bstr(2)), HostText(args.Bstr(3)));
+            SetVehicleTrack(vehicle, TextArg(args, 1), TextArg(args, 2), TextArg(args, 3));
             ReportTrackState(vehicle);
         }
         break;
     }
     case kGMVehiclegetareastate:
     case kGMVehiclegettrackstate: {
-        const Vehicle* found = FindVehicle(HostText(args.Bstr(0)));
+        const Vehicle* found = FindVehicle(TextArg(args, 0));
         short state = -1;
         if (found)
             state = id == kGMVehiclegetareastate ? found->area_state.Value() : found->track_state.Value();

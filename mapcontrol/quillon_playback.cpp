@@ -1,8 +1,8 @@
 // The replay of one recorded journey: the route as segments in Tracks with
 // a symbol at its end, and a window of markers in Cars behind the playback
 // position that the host moves along it.
-#include "mapcontrol/host_text.h"
 #include "mapcontrol/model/playback.h"
+#include "mapcontrol/quillon_args.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/com/member_results.h"
@@ -71,11 +71,11 @@ void CQuillonCtrl::StopPlayback()
 
 void CQuillonCtrl::PlayBackTrack(const com::CallArgs& args)
 {
-    scratch_vehicle_.device_name.Assign(HostText(args.Bstr(0)));
+    scratch_vehicle_.device_name.Assign(TextArg(args, 0));
     scratch_vehicle_.channels = static_cast<std::uint8_t>(args.I2(1));
     StopPlayback();
-    for (VehiclePosition& point : ReadPlaybackPoints(HostText(args.Bstr(2)), HostText(args.Bstr(3)),
-                                                     HostText(args.Bstr(4)), HostText(args.Bstr(5))))
+    for (VehiclePosition& point :
+         ReadPlaybackPoints(TextArg(args, 2), TextArg(args, 3), TextArg(args, 4), TextArg(args, 5)))
         scratch_vehicle_.positions.push_back(std::make_unique<VehiclePosition>(point));
     auto& points = scratch_vehicle_.positions;
     const auto count = static_cast<std::int32_t>(points.size());

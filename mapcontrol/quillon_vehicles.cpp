@@ -1,8 +1,8 @@
 // Live vehicles on the map: a symbol in Cars per device id, its trail of
 // segments in Tracks and markers in Cars while it is followed, and the
 // sample vehicle of the simulate tool.
-#include "mapcontrol/host_text.h"
 #include "mapcontrol/model/point_list_text.h"
+#include "mapcontrol/quillon_args.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/com/member_results.h"
@@ -38,33 +38,28 @@ std::wstring SegmentLabel(double kilometres)
 
 struct CQuillonCtrl::VehicleReport
 {
-    const wchar_t* device_id;
-    const wchar_t* device_name;
-    const wchar_t* time;
-    const wchar_t* speed;
+    std::wstring_view device_id;
+    std::wstring_view device_name;
+    std::wstring_view time;
+    std::wstring_view speed;
     short channels;
     double longitude;
     double latitude;
     float face;
-    const wchar_t* driver_id;
-    const wchar_t* driver_name;
-    const wchar_t* driver_phone;
-    const wchar_t* organisation;
-    const wchar_t* description;
-    const wchar_t* area_id;
-    const wchar_t* area_name;
-    const wchar_t* area_points;
-    const wchar_t* track_id;
-    const wchar_t* track_name;
-    const wchar_t* track_points;
+    std::wstring_view driver_id;
+    std::wstring_view driver_name;
+    std::wstring_view driver_phone;
+    std::wstring_view organisation;
+    std::wstring_view description;
+    std::wstring_view area_id;
+    std::wstring_view area_name;
+    std::wstring_view area_points;
+    std::wstring_view track_id;
+    std::wstring_view track_name;
+    std::wstring_view track_points;
 };
 
 namespace {
-
-bool IsEmptyText(const wchar_t* text)
-{
-    return !text || !*text;
-}
 
 // The texts that every report overwrites.
 template <class Record, class Report> void TakeDescription(Record& vehicle, const Report& report)
@@ -175,14 +170,15 @@ bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
     TakePosition(*current, report);
     current->marker_feature = vehicle->symbol.GetFeatureID();
     vehicle->positions.push_back(std::move(current));
-    if (!IsEmptyText(report.area_points))
+    if (!report.area_points.empty())
         SetVehicleArea(*vehicle, report.area_id, report.area_name, report.area_points);
-    if (!IsEmptyText(report.track_points))
+    if (!report.track_points.empty())
         SetVehicleTrack(*vehicle, report.track_id, report.track_name, report.track_points);
-    vehicles_[vehicle->device_id.Text()] = std::move(vehicle);
+    const std::wstring device_id = vehicle->device_id.Text();
+    vehicles_[device_id] = std::move(vehicle);
     if (page_.Simulating()) {
         com::EventArgs args;
-        args.Bstr(report.device_id);
+        args.Bstr(device_id.c_str());
         FireEvent(kOnGMVehiclesimulatetrack, args);
     }
     return true;
@@ -244,7 +240,7 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
     }
 }
 
-CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(const wchar_t* device_id)
+CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(std::wstring_view device_id)
 {
     const auto found = vehicles_.find(FixedText<100>(device_id).Text());
     return found == vehicles_.end() ? nullptr : found->second.get();
@@ -341,30 +337,16 @@ bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* re
 {
     switch (id) {
     case kGMVehicledrawtrack: {
-        const VehicleReport report{HostText(args.Bstr(0)),
-                                   HostText(args.Bstr(1)),
-                                   HostText(args.Bstr(2)),
-                                   HostText(args.Bstr(3)),
-                                   args.I2(4),
-                                   args.R8(5),
-                                   args.R8(6),
-                                   args.R4(7),
-                                   HostText(args.Bstr(8)),
-                                   HostText(args.Bstr(9)),
-                                   HostText(args.Bstr(10)),
-                                   HostText(args.Bstr(11)),
-                                   HostText(args.Bstr(12)),
-                                   HostText(args.Bstr(13)),
-                                   HostText(args.Bstr(14)),
-                                   HostText(args.Bstr(15)),
-                                   HostText(args.Bstr(16)),
-                                   HostText(args.Bstr(17)),
-                                   HostText(args.Bstr(18))};
+        const VehicleReport report{TextArg(args, 0),  TextArg(args, 1),  TextArg(args, 2),  TextArg(args, 3),
+                                   args.I2(4),        args.R8(5),        args.R8(6),        args.R4(7),
+                                   TextArg(args, 8),  TextArg(args, 9),  TextArg(args, 10), TextArg(args, 11),
+                                   TextArg(args, 12), TextArg(args, 13), TextArg(args, 14), TextArg(args, 15),
+                                   TextArg(args, 16), TextArg(args, 17), TextArg(args, 18)};
         com::SetI2(result, DrawVehicle(report));
         return true;
     }
     case kGMVehicleremovetrack: {
-        const auto found = vehicles_.find(FixedText<100>(HostText(args.Bstr(0))).Text());
+        const auto found = vehicles_.find(FixedText<100>(TextArg(args, 0)).Text());
         if (found != vehicles_.end()) {
             RemoveVehicle(*found->second);
             vehicles_.erase(found);
@@ -377,7 +359,7 @@ bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* re
         RemoveAllVehicles();
         break;
     case kGMVehiclefindtrackinmap: {
-        const std::wstring wanted = HostText(args.Bstr(0));
+        const std::wstring wanted(TextArg(args, 0));
         const short follow = args.I2(1);
         for (auto& [device, vehicle] : vehicles_) {
             if (follow == 1 && device != wanted && vehicle->follow)

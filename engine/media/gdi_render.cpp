@@ -31,8 +31,15 @@ int32_t DibLineBytes(int32_t width)
     return (width * 3 + 3) / 4 * 4;
 }
 
+GDIRender::~GDIRender()
+{
+    ReleaseSurface();
+}
+
 int32_t GDIRender::Init(int32_t port, HWND window, int32_t, int32_t, RenderDrawHook hook)
 {
+    // The kept bitmap suits the earlier window's device.
+    ReleaseSurface();
     port_ = port;
     window_ = window;
     hook_ = hook;
@@ -74,33 +81,56 @@ int32_t GDIRender::Draw(const RECT& source_area)
     HDC window_dc = GetDC(window_);
     if (!window_dc)
         return kErrorGdiObject;
-    HDC memory_dc = CreateCompatibleDC(window_dc);
-    if (!memory_dc) {
+    if (!KeepSurface(window_dc)) {
         ReleaseDC(window_, window_dc);
         return kErrorGdiObject;
     }
-    HBITMAP bitmap = CreateCompatibleBitmap(window_dc, rgb_width_, rgb_height_);
-    if (!bitmap) {
-        DeleteDC(memory_dc);
-        ReleaseDC(window_, window_dc);
-        return kErrorGdiObject;
-    }
-    HGDIOBJ previous = SelectObject(memory_dc, bitmap);
-    SetStretchBltMode(memory_dc, COLORONCOLOR);
+    SetStretchBltMode(memory_dc_, COLORONCOLOR);
     const BITMAPINFO info = DescribeBitmap(rgb_width_, rgb_height_);
-    StretchDIBits(memory_dc, 0, 0, rgb_width_, rgb_height_, 0, 0, rgb_width_, rgb_height_, rgb_.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(memory_dc_, 0, 0, rgb_width_, rgb_height_, 0, 0, rgb_width_, rgb_height_, rgb_.data(),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(window_dc, HALFTONE);
-    StretchBlt(window_dc, 0, 0, client.right - client.left, client.bottom - client.top, memory_dc,
+    StretchBlt(window_dc, 0, 0, client.right - client.left, client.bottom - client.top, memory_dc_,
                source_area.left, source_area.top, source_area.right - source_area.left,
                source_area.bottom - source_area.top, SRCCOPY);
     if (hook_)
         CallDrawHookGuarded(hook_, port_, window_dc);
-    SelectObject(memory_dc, previous);
-    DeleteDC(memory_dc);
-    DeleteObject(bitmap);
     ReleaseDC(window_, window_dc);
     return 0;
+}
+
+bool GDIRender::KeepSurface(HDC window_dc)
+{
+    if (memory_dc_ && surface_width_ == rgb_width_ && surface_height_ == rgb_height_)
+        return true;
+    ReleaseSurface();
+    memory_dc_ = CreateCompatibleDC(window_dc);
+    if (!memory_dc_)
+        return false;
+    bitmap_ = CreateCompatibleBitmap(window_dc, rgb_width_, rgb_height_);
+    if (!bitmap_) {
+        ReleaseSurface();
+        return false;
+    }
+    previous_bitmap_ = SelectObject(memory_dc_, bitmap_);
+    surface_width_ = rgb_width_;
+    surface_height_ = rgb_height_;
+    return true;
+}
+
+void GDIRender::ReleaseSurface()
+{
+    if (memory_dc_ && previous_bitmap_)
+        SelectObject(memory_dc_, previous_bitmap_);
+    if (memory_dc_)
+        DeleteDC(memory_dc_);
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    memory_dc_ = nullptr;
+    bitmap_ = nullptr;
+    previous_bitmap_ = nullptr;
+    surface_width_ = 0;
+    surface_height_ = 0;
 }
 
 } // namespace media

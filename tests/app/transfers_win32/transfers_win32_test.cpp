@@ -62,6 +62,23 @@ std::wstring ItemText(HWND list, int row, int column)
     return text;
 }
 
+// The rows of the detail dialog, read from inside its modal loop, which
+// then closes it.
+std::vector<std::wstring> g_detail;
+
+void CALLBACK ReadDetailDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    const std::wstring title = kestrin::GetLangString(L"DetailDLG", L"DetailTitle", L"").str();
+    HWND window = FindWindowW(nullptr, title.c_str());
+    if (!window || !g_detail.empty())
+        return;
+    const HWND rows = GetDlgItem(window, 1115);
+    for (int row = 0, count = static_cast<int>(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0)); row < count;
+         ++row)
+        g_detail.push_back(ItemText(rows, row, 0) + L"|" + ItemText(rows, row, 1));
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+}
+
 class Transfers : public MainWindowTest
 {
   protected:
@@ -231,34 +248,22 @@ TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(check_dialog, IDOK)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(check_dialog, IDCANCEL)));
 
-    // The Detail cell opens the failures; the dialog is read from inside
-    // its modal loop and closed.
+    // The Detail cell opens the failures.
     RECT cell{};
     cell.top = 3;
     cell.left = LVIR_BOUNDS;
     SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
-    static std::vector<std::wstring> detail;
-    detail.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        const std::wstring title = kestrin::GetLangString(L"DetailDLG", L"DetailTitle", L"").str();
-        HWND window = FindWindowW(nullptr, title.c_str());
-        if (!window || !detail.empty())
-            return;
-        const HWND rows = GetDlgItem(window, 1115);
-        for (int row = 0, count = static_cast<int>(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0)); row < count;
-             ++row)
-            detail.push_back(ItemText(rows, row, 0) + L"|" + ItemText(rows, row, 1));
-        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-    });
+    g_detail.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &ReadDetailDialog);
     const POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
     PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    EXPECT_TRUE(PumpUntil([] { return !detail.empty(); }));
+    EXPECT_TRUE(PumpUntil([] { return !g_detail.empty(); }));
     KillTimer(nullptr, timer);
     std::wstring first, second;
     kestrin::FormatFrameTime(1335866400, &first);
     kestrin::FormatFrameTime(1335866401, &second);
-    EXPECT_EQ(detail,
+    EXPECT_EQ(g_detail,
               (std::vector<std::wstring>{
                   kestrin::GetLangString(L"WaterMarkDLG", L"WaterMarkError", L"").str() + L"|" + first,
                   kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() + L"|" + second}));

@@ -235,8 +235,8 @@ void CMapDlg::OnConfigChanged(WPARAM what)
 {
     switch (what) {
     case 1:
-        // The new map file is loaded at the next start.
-        GetConfigString(L"Map", L"map_path", L"");
+        // A new map file takes effect at the next start; the shown map
+        // stays as it is.
         break;
     case 2: {
         const int map_type = MapType();

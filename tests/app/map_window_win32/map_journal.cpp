@@ -48,11 +48,14 @@ void MapWindowTest::SetUp()
     DeleteFileW(belvash_journal_.c_str());
     SetEnvironmentVariableW(L"KESTRIN_DISPATCH_JOURNAL", journal_.c_str());
     SetEnvironmentVariableW(L"KESTRIN_BELVASH_JOURNAL", belvash_journal_.c_str());
-    // The vector map's file must open when its window shows: the program
-    // itself stands in for it.
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    SetMapSetting(L"map_path", self);
+    // The vector map's file must open and load when its window shows; a
+    // map error is logged rather than waiting in a box for a click.
+    map_errors_ = folder + L"map_errors.txt";
+    DeleteFileW(map_errors_.c_str());
+    SetEnvironmentVariableW(L"KESTRIN_MAP_ERROR_LOG", map_errors_.c_str());
+    geoset_ = folder + L"map_window.gst";
+    std::ofstream(geoset_.c_str(), std::ios::binary) << "centre 116.4 39.92\nzoom 0.3\n";
+    SetMapSetting(L"map_path", geoset_.c_str());
     SetMapSetting(L"map_track", L"1");
 }
 
@@ -61,6 +64,10 @@ void MapWindowTest::TearDown()
     MainWindowTest::TearDown();
     SetEnvironmentVariableW(L"KESTRIN_DISPATCH_JOURNAL", nullptr);
     SetEnvironmentVariableW(L"KESTRIN_BELVASH_JOURNAL", nullptr);
+    SetEnvironmentVariableW(L"KESTRIN_MAP_ERROR_LOG", nullptr);
+    // The map loads without an error.
+    EXPECT_EQ(ReadFile(map_errors_), "");
+    DeleteFileW(geoset_.c_str());
     SetMapSetting(L"map_type", L"0");
     SetMapSetting(L"map_path", L"");
     SetMapSetting(L"map_track", L"1");

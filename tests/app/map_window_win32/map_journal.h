@@ -30,7 +30,7 @@ class MapWindowTest : public main_window_test::MainWindowTest
     void ForgetCalls();
     std::string BelvashJournal() const;
 
-    std::wstring journal_, belvash_journal_;
+    std::wstring journal_, belvash_journal_, map_errors_, geoset_;
 };
 
 // The index of the first call beginning with prefix at or after from; -1.

@@ -1,5 +1,7 @@
 #include "mapcontrol/model/language_text.h"
 
+#include "platform/ui/text_placeholders.h"
+
 #include <cstdio>
 #include <cwctype>
 
@@ -29,33 +31,7 @@ std::wstring LanguageFilePath(std::wstring_view module_folder, std::wstring_view
 
 std::wstring FillPlaceholder(std::wstring_view text, std::wstring_view value)
 {
-    std::wstring out;
-    bool filled = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'%' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        if (text[i + 1] == L'%') {
-            out += L'%';
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < text.size() &&
-               (std::iswdigit(static_cast<wint_t>(text[end])) || text[end] == L'.' || text[end] == L'-' ||
-                text[end] == L'+' || text[end] == L' ' || text[end] == L'l' || text[end] == L'h'))
-            ++end;
-        if (filled || end == text.size()) {
-            out.append(text.substr(i, end - i));
-            i = end - 1;
-            continue;
-        }
-        out.append(value);
-        filled = true;
-        i = end;
-    }
-    return out;
+    return ui::FillPlaceholders(text, {value});
 }
 
 std::wstring OneDecimal(double value)

@@ -8,6 +8,7 @@
 #include "app/core/update/plain_name.h"
 #include "app/core/update/update_checker.h"
 #include "platform/scrivel/scrivel.h"
+#include "platform/ui/text_placeholders.h"
 
 #include <cstdio>
 
@@ -144,8 +145,8 @@ LRESULT CKestrinDlg::OnNewVersion(WPARAM wp)
     int n = 0;
     for (const ui::WideString& item : info->items)
         items.AppendFormat(L"\n  %d. %s", ++n, item.c_str());
-    ui::WideString text;
-    text.Format(LoadText(L"VersionIsOld"), info->version.c_str(), items.c_str());
+    const ui::WideString text(
+        ui::FillPlaceholders(LoadText(L"VersionIsOld").c_str(), {info->version.c_str(), items.c_str()}));
     const INT_PTR answer =
         ShowInfoBox(Handle(), text, LoadText(L"Info"), kInfoBoxOkCancel, LoadText(L"BtnUpdate"), L"", 80);
     return answer == IDOK ? 0 : -1;
@@ -227,8 +228,8 @@ LRESULT CKestrinDlg::OnCheckVersion()
     UpdateInfo installed;
     if (!ReadUpdateInfo(installed, GetModuleFolder() + L"version.xml"))
         return 0;
-    ui::WideString text;
-    text.Format(LoadText(L"CurrentVersion"), installed.version.c_str());
+    const ui::WideString text(
+        ui::FillPlaceholders(LoadText(L"CurrentVersion").c_str(), {installed.version.c_str()}));
     if (ShowInfoBox(Handle(), text, LoadText(L"VersionInfo"), kInfoBoxOk, LoadText(L"BtnCheckVersion"), L"",
                     120) == IDOK) {
         m_bManualCheck = 1;

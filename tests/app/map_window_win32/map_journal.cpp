@@ -54,7 +54,9 @@ void MapWindowTest::SetUp()
     DeleteFileW(map_errors_.c_str());
     SetEnvironmentVariableW(L"KESTRIN_MAP_ERROR_LOG", map_errors_.c_str());
     geoset_ = folder + L"map_window.gst";
-    std::ofstream(geoset_.c_str(), std::ios::binary) << "centre 116.4 39.92\nzoom 0.3\n";
+    std::ofstream(geoset_.c_str(), std::ios::binary) << "centre 113.9 22.5\nzoom 0.3\n"
+                                                        "layer \"Roads\" key \"Name\"\n"
+                                                        "line \"Ring\" 113.8 22.4, 114.0 22.6\n";
     SetMapSetting(L"map_path", geoset_.c_str());
     SetMapSetting(L"map_track", L"1");
 }

@@ -26,5 +26,9 @@ int GridScene(Phases& phases, const char* folder, const char* image);
 int VideoGroupScene(Phases& phases);
 // The main window after the first search of a four-channel disk image.
 int MainWindowScene(Phases& phases, const char* image);
+// The download list, the watermark check's list and its detail list, with rows.
+int DownloadListScene(Phases& phases);
+int WaterMarkListScene(Phases& phases);
+int DetailListScene(Phases& phases);
 
 } // namespace screens

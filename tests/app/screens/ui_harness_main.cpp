@@ -40,6 +40,12 @@ const Scene kScenes[] = {
      [](screens::Phases& p, const char* folder, const char* image) {
          return screens::GridScene(p, folder, image);
      }},
+    {"downloads", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::DownloadListScene(p); }},
+    {"watermark", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::WaterMarkListScene(p); }},
+    {"detail", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::DetailListScene(p); }},
     {"mainwindow", true,
      [](screens::Phases& p, const char*, const char* image) { return screens::MainWindowScene(p, image); }},
 };

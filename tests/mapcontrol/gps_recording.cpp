@@ -98,7 +98,8 @@ void SetImages(const std::string& path)
 
 std::vector<Fix> ReadFixesThroughTheEngine()
 {
-    const std::string image = TempPath("quillon_gps_track.img");
+    // Two test programs read this track at once: each writes its own image.
+    const std::string image = TempPath(("quillon_gps_track-" + std::to_string(GetCurrentProcessId()) + ".img").c_str());
     std::string error, path;
     EXPECT_TRUE(screens::WriteDiskWithStream(TrackRecording(), image, &error)) << error;
     SetImages(image);

@@ -33,6 +33,11 @@ class MainPanelCalls
     virtual void ClearTimeLineCurrentTime() = 0;
     virtual void SetTimeLineCutStart(std::int64_t time) = 0;
     virtual void SetTimeLineCutEnd(std::int64_t time) = 0;
+    // The marks the user set for a cut (-1: none); the play bar cuts between
+    // them and then clears both.
+    virtual int TimeLineCutStart() = 0;
+    virtual int TimeLineCutEnd() = 0;
+    virtual void ClearTimeLineCutMarks() = 0;
 
     // File list.
     virtual void ClearFileList() = 0;

@@ -17,6 +17,9 @@ class PlainPanelCalls : public MainPanelCalls
     void ClearTimeLineCurrentTime() override {}
     void SetTimeLineCutStart(std::int64_t) override {}
     void SetTimeLineCutEnd(std::int64_t) override {}
+    int TimeLineCutStart() override { return -1; }
+    int TimeLineCutEnd() override { return -1; }
+    void ClearTimeLineCutMarks() override {}
     void ClearFileList() override {}
     void SetFileListData(const RecordStore&) override {}
     std::vector<CheckedRecording> CheckedRecordings() override { return {}; }

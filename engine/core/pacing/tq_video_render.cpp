@@ -67,6 +67,16 @@ bool TqVideoRender::Close()
     return timer_stopped && audio_stopped;
 }
 
+// A paused port's timer falls behind while its redraws wait on other ports'
+// drawing; resumed, it would show its queued pictures at one a tick and run
+// seconds ahead of the ports it plays beside.
+void TqVideoRender::SetPaused(int paused)
+{
+    const bool was_paused = paused_.exchange(paused > 0);
+    if (was_paused && !paused_)
+        timer_.Restart();
+}
+
 int TqVideoRender::SetRate(int rate)
 {
     if (rate < kMinRate || rate > kMaxRate)

@@ -32,7 +32,7 @@ public:
     // time; the queue that thread may still read is then kept.
     bool Close();
 
-    void SetPaused(int paused) { paused_ = paused > 0; }
+    void SetPaused(int paused);
     // Pictures per second, 1..250; 1 when ignored, else 0.
     int SetRate(int rate);
     // Milliseconds between pictures, 4..160,000; -1 outside, 0 otherwise.

@@ -195,6 +195,8 @@ void CVideoTimerPool::CheckEntries(Worker& worker)
         VideoTimerEntry* entry = worker.entries[i];
         if (entry->cancelled)
             continue;
+        if (entry->restart.exchange(false))
+            entry->clock.deadline = 0;
         const std::uint32_t fired_before = entry->clock.fired;
         if (check_timer_entry(entry->clock, performance_counter()))
             entry->callback(entry, entry->user, fired_before);
@@ -202,7 +204,7 @@ void CVideoTimerPool::CheckEntries(Worker& worker)
     std::int64_t next_due = INT64_MAX;
     for (VideoTimerEntry* entry : worker.entries)
         if (!entry->cancelled)
-            next_due = std::min(next_due, entry->clock.deadline);
+            next_due = entry->restart ? 0 : std::min(next_due, entry->clock.deadline);
     worker.next_due = next_due;
 }
 
@@ -302,6 +304,14 @@ void CVideoTimer::SetPeriod(float period_ms)
     }
     entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
     worker.lock.Leave();
+}
+
+void CVideoTimer::Restart()
+{
+    if (!pool_ || !entry_)
+        return;
+    entry_->restart = true;
+    pool_->workers_[worker_index_].next_due = 0;
 }
 
 bool CVideoTimer::DestroyEventTimer()

@@ -31,6 +31,9 @@ struct VideoTimerEntry
     // Given up by its timer while the worker was stuck in a callback: the
     // worker drops and frees it on its next pass.
     std::atomic<bool> cancelled{false};
+    // Asked by its timer: the next check fires at once and the deadlines
+    // count on from there, dropping the fires it is behind by.
+    std::atomic<bool> restart{false};
 };
 
 class CVideoTimerPool
@@ -106,6 +109,9 @@ class CVideoTimer
     // 0, or -1 without a running pool, without memory or with an entry already made.
     int CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user);
     void SetPeriod(float period_ms);
+    // Fires on the next tick and at the period from then on, however far
+    // behind the entry was. Takes no lock: safe while its worker is busy.
+    void Restart();
     // False when the worker stayed inside a callback past the bound: the
     // entry is then cancelled and fires no more once that callback returns.
     bool DestroyEventTimer();

@@ -277,6 +277,26 @@ TEST_F(TqVideoRenderTest, TimerShowsQueuedPicturesInOrderOnlyWhileUnpaused)
     EXPECT_EQ(sink.Calls().size(), after_stop);
 }
 
+TEST_F(TqVideoRenderTest, ResumedTimerShowsPicturesAtItsPeriodThoughARedrawHeldItBackWhilePaused)
+{
+    ASSERT_EQ(render.SetRate(25), 0);
+    for (std::uint32_t i = 1; i <= 4; ++i)
+        QueuePicture(i);
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    Sleep(400); // ten periods behind
+    render.SetPaused(0);
+    const DWORD released = GetTickCount();
+    SetEvent(sink.release_);
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_PICTURE, 4, 3000));
+    // Four pictures one 40 ms period apart, not one a tick to make up for the held redraw.
+    EXPECT_GE(GetTickCount() - released, 120u - 16u); // tick count granularity
+    const std::vector<SinkCall> pictures = sink.CallsOfKind(FRAME_KIND_PICTURE);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(pictures[i].first_byte, i + 1);
+}
+
 TEST_F(TqVideoRenderTest, AudioThreadHandsSoundsOnAndSurvivesAFaultingSink)
 {
     render.SetPaused(0);

@@ -41,8 +41,9 @@ std::shared_ptr<CVideoTimerPool> CVideoTimerPool::Create(std::uint32_t period_ms
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     pool->counter_frequency_ = frequency.QuadPart;
-    pool->wake_ahead_ = timer_period_ticks(frequency.QuadPart, period_ms);
-    pool->running_ = pool->StartWorkers(processor_count()) && pool->StartTimer(period_ms);
+    pool->tick_ = timer_period_ticks(frequency.QuadPart, period_ms);
+    pool->resolution_raised_ = pool->RaiseTimerResolution();
+    pool->running_ = pool->StartWorkers(processor_count());
     if (!pool->running_) {
         pool->Shutdown();
         return nullptr;
@@ -71,10 +72,11 @@ bool CVideoTimerPool::StartWorkers(std::uint32_t count)
     for (std::uint32_t i = 0; i < count; ++i) {
         Worker& worker = workers_[i];
         worker.stop_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        worker.tick_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        worker.wake_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         worker.ended_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        if (!worker.stop_event || !worker.tick_event || !worker.ended_event)
+        if (!worker.stop_event || !worker.wake_event || !worker.ended_event)
             return false;
+        worker.pool = this;
         worker.thread = CreateThread(nullptr, 0, WorkerThread, &worker, 0, nullptr);
         if (!worker.thread)
             return false;
@@ -82,19 +84,15 @@ bool CVideoTimerPool::StartWorkers(std::uint32_t count)
     return true;
 }
 
-bool CVideoTimerPool::StartTimer(std::uint32_t period_ms)
+// The workers' timed waits end within a millisecond of their deadline only
+// with the system's timer resolution raised.
+bool CVideoTimerPool::RaiseTimerResolution()
 {
-    resolution_raised_ = timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
-    timer_id_ = timeSetEvent(period_ms, kTimerResolutionMs, OnMultimediaTick,
-                             reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
-    return timer_id_ != 0;
+    return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
 }
 
 void CVideoTimerPool::Shutdown()
 {
-    if (timer_id_ != 0)
-        timeKillEvent(timer_id_);
-    timer_id_ = 0;
     if (resolution_raised_)
         timeEndPeriod(kTimerResolutionMs);
     resolution_raised_ = false;
@@ -108,7 +106,7 @@ void CVideoTimerPool::Shutdown()
             FreeCancelledEntries(worker);
             worker.entries.clear();
         }
-        for (HANDLE* handle : {&worker.thread, &worker.stop_event, &worker.tick_event, &worker.ended_event}) {
+        for (HANDLE* handle : {&worker.thread, &worker.stop_event, &worker.wake_event, &worker.ended_event}) {
             if (*handle)
                 CloseHandle(*handle);
             *handle = nullptr;
@@ -154,17 +152,19 @@ void CVideoTimerPool::StopWorkers()
     }
 }
 
-void CALLBACK CVideoTimerPool::OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+// Until the earliest deadline, or one tick after the last pass while an
+// entry catches up (it fires once per tick, as with a periodic tick).
+DWORD CVideoTimerPool::SleepBeforeNextPass(const Worker& worker) const
 {
-    auto* pool = reinterpret_cast<CVideoTimerPool*>(user);
-    const std::int64_t horizon = performance_counter() + pool->wake_ahead_;
-    for (std::uint32_t i = 0; i < pool->worker_count_; ++i) {
-        Worker& worker = pool->workers_[i];
-        if (worker.next_due.load() <= horizon)
-            SetEvent(worker.tick_event);
-        else
-            worker.tick_passed_over = true;
-    }
+    const std::int64_t due = worker.next_due.load();
+    if (due == INT64_MAX)
+        return INFINITE;
+    const std::int64_t wake = std::max(due, worker.last_pass + tick_);
+    const std::int64_t ahead = wake - performance_counter();
+    if (ahead <= 0)
+        return 0;
+    const std::int64_t ms = (ahead * 1000 + counter_frequency_ - 1) / counter_frequency_;
+    return static_cast<DWORD>(std::min<std::int64_t>(ms, INFINITE - 1));
 }
 
 DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
@@ -172,24 +172,29 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
     Worker& worker = *static_cast<Worker*>(param);
     if (InterlockedCompareExchange(&worker.state, kWorkerRunning, kWorkerCreated) != kWorkerCreated)
         return 0;
-    const HANDLE events[] = {worker.stop_event, worker.tick_event};
-    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    const HANDLE events[] = {worker.stop_event, worker.wake_event};
+    for (;;) {
+        const DWORD woke = WaitForMultipleObjects(2, events, FALSE, worker.pool->SleepBeforeNextPass(worker));
+        if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_TIMEOUT)
+            break;
         CAutoLock lock(worker.lock);
         FreeCancelledEntries(worker);
-        CheckEntries(worker);
+        worker.pool->CheckEntries(worker);
     }
     SetEvent(worker.ended_event);
     return 0;
 }
 
 // The caller holds the worker's lock.
-void CVideoTimerPool::CheckEntries(Worker& worker)
+void CVideoTimerPool::CheckEntries(Worker& worker) const
 {
-    if (worker.tick_passed_over.exchange(false)) {
-        // The checks of the ticks passed over fired nothing.
+    const std::int64_t now = performance_counter();
+    if (now - worker.last_pass >= 2 * tick_) {
+        // The ticks since the last pass would have fired nothing.
         for (VideoTimerEntry* entry : worker.entries)
             entry->clock.fired = 0;
     }
+    worker.last_pass = now;
     // By index: a callback may add or remove entries of this worker.
     for (std::size_t i = 0; i < worker.entries.size(); ++i) {
         VideoTimerEntry* entry = worker.entries[i];
@@ -286,6 +291,8 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
         added = false;
     }
     worker.lock.Leave();
+    if (added)
+        SetEvent(worker.wake_event);
     if (!added)
         return -1;
     worker_index_ = chosen;

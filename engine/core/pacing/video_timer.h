@@ -1,8 +1,8 @@
-// High-resolution timers shared by every port: one periodic 1 ms multimedia
-// timer wakes one worker thread per processor, and each worker fires the
-// entries it holds whose deadline (in performance-counter ticks) has passed.
-// A worker is woken only on the ticks where one of its entries may be due.
-// Each frame scheduler reaches the pool through its own CVideoTimer.
+// High-resolution timers shared by every port: one worker thread per
+// processor sleeps until the earliest deadline (in performance-counter
+// ticks) of the entries it holds and fires those that have passed. An entry
+// that fell behind fires once per tick (the pool's period) until it has
+// caught up. Each frame scheduler reaches the pool through its own CVideoTimer.
 #pragma once
 
 #include "engine/base/auto_lock.h"
@@ -56,20 +56,21 @@ class CVideoTimerPool
 
     struct Worker
     {
+        const CVideoTimerPool* pool = nullptr;
         HANDLE thread = nullptr;
         HANDLE stop_event = nullptr;
-        HANDLE tick_event = nullptr;
+        // Set when an entry is added, so that the worker sleeps anew.
+        HANDLE wake_event = nullptr;
         HANDLE ended_event = nullptr; // set when the thread leaves its loop
         // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
         // the pool stops first (kWorkerCancelled).
         LONG volatile state = 0;
         std::vector<VideoTimerEntry*> entries;
-        // The earliest deadline of its entries (0: check on the next tick),
-        // written under the lock after each pass and when an entry is added.
+        // The earliest deadline of its entries (0: check at once), written
+        // under the lock after each pass and when an entry is added.
         std::atomic<std::int64_t> next_due{0};
-        // Set by a tick that left the worker asleep: that tick's checks would
-        // all have found nothing due.
-        std::atomic<bool> tick_passed_over{false};
+        // Counter value of the worker's last pass.
+        std::int64_t last_pass = 0;
         CriticalSection lock;
         // Terminated while it may have held its lock: nobody takes it again.
         bool abandoned = false;
@@ -77,25 +78,23 @@ class CVideoTimerPool
 
     CVideoTimerPool() = default;
     bool StartWorkers(std::uint32_t count);
-    bool StartTimer(std::uint32_t period_ms);
+    bool RaiseTimerResolution();
     void Shutdown();
     void StopWorkers();
     bool LeastLoadedWorker(std::uint32_t* chosen);
     static bool LockWorker(Worker& worker);
     static DWORD WINAPI WorkerThread(LPVOID param);
-    static void CALLBACK OnMultimediaTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+    DWORD SleepBeforeNextPass(const Worker& worker) const;
     static void FreeCancelledEntries(Worker& worker);
-    static void CheckEntries(Worker& worker);
+    void CheckEntries(Worker& worker) const;
 
     std::unique_ptr<Worker[]> workers_;
     std::uint32_t worker_count_ = 0;
-    UINT timer_id_ = 0;
     bool resolution_raised_ = false;
     bool running_ = false;
     std::int64_t counter_frequency_ = 1;
-    // A worker is woken this many counter ticks ahead of its next deadline,
-    // one timer period: it finds the entry due no later than before.
-    std::int64_t wake_ahead_ = 0;
+    // The pool's period in counter ticks.
+    std::int64_t tick_ = 1;
 };
 
 class CVideoTimer

@@ -319,6 +319,7 @@ void CVideoTimer::Restart()
         return;
     entry_->restart = true;
     pool_->workers_[worker_index_].next_due = 0;
+    SetEvent(pool_->workers_[worker_index_].wake_event);
 }
 
 bool CVideoTimer::DestroyEventTimer()

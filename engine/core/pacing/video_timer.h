@@ -59,7 +59,7 @@ class CVideoTimerPool
         const CVideoTimerPool* pool = nullptr;
         HANDLE thread = nullptr;
         HANDLE stop_event = nullptr;
-        // Set when an entry is added, so that the worker sleeps anew.
+        // Set when an entry is added or restarted, so that the worker sleeps anew.
         HANDLE wake_event = nullptr;
         HANDLE ended_event = nullptr; // set when the thread leaves its loop
         // kWorkerCreated until the thread enters its loop (kWorkerRunning) or

@@ -17,8 +17,10 @@
 #include "app/core/update/update_checker.h"
 #include "app/dialogs/download_dlg.h"
 #include "app/dialogs/map_dlg.h"
+#include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
 #include "app/dialogs/video_group_owner.h"
+#include "app/dialogs/video_property_dlg.h"
 #include "app/dialogs/water_mark_dlg.h"
 #include "platform/ui/critical_section.h"
 #include "platform/ui/dialog.h"
@@ -42,7 +44,11 @@ class ConfigChannelLayout;
 // Longer than a worker takes to see its flag, shorter than a user waits.
 constexpr DWORD kTransferStopMs = 3000;
 
-class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroupOwner, public IUpdateListener
+class CKestrinDlg : public ui::Dialog,
+                    public IPlayerListener,
+                    public VideoGroupOwner,
+                    public IUpdateListener,
+                    public PlayBarHost
 {
   public:
     CKestrinDlg();
@@ -80,8 +86,8 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     // list, the marked range of the open recordings (0..1000), a
     // recording's watermarks (empty: the files open in the panes).
     void DownloadSelected();
-    void CutSelected(int start_permille, int end_permille, BOOL all_channels);
-    void StartWaterMarkCheck(const ui::WideString& path);
+    void CutSelected(int start_permille, int end_permille, BOOL all_channels) override;
+    void StartWaterMarkCheck(const ui::WideString& path) override;
     // The workers' progress, on their threads: they only post.
     void OnDownloadProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                             std::uint32_t done);
@@ -104,6 +110,17 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     void SectionPaths(ui::WideString (&paths)[16]) override;
     void SetCurrentMode(int mode) override;
     void StartPlayProgress() override;
+
+    // PlayBarHost (play_bar_host.cpp).
+    CPlayer& BarPlayer() override { return *m_pPlayer; }
+    RecordStore& BarSections() override;
+    VideoWindowControl& BarVideoWindow() override;
+    CVideoPropertyDlg& PicturePopUp() override { return m_videoPropertyDlg; }
+    bool IsSlicePreviewShown() override;
+    int TimeLineCutStart() override { return m_pPanels->TimeLineCutStart(); }
+    int TimeLineCutEnd() override { return m_pPanels->TimeLineCutEnd(); }
+    void ClearTimeLineCutMarks() override { m_pPanels->ClearTimeLineCutMarks(); }
+    void ClearLiveMapTrack() override { ClearLiveMap(); }
 
     // The update flow (update_handlers.cpp). UpdateThread is the program's
     // update worker; RunUpdateCheck and the listener run on it.
@@ -198,11 +215,12 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
 
     HICON m_hIcon;
     HFONT m_font;
-    CPlainPanel m_titleBar, m_playBar, m_timeLine, m_fileList;
+    CPlainPanel m_titleBar, m_timeLine, m_fileList;
+    CPlayBarDlg m_playBar;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
     CProgressDlg m_progressDlg;
-    CPlainPanel m_videoPropertyDlg;
+    CVideoPropertyDlg m_videoPropertyDlg;
     InfoBoxRegistry m_openBoxes;
     std::int64_t m_channelTime[16] = {};
     std::int64_t m_recordStart = 0;

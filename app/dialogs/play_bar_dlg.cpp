@@ -6,6 +6,9 @@
 #include "app/core/record_store.h"
 #include "app/core/settings.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kestrin {
 
 namespace {
@@ -188,13 +191,18 @@ void CPlayBarDlg::OnNormalRate()
     m_playMode = kNormalPlayMode;
 }
 
-// Without a section to step to, the current one plays again.
+// Without a section to step to, the current one plays again: a failed step
+// may already have emptied some of its paths.
 void CPlayBarDlg::OnSection(bool next)
 {
     m_host.BarPlayer().CloseVideo(m_host.BarVideoWindow());
     RecordStore& sections = m_host.BarSections();
-    if (!(next ? sections.NextSection() : sections.PreviousSection()))
+    const std::vector<ui::WideString> current(std::begin(sections.m_sectionPaths),
+                                              std::end(sections.m_sectionPaths));
+    if (!(next ? sections.NextSection() : sections.PreviousSection())) {
+        std::copy(current.begin(), current.end(), sections.m_sectionPaths);
         ShowInfo(next ? L"Last Video" : L"First Video");
+    }
     PlaySection();
     if (!sections.m_sectionPaths[0].IsEmpty())
         SetPlayState(1);

@@ -33,8 +33,9 @@ class RecordingPanels : public kestrin::MainPanelCalls
     void ClearTimeLineCurrentTime() override { calls.push_back("ClearTimeLineCurrentTime"); }
     void SetTimeLineCutStart(std::int64_t time) override;
     void SetTimeLineCutEnd(std::int64_t time) override;
-    int TimeLineCutStart() override { return -1; }
-    int TimeLineCutEnd() override { return -1; }
+    int cutStart = -1, cutEnd = -1;
+    int TimeLineCutStart() override { return cutStart; }
+    int TimeLineCutEnd() override { return cutEnd; }
     void ClearTimeLineCutMarks() override { calls.push_back("ClearTimeLineCutMarks"); }
     void ClearFileList() override { calls.push_back("ClearFileList"); }
     void SetFileListData(const kestrin::RecordStore& store) override;

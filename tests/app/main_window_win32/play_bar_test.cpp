@@ -5,6 +5,7 @@
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/video_property_dlg.h"
 #include "main_window_fixture.h"
+#include "menu_keys.h"
 #include "player_fixture.h"
 
 #include <algorithm>
@@ -40,17 +41,6 @@ std::string WithoutSync(const std::string& journal)
     return rest;
 }
 
-// Keys for the menu's own loop, which reads this thread's queue.
-std::vector<WPARAM> g_keys;
-void CALLBACK SendKeys(HWND hwnd, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(hwnd, id);
-    for (WPARAM key : g_keys) {
-        PostMessageW(hwnd, WM_KEYDOWN, key, 0);
-        PostMessageW(hwnd, WM_KEYUP, key, 0xC0000000);
-    }
-}
-
 class PlayBarTest : public MainWindowTest
 {
   protected:
@@ -67,9 +57,8 @@ class PlayBarTest : public MainWindowTest
     // Clicks a menu button and, once its menu is open, types the keys.
     void ChooseFromMenu(int id, std::vector<WPARAM> keys)
     {
-        g_keys = std::move(keys);
         SetForegroundWindow(*dialog);
-        SetTimer(Bar(), 1, 100, &SendKeys);
+        menu_keys::TypeIntoNextMenu(Bar(), std::move(keys));
         Click(id);
         Pump(50); // keys the menu left
     }

@@ -30,5 +30,7 @@ int MainWindowScene(Phases& phases, const char* image);
 int DownloadListScene(Phases& phases);
 int WaterMarkListScene(Phases& phases);
 int DetailListScene(Phases& phases);
+// The play bar's picture and volume pop-ups.
+int PopUpsScene(Phases& phases);
 
 } // namespace screens

@@ -287,13 +287,19 @@ TEST_F(KestrinEndToEnd, ThePlayBarPausesSnapsEveryPlayingChannelAndPlaysFaster)
         Sleep(100);
     EXPECT_EQ(CountBitmaps(pictures), mkdisk::kDemoChannels);
 
-    // Resumed, then "2" and "4" from the fast-forward menu: the section
-    // still plays to its end and the next one starts.
+    // Resumed, then "2" and "4" from the fast-forward menu: off normal speed
+    // the panes are no longer kept in step, and the section plays to its end.
     ASSERT_TRUE(ClickPlayBar(main, 1016));
     ChooseFromPlayBarMenu(main, 1020, 0);
     ChooseFromPlayBarMenu(main, 1020, 1);
-    ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: start", 2, kSectionBoundMs)) << ReadText(log_);
-    EXPECT_EQ(Count(ReadText(log_), "[3] CPlayer"), 0) << ReadText(log_);
+    ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: end", 1, kSectionBoundMs)) << ReadText(log_);
+    ASSERT_TRUE(WaitForLog("CPlayer::CloseVideo: Synchronous thread ended", 1, kSectionBoundMs))
+        << ReadText(log_);
+    const std::string log = ReadText(log_);
+    EXPECT_LT(log.find("CPlayer::SynchronousLoop: end"),
+              log.find("CPlayer::CloseVideo: Synchronous thread ended"))
+        << "the speed ended the synchronisation, not the section's close";
+    EXPECT_EQ(Count(log, "[3] CPlayer"), 0) << log;
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process_.hProcess, kCloseBoundMs), WAIT_OBJECT_0) << ReadText(log_);

@@ -179,6 +179,24 @@ TEST_F(PlayBarTest, PlayPausesAndResumesAndStopCloses)
     EXPECT_EQ(Bar().IsPlaying(), 1);
 }
 
+TEST_F(PlayBarTest, DuringASlicePreviewOnlyNormalSpeedAndSnapshotWork)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    Open();
+    dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+    Bar().SetPlayState(1);
+    Bar().SetPlayMode(1041);
+    TakeJournal();
+    for (int id : {kestrin::IDC_PLAY, kestrin::IDC_STOP, kestrin::IDC_NEXT_SECTION, kestrin::IDC_VIDEO_ADJUST,
+                   kestrin::IDC_VOLUME})
+        Click(id);
+    EXPECT_EQ(WithoutSync(TakeJournal()), "");
+    EXPECT_EQ(Bar().IsPlaying(), 1);
+    EXPECT_FALSE(Bar().m_volumeDlg.IsWindowVisible());
+    Click(kestrin::IDC_NORMAL_RATE);
+    EXPECT_EQ(Bar().PlayMode(), 1023);
+}
+
 TEST_F(PlayBarTest, TheCutMenuCutsOnlyAMarkedRangeAndThenClearsTheMarks)
 {
     OpenOnTwoSections();

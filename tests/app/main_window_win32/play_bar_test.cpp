@@ -41,6 +41,24 @@ std::string WithoutSync(const std::string& journal)
     return rest;
 }
 
+// Each item's check and grey state of the menus this thread opens, as
+// "c" checked, "g" grey, "-" neither, read when the menu is about to show.
+std::vector<std::string> g_menuStates;
+LRESULT CALLBACK RecordMenuStates(int code, WPARAM wp, LPARAM lp)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && call->message == WM_INITMENUPOPUP) {
+        HMENU menu = reinterpret_cast<HMENU>(call->wParam);
+        std::string states;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            states += (state & MF_CHECKED) ? 'c' : (state & MF_GRAYED) ? 'g' : '-';
+        }
+        g_menuStates.push_back(states);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 class PlayBarTest : public MainWindowTest
 {
   protected:
@@ -114,6 +132,23 @@ TEST_F(PlayBarTest, FramePreciseSpeedsAreGreyUntilEveryIndexIsReady)
     ChooseFromMenu(kestrin::IDC_FORWARD, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_EQ(Bar().PlayMode(), 1044);
     EXPECT_EQ(dialog->Player()->PlayMode(), 1044);
+}
+
+TEST_F(PlayBarTest, SpeedMenusCheckTheBarsModeAndGreyWhatNeedsTheIndexes)
+{
+    OpenOnTwoSections();
+    Bar().SetPlayMode(1041);
+    g_menuStates.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordMenuStates, nullptr, GetCurrentThreadId());
+    ChooseFromMenu(kestrin::IDC_FORWARD, {VK_ESCAPE});
+    ChooseFromMenu(kestrin::IDC_BACKWARD, {VK_ESCAPE});
+    ChooseFromMenu(kestrin::IDC_SLOW, {VK_ESCAPE});
+    MakeIndexesReady();
+    ChooseFromMenu(kestrin::IDC_FORWARD, {VK_ESCAPE});
+    UnhookWindowsHookEx(hook);
+    // "2", "4" (checked), "6", "8", "50", "100", "200"; "50", "100", "200";
+    // "1/2" .. "1/16".
+    EXPECT_EQ(g_menuStates, (std::vector<std::string>{"-c--ggg", "ggg", "----", "-c-----"}));
 }
 
 TEST_F(PlayBarTest, AFastBackwardChoiceClearsTheLiveMapsTrack)

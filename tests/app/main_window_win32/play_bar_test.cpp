@@ -2,6 +2,7 @@
 // engine: the buttons' commands, the speed and cut menus chosen with keys,
 // and the colour and volume values the pop-ups hand to the engine.
 #include "app/core/app_messages.h"
+#include "app/core/settings.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/video_property_dlg.h"
 #include "main_window_fixture.h"
@@ -9,6 +10,8 @@
 #include "player_fixture.h"
 
 #include <algorithm>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -57,6 +60,39 @@ LRESULT CALLBACK RecordMenuStates(int code, WPARAM wp, LPARAM lp)
         g_menuStates.push_back(states);
     }
     return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// The tooltip text of a window, from whichever tooltip of the thread holds it.
+struct TipSearch
+{
+    HWND tool;
+    std::wstring text;
+};
+BOOL CALLBACK FindTip(HWND window, LPARAM lp)
+{
+    auto* search = reinterpret_cast<TipSearch*>(lp);
+    wchar_t class_name[64] = {};
+    GetClassNameW(window, class_name, 64);
+    if (std::wstring(class_name) != TOOLTIPS_CLASSW)
+        return TRUE;
+    wchar_t text[80] = {};
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = GetParent(search->tool);
+    info.uId = reinterpret_cast<UINT_PTR>(search->tool);
+    info.lpszText = text;
+    if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)))
+        return TRUE;
+    SendMessageW(window, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&info));
+    search->text = text;
+    return FALSE;
+}
+std::wstring TipOf(HWND tool)
+{
+    TipSearch search{tool, L""};
+    EnumThreadWindows(GetCurrentThreadId(), &FindTip, reinterpret_cast<LPARAM>(&search));
+    return search.text;
 }
 
 class PlayBarTest : public MainWindowTest
@@ -192,6 +228,19 @@ TEST_F(PlayBarTest, NextAtTheLastSectionSaysSoAndPlaysItAgain)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
     EXPECT_EQ(Bar().IsPlaying(), 1);
+}
+
+TEST_F(PlayBarTest, ThePlayButtonsTipFollowsThePlayState)
+{
+    Open();
+    const HWND play = Bar().Button(kestrin::IDC_PLAY).Handle();
+    Bar().SetPlayState(1);
+    EXPECT_EQ(TipOf(play), kestrin::GetLangString(L"PlayBarDlg", L"Pause", L"").str());
+    Bar().SetPlayState(0);
+    EXPECT_EQ(TipOf(play), kestrin::GetLangString(L"PlayBarDlg", L"Play", L"").str());
+    EXPECT_EQ(TipOf(Bar().Button(kestrin::IDC_CUT).Handle()),
+              kestrin::GetLangString(L"PlayBarDlg", L"Cut", L"").str());
+    EXPECT_FALSE(TipOf(play).empty());
 }
 
 TEST_F(PlayBarTest, PlayPausesAndResumesAndStopCloses)

@@ -30,5 +30,7 @@ int MainWindowScene(Phases& phases, const char* image);
 int DownloadListScene(Phases& phases);
 int WaterMarkListScene(Phases& phases);
 int DetailListScene(Phases& phases);
+// The time line in normal mode (thumb, current time, both cut marks) and in cut mode.
+int TimeLineScene(Phases& phases);
 
 } // namespace screens

@@ -50,7 +50,12 @@ class TimeLineTest : public testing::Test
     {
         time_line_.SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
     }
-    void Press(int id) { controls_test::Click(time_line_.GetDlgItem(id), 5, 5); }
+    // What the button tells its parent when it is clicked.
+    void Press(int id)
+    {
+        time_line_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(time_line_.GetDlgItem(id)));
+    }
 
     controls_test::ControlHost& host_ = controls_test::SharedHost();
     RecordingOwner owner_;
@@ -186,7 +191,7 @@ TEST_F(TimeLineTest, TheHandShowsOverTheTrackAndTheThumb)
     Send(WM_MOUSEMOVE, 100, 30);
     EXPECT_EQ(GetCursor(), hand);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    Send(WM_MOUSEMOVE, 270, 50); // the thumb, below the strip
+    Send(WM_MOUSEMOVE, time_line_.ThumbX(), 50); // the thumb, below the strip
     EXPECT_EQ(GetCursor(), hand);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     Send(WM_MOUSEMOVE, 100, 5); // above the track

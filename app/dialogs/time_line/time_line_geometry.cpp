@@ -17,9 +17,11 @@ int TimeLineThumbValue(const TimeLineFrame& frame, int centre_x)
 {
     if (!frame.HasTrack())
         return frame.minimum;
-    const double range = static_cast<double>(frame.maximum) - frame.minimum;
-    return frame.minimum +
-           static_cast<int>((centre_x - frame.left_margin) / static_cast<double>(frame.TrackWidth()) * range);
+    // Stored through memory, so that x87 code (i686) rounds each step as
+    // plain double arithmetic does.
+    const volatile double share = (centre_x - frame.left_margin) / static_cast<double>(frame.TrackWidth());
+    const volatile double offset = share * (static_cast<double>(frame.maximum) - frame.minimum);
+    return frame.minimum + static_cast<int>(offset);
 }
 
 int TimeLineHandleValue(const TimeLineFrame& frame, int edge_x)
@@ -27,9 +29,9 @@ int TimeLineHandleValue(const TimeLineFrame& frame, int edge_x)
     if (!frame.HasTrack())
         return frame.minimum;
     // Each step rounds to single precision, on x87 as well.
-    const float share = static_cast<float>(static_cast<float>(edge_x - frame.left_margin) /
-                                           static_cast<float>(frame.TrackWidth()));
-    const float offset = static_cast<float>(share * static_cast<float>(frame.maximum - frame.minimum));
+    const volatile float share =
+        static_cast<float>(edge_x - frame.left_margin) / static_cast<float>(frame.TrackWidth());
+    const volatile float offset = share * static_cast<float>(frame.maximum - frame.minimum);
     return frame.minimum + static_cast<int>(offset);
 }
 
@@ -123,9 +125,12 @@ CutViewPercents CutViewRange(int minimum, int maximum, int start, int end)
     const float span = static_cast<float>(maximum - minimum);
     if (start == end || !(span > 0))
         return {true, 0, 0};
+    // In single precision, each step stored as on x87.
     const auto percent = [&](int value) {
-        return static_cast<int>(
-            static_cast<float>(static_cast<float>(value - minimum) / span * 100.0f + 0.5f));
+        const volatile float share = static_cast<float>(value - minimum) / span;
+        const volatile float scaled = share * 100.0f;
+        const volatile float rounded = scaled + 0.5f;
+        return static_cast<int>(rounded);
     };
     int f = percent(end), g = percent(start);
     if (g >= f) {

@@ -14,6 +14,12 @@ using player_test::TakeJournal;
 class MainWindowTimeLine : public MainWindowTest
 {
   protected:
+    // The next program's test starts with an empty engine journal.
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        TakeJournal();
+    }
     // Channels 1 and 3 play 600-second recordings with their indexes built.
     void OpenPlaying(bool record_panels = true)
     {

@@ -1,5 +1,5 @@
 // The time line as wide as in the main window: in normal mode with the thumb
-// at 650 of 1000, its current time and both cut marks (200 and 500); then in
+// at 650 of 1000, its current time and both cut marks (set at 200 and 500); then in
 // cut mode with the handles moved in from both ends and their times.
 #include "app/core/language.h"
 #include "app/dialogs/time_line_dlg.h"
@@ -71,7 +71,8 @@ int TimeLineScene(Phases& phases)
                   RGB(0x46, 0x68, 0x9C));
     phases.Skin("beside-the-thumb-tip", ScreenPoint(time_line, thumb.left, thumb.bottom - 1), 134, false);
     phases.Varied("current-time", ScreenBox(time_line, kestrin::TimeLineCurrentTimeBox(frame, thumb)), 2);
-    const kestrin::CutMarkPlaces marks = kestrin::PlaceCutMarks(frame, kestrin::CutMarks{200, 500});
+    const kestrin::CutMarkPlaces marks =
+        kestrin::PlaceCutMarks(frame, kestrin::CutMarks{time_line.CutStart(), time_line.CutEnd()});
     phases.Colour("start-mark-flag",
                   ScreenPoint(time_line, marks.start.rect.left + 5, marks.start.rect.top + 1),
                   RGB(0xE6, 0x7E, 0x22));

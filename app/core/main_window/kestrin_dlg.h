@@ -19,6 +19,8 @@
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
+#include "app/dialogs/time_line_dlg.h"
+#include "app/dialogs/time_line_owner.h"
 #include "app/dialogs/video_group_owner.h"
 #include "app/dialogs/video_property_dlg.h"
 #include "app/dialogs/water_mark_dlg.h"
@@ -48,6 +50,7 @@ class CKestrinDlg : public ui::Dialog,
                     public IPlayerListener,
                     public VideoGroupOwner,
                     public IUpdateListener,
+                    public TimeLineOwner,
                     public PlayBarHost
 {
   public:
@@ -73,14 +76,15 @@ class CKestrinDlg : public ui::Dialog,
     // Operations of the panels and dialogs (UI thread).
     void StartSearch(const ui::WideString& source);
     void PlayRecording(const ui::WideString& path) override;
-    void SeekToPosition(int permille);
-    void SetCutStart(int permille);
-    void SetCutEnd(int permille);
+    void SeekToPosition(int permille) override;
+    void SetCutStart(int permille) override;
+    void SetCutEnd(int permille) override;
     void ApplyWindowCount(int count);
     void SetVideoColor(int type, int value);
     void StartPreview(const ui::WideString& path);
     void StartSlicePreview(const ui::WideString& path, int kind);
-    void ShowCutThumbnails(int begin_percent, int end_percent);
+    void ShowCutThumbnails(int begin_percent, int end_percent) override;
+    void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
     // list, the marked range of the open recordings (0..1000), a
@@ -120,7 +124,6 @@ class CKestrinDlg : public ui::Dialog,
     int TimeLineCutStart() override { return m_pPanels->TimeLineCutStart(); }
     int TimeLineCutEnd() override { return m_pPanels->TimeLineCutEnd(); }
     void ClearTimeLineCutMarks() override { m_pPanels->ClearTimeLineCutMarks(); }
-    void ClearLiveMapTrack() override { ClearLiveMap(); }
 
     // The update flow (update_handlers.cpp). UpdateThread is the program's
     // update worker; RunUpdateCheck and the listener run on it.
@@ -144,6 +147,7 @@ class CKestrinDlg : public ui::Dialog,
     CPlayer* Player() const { return m_pPlayer.get(); }
     CVideoFileManager* Store() const { return m_pStore.get(); }
     CVideoGroupDlg* VideoGroup() const { return m_videoGroup.get(); }
+    CTimeLineDlg& TimeLine() { return m_timeLine; }
     std::int64_t ChannelTime(int channel) const { return m_channelTime[channel]; }
 
     BOOL m_bRestart = FALSE;
@@ -215,8 +219,10 @@ class CKestrinDlg : public ui::Dialog,
 
     HICON m_hIcon;
     HFONT m_font;
-    CPlainPanel m_titleBar, m_timeLine, m_fileList;
+    CPlainPanel m_titleBar;
     CPlayBarDlg m_playBar;
+    CTimeLineDlg m_timeLine;
+    CPlainPanel m_fileList;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
     CProgressDlg m_progressDlg;

@@ -119,10 +119,11 @@ void MainWindowTest::TearDown()
     ui::EndControlHosting();
 }
 
-void MainWindowTest::Open()
+void MainWindowTest::Open(bool record_panels)
 {
     dialog.reset(new kestrin::CKestrinDlg);
-    dialog->SetPanelCalls(&panels);
+    if (record_panels)
+        dialog->SetPanelCalls(&panels);
     ASSERT_TRUE(dialog->Create(nullptr));
     dialog->ShowWindow(SW_SHOW);
     Pump(100);

@@ -61,8 +61,9 @@ class MainWindowTest : public ::testing::Test
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Makes the window (its first search runs behind the splash), shown.
-    void Open();
+    // Makes the window (its first search runs behind the splash), shown;
+    // its panel calls recorded, or its own when not.
+    void Open(bool record_panels = true);
     void Close();
     std::string Journal();
     std::wstring Text(const wchar_t* key);

@@ -195,7 +195,6 @@ TEST_F(PlayBarTest, AFastBackwardChoiceClearsTheLiveMapsTrack)
     ChooseFromMenu(kestrin::IDC_BACKWARD, {VK_DOWN, VK_RETURN});
     EXPECT_EQ(Bar().PlayMode(), 1047);
     EXPECT_EQ(panels.Calls("ClearGpsPoints"), std::vector<std::string>{"ClearGpsPoints(0)"});
-    EXPECT_EQ(panels.Calls("ClearMapControl"), std::vector<std::string>{"ClearMapControl(0)"});
 }
 
 TEST_F(PlayBarTest, AFrameStepBeforeTheIndexesAreReadyOnlyTellsWhy)

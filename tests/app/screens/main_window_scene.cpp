@@ -92,7 +92,8 @@ int MainWindowScene(Phases& phases, const char* image)
         phases.Colour("title-bar", ClientPoint(main, 500, 20), kPanel);
         phases.Colour("file-list", ClientPoint(main, 170, 400), kPanel);
         PlayBarProbes(phases, dialog.PanelWindow(Panel::kPlayBar));
-        phases.Colour("time-line", ClientPoint(main, 700, 740), kPanel);
+        // The time line's empty track, right of the thumb at 0.
+        phases.Skin("time-line", ClientPoint(main, 700, 740), 239, false);
         phases.Colour("gap-left-of-grid", ClientPoint(main, 341, 300), RGB(0, 0, 0));
         RECT grid;
         GetWindowRect(dialog.PanelWindow(Panel::kVideoGroup), &grid);

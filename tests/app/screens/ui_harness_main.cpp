@@ -47,6 +47,8 @@ const Scene kScenes[] = {
      [](screens::Phases& p, const char*, const char*) { return screens::WaterMarkListScene(p); }},
     {"detail", false,
      [](screens::Phases& p, const char*, const char*) { return screens::DetailListScene(p); }},
+    {"timeline", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::TimeLineScene(p); }},
     {"mainwindow", true,
      [](screens::Phases& p, const char*, const char* image) { return screens::MainWindowScene(p, image); }},
 };

@@ -1,5 +1,6 @@
 #include "tools/mkdisk/demo_disk.h"
 
+#include "tools/mkstream/crc32.h"
 #include "tools/mkstream/tqav_writer.h"
 
 #include <fstream>
@@ -67,7 +68,8 @@ Bytes device_log()
 
 } // namespace
 
-Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t start, int gps_channel)
+Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t start, int gps_channel,
+                          int bad_crc_frame)
 {
     Bytes out;
     for (std::uint32_t i = 0; i < pictures.size(); ++i) {
@@ -85,6 +87,12 @@ Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t star
             mkstream::PutBytes(spec.extensions, mkstream::TqavCodecItem(kCodecH264, kFrameRate));
         }
         spec.content = pictures[i];
+        if (bad_crc_frame >= 0) {
+            const std::uint32_t crc = mkstream::Crc32(spec.content.data(), spec.content.size());
+            const std::uint32_t wrong = i == static_cast<std::uint32_t>(bad_crc_frame) ? 1 : 0;
+            mkstream::PutBytes(spec.extensions,
+                               mkstream::TqavCheckValueItem(crc ^ wrong, mkstream::kCheckCrc32));
+        }
         mkstream::PutBytes(out, mkstream::TqavFrame(spec));
     }
     return out;

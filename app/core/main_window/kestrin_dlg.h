@@ -17,8 +17,12 @@
 #include "app/core/update/update_checker.h"
 #include "app/dialogs/download_dlg.h"
 #include "app/dialogs/map_dlg.h"
+#include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
+#include "app/dialogs/time_line_dlg.h"
+#include "app/dialogs/time_line_owner.h"
 #include "app/dialogs/video_group_owner.h"
+#include "app/dialogs/video_property_dlg.h"
 #include "app/dialogs/water_mark_dlg.h"
 #include "platform/ui/critical_section.h"
 #include "platform/ui/dialog.h"
@@ -42,7 +46,12 @@ class ConfigChannelLayout;
 // Longer than a worker takes to see its flag, shorter than a user waits.
 constexpr DWORD kTransferStopMs = 3000;
 
-class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroupOwner, public IUpdateListener
+class CKestrinDlg : public ui::Dialog,
+                    public IPlayerListener,
+                    public VideoGroupOwner,
+                    public IUpdateListener,
+                    public TimeLineOwner,
+                    public PlayBarHost
 {
   public:
     CKestrinDlg();
@@ -67,21 +76,22 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     // Operations of the panels and dialogs (UI thread).
     void StartSearch(const ui::WideString& source);
     void PlayRecording(const ui::WideString& path) override;
-    void SeekToPosition(int permille);
-    void SetCutStart(int permille);
-    void SetCutEnd(int permille);
+    void SeekToPosition(int permille) override;
+    void SetCutStart(int permille) override;
+    void SetCutEnd(int permille) override;
     void ApplyWindowCount(int count);
     void SetVideoColor(int type, int value);
     void StartPreview(const ui::WideString& path);
     void StartSlicePreview(const ui::WideString& path, int kind);
-    void ShowCutThumbnails(int begin_percent, int end_percent);
+    void ShowCutThumbnails(int begin_percent, int end_percent) override;
+    void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
     // list, the marked range of the open recordings (0..1000), a
     // recording's watermarks (empty: the files open in the panes).
     void DownloadSelected();
-    void CutSelected(int start_permille, int end_permille, BOOL all_channels);
-    void StartWaterMarkCheck(const ui::WideString& path);
+    void CutSelected(int start_permille, int end_permille, BOOL all_channels) override;
+    void StartWaterMarkCheck(const ui::WideString& path) override;
     // The workers' progress, on their threads: they only post.
     void OnDownloadProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                             std::uint32_t done);
@@ -105,6 +115,16 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     void SetCurrentMode(int mode) override;
     void StartPlayProgress() override;
 
+    // PlayBarHost (play_bar_host.cpp).
+    CPlayer& BarPlayer() override { return *m_pPlayer; }
+    RecordStore& BarSections() override;
+    VideoWindowControl& BarVideoWindow() override;
+    CVideoPropertyDlg& PicturePopUp() override { return m_videoPropertyDlg; }
+    bool IsSlicePreviewShown() override;
+    int TimeLineCutStart() override { return m_pPanels->TimeLineCutStart(); }
+    int TimeLineCutEnd() override { return m_pPanels->TimeLineCutEnd(); }
+    void ClearTimeLineCutMarks() override { m_pPanels->ClearTimeLineCutMarks(); }
+
     // The update flow (update_handlers.cpp). UpdateThread is the program's
     // update worker; RunUpdateCheck and the listener run on it.
     static DWORD WINAPI UpdateThread(void* main_window);
@@ -127,6 +147,7 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
     CPlayer* Player() const { return m_pPlayer.get(); }
     CVideoFileManager* Store() const { return m_pStore.get(); }
     CVideoGroupDlg* VideoGroup() const { return m_videoGroup.get(); }
+    CTimeLineDlg& TimeLine() { return m_timeLine; }
     std::int64_t ChannelTime(int channel) const { return m_channelTime[channel]; }
 
     BOOL m_bRestart = FALSE;
@@ -198,11 +219,14 @@ class CKestrinDlg : public ui::Dialog, public IPlayerListener, public VideoGroup
 
     HICON m_hIcon;
     HFONT m_font;
-    CPlainPanel m_titleBar, m_playBar, m_timeLine, m_fileList;
+    CPlainPanel m_titleBar;
+    CPlayBarDlg m_playBar;
+    CTimeLineDlg m_timeLine;
+    CPlainPanel m_fileList;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
     CProgressDlg m_progressDlg;
-    CPlainPanel m_videoPropertyDlg;
+    CVideoPropertyDlg m_videoPropertyDlg;
     InfoBoxRegistry m_openBoxes;
     std::int64_t m_channelTime[16] = {};
     std::int64_t m_recordStart = 0;

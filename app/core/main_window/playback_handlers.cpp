@@ -57,6 +57,12 @@ void CKestrinDlg::ClearLiveMap()
     m_pPanels->ClearMapControl(kLiveMap);
 }
 
+void CKestrinDlg::ClearLiveMapTrack()
+{
+    m_pPanels->ClearGpsPoints(kLiveMap);
+    m_liveMap.SendMessage(WM_MAP_DELETE_ALL_TRAILS);
+}
+
 void CKestrinDlg::PlayCurrentSection()
 {
     m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
@@ -188,7 +194,7 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
 void CKestrinDlg::SeekToPosition(int permille)
 {
     SYSTEMTIME reached = {};
-    if (!m_pPlayer->SeekToPosition(permille, &reached) || reached.wYear == 0)
+    if (!IsRunning() || !m_pPlayer->SeekToPosition(permille, &reached) || reached.wYear == 0)
         return;
     const PictureDateTime t = {reached.wYear, reached.wMonth,  reached.wDay,
                                reached.wHour, reached.wMinute, reached.wSecond};

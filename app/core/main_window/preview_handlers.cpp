@@ -124,6 +124,8 @@ void CKestrinDlg::StartSlicePreview(const ui::WideString& path, int kind)
 
 void CKestrinDlg::ShowCutThumbnails(int begin_percent, int end_percent)
 {
+    if (!IsRunning())
+        return;
     StopThumbnails();
     m_pSliceUp->SetCount(m_nPaneCount);
     std::vector<HWND> panes(static_cast<std::size_t>(m_pSliceUp->Count()));

@@ -2,7 +2,8 @@
 // the first search finds the recordings and plays the first section, the
 // next section starts when every pane has ended, a screenshot of the window
 // playing is taken (by the check script, from outside Wine), and closing
-// the window ends the process with code 0. Every wait is bounded.
+// the window ends the process with code 0; the play bar's buttons pause,
+// snap every playing channel and play faster. Every wait is bounded.
 #include "tools/mkdisk/demo_disk.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,84 @@ BOOL CALLBACK FindMarked(HWND w, LPARAM lp)
     }
     return TRUE;
 }
+
+BOOL CALLBACK FindControl(HWND w, LPARAM lp)
+{
+    auto* search = reinterpret_cast<std::pair<int, HWND>*>(lp);
+    if (GetDlgCtrlID(w) != search->first)
+        return TRUE;
+    search->second = w;
+    return FALSE;
+}
+
+// A play bar button of the main window; null when there is none.
+HWND PlayBarButton(HWND main, int id)
+{
+    std::pair<int, HWND> search{id, nullptr};
+    EnumChildWindows(main, &FindControl, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+// Clicks a play bar button as the button tells its parent; false when the
+// program did not take it in time.
+bool ClickPlayBar(HWND main, int id)
+{
+    HWND button = PlayBarButton(main, id);
+    DWORD_PTR result = 0;
+    return button && SendMessageTimeoutW(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(button), SMTO_ABORTIFHUNG, 10000, &result);
+}
+
+// Opens a play bar menu and chooses its entry at `index` (0 the first) with keys.
+void ChooseFromPlayBarMenu(HWND main, int id, int index)
+{
+    HWND button = PlayBarButton(main, id);
+    HWND bar = GetParent(button);
+    PostMessageW(bar, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    Sleep(500);
+    for (int i = 0; i <= index; ++i)
+        PostMessageW(bar, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(bar, WM_KEYDOWN, VK_RETURN, 0);
+    Sleep(500);
+}
+
+// The paths of a folder's BMP files.
+std::vector<std::string> Bitmaps(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*.bmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return paths;
+    do
+        paths.push_back(folder + "\\" + found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return paths;
+}
+
+// Those that begin as BMP files do.
+int CountBitmaps(const std::string& folder)
+{
+    int count = 0;
+    for (const std::string& path : Bitmaps(folder))
+        count += ReadText(path).compare(0, 2, "BM") == 0;
+    return count;
+}
+
+// The snapshot folder in the program's settings while a test runs.
+class PictureFolderSetting
+{
+  public:
+    PictureFolderSetting(const std::string& config, const std::string& folder) : config_(config)
+    {
+        WritePrivateProfileStringA("Path", "picture_path", folder.c_str(), config_.c_str());
+    }
+    ~PictureFolderSetting() { WritePrivateProfileStringA("Path", "picture_path", "", config_.c_str()); }
+
+  private:
+    std::string config_;
+};
 
 class KestrinEndToEnd : public testing::Test
 {
@@ -147,6 +228,7 @@ class KestrinEndToEnd : public testing::Test
     }
 
     std::string log_;
+    std::string bin_ = ProgramFolder();
     int recordings_ = 0;
     PROCESS_INFORMATION process_ = {};
 };
@@ -184,6 +266,46 @@ TEST_F(KestrinEndToEnd, SearchesPlaysSectionAfterSectionAndClosesWithCodeZero)
     GetExitCodeProcess(process_.hProcess, &code);
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(Count(ReadText(log_), "程序正常退出！DoModal返回值为"), 1) << ReadText(log_);
+}
+
+TEST_F(KestrinEndToEnd, ThePlayBarPausesSnapsEveryPlayingChannelAndPlaysFaster)
+{
+    const std::string pictures = bin_ + "kestrin-e2e\\snapshots";
+    CreateDirectoryA(pictures.c_str(), nullptr);
+    for (const std::string& path : Bitmaps(pictures))
+        DeleteFileA(path.c_str());
+    ASSERT_TRUE(Bitmaps(pictures).empty());
+    PictureFolderSetting setting(bin_ + "config.ini", pictures);
+    HWND main = WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << ReadText(log_);
+    ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: start", 1, kSectionBoundMs)) << ReadText(log_);
+
+    // Paused, the section stays while every playing channel is snapped.
+    ASSERT_TRUE(ClickPlayBar(main, 1016));
+    ASSERT_TRUE(ClickPlayBar(main, 1024));
+    for (DWORD waited = 0; waited < 10000 && CountBitmaps(pictures) < mkdisk::kDemoChannels; waited += 100)
+        Sleep(100);
+    EXPECT_EQ(CountBitmaps(pictures), mkdisk::kDemoChannels);
+
+    // Resumed, then "2" and "4" from the fast-forward menu: off normal speed
+    // the panes are no longer kept in step, and the section plays to its end.
+    ASSERT_TRUE(ClickPlayBar(main, 1016));
+    ChooseFromPlayBarMenu(main, 1020, 0);
+    ChooseFromPlayBarMenu(main, 1020, 1);
+    ASSERT_TRUE(WaitForLog("CPlayer::SynchronousLoop: end", 1, kSectionBoundMs)) << ReadText(log_);
+    ASSERT_TRUE(WaitForLog("CPlayer::CloseVideo: Synchronous thread ended", 1, kSectionBoundMs))
+        << ReadText(log_);
+    const std::string log = ReadText(log_);
+    EXPECT_LT(log.find("CPlayer::SynchronousLoop: end"),
+              log.find("CPlayer::CloseVideo: Synchronous thread ended"))
+        << "the speed ended the synchronisation, not the section's close";
+    EXPECT_EQ(Count(log, "[3] CPlayer"), 0) << log;
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, kCloseBoundMs), WAIT_OBJECT_0) << ReadText(log_);
+    DWORD code = 99;
+    GetExitCodeProcess(process_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "main_window_fixture.h"
 
-#include "app/core/info_dlg.h"
 #include "app/core/settings.h"
 #include "platform/ui/control_host.h"
 
@@ -19,20 +18,6 @@ std::string Format(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     return text;
-}
-
-BoxAnswerer* g_answerer = nullptr;
-
-BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
-{
-    auto* box = dynamic_cast<kestrin::CInfoDlg*>(ui::Window::FromHandle(hwnd));
-    if (!box || !IsWindowVisible(hwnd))
-        return TRUE;
-    g_answerer->texts.push_back(box->m_strText.str());
-    // Hidden at once, so a box is counted once however long its loop takes.
-    ShowWindow(hwnd, SW_HIDE);
-    PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(g_answerer->cancel ? IDCANCEL : IDOK, BN_CLICKED), 0);
-    return TRUE;
 }
 
 } // namespace
@@ -99,47 +84,6 @@ std::vector<std::string> RecordingPanels::Calls(const std::string& prefix) const
     return found;
 }
 
-BoxAnswerer::BoxAnswerer() : m_timer(SetTimer(nullptr, 0, 50, &BoxAnswerer::OnTimer))
-{
-    g_answerer = this;
-}
-
-BoxAnswerer::~BoxAnswerer()
-{
-    KillTimer(nullptr, m_timer);
-    g_answerer = nullptr;
-}
-
-void CALLBACK BoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (g_answerer)
-        EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0);
-}
-
-Watchdog::Watchdog(DWORD ms) : m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_ms(ms)
-{
-    m_thread = CreateThread(nullptr, 0, &Watchdog::Run, this, 0, nullptr);
-}
-
-Watchdog::~Watchdog()
-{
-    SetEvent(m_done);
-    WaitForSingleObject(m_thread, INFINITE);
-    CloseHandle(m_thread);
-    CloseHandle(m_done);
-}
-
-DWORD WINAPI Watchdog::Run(void* self)
-{
-    auto* dog = static_cast<Watchdog*>(self);
-    if (WaitForSingleObject(dog->m_done, dog->m_ms) == WAIT_TIMEOUT) {
-        std::fprintf(stderr, "watchdog: the test did not end within %lu ms\n", dog->m_ms);
-        std::fflush(stderr);
-        TerminateProcess(GetCurrentProcess(), 99);
-    }
-    return 0;
-}
-
 SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes)
 {
     SDiskFileInfo info = {};
@@ -160,28 +104,6 @@ SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes)
     return info;
 }
 
-void Pump(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ui::Window::DispatchWithPreTranslate(&msg);
-        Sleep(5);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 10000)
-            return false;
-        Pump(10);
-    }
-    return true;
-}
-
 void MainWindowTest::SetUp()
 {
     ASSERT_TRUE(SUCCEEDED(ui::InitControlHosting()));
@@ -197,10 +119,11 @@ void MainWindowTest::TearDown()
     ui::EndControlHosting();
 }
 
-void MainWindowTest::Open()
+void MainWindowTest::Open(bool record_panels)
 {
     dialog.reset(new kestrin::CKestrinDlg);
-    dialog->SetPanelCalls(&panels);
+    if (record_panels)
+        dialog->SetPanelCalls(&panels);
     ASSERT_TRUE(dialog->Create(nullptr));
     dialog->ShowWindow(SW_SHOW);
     Pump(100);

@@ -7,6 +7,7 @@
 #include "app/core/main_window/kestrin_dlg.h"
 #include "dornick_script.h"
 #include "engine_journal.h"
+#include "main_window_support.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,9 @@ class RecordingPanels : public kestrin::MainPanelCalls
     void ClearTimeLineCurrentTime() override { calls.push_back("ClearTimeLineCurrentTime"); }
     void SetTimeLineCutStart(std::int64_t time) override;
     void SetTimeLineCutEnd(std::int64_t time) override;
-    int TimeLineCutStart() override { return -1; }
-    int TimeLineCutEnd() override { return -1; }
+    int cutStart = -1, cutEnd = -1;
+    int TimeLineCutStart() override { return cutStart; }
+    int TimeLineCutEnd() override { return cutEnd; }
     void ClearTimeLineCutMarks() override { calls.push_back("ClearTimeLineCutMarks"); }
     void ClearFileList() override { calls.push_back("ClearFileList"); }
     void SetFileListData(const kestrin::RecordStore& store) override;
@@ -51,49 +53,17 @@ class RecordingPanels : public kestrin::MainPanelCalls
     std::vector<std::string> Calls(const std::string& prefix) const;
 };
 
-// Answers every message box with its first button (or Cancel when asked)
-// and keeps its text; runs inside any modal loop of the thread.
-class BoxAnswerer
-{
-  public:
-    BoxAnswerer();
-    ~BoxAnswerer();
-    std::vector<std::wstring> texts;
-    bool cancel = false;
-
-  private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
-    UINT_PTR m_timer;
-};
-
-// Ends the process with a failure when a test runs longer than its bound.
-class Watchdog
-{
-  public:
-    explicit Watchdog(DWORD ms);
-    ~Watchdog();
-
-  private:
-    static DWORD WINAPI Run(void* self);
-    HANDLE m_done, m_thread;
-    DWORD m_ms;
-};
-
 // A vehicle-disk recording of a 1-based channel from hh:mm for minutes.
 SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes);
-
-// Runs the thread's messages for ms milliseconds.
-void Pump(DWORD ms);
-// Pumps until done() or 10 s.
-bool PumpUntil(const std::function<bool()>& done);
 
 class MainWindowTest : public ::testing::Test
 {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Makes the window (its first search runs behind the splash), shown.
-    void Open();
+    // Makes the window (its first search runs behind the splash), shown;
+    // its panel calls recorded, or its own when not.
+    void Open(bool record_panels = true);
     void Close();
     std::string Journal();
     std::wstring Text(const wchar_t* key);

@@ -1,6 +1,8 @@
 // The main window after its first search of a disk image of four channels
 // (recordings too short to be kept, so no pane plays): the grid beside the
-// file list, under the title bar, with the play bar and time line below.
+// file list, under the title bar, with the play bar and time line below; the
+// play bar's buttons in their two groups, its separators and the cut button
+// at its right edge.
 #include "app/core/language.h"
 #include "app/core/main_window/kestrin_dlg.h"
 #include "disk_recording.h"
@@ -9,6 +11,7 @@
 #include "scenes.h"
 
 #include <cstdio>
+#include <string>
 
 namespace screens {
 namespace {
@@ -31,6 +34,33 @@ POINT ClientPoint(HWND window, int x, int y)
     POINT p{x, y};
     ClientToScreen(window, &p);
     return p;
+}
+
+// Normal bitmaps of the buttons from the left, 42 pixels apart in two groups.
+void PlayBarProbes(Phases& phases, HWND bar)
+{
+    const int first_group[] = {319, 311, 188, 212, 216, 224, 228, 204, 192, 208};
+    const int second_group[] = {302, 196, 307, 220};
+    for (int k = 0; k < 10; ++k)
+        phases.Skin("button-" + std::to_string(k), ScreenPoint(bar, 10 + 42 * k + 2, 4), first_group[k],
+                    true);
+    for (int k = 0; k < 4; ++k)
+        phases.Skin("button-" + std::to_string(10 + k), ScreenPoint(bar, 442 + 42 * k + 2, 4),
+                    second_group[k], true);
+    phases.Varied("play-glyph",
+                  RECT{ScreenPoint(bar, 178, 2).x, ScreenPoint(bar, 178, 2).y, ScreenPoint(bar, 208, 32).x,
+                       ScreenPoint(bar, 208, 32).y},
+                  2);
+    phases.Skin("bar-background", ScreenPoint(bar, 45, 25), 133, false);
+    for (int x : {430, 610}) {
+        phases.Skin("separator-" + std::to_string(x), ScreenPoint(bar, x, 10), 270, true);
+        phases.Colour("separator-light-" + std::to_string(x), ScreenPoint(bar, x + 1, 10),
+                      RGB(0x5D, 0x6A, 0x7A));
+    }
+    RECT client;
+    GetClientRect(bar, &client);
+    phases.Skin("cut", ScreenPoint(bar, client.right - 59 + 2, 4), 200, true);
+    phases.Skin("left-of-cut", ScreenPoint(bar, client.right - 61, 25), 133, false);
 }
 
 } // namespace
@@ -61,8 +91,9 @@ int MainWindowScene(Phases& phases, const char* image)
         HWND main = dialog.Handle();
         phases.Colour("title-bar", ClientPoint(main, 500, 20), kPanel);
         phases.Colour("file-list", ClientPoint(main, 170, 400), kPanel);
-        phases.Colour("play-bar", ClientPoint(main, 700, 690), kPanel);
-        phases.Colour("time-line", ClientPoint(main, 700, 740), kPanel);
+        PlayBarProbes(phases, dialog.PanelWindow(Panel::kPlayBar));
+        // The time line's empty track, right of the thumb at 0.
+        phases.Skin("time-line", ClientPoint(main, 700, 740), 239, false);
         phases.Colour("gap-left-of-grid", ClientPoint(main, 341, 300), RGB(0, 0, 0));
         RECT grid;
         GetWindowRect(dialog.PanelWindow(Panel::kVideoGroup), &grid);

@@ -30,5 +30,9 @@ int MainWindowScene(Phases& phases, const char* image);
 int DownloadListScene(Phases& phases);
 int WaterMarkListScene(Phases& phases);
 int DetailListScene(Phases& phases);
+// The time line in normal mode (thumb, current time, both cut marks) and in cut mode.
+int TimeLineScene(Phases& phases);
+// The play bar's picture and volume pop-ups.
+int PopUpsScene(Phases& phases);
 
 } // namespace screens

@@ -30,6 +30,7 @@ const Scene kScenes[] = {
     {"infobox", false, [](screens::Phases& p, const char*, const char*) { return screens::InfoBoxScene(p); }},
     {"progress", false,
      [](screens::Phases& p, const char*, const char*) { return screens::ProgressScene(p); }},
+    {"popups", false, [](screens::Phases& p, const char*, const char*) { return screens::PopUpsScene(p); }},
     {"splash", false, [](screens::Phases& p, const char*, const char*) { return screens::SplashScene(p); }},
     {"pickers", false, [](screens::Phases& p, const char*, const char*) { return screens::PickersScene(p); }},
     {"videogroup", false,
@@ -46,6 +47,8 @@ const Scene kScenes[] = {
      [](screens::Phases& p, const char*, const char*) { return screens::WaterMarkListScene(p); }},
     {"detail", false,
      [](screens::Phases& p, const char*, const char*) { return screens::DetailListScene(p); }},
+    {"timeline", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::TimeLineScene(p); }},
     {"mainwindow", true,
      [](screens::Phases& p, const char*, const char* image) { return screens::MainWindowScene(p, image); }},
 };

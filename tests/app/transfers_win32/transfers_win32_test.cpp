@@ -5,6 +5,7 @@
 #include "app/core/settings.h"
 #include "app/dialogs/detail_dlg.h"
 #include "main_window_fixture.h"
+#include "transfer_watch.h"
 
 #include <fstream>
 #include <iterator>
@@ -14,28 +15,9 @@
 namespace {
 
 using namespace main_window_test;
+using namespace transfers_test;
 
 constexpr wchar_t kRecordingName[] = L"abc_ch1_2012.05.01.10.00.00_2012.05.01.10.30.00_0.tqv";
-
-// The messages posted to this thread's windows, as the tests watch them.
-struct Posted
-{
-    HWND window;
-    UINT message;
-    WPARAM wp;
-    LPARAM lp;
-};
-std::vector<Posted>* g_posted = nullptr;
-
-LRESULT CALLBACK RecordPosted(int code, WPARAM wp, LPARAM lp)
-{
-    const MSG* msg = reinterpret_cast<const MSG*>(lp);
-    if (code == HC_ACTION && wp == PM_REMOVE && g_posted &&
-        (msg->message == kestrin::WM_DEVICE_STATE || msg->message == kestrin::WM_LIST_SET_PROGRESS ||
-         msg->message == kestrin::WM_TRANSFER_DONE))
-        g_posted->push_back({msg->hwnd, msg->message, msg->wParam, msg->lParam});
-    return CallNextHookEx(nullptr, code, wp, lp);
-}
 
 std::vector<unsigned char> Pattern(std::size_t size)
 {
@@ -49,34 +31,6 @@ std::vector<unsigned char> ReadFile(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::wstring ItemText(HWND list, int row, int column)
-{
-    wchar_t text[260] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 260;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-// The rows of the detail dialog, read from inside its modal loop, which
-// then closes it.
-std::vector<std::wstring> g_detail;
-
-void CALLBACK ReadDetailDialog(HWND, UINT, UINT_PTR, DWORD)
-{
-    const std::wstring title = kestrin::GetLangString(L"DetailDLG", L"DetailTitle", L"").str();
-    HWND window = FindWindowW(nullptr, title.c_str());
-    if (!window || !g_detail.empty())
-        return;
-    const HWND rows = GetDlgItem(window, 1115);
-    for (int row = 0, count = static_cast<int>(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0)); row < count;
-         ++row)
-        g_detail.push_back(ItemText(rows, row, 0) + L"|" + ItemText(rows, row, 1));
-    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
 }
 
 class Transfers : public MainWindowTest
@@ -96,15 +50,11 @@ class Transfers : public MainWindowTest
             .write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
         kestrin::WriteConfigString(L"video_path", L"Path", L"default_path");
         kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"video_path");
-        g_posted = &posted;
-        hook = SetWindowsHookExW(WH_GETMESSAGE, &RecordPosted, nullptr, GetCurrentThreadId());
     }
 
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        UnhookWindowsHookEx(hook);
-        g_posted = nullptr;
         for (const wchar_t* name : {kRecordingName, L"saved\\a.tqv", L"saved\\b.tqv", L"saved\\c.tqv"})
             DeleteFileW((folder + L"\\" + name).c_str());
         WIN32_FIND_DATAW found;
@@ -133,31 +83,15 @@ class Transfers : public MainWindowTest
         Pump(50);
     }
 
-    bool TransferDone(int kind)
+    bool TransferDone(int kind) const { return watch.TransferDone(kind); }
+    std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr) const
     {
-        for (const Posted& p : posted)
-            if (p.message == kestrin::WM_TRANSFER_DONE && p.lp == kind)
-                return true;
-        return false;
-    }
-
-    // The values posted to a list's column, in order.
-    std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr)
-    {
-        std::vector<int> values;
-        for (const Posted& p : posted)
-            if (p.message == kestrin::WM_LIST_SET_PROGRESS && LOWORD(p.wp) == row && HIWORD(p.wp) == column) {
-                values.push_back(static_cast<int>(p.lp));
-                if (list_window)
-                    *list_window = p.window;
-            }
-        return values;
+        return watch.ColumnValues(row, column, list_window);
     }
 
     std::wstring folder, saveFolder, recording;
     std::vector<unsigned char> source;
-    std::vector<Posted> posted;
-    HHOOK hook = nullptr;
+    PostedWatch watch;
 };
 
 TEST_F(Transfers, AClipOfAMarkedRangeIsTheRangesBytes)
@@ -209,7 +143,7 @@ TEST_F(Transfers, ALostDiskIsReleasedAndFoundAgainAndTheOtherItemsComplete)
     ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
 
     std::vector<WPARAM> states;
-    for (const Posted& p : posted)
+    for (const Posted& p : watch.posted)
         if (p.message == kestrin::WM_DEVICE_STATE)
             states.push_back(p.wp);
     EXPECT_EQ(states, (std::vector<WPARAM>{2, 3}));
@@ -249,21 +183,11 @@ TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(check_dialog, IDCANCEL)));
 
     // The Detail cell opens the failures.
-    RECT cell{};
-    cell.top = 3;
-    cell.left = LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
-    g_detail.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &ReadDetailDialog);
-    const POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    EXPECT_TRUE(PumpUntil([] { return !g_detail.empty(); }));
-    KillTimer(nullptr, timer);
+    const std::vector<std::wstring> detail = ReadDetailRows(list, 0);
     std::wstring first, second;
     kestrin::FormatFrameTime(1335866400, &first);
     kestrin::FormatFrameTime(1335866401, &second);
-    EXPECT_EQ(g_detail,
+    EXPECT_EQ(detail,
               (std::vector<std::wstring>{
                   kestrin::GetLangString(L"WaterMarkDLG", L"WaterMarkError", L"").str() + L"|" + first,
                   kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() + L"|" + second}));

@@ -1,5 +1,6 @@
 // Drawn pop-up menus: the owner hands the menu's measure and draw requests
 // to it, keys choose a command, and a grey item cannot be chosen.
+#include "menu_keys.h"
 #include "message_log.h"
 #include "platform/ui/drawn_menu.h"
 #include "platform/ui/window.h"
@@ -32,22 +33,9 @@ class Owner : public ui::Window
     }
 };
 
-// Keys queued for the menu's own loop, which reads this thread's queue.
-std::vector<WPARAM> g_keys;
-void CALLBACK SendKeys(HWND hwnd, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(hwnd, id);
-    for (WPARAM key : g_keys) {
-        PostMessageW(hwnd, WM_KEYDOWN, key, 0);
-        PostMessageW(hwnd, WM_KEYUP, key, 0xC0000000);
-    }
-}
-
 UINT TrackWithKeys(ui::DrawnMenu& menu, Owner& owner, std::vector<WPARAM> keys)
 {
-    g_keys = std::move(keys);
-    SetForegroundWindow(owner);
-    SetTimer(owner, 1, 100, &SendKeys);
+    menu_keys::TypeIntoNextMenu(owner, std::move(keys));
     return menu.Track(owner, 120, 120);
 }
 

@@ -35,9 +35,11 @@ inline testing::AssertionResult SequenceIs(const MessageLog& log, const std::vec
     const std::vector<Entry>& got = log.Entries();
     for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
         const std::string g = i < got.size() ? got[i].window + ": " + got[i].what : "(nothing)";
-        const std::string e = i < expected.size() ? expected[i].window + ": " + expected[i].what : "(nothing)";
+        const std::string e =
+            i < expected.size() ? expected[i].window + ": " + expected[i].what : "(nothing)";
         if (g != e)
-            return testing::AssertionFailure() << "entry " << i << " is \"" << g << "\", expected \"" << e << "\"";
+            return testing::AssertionFailure()
+                   << "entry " << i << " is \"" << g << "\", expected \"" << e << "\"";
     }
     return testing::AssertionSuccess();
 }

@@ -1,0 +1,91 @@
+#include "main_window_support.h"
+
+#include "app/core/info_dlg.h"
+#include "platform/ui/window.h"
+
+#include <cstdio>
+
+namespace main_window_test {
+
+namespace {
+
+BoxAnswerer* g_answerer = nullptr;
+
+BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
+{
+    auto* box = dynamic_cast<kestrin::CInfoDlg*>(ui::Window::FromHandle(hwnd));
+    if (!box || !IsWindowVisible(hwnd))
+        return TRUE;
+    g_answerer->texts.push_back(box->m_strText.str());
+    // Hidden at once, so a box is counted once however long its loop takes.
+    ShowWindow(hwnd, SW_HIDE);
+    PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(g_answerer->cancel ? IDCANCEL : IDOK, BN_CLICKED), 0);
+    return TRUE;
+}
+
+} // namespace
+
+BoxAnswerer::BoxAnswerer() : m_timer(SetTimer(nullptr, 0, 50, &BoxAnswerer::OnTimer))
+{
+    g_answerer = this;
+}
+
+BoxAnswerer::~BoxAnswerer()
+{
+    KillTimer(nullptr, m_timer);
+    g_answerer = nullptr;
+}
+
+void CALLBACK BoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_answerer)
+        EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0);
+}
+
+Watchdog::Watchdog(DWORD ms) : m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_ms(ms)
+{
+    m_thread = CreateThread(nullptr, 0, &Watchdog::Run, this, 0, nullptr);
+}
+
+Watchdog::~Watchdog()
+{
+    SetEvent(m_done);
+    WaitForSingleObject(m_thread, INFINITE);
+    CloseHandle(m_thread);
+    CloseHandle(m_done);
+}
+
+DWORD WINAPI Watchdog::Run(void* self)
+{
+    auto* dog = static_cast<Watchdog*>(self);
+    if (WaitForSingleObject(dog->m_done, dog->m_ms) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "watchdog: the test did not end within %lu ms\n", dog->m_ms);
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 99);
+    }
+    return 0;
+}
+
+void Pump(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ui::Window::DispatchWithPreTranslate(&msg);
+        Sleep(5);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Pump(10);
+    }
+    return true;
+}
+
+} // namespace main_window_test

@@ -1,0 +1,47 @@
+// What the main window's tests share with any engine: the message boxes
+// answered and recorded, a watchdog that ends a test that would hang, and
+// the thread's messages run.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace main_window_test {
+
+// Answers every message box with its first button (or Cancel when asked)
+// and keeps its text; runs inside any modal loop of the thread.
+class BoxAnswerer
+{
+  public:
+    BoxAnswerer();
+    ~BoxAnswerer();
+    std::vector<std::wstring> texts;
+    bool cancel = false;
+
+  private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR m_timer;
+};
+
+// Ends the process with a failure when a test runs longer than its bound.
+class Watchdog
+{
+  public:
+    explicit Watchdog(DWORD ms);
+    ~Watchdog();
+
+  private:
+    static DWORD WINAPI Run(void* self);
+    HANDLE m_done, m_thread;
+    DWORD m_ms;
+};
+
+// Runs the thread's messages for ms milliseconds.
+void Pump(DWORD ms);
+// Pumps until done() or 10 s.
+bool PumpUntil(const std::function<bool()>& done);
+
+} // namespace main_window_test

@@ -1,0 +1,261 @@
+// The main window's transfers with the real Dornick.dll and Morvant.dll over
+// a disk image of two recordings of the same minute, each with a side index:
+// the downloads copy them whole, an AVI clip of the playing recording is a
+// file ffprobe reads (the host checks it after this test), and a watermark
+// check finds the one frame whose check value is wrong.
+#include "app/core/main_window/kestrin_dlg.h"
+#include "app/core/main_window/plain_panel_calls.h"
+#include "app/core/record_store.h"
+#include "app/core/settings.h"
+#include "app/core/transfers/transfer_names.h"
+#include "app/core/transfers/water_mark_check.h"
+#include "main_window_support.h"
+#include "platform/ui/control_host.h"
+#include "tests/diskaccess/support/recorder_disk.h"
+#include "tests/engine/decoders_win32/access_units.h"
+#include "tools/mkdisk/demo_disk.h"
+#include "transfer_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace main_window_test;
+using namespace transfers_test;
+
+constexpr int kBadCrcFrame = 17;
+constexpr std::uint32_t kFrameRate = 25;
+constexpr std::uint64_t kPartitionStart = 2048;
+constexpr std::uint64_t kPartitionSectors = 3800000;
+constexpr std::uint32_t kFirstData = 1187; // the first data cluster of this partition
+constexpr std::uint16_t kIndexSectors = 8;
+// The directory's times cover the stream, and the few seconds a listed
+// recording needs at least.
+constexpr std::uint32_t kSecondsPerCluster = 10;
+const std::uint32_t kStart = mkdisk::packed(2013, 5, 17, 10, 0, 0);
+
+// Channel 1 records the stream as it is; channel 2 with a CRC-32 check value
+// on every frame, wrong on one.
+constexpr std::size_t kCleanRecording = 0;
+constexpr std::size_t kCheckedRecording = 1;
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text)
+        narrow += static_cast<char>(c);
+    return narrow;
+}
+
+std::wstring Backslashed(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// The recordings as the file list would offer them, all checked.
+class ListedPanels : public kestrin::PlainPanelCalls
+{
+  public:
+    void SetFileListData(const kestrin::RecordStore& store) override
+    {
+        listed.clear();
+        for (const kestrin::_REC_CORE_INFO& record : store.m_records)
+            listed.push_back({std::to_wstring(record.size / 1024).c_str(), record.name, record.path});
+    }
+    std::vector<kestrin::CheckedRecording> CheckedRecordings() override { return listed; }
+    std::vector<kestrin::CheckedRecording> listed;
+};
+
+mkdisk::RecordingSpec Recording(std::uint32_t first_cluster, unsigned channel, std::size_t content_bytes,
+                                std::uint32_t sec_pre_clus)
+{
+    mkdisk::RecordingSpec r;
+    r.first_cluster = first_cluster;
+    r.channel = channel;
+    r.start_time = kStart;
+    r.image = 2;
+    r.index_sectors = kIndexSectors;
+    auto sectors = static_cast<std::uint32_t>(kIndexSectors + (content_bytes + 511) / 512);
+    // Whole kilobytes, as recorders write them: the file layer reads a
+    // recording's length in KB.
+    sectors += sectors % 2;
+    r.clusters = (sectors + sec_pre_clus - 1) / sec_pre_clus;
+    r.end_length = static_cast<std::uint16_t>(sectors - (r.clusters - 1) * sec_pre_clus);
+    r.seconds_per_cluster = kSecondsPerCluster;
+    return r;
+}
+
+class TransfersEndToEnd : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const std::vector<decoder_test::Bytes> pictures =
+            decoder_test::h264_access_units(decoder_test::read_file(KESTRIN_TRANSFERS_STREAM));
+        ASSERT_GT(pictures.size(), static_cast<std::size_t>(kBadCrcFrame));
+        const mkstream::Bytes streams[] = {mkdisk::h264_tqav_recording(pictures, kStart),
+                                           mkdisk::h264_tqav_recording(pictures, kStart, -1, kBadCrcFrame)};
+
+        mkdisk::PartitionSpec partition;
+        partition.start = kPartitionStart;
+        partition.sectors = kPartitionSectors;
+        spec.sectors = kPartitionStart + kPartitionSectors;
+        std::uint32_t next = kFirstData;
+        for (unsigned channel = 0; channel < 2; ++channel) {
+            spec.recordings.push_back(
+                Recording(next, channel, streams[channel].size(), partition.sec_pre_clus));
+            next += spec.recordings.back().clusters;
+        }
+        partition.start_time1 = kStart;
+        partition.end_time1 =
+            mkdisk::packed_later(kStart, spec.recordings.back().clusters * kSecondsPerCluster);
+        partition.current_cluster = next - 1;
+        partition.index_synced_cluster = partition.current_cluster;
+        spec.partitions.push_back(partition);
+        dornick_test::WriteImage(image.path(), spec);
+        for (std::size_t r = 0; r < spec.recordings.size(); ++r)
+            dornick_test::WriteContent(image.path(), spec, r, streams[r]);
+        dornick_test::SetImageList(image.path());
+
+        folder = Backslashed(Wide(KESTRIN_TRANSFERS_DATA));
+        CreateDirectoryW(folder.c_str(), nullptr);
+        kestrin::WriteConfigString(L"video_path", L"Path", L"default_path");
+        kestrin::WriteConfigString(folder.c_str(), L"Path", L"video_path");
+        kestrin::WriteConfigString(folder.c_str(), L"Path", L"avi_path");
+
+        ASSERT_TRUE(SUCCEEDED(ui::InitControlHosting()));
+        dialog.reset(new kestrin::CKestrinDlg);
+        dialog->SetPanelCalls(&panels);
+        ASSERT_TRUE(dialog->Create(nullptr));
+        dialog->ShowWindow(SW_SHOW);
+        // The first search finds the image's section and plays it.
+        ASSERT_TRUE(PumpUntil([this] { return panels.listed.size() == 2; }));
+    }
+
+    void TearDown() override
+    {
+        if (dialog && dialog->IsWindow()) {
+            dialog->SendMessage(WM_CLOSE);
+            dialog->DestroyWindow();
+        }
+        dialog.reset();
+        Pump(20);
+        ui::EndControlHosting();
+        kestrin::WriteConfigString(L"", L"Path", L"video_path");
+        kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+        dornick_test::SetImageList("");
+    }
+
+    // The listed recording of a 0-based channel.
+    kestrin::CheckedRecording Listed(std::size_t channel) const
+    {
+        const std::wstring mark = L"_ch" + std::to_wstring(channel + 1) + L"_";
+        for (const kestrin::CheckedRecording& recording : panels.listed)
+            if (recording.path.str().find(mark) != std::wstring::npos)
+                return recording;
+        ADD_FAILURE() << "no recording of channel " << channel + 1;
+        return {};
+    }
+
+    std::wstring Saved(const kestrin::CheckedRecording& recording, const wchar_t* extension) const
+    {
+        return folder + L"\\" + kestrin::MakeDownloadName(recording.path, true).str() + extension;
+    }
+
+    Watchdog watchdog{90000};
+    BoxAnswerer boxes;
+    PostedWatch watch;
+    ListedPanels panels;
+    dornick_test::TempPath image{"-transfers.img"};
+    mkdisk::DiskSpec spec;
+    std::wstring folder;
+    std::unique_ptr<kestrin::CKestrinDlg> dialog;
+};
+
+TEST_F(TransfersEndToEnd, DownloadsCopyEachRecordingAndItsSideIndex)
+{
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return watch.TransferDone(0); }));
+    EXPECT_EQ(watch.ColumnValues(0, 1).back(), 100);
+    EXPECT_EQ(watch.ColumnValues(1, 1).back(), 100);
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        const dornick_test::RecordingBytes bytes =
+            dornick_test::ReadRecordingBytes(image.path(), spec, channel);
+        ASSERT_EQ(bytes.index.size(), kIndexSectors * 512u);
+        const std::wstring tqv = Saved(Listed(channel), L".tqv");
+        const std::wstring idx = Saved(Listed(channel), L".idx");
+        const std::vector<std::uint8_t> copy = dornick_test::ReadFile(Narrow(tqv));
+        EXPECT_EQ(copy.size(), bytes.data.size()) << channel;
+        EXPECT_TRUE(copy == bytes.data) << channel;
+        EXPECT_TRUE(dornick_test::ReadFile(Narrow(idx)) == bytes.index) << channel;
+        DeleteFileW(tqv.c_str());
+        DeleteFileW(idx.c_str());
+    }
+}
+
+TEST_F(TransfersEndToEnd, AnAviClipOfThePlayingRecordingIsWritten)
+{
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    // The whole recording of the selected pane, channel 1, once the player
+    // has indexed it.
+    const std::wstring indexing = kestrin::LoadText(L"DefCreating").str();
+    ASSERT_TRUE(PumpUntil([&] {
+        boxes.texts.clear();
+        dialog->CutSelected(0, 1000, FALSE);
+        const bool refused = !boxes.texts.empty() && boxes.texts.back() == indexing;
+        if (refused)
+            Pump(200);
+        return !refused;
+    }));
+    ASSERT_TRUE(PumpUntil([this] { return watch.TransferDone(1); }));
+    EXPECT_EQ(watch.ColumnValues(0, 1).back(), 100);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*_ch1_*.avi").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    // Under a fixed name for the host's ffprobe.
+    const std::wstring probed = folder + L"\\transfers_clip.avi";
+    DeleteFileW(probed.c_str());
+    ASSERT_TRUE(MoveFileW((folder + L"\\" + found.cFileName).c_str(), probed.c_str()));
+}
+
+TEST_F(TransfersEndToEnd, AWatermarkCheckShowsTheFrameWithAWrongCheckValue)
+{
+    dialog->StartWaterMarkCheck(Listed(kCheckedRecording).path);
+    HWND check_dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return !watch.ColumnValues(0, 2, &check_dialog).empty(); }));
+    EXPECT_EQ(watch.ColumnValues(0, 2), (std::vector<int>{1}));
+    Pump(100);
+    const HWND list = GetDlgItem(check_dialog, 1114);
+    EXPECT_EQ(ItemText(list, 0, 1), L"100%");
+
+    std::wstring time;
+    const std::uint32_t second = kBadCrcFrame / kFrameRate;
+    const std::uint32_t t = mkdisk::packed_later(kStart, second);
+    std::tm local{};
+    local.tm_year = static_cast<int>(2000 + (t >> 26)) - 1900;
+    local.tm_mon = static_cast<int>(t >> 22 & 0xF) - 1;
+    local.tm_mday = static_cast<int>(t >> 17 & 0x1F);
+    local.tm_hour = static_cast<int>(t >> 12 & 0x1F);
+    local.tm_min = static_cast<int>(t >> 6 & 0x3F);
+    local.tm_sec = static_cast<int>(t & 0x3F);
+    local.tm_isdst = -1;
+    ASSERT_TRUE(kestrin::FormatFrameTime(std::mktime(&local), &time));
+    EXPECT_EQ(ReadDetailRows(list, 0),
+              (std::vector<std::wstring>{kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() +
+                                         L"|" + time}));
+}
+
+} // namespace

@@ -2,13 +2,16 @@
 // a disk image of two recordings of the same minute, each with a side index:
 // the downloads copy them whole, an AVI clip of the playing recording is a
 // file ffprobe reads (the host checks it after this test), and a watermark
-// check finds the one frame whose check value is wrong.
+// check finds the one frame whose check value is wrong. The time line seeks
+// the same playing recordings.
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/main_window/plain_panel_calls.h"
 #include "app/core/record_store.h"
 #include "app/core/settings.h"
 #include "app/core/transfers/transfer_names.h"
 #include "app/core/transfers/water_mark_check.h"
+#include "app/dialogs/time_line_dlg.h"
+#include "engine/core/api/play_api.h"
 #include "main_window_support.h"
 #include "platform/ui/control_host.h"
 #include "tests/diskaccess/support/recorder_disk.h"
@@ -256,6 +259,32 @@ TEST_F(TransfersEndToEnd, AWatermarkCheckShowsTheFrameWithAWrongCheckValue)
     EXPECT_EQ(ReadDetailRows(list, 0),
               (std::vector<std::wstring>{kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() +
                                          L"|" + time}));
+}
+
+// The time line through the main window's own seek: a click in the middle of
+// its track takes every playing port to half the recording.
+TEST_F(TransfersEndToEnd, ATimeLineClickInTheMiddleSeeksEveryPortToHalfTheRecording)
+{
+    kestrin::CPlayer& player = *dialog->Player();
+    player.Pause(1);
+    ASSERT_TRUE(PumpUntil([&] { return player.AllIndexesReady(); }));
+    kestrin::CTimeLineDlg& line = dialog->TimeLine();
+    // As the program's panels set it after each layout.
+    line.SetRange(1000);
+    line.SetPos(0);
+    RECT client{};
+    GetClientRect(line.Handle(), &client);
+    constexpr int kLeftMargin = 20, kRightMargin = 80, kTrackY = 30;
+    const LPARAM middle = MAKELPARAM((kLeftMargin + client.right - kRightMargin) / 2, kTrackY);
+    line.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    line.SendMessage(WM_LBUTTONUP, 0, middle);
+    Pump(300);
+    for (std::uint32_t port = 101; port <= 102; ++port) {
+        const std::uint32_t half_ms = PLAY_GetFileTime(port) * 1000 / 2;
+        ASSERT_GT(half_ms, 0u) << port;
+        // Whole seconds once indexed; paused at the start, the ports read 0.
+        EXPECT_NEAR(static_cast<double>(PLAY_GetPlayedTimeEx(port)), half_ms, 500.0) << port;
+    }
 }
 
 } // namespace

@@ -35,6 +35,19 @@ bool HandleListRowMessage(CSkinListCtrl& list, UINT message, WPARAM wp, LPARAM l
     }
 }
 
+void SetCheckCell(CSkinListCtrl& list, const wchar_t* section, int row, int column, int value)
+{
+    ui::WideString text;
+    if (column == 1)
+        text.Format(L"%d%%", value);
+    else if (column == 2)
+        text = GetLangString(section, value == 0 ? L"Unjuggled" : L"Juggled", L"");
+    else if (column == 3)
+        text = GetLangString(section, L"Detail", L"");
+    list.SetItemText(row, column, text);
+    ::RedrawWindow(list.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 bool CTransferListDlg::SetUpFrame(int width, int height, const wchar_t* section, const wchar_t* title_key)
 {
     if (!CCommonDlg::OnInitDialog())

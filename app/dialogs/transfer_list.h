@@ -20,6 +20,9 @@ bool CreateTransferList(CSkinListCtrl& list, HWND parent, UINT id, const RECT& r
                         const ListColumn* columns, int count);
 // WM_LIST_ADD_ROW and WM_LIST_CLEAR; true when the message was one.
 bool HandleListRowMessage(CSkinListCtrl& list, UINT message, WPARAM wp, LPARAM lp);
+// A check's cell from WM_LIST_SET_PROGRESS, texts of the dialog's section:
+// column 1 the percent, 2 the verdict (0 unaltered, 1 altered), 3 "Detail".
+void SetCheckCell(CSkinListCtrl& list, const wchar_t* section, int row, int column, int value);
 // A posted WM_LIST_SET_PROGRESS: the row and the column.
 inline int ProgressRow(WPARAM wp)
 {

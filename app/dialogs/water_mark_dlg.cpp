@@ -132,15 +132,7 @@ void CWaterMarkDlg::OnShowWindow(BOOL show, UINT status)
 
 void CWaterMarkDlg::SetProgress(int row, int column, int value)
 {
-    ui::WideString text;
-    if (column == 1)
-        text.Format(L"%d%%", value);
-    else if (column == 2)
-        text = GetLangString(L"WaterMarkDLG", value == 0 ? L"Unjuggled" : L"Juggled", L"");
-    else if (column == kDetailColumn)
-        text = GetLangString(L"WaterMarkDLG", L"Detail", L"");
-    m_list.SetItemText(row, column, text);
-    ::RedrawWindow(m_list.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    SetCheckCell(m_list, L"WaterMarkDLG", row, column, value);
 }
 
 } // namespace kestrin

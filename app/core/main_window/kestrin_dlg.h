@@ -19,6 +19,7 @@
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
+#include "app/dialogs/quick_position_dlg.h"
 #include "app/dialogs/time_line_dlg.h"
 #include "app/dialogs/time_line_owner.h"
 #include "app/dialogs/video_group_owner.h"
@@ -51,7 +52,8 @@ class CKestrinDlg : public ui::Dialog,
                     public VideoGroupOwner,
                     public IUpdateListener,
                     public TimeLineOwner,
-                    public PlayBarHost
+                    public PlayBarHost,
+                    public QuickLocateHost
 {
   public:
     CKestrinDlg();

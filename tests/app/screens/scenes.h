@@ -30,6 +30,10 @@ int MainWindowScene(Phases& phases, const char* image);
 int DownloadListScene(Phases& phases);
 int WaterMarkListScene(Phases& phases);
 int DetailListScene(Phases& phases);
+// The device log with two items, one with an empty detail.
+int DeviceLogScene(Phases& phases);
+// The quick locate dialog in English.
+int QuickLocateScene(Phases& phases);
 // The time line in normal mode (thumb, current time, both cut marks) and in cut mode.
 int TimeLineScene(Phases& phases);
 // The play bar's picture and volume pop-ups.

@@ -7,9 +7,11 @@
 #include "app/core/transfers/water_mark_check.h"
 #include "app/dialogs/detail_dlg.h"
 #include "app/dialogs/download_dlg.h"
+#include "app/dialogs/log_info_dlg.h"
 #include "app/dialogs/water_mark_dlg.h"
 #include "scenes.h"
 
+#include <cstring>
 #include <string>
 
 namespace screens {
@@ -145,6 +147,41 @@ int DetailListScene(Phases& phases)
         phases.Varied("time-" + n, CellText(dialog.m_list, row, time + 4, 100), 2);
     }
     ListProbes(phases, dialog, 2, nullptr);
+    return phases.Shoot() ? 0 : 1;
+}
+
+int DeviceLogScene(Phases& phases)
+{
+    kestrin::SetCurrentLanguage(kestrin::kLanguageEnglish);
+    LogListData start{}, stop{};
+    start.logTime = 1336307400;
+    std::strcpy(start.logEvent, "Start");
+    std::strcpy(start.logType, "Disk");
+    std::strcpy(start.logUser, "Admin");
+    stop.logTime = 1336307700;
+    std::strcpy(stop.logEvent, "Stop");
+    std::strcpy(stop.logType, "Disk");
+    std::strcpy(stop.logUser, "Admin");
+    std::strcpy(stop.logDetail, "done");
+    const LogList log{&start, &stop};
+    kestrin::CLogInfoDlg dialog(nullptr, log);
+    if (!dialog.Create())
+        return 2;
+    dialog.ShowWindow(SW_SHOW);
+    Pump(500);
+    const int column = (dialog.m_list.GetClientRect().right) / 5;
+    for (int row = 0; row < 2; ++row) {
+        const std::string n = std::to_string(row);
+        phases.Varied("time-" + n, CellText(dialog.m_list, row, 4, 100), 2);
+        for (int c = 1; c < (row == 0 ? 4 : 5); ++c)
+            phases.Varied("cell-" + n + "-" + std::to_string(c),
+                          CellText(dialog.m_list, row, c * column + 4, 20), 2);
+    }
+    const POINT above_list{10, 40};
+    ListProbes(phases, dialog, 2, &above_list);
+    phases.Skin("ok-skin", ScreenPoint(dialog.m_btnOK, 6, 6), 250, true);
+    const POINT ok = ScreenPoint(dialog.m_btnOK, 25, 5);
+    phases.Varied("ok-text", RECT{ok.x, ok.y, ok.x + 30, ok.y + 14}, 2);
     return phases.Shoot() ? 0 : 1;
 }
 

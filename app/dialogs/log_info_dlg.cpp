@@ -57,8 +57,6 @@ void CLogInfoDlg::FillRows()
     m_list.SendMessage(WM_SETREDRAW, FALSE);
     int row = 0;
     for (const LogListData* item : m_log) {
-        if (!item)
-            continue;
         const LogRow cells = MakeLogRow(*item);
         m_list.InsertItem(row, cells.cells[0]);
         for (int column = 1; column < kLogColumns; ++column)

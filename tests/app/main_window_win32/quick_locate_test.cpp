@@ -6,6 +6,8 @@
 #include "main_window_fixture.h"
 #include "player_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace main_window_test;
@@ -99,6 +101,44 @@ TEST_F(QuickLocate, TheDialogsDateAndTimeAreTheTimeLocated)
     const std::vector<std::string> opened = Lines(TakeJournal(), "PLAY_OpenFile");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
+}
+
+} // namespace
+
+namespace {
+
+// The date field's drop button opens the calendar under the field; a day
+// picked there changes the date and leaves the time.
+TEST(QuickPositionDialog, ADayPickedInTheCalendarChangesOnlyTheDate)
+{
+    Watchdog watchdog(60000);
+    kestrin::CQuickPositionDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.m_date.SetDate(ui::DateTimeValue(2013, 3, 9, 0, 0, 0));
+    dialog.m_time.SetTime(ui::DateTimeValue(1899, 12, 30, 10, 5, 7));
+    dialog.ShowWindow(SW_SHOW);
+    Pump(100);
+
+    NMHDR drop{dialog.m_date.Handle(), kestrin::CQuickPositionDlg::IDC_DATE, static_cast<UINT>(DTN_DROPDOWN)};
+    dialog.SendMessage(WM_NOTIFY, drop.idFrom, reinterpret_cast<LPARAM>(&drop));
+    Pump(100);
+    ASSERT_TRUE(dialog.m_popCalendar.IsWindowVisible());
+    const RECT field = dialog.m_date.GetWindowRect();
+    const RECT calendar = dialog.m_popCalendar.GetWindowRect();
+    EXPECT_EQ(calendar.right, std::max<LONG>(field.right - 18, calendar.right - calendar.left));
+    EXPECT_TRUE(calendar.top == field.bottom || calendar.bottom == field.top);
+    EXPECT_EQ(dialog.m_popCalendar.m_calendar.m_dtSel, ui::DateTimeValue(2013, 3, 9, 0, 0, 0));
+
+    NMSELCHANGE pick{};
+    pick.nmhdr = {dialog.m_popCalendar.m_calendar.Handle(), kestrin::CSimpleMonthCalCtrl::kControlId,
+                  static_cast<UINT>(MCN_SELECT)};
+    pick.stSelStart.wYear = pick.stSelEnd.wYear = 2014;
+    pick.stSelStart.wMonth = pick.stSelEnd.wMonth = 7;
+    pick.stSelStart.wDay = pick.stSelEnd.wDay = 21;
+    dialog.SendMessage(WM_NOTIFY, pick.nmhdr.idFrom, reinterpret_cast<LPARAM>(&pick));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.m_dtChosen, ui::DateTimeValue(2014, 7, 21, 10, 5, 7));
+    dialog.DestroyWindow();
 }
 
 } // namespace

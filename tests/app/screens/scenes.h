@@ -14,6 +14,7 @@ int ListScene(Phases& phases);
 int InfoBoxScene(Phases& phases);
 // The update's progress dialog at 40 %.
 int ProgressScene(Phases& phases);
+int SearchDialogsScene(Phases& phases);
 // The splash window in English and in another language.
 int SplashScene(Phases& phases);
 // The date-time fields, calendars, edit and combo box.

@@ -30,6 +30,8 @@ const Scene kScenes[] = {
     {"infobox", false, [](screens::Phases& p, const char*, const char*) { return screens::InfoBoxScene(p); }},
     {"progress", false,
      [](screens::Phases& p, const char*, const char*) { return screens::ProgressScene(p); }},
+    {"searchdialogs", false,
+     [](screens::Phases& p, const char*, const char*) { return screens::SearchDialogsScene(p); }},
     {"popups", false, [](screens::Phases& p, const char*, const char*) { return screens::PopUpsScene(p); }},
     {"splash", false, [](screens::Phases& p, const char*, const char*) { return screens::SplashScene(p); }},
     {"pickers", false, [](screens::Phases& p, const char*, const char*) { return screens::PickersScene(p); }},

@@ -1,6 +1,6 @@
 // What the main window's tests share with any engine: the message boxes
-// answered and recorded, a watchdog that ends a test that would hang, and
-// the thread's messages run.
+// answered and recorded, a watchdog that ends a test that would hang, the
+// thread's messages run and the tooltips read.
 #pragma once
 
 #include <windows.h>
@@ -43,5 +43,8 @@ class Watchdog
 void Pump(DWORD ms);
 // Pumps until done() or 10 s.
 bool PumpUntil(const std::function<bool()>& done);
+
+// The tooltip text of a window, from whichever tooltip of the thread holds it.
+std::wstring TipOf(HWND tool);
 
 } // namespace main_window_test

@@ -2,7 +2,8 @@
 // (recordings too short to be kept, so no pane plays): the grid beside the
 // file list, under the title bar, with the play bar and time line below; the
 // play bar's buttons in their two groups, its separators and the cut button
-// at its right edge.
+// at its right edge; the title bar's tools, caption buttons and caps, then
+// the find tool under the pointer with its tooltip.
 #include "app/core/language.h"
 #include "app/core/main_window/kestrin_dlg.h"
 #include "disk_recording.h"
@@ -63,6 +64,44 @@ void PlayBarProbes(Phases& phases, HWND bar)
     phases.Skin("left-of-cut", ScreenPoint(bar, client.right - 61, 25), 133, false);
 }
 
+// Normal bitmaps of the tools from x 160, 55 pixels apart, and the caption
+// buttons from the right end; the caps and the background between.
+void TitleBarProbes(Phases& phases, HWND bar)
+{
+    const struct
+    {
+        int x, bitmap;
+    } tools[] = {{160, 172}, {215, 180}, {270, 168}, {325, 164}, {380, 160}, {490, 298}};
+    for (const auto& tool : tools) {
+        phases.Skin("tool-" + std::to_string(tool.x), ScreenPoint(bar, tool.x + 2, 2), tool.bitmap, true);
+        phases.Varied("tool-glyph-" + std::to_string(tool.x),
+                      RECT{ScreenPoint(bar, tool.x, 0).x, ScreenPoint(bar, tool.x, 0).y,
+                           ScreenPoint(bar, tool.x + 45, 41).x, ScreenPoint(bar, tool.x + 45, 41).y},
+                      2);
+    }
+    RECT client;
+    GetClientRect(bar, &client);
+    const int w = client.right;
+    phases.Skin("close", ScreenPoint(bar, w - 32 + 2, 2), 139, true);
+    phases.Skin("maximize", ScreenPoint(bar, w - 62 + 2, 2), 284, true);
+    phases.Skin("minimize", ScreenPoint(bar, w - 92 + 2, 2), 144, true);
+    phases.Skin("right-cap", ScreenPoint(bar, w - 50, 35), 132, false);
+    phases.Skin("left-cap", ScreenPoint(bar, 20, 5), 131, true);
+    phases.Skin("left-inset", ScreenPoint(bar, 155, 35), 149, false);
+    phases.Skin("background", ScreenPoint(bar, 700, 35), 129, false);
+}
+
+// The screen rectangle of this thread's visible tooltip; empty when none shows.
+BOOL CALLBACK FindShownTip(HWND window, LPARAM lp)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) != L"tooltips_class32" || !IsWindowVisible(window))
+        return TRUE;
+    GetWindowRect(window, reinterpret_cast<RECT*>(lp));
+    return FALSE;
+}
+
 } // namespace
 
 int MainWindowScene(Phases& phases, const char* image)
@@ -89,7 +128,8 @@ int MainWindowScene(Phases& phases, const char* image)
         Pump(1200);
         using Panel = kestrin::CKestrinDlg::Panel;
         HWND main = dialog.Handle();
-        phases.Colour("title-bar", ClientPoint(main, 500, 20), kPanel);
+        HWND title_bar = dialog.PanelWindow(Panel::kTitleBar);
+        TitleBarProbes(phases, title_bar);
         phases.Colour("file-list", ClientPoint(main, 170, 400), kPanel);
         PlayBarProbes(phases, dialog.PanelWindow(Panel::kPlayBar));
         // The time line's empty track, right of the thumb at 0.
@@ -98,6 +138,21 @@ int MainWindowScene(Phases& phases, const char* image)
         RECT grid;
         GetWindowRect(dialog.PanelWindow(Panel::kVideoGroup), &grid);
         phases.Varied("grid", grid, 4);
+        if (!phases.Shoot())
+            ++failures;
+
+        const POINT find = ScreenPoint(title_bar, 215 + 22, 20);
+        SetCursorPos(find.x, find.y);
+        Pump(1500);
+        phases.Skin("find-hover", ScreenPoint(title_bar, 215 + 2, 2), 181, true);
+        RECT tip{};
+        EnumThreadWindows(GetCurrentThreadId(), &FindShownTip, reinterpret_cast<LPARAM>(&tip));
+        if (IsRectEmpty(&tip)) {
+            std::fprintf(stderr, "no tooltip shows over the find tool\n");
+            ++failures;
+        } else {
+            phases.Varied("find-tooltip", tip, 2);
+        }
         if (!phases.Shoot())
             ++failures;
         dialog.SendMessage(WM_CLOSE);

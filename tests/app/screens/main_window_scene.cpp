@@ -11,7 +11,9 @@
 #include "platform/ui/control_host.h"
 #include "scenes.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace screens {
@@ -102,6 +104,47 @@ BOOL CALLBACK FindShownTip(HWND window, LPARAM lp)
     return FALSE;
 }
 
+// Writes the screen's pixels over the rectangle, as the system draws them,
+// to a 24-bit BMP file; the number of colours found there.
+int SaveScreenBitmap(const RECT& r, const char* path)
+{
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const int stride = (width * 3 + 3) & ~3;
+    std::set<std::uint32_t> colours;
+    const auto* row = static_cast<const std::uint8_t*>(bits);
+    for (int y = 0; y < height; ++y, row += stride)
+        for (int x = 0; x < width; ++x)
+            colours.insert(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+    if (FILE* out = std::fopen(path, "wb")) {
+        std::fwrite(&file, sizeof file, 1, out);
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        std::fwrite(bits, static_cast<std::size_t>(stride * height), 1, out);
+        std::fclose(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return static_cast<int>(colours.size());
+}
+
 } // namespace
 
 int MainWindowScene(Phases& phases, const char* image)
@@ -151,7 +194,14 @@ int MainWindowScene(Phases& phases, const char* image)
             std::fprintf(stderr, "no tooltip shows over the find tool\n");
             ++failures;
         } else {
-            phases.Varied("find-tooltip", tip, 2);
+            // Wine's X driver shows a tooltip as a black box on the display,
+            // so its pixels are read from the system's own screen.
+            const std::string file = std::string(image) + "-tooltip.bmp";
+            const int colours = SaveScreenBitmap(tip, file.c_str());
+            if (colours < 2) {
+                std::fprintf(stderr, "the find tool's tooltip shows %d colours\n", colours);
+                ++failures;
+            }
         }
         if (!phases.Shoot())
             ++failures;

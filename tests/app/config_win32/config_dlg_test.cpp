@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -70,6 +72,33 @@ class Recorder
         }
         return DefWindowProcW(hwnd, message, wp, lp);
     }
+};
+
+// Cancels the shell's folder browser (a system dialog of this thread that is
+// no window of ours) from inside its own modal loop.
+class BrowserCanceller
+{
+  public:
+    BrowserCanceller() : timer_(SetTimer(nullptr, 0, 200, &BrowserCanceller::OnTimer)) {}
+    ~BrowserCanceller() { KillTimer(nullptr, timer_); }
+    static inline int cancelled = 0;
+
+  private:
+    static BOOL CALLBACK Cancel(HWND hwnd, LPARAM)
+    {
+        wchar_t name[16] = {};
+        GetClassNameW(hwnd, name, 16);
+        if (IsWindowVisible(hwnd) && lstrcmpW(name, L"#32770") == 0 && !ui::Window::FromHandle(hwnd)) {
+            PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            ++cancelled;
+        }
+        return TRUE;
+    }
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        EnumThreadWindows(GetCurrentThreadId(), &Cancel, 0);
+    }
+    UINT_PTR timer_;
 };
 
 class RecordingHost : public kestrin::ConfigHost
@@ -238,6 +267,25 @@ TEST_F(ConfigDlgTest, AnEmptyPathFailsTheCheckAndWritesNothing)
     EXPECT_TRUE(driver.stayed_open_after_ok);
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{kestrin::LoadText(L"ResetPath").str()});
     EXPECT_EQ(ReadBytes(ConfigPath()), before);
+}
+
+TEST_F(ConfigDlgTest, ACancelledFolderBrowserOnAnEmptyEditLeavesTheDocumentsFolder)
+{
+    wchar_t documents[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, documents, 12, FALSE);
+    CConfigDlg dialog;
+    BrowserCanceller canceller;
+    std::wstring after_browse = L"unchanged";
+    ModalDriver driver(dialog, [&] {
+        dialog.m_edtPicture.SetWindowText(L"");
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CConfigDlg::IDC_BROWSE_PICTURE, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(dialog.m_btnPicture.Handle()));
+        after_browse = dialog.m_edtPicture.GetWindowText().str();
+        dialog.m_edtPicture.SetWindowText(L""); // OK then fails and writes nothing
+    });
+    dialog.DoModal();
+    EXPECT_GE(BrowserCanceller::cancelled, 1) << "the browser came up";
+    EXPECT_EQ(after_browse, documents);
 }
 
 TEST_F(ConfigDlgTest, AFileOrAPatternIsNoFolder)

@@ -41,7 +41,9 @@ BOOL CConfigDlg::OnInitDialog()
     CCommonDlg::OnInitDialog();
     SetWindowText(ConfigText(L"DlgTitle"));
     SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CentreWindowOn(Handle(), parent_);
+    // The owner is the top-level window of the parent given (the title bar's
+    // parent is the main window).
+    CentreWindowOn(Handle(), parent_ ? GetAncestor(parent_, GA_ROOT) : nullptr);
     if (!CreatePages())
         return FALSE;
     ModifyStyle(WS_CLIPCHILDREN, 0);

@@ -288,6 +288,27 @@ TEST_F(ConfigDlgTest, ACancelledFolderBrowserOnAnEmptyEditLeavesTheDocumentsFold
     EXPECT_EQ(after_browse, documents);
 }
 
+TEST_F(ConfigDlgTest, OpenedFromAChildWindowItIsCentredOnItsTopLevelWindow)
+{
+    HWND top = CreateWindowW(L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 50, 1000, 700, nullptr, nullptr,
+                             nullptr, nullptr);
+    HWND bar =
+        CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 1000, 40, top, nullptr, nullptr, nullptr);
+    CConfigDlg dialog(bar);
+    RECT placed{};
+    bool owner_disabled = false;
+    ModalDriver driver(dialog, [&] {
+        placed = dialog.GetWindowRect();
+        owner_disabled = !IsWindowEnabled(top);
+        dialog.m_edtPicture.SetWindowText(L""); // OK then fails and writes nothing
+    });
+    dialog.DoModal();
+    EXPECT_EQ((placed.left + placed.right) / 2, 600);
+    EXPECT_EQ((placed.top + placed.bottom) / 2, 400);
+    EXPECT_TRUE(owner_disabled) << "modal over the top-level window";
+    DestroyWindow(top);
+}
+
 TEST_F(ConfigDlgTest, AFileOrAPatternIsNoFolder)
 {
     const std::string before = ReadBytes(ConfigPath());

@@ -309,6 +309,44 @@ TEST_F(ConfigDlgTest, OpenedFromAChildWindowItIsCentredOnItsTopLevelWindow)
     DestroyWindow(top);
 }
 
+TEST_F(ConfigDlgTest, ALayoutKeepsItsEditedChannelsAcrossLayoutSwitches)
+{
+    CConfigDlg dialog;
+    int shown_again = -1;
+    ModalDriver driver(dialog, [&] {
+        ClickTab(dialog, CConfigDlg::kWindowPage);
+        Choose(dialog, dialog.m_cbLayout, 1);       // 4 panes
+        Choose(dialog, *dialog.m_cbChannels[0], 4); // pane 1 shows channel 5
+        Choose(dialog, dialog.m_cbLayout, 5);       // 16 panes
+        Choose(dialog, dialog.m_cbLayout, 1);       // back to 4
+        shown_again = dialog.m_cbChannels[0]->GetCurSel();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown_again, 4);
+    EXPECT_EQ(kestrin::GetConfigInt(L"Channel4", L"Win1", 0), 5);
+    EXPECT_EQ(kestrin::GetConfigInt(L"Channel16", L"Win1", 0), 1);
+    EXPECT_EQ(kestrin::GetConfigString(L"DefaultChannel", L"DefaultChannel", L"").str(), L"Channel4");
+}
+
+TEST_F(ConfigDlgTest, TheMapFileLineFollowsTheVectorRadioOnceAMapRadioIsClicked)
+{
+    CConfigDlg dialog;
+    bool at_open = false, after_web = true, after_vector = false;
+    ModalDriver driver(dialog, [&] {
+        ClickTab(dialog, CConfigDlg::kOtherPage);
+        at_open = dialog.m_edtMapPath.IsWindowEnabled() && dialog.m_btnMapFile.IsWindowEnabled();
+        dialog.m_rdoWebMap.SendMessage(BM_CLICK);
+        after_web = dialog.m_edtMapPath.IsWindowEnabled() || dialog.m_btnMapFile.IsWindowEnabled();
+        dialog.m_rdoVectorMap.SendMessage(BM_CLICK);
+        after_vector = dialog.m_edtMapPath.IsWindowEnabled() && dialog.m_btnMapFile.IsWindowEnabled();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(at_open);
+    EXPECT_FALSE(after_web);
+    EXPECT_TRUE(after_vector);
+    EXPECT_TRUE(boxes.texts.empty()) << "back on the stored vector map: nothing to ask";
+}
+
 TEST_F(ConfigDlgTest, AFileOrAPatternIsNoFolder)
 {
     const std::string before = ReadBytes(ConfigPath());

@@ -54,8 +54,7 @@ bool CConfigDlg::CreatePages()
 {
     if (!CreateFrame() || !CreatePathPage())
         return false;
-    m_bWindowPage = CreateWindowPage();
-    m_bOtherPage = m_bWindowPage && CreateOtherPage();
+    m_bOtherPage = CreateWindowPage() && CreateOtherPage();
     return m_bOtherPage;
 }
 

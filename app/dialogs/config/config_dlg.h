@@ -131,8 +131,8 @@ class CConfigDlg : public CCommonDlg
     RECT ChildRect(const ui::Window& child) const;
 
     ConfigHost* m_pHost;
-    // The last page built completely; the pages after it stay unmade.
-    bool m_bWindowPage = false, m_bOtherPage = false;
+    // Made only after the Window page was made completely.
+    bool m_bOtherPage = false;
 };
 
 } // namespace kestrin

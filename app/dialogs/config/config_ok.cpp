@@ -43,7 +43,10 @@ void CConfigDlg::OnOK()
 {
     if (!CheckPaths() || (m_bOtherPage && !CheckMapFile()))
         return;
-    if (m_bWindowPage)
+    // A Window page whose layouts did not all load still shows and edits
+    // those that did.
+    const bool layouts = m_cbLayout.Handle() != nullptr;
+    if (layouts)
         for (int panes : kCheckedLayouts)
             if (!CheckLayoutChannels(panes))
                 return;
@@ -51,7 +54,7 @@ void CConfigDlg::OnOK()
     const bool avi = m_rdoAvi.SendMessage(BM_GETCHECK) == BST_CHECKED;
     SavePaths(config, PathChoice{m_edtPicture.GetWindowText(), m_edtVideo.GetWindowText(),
                                  m_edtAvi.GetWindowText(), avi});
-    if (m_bWindowPage)
+    if (layouts)
         SaveLayouts();
     if (m_pHost)
         m_pHost->ApplyWindowCount(GetLayoutWindowCount());

@@ -407,4 +407,29 @@ TEST_F(ConfigDlgTest, AMissingWinKeyLeavesTheOtherPageUnmadeAndItsSettingsAlone)
     EXPECT_EQ(ReadBytes(ConfigPath()), expected);
 }
 
+TEST_F(ConfigDlgTest, WithAMissingWinKeyTheLoadedLayoutsAreStillCheckedAndSaved)
+{
+    WriteConfig(0, 1, 0, "Win5=5\r\n");
+    {
+        CConfigDlg shared;
+        ModalDriver driver(shared, [&] {
+            ClickTab(shared, CConfigDlg::kWindowPage);
+            Choose(shared, shared.m_cbLayout, 1);       // 4 panes
+            Choose(shared, *shared.m_cbChannels[3], 0); // pane 4 shows channel 1, as pane 1 does
+        });
+        EXPECT_EQ(shared.DoModal(), IDCANCEL);
+        EXPECT_EQ(boxes.texts.size(), 1u) << "the shared channel is found";
+    }
+    CConfigDlg dialog;
+    ModalDriver driver(dialog, [&] {
+        ClickTab(dialog, CConfigDlg::kWindowPage);
+        Choose(dialog, dialog.m_cbLayout, 1);
+        Choose(dialog, *dialog.m_cbChannels[0], 6); // pane 1 shows channel 7
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(kestrin::GetConfigInt(L"Channel4", L"Win1", 0), 7);
+    EXPECT_EQ(kestrin::GetConfigInt(L"Channel9", L"Win5", 0), 0) << "the missing key stays missing";
+    EXPECT_EQ(kestrin::GetConfigString(L"DefaultChannel", L"DefaultChannel", L"").str(), L"Channel4");
+}
+
 } // namespace

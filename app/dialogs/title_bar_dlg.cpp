@@ -4,6 +4,7 @@
 #include "app/controls/mem_dc.h"
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
+#include "app/dialogs/config/config_dlg.h"
 #include "app/dialogs/log_info_dlg.h"
 #include "app/dialogs/serch_dlg.h"
 
@@ -90,6 +91,13 @@ const TitleButton kButtons[] = {
      L"TitleBarDlg",
      L"HardiskFormat",
      380},
+    {&CTitleBarDlg::m_btnConfig,
+     CTitleBarDlg::IDC_CONFIG,
+     false,
+     {156, 155, 157, 154},
+     L"TitleBarDlg",
+     L"Config",
+     435},
     {&CTitleBarDlg::m_btnUpdate,
      CTitleBarDlg::IDC_UPDATE,
      false,
@@ -219,6 +227,11 @@ bool CTitleBarDlg::OnCommand(int id, int code, HWND control)
     case IDC_FORMAT:
         m_host.FormatVehicleDisk();
         return true;
+    case IDC_CONFIG: {
+        CConfigDlg dialog(parent);
+        dialog.DoModal();
+        return true;
+    }
     case IDC_UPDATE:
         SendMessageW(parent, WM_CHECK_VERSION, 0, 0);
         return true;

@@ -24,6 +24,7 @@ class CTitleBarDlg : public ui::Dialog
         IDC_MAP = 1012,
         IDC_LOG_INFO = 1013,
         IDC_FORMAT = 1014,
+        IDC_CONFIG = 1015,
         IDC_UPDATE = 1116,
     };
 
@@ -33,7 +34,8 @@ class CTitleBarDlg : public ui::Dialog
 
     ui::Bitmap m_bmpBackground, m_bmpLeft, m_bmpRight, m_bmpLeftInset;
     CxSkinButton m_btnClose, m_btnMaximize, m_btnMinimize;
-    CxSkinButton m_btnQuickLocate, m_btnFindVideo, m_btnMap, m_btnLogInfo, m_btnFormat, m_btnUpdate;
+    CxSkinButton m_btnQuickLocate, m_btnFindVideo, m_btnMap, m_btnLogInfo, m_btnFormat, m_btnConfig,
+        m_btnUpdate;
 
   protected:
     BOOL OnInitDialog() override;

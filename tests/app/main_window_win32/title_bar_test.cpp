@@ -5,6 +5,7 @@
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
 #include "app/core/video_file_manager.h"
+#include "app/dialogs/config/config_dlg.h"
 #include "app/dialogs/log_info_dlg.h"
 #include "app/dialogs/serch_dlg.h"
 #include "app/dialogs/title_bar_dlg.h"
@@ -35,11 +36,12 @@ LRESULT CALLBACK RecordSent(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// Answers the dialog of type T when it shows: fill(dialog) and OK.
+// Answers the dialog of type T when it shows: fill(dialog) and the button.
 template <typename T> struct DialogAnswer
 {
     static std::function<void(T&)> fill;
     static int shown;
+    static WPARAM button;
     static BOOL CALLBACK Answer(HWND hwnd, LPARAM)
     {
         auto* dialog = dynamic_cast<T*>(ui::Window::FromHandle(hwnd));
@@ -49,7 +51,7 @@ template <typename T> struct DialogAnswer
         if (fill)
             fill(*dialog);
         ShowWindow(hwnd, SW_HIDE);
-        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return TRUE;
     }
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
@@ -59,6 +61,7 @@ template <typename T> struct DialogAnswer
 };
 template <typename T> std::function<void(T&)> DialogAnswer<T>::fill;
 template <typename T> int DialogAnswer<T>::shown = 0;
+template <typename T> WPARAM DialogAnswer<T>::button = IDOK;
 
 // True when the window shows the bitmap resource pixel for pixel.
 bool Shows(HWND window, UINT bitmap_id)
@@ -232,6 +235,15 @@ TEST_F(TitleBar, TheUpdateButtonAsksTheMainWindowToCheckTheVersion)
     UnhookWindowsHookEx(hook);
     g_sent = nullptr;
     EXPECT_EQ(watch.seen, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}));
+}
+
+TEST_F(TitleBar, TheSettingsButtonRunsTheSettingsDialog)
+{
+    Open();
+    DialogAnswer<kestrin::CConfigDlg>::button = IDCANCEL;
+    AnswerWith<kestrin::CConfigDlg>(nullptr, CTitleBarDlg::IDC_CONFIG);
+    DialogAnswer<kestrin::CConfigDlg>::button = IDOK;
+    EXPECT_EQ(DialogAnswer<kestrin::CConfigDlg>::shown, 1);
 }
 
 TEST_F(TitleBar, ACaptionButtonCloseEndsTheMainWindow)

@@ -73,7 +73,7 @@ void TitleBarProbes(Phases& phases, HWND bar)
     const struct
     {
         int x, bitmap;
-    } tools[] = {{160, 172}, {215, 180}, {270, 168}, {325, 164}, {380, 160}, {490, 298}};
+    } tools[] = {{160, 172}, {215, 180}, {270, 168}, {325, 164}, {380, 160}, {435, 156}, {490, 298}};
     for (const auto& tool : tools) {
         phases.Skin("tool-" + std::to_string(tool.x), ScreenPoint(bar, tool.x + 2, 2), tool.bitmap, true);
         phases.Varied("tool-glyph-" + std::to_string(tool.x),

@@ -27,84 +27,31 @@ struct TitleButton
     int id;
     bool caption;
     ButtonSkin skin;
-    const wchar_t* section;
     const wchar_t* tip_key;
     // Tools: the left edge; caption buttons: the distance of the left edge
     // from the right end.
     int x;
 };
 
+// The caption buttons' tooltips are in section "TitleBarDLG", the tools' in
+// "TitleBarDlg": one section, as the lookup ignores case.
+const wchar_t* TipSection(const TitleButton& b)
+{
+    return b.caption ? L"TitleBarDLG" : L"TitleBarDlg";
+}
+
+using T = CTitleBarDlg;
 const TitleButton kButtons[] = {
-    {&CTitleBarDlg::m_btnClose,
-     CTitleBarDlg::IDC_CLOSE,
-     true,
-     {139, 138, 140, 137},
-     L"TitleBarDLG",
-     L"Close",
-     32},
-    {&CTitleBarDlg::m_btnMaximize,
-     CTitleBarDlg::IDC_MAXIMIZE,
-     true,
-     {284, 283, 282, 290},
-     L"TitleBarDLG",
-     L"Maximize",
-     62},
-    {&CTitleBarDlg::m_btnMinimize,
-     CTitleBarDlg::IDC_MINIMIZE,
-     true,
-     {144, 143, 145, 142},
-     L"TitleBarDLG",
-     L"Minimize",
-     92},
-    {&CTitleBarDlg::m_btnQuickLocate,
-     CTitleBarDlg::IDC_QUICK_LOCATE,
-     false,
-     {172, 171, 173, 170},
-     L"TitleBarDlg",
-     L"QuickLocate",
-     160},
-    {&CTitleBarDlg::m_btnFindVideo,
-     CTitleBarDlg::IDC_FIND_VIDEO,
-     false,
-     {180, 179, 181, 178},
-     L"TitleBarDlg",
-     L"FindVideo",
-     215},
-    {&CTitleBarDlg::m_btnMap,
-     CTitleBarDlg::IDC_MAP,
-     false,
-     {168, 167, 169, 166},
-     L"TitleBarDlg",
-     L"Map",
-     270},
-    {&CTitleBarDlg::m_btnLogInfo,
-     CTitleBarDlg::IDC_LOG_INFO,
-     false,
-     {164, 163, 165, 162},
-     L"TitleBarDlg",
-     L"LogInfo",
-     325},
-    {&CTitleBarDlg::m_btnFormat,
-     CTitleBarDlg::IDC_FORMAT,
-     false,
-     {160, 159, 161, 158},
-     L"TitleBarDlg",
-     L"HardiskFormat",
-     380},
-    {&CTitleBarDlg::m_btnConfig,
-     CTitleBarDlg::IDC_CONFIG,
-     false,
-     {156, 155, 157, 154},
-     L"TitleBarDlg",
-     L"Config",
-     435},
-    {&CTitleBarDlg::m_btnUpdate,
-     CTitleBarDlg::IDC_UPDATE,
-     false,
-     {298, 297, 299, 296},
-     L"TitleBarDlg",
-     L"Update",
-     490},
+    {&T::m_btnClose, T::IDC_CLOSE, true, {139, 138, 140, 137}, L"Close", 32},
+    {&T::m_btnMaximize, T::IDC_MAXIMIZE, true, {284, 283, 282, 290}, L"Maximize", 62},
+    {&T::m_btnMinimize, T::IDC_MINIMIZE, true, {144, 143, 145, 142}, L"Minimize", 92},
+    {&T::m_btnQuickLocate, T::IDC_QUICK_LOCATE, false, {172, 171, 173, 170}, L"QuickLocate", 160},
+    {&T::m_btnFindVideo, T::IDC_FIND_VIDEO, false, {180, 179, 181, 178}, L"FindVideo", 215},
+    {&T::m_btnMap, T::IDC_MAP, false, {168, 167, 169, 166}, L"Map", 270},
+    {&T::m_btnLogInfo, T::IDC_LOG_INFO, false, {164, 163, 165, 162}, L"LogInfo", 325},
+    {&T::m_btnFormat, T::IDC_FORMAT, false, {160, 159, 161, 158}, L"HardiskFormat", 380},
+    {&T::m_btnConfig, T::IDC_CONFIG, false, {156, 155, 157, 154}, L"Config", 435},
+    {&T::m_btnUpdate, T::IDC_UPDATE, false, {298, 297, 299, 296}, L"Update", 490},
 };
 
 // The maximise button's looks while the window is restored and while it is
@@ -152,7 +99,7 @@ bool CTitleBarDlg::CreateButtons()
         CxSkinButton& button = this->*b.button;
         if (!button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, Handle(), static_cast<UINT>(b.id)))
             return false;
-        ApplySkin(button, b.skin, b.section, b.tip_key);
+        ApplySkin(button, b.skin, TipSection(b), b.tip_key);
     }
     LayOut(GetClientRect().right);
     return true;

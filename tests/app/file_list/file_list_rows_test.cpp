@@ -66,11 +66,17 @@ TEST(FileListTypeKey, TheFifthPartOfTheNameNamesTheType)
         const wchar_t* name;
         const wchar_t* key;
     } cases[] = {
-        {L"a_b_c_d_R", L"CommonVideo"},  {L"a_b_c_d_M", L"CheckVideo"},
-        {L"a_b_c_d_A", L"AlarmVideo"},   {L"a_b_c_d_C_x.tqv", L"CardVideo"},
-        {L"a_b_c_d_H", L"ManualVideo"},  {L"a_b_c_d_a", L"UnKnowVideo"},
-        {L"a_b_c_d_AA", L"UnKnowVideo"}, {L"a_b_c_d_", L"UnKnowVideo"},
-        {L"ch1_x_y_A", L"UnKnowVideo"},  {L"", L"UnKnowVideo"},
+        {L"a_b_c_d_R", L"CommonVideo"},
+        {L"a_b_c_d_M", L"CheckVideo"},
+        {L"a_b_c_d_A", L"AlarmVideo"},
+        {L"a_b_c_d_C_x.tqv", L"CardVideo"},
+        {L"a_b_c_d_H", L"ManualVideo"},
+        {L"a_b_c_d_a", L"UnKnowVideo"},
+        {L"a_b_c_d_AA", L"UnKnowVideo"},
+        {L"a_b_c_d_", L"UnKnowVideo"},
+        {L"ch1_x_y_A", L"UnKnowVideo"},
+        {L"", L"UnKnowVideo"},
+        {L"xxx_ch1_2011.03.05.08.00.00_2011.03.05.08.30.00_R_FF.tqv", L"CommonVideo"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(kestrin::FileListTypeKey(c.name), c.key) << c.name;
@@ -88,15 +94,15 @@ TEST(FileListRows, HoldTheSevenColumnsOfARecording)
     _REC_CORE_INFO record = Record(2, 9, 5, 7);
     record.end = DateTimeValue(2013, 3, 20, 9, 35, 0);
     record.size = 1536;
-    record.name = L"ch3_2013.03.20.09.05.07_2013.03.20.09.35.00_A_x";
+    record.name = L"xxx_ch3_2013.03.20.09.05.07_2013.03.20.09.35.00_A_FF.tqv";
     record.path = L"/mnt/idea0/2013-03-20/003/" + record.name.str();
     _REC_CORE_INFO unnamed = Record(kestrin::kUnnamedClipChannel, 9, 5, 8);
     unnamed.start = DateTimeValue(2013, 2, 30, 0, 0, 0);
     const std::vector<kestrin::FileListRow> rows = FileListRows({record, unnamed});
     ASSERT_EQ(rows.size(), 2u);
     const std::wstring expected[] = {
-        L"3",           L"2013-03-20 09:05:07", L"2013-03-20 09:35:00", L"1", record.name.str(),
-        L"UnKnowVideo", record.path.str()};
+        L"3",          L"2013-03-20 09:05:07", L"2013-03-20 09:35:00", L"1", record.name.str(),
+        L"AlarmVideo", record.path.str()};
     for (int column = 0; column < kestrin::kFileListColumns; ++column)
         EXPECT_EQ(rows[0].texts[column].str(), expected[column]) << column;
     EXPECT_EQ(rows[1].texts[kestrin::kChannelColumn].str(), L"101");

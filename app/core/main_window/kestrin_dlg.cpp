@@ -54,6 +54,7 @@ BOOL CKestrinDlg::OnInitDialog()
     const char* where = "CKestrinDlg::OnInitDialog";
     ui::Dialog::OnInitDialog();
     SetInfoBoxHost(Handle(), &m_openBoxes);
+    SetConfigHost(this);
     SetUpSystemMenu();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -231,6 +232,7 @@ void CKestrinDlg::OnDestroy()
 {
     Default();
     SetInfoBoxHost(nullptr, nullptr);
+    SetConfigHost(nullptr);
     if (m_destroyHook)
         m_destroyHook(m_bRestart);
 }

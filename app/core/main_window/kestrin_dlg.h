@@ -15,6 +15,7 @@
 #include "app/core/transfers/transfer_platform_win32.h"
 #include "app/core/transfers/water_mark_check.h"
 #include "app/core/update/update_checker.h"
+#include "app/dialogs/config/config_host.h"
 #include "app/dialogs/download_dlg.h"
 #include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/map_dlg.h"
@@ -55,7 +56,8 @@ class CKestrinDlg : public ui::Dialog,
                     public TimeLineOwner,
                     public PlayBarHost,
                     public QuickLocateHost,
-                    public FileListHost
+                    public FileListHost,
+                    public ConfigHost
 {
   public:
     CKestrinDlg();
@@ -83,7 +85,7 @@ class CKestrinDlg : public ui::Dialog,
     void SeekToPosition(int permille) override;
     void SetCutStart(int permille) override;
     void SetCutEnd(int permille) override;
-    void ApplyWindowCount(int count);
+    void ApplyWindowCount(int count) override;
     void SetVideoColor(int type, int value);
     void StartPreview(const ui::WideString& path) override;
     void StartSlicePreview(const ui::WideString& path, int kind) override;
@@ -118,6 +120,16 @@ class CKestrinDlg : public ui::Dialog,
     void SectionPaths(ui::WideString (&paths)[16]) override;
     void SetCurrentMode(int mode) override;
     void StartPlayProgress() override;
+
+    // ConfigHost.
+    HWND ConfigMainWindow() override { return Handle(); }
+    void ConfigMapWindows(HWND (&maps)[2]) override
+    {
+        maps[0] = m_liveMap.Handle();
+        maps[1] = m_previewMap.Handle();
+    }
+    void SetPlayBarMode(int mode) override { m_pPanels->SetPlayBarMode(mode); }
+    void SetRestart() override { m_bRestart = TRUE; }
 
     // PlayBarHost (play_bar_host.cpp).
     CPlayer& BarPlayer() override { return *m_pPlayer; }

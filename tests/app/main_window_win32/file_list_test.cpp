@@ -212,6 +212,50 @@ TEST_F(FileListTest, CheckedRowsAreTheRecordingsToBackUp)
     EXPECT_EQ(checked[0].path.str(), L"/mnt/idea0/2026-02-05/001/ch1_1100.tqv");
 }
 
+// A child's rectangle in the client coordinates of `parent`.
+RECT PlaceIn(HWND parent, HWND child)
+{
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(FileListTest, TheListFillsThePanelAboveItsBarWhoseButtonsSitInTheMiddle)
+{
+    Open(false);
+    CFileListDlg& list = List();
+    const RECT panel = list.GetClientRect();
+    const RECT bar = PlaceIn(list, list.m_twoBtnDlg);
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.top, panel.bottom - 36);
+    EXPECT_EQ(bar.right, panel.right);
+    EXPECT_EQ(bar.bottom, panel.bottom);
+    // The rows with their two bars take (0, 0) to (w, h - 37).
+    EXPECT_EQ(PlaceIn(list, list.m_list).left, 0);
+    EXPECT_EQ(PlaceIn(list, list.m_list).top, 0);
+    EXPECT_EQ(PlaceIn(list, list.m_list.m_VScrollBar).right, panel.right);
+    EXPECT_EQ(PlaceIn(list, list.m_list.m_HScrollBar).bottom, panel.bottom - 37);
+
+    const RECT find = PlaceIn(list.m_twoBtnDlg, list.m_twoBtnDlg.m_btnFind);
+    const RECT back_up = PlaceIn(list.m_twoBtnDlg, list.m_twoBtnDlg.m_btnBackUp);
+    EXPECT_EQ(find.left, (panel.right - 220) / 2);
+    EXPECT_EQ(find.top, (36 - 24) / 2);
+    EXPECT_EQ(find.right - find.left, 100);
+    EXPECT_EQ(find.bottom - find.top, 24);
+    EXPECT_EQ(back_up.left, find.left + 120);
+    EXPECT_EQ(back_up.top, find.top);
+    EXPECT_EQ(back_up.right - back_up.left, 100);
+}
+
+// The shipped settings name no save folder: the download says so.
+TEST_F(FileListTest, BackUpOnTheVehicleDiskAsksTheMainWindowToDownload)
+{
+    OpenOnTwoSections();
+    ClickBar(CTwoBtnDlg::IDC_BACK_UP);
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No save path")});
+}
+
 TEST_F(FileListTest, BackUpOnALocalSourceSaysNoSupport)
 {
     Open(false); // nothing found: the source is no vehicle disk

@@ -7,7 +7,6 @@
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/main_window/main_panel_calls.h"
-#include "app/core/main_window/plain_panel.h"
 #include "app/core/player.h"
 #include "app/core/player_listener.h"
 #include "app/core/transfers/cut_file.h"
@@ -17,6 +16,7 @@
 #include "app/core/update/update_checker.h"
 #include "app/dialogs/config/config_host.h"
 #include "app/dialogs/download_dlg.h"
+#include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
@@ -55,6 +55,7 @@ class CKestrinDlg : public ui::Dialog,
                     public TimeLineOwner,
                     public PlayBarHost,
                     public TitleBarHost,
+                    public FileListHost,
                     public ConfigHost
 {
   public:
@@ -85,15 +86,15 @@ class CKestrinDlg : public ui::Dialog,
     void SetCutEnd(int permille) override;
     void ApplyWindowCount(int count) override;
     void SetVideoColor(int type, int value);
-    void StartPreview(const ui::WideString& path);
-    void StartSlicePreview(const ui::WideString& path, int kind);
+    void StartPreview(const ui::WideString& path) override;
+    void StartSlicePreview(const ui::WideString& path, int kind) override;
     void ShowCutThumbnails(int begin_percent, int end_percent) override;
     void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
     // list, the marked range of the open recordings (0..1000), a
     // recording's watermarks (empty: the files open in the panes).
-    void DownloadSelected();
+    void DownloadSelected() override;
     void CutSelected(int start_permille, int end_permille, BOOL all_channels) override;
     void StartWaterMarkCheck(const ui::WideString& path) override;
     // The workers' progress, on their threads: they only post.
@@ -167,7 +168,8 @@ class CKestrinDlg : public ui::Dialog,
     CPlayer* Player() const { return m_pPlayer.get(); }
     CVideoFileManager* Store() const { return m_pStore.get(); }
     CVideoGroupDlg* VideoGroup() const { return m_videoGroup.get(); }
-    CTimeLineDlg& TimeLine() { return m_timeLine; }
+    CTimeLineDlg& TimeLine() override { return m_timeLine; }
+    int SearchSourceKind() override { return m_bVehicleDisk; }
     std::int64_t ChannelTime(int channel) const { return m_channelTime[channel]; }
 
     BOOL m_bRestart = FALSE;
@@ -251,7 +253,7 @@ class CKestrinDlg : public ui::Dialog,
     CTitleBarDlg m_titleBar;
     CPlayBarDlg m_playBar;
     CTimeLineDlg m_timeLine;
-    CPlainPanel m_fileList;
+    CFileListDlg m_fileList;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
     CProgressDlg m_progressDlg;

@@ -199,6 +199,9 @@ double PlaybackCpuSeconds(const char* title, const std::string& path, std::uint3
     }
     const std::map<DWORD, double> threads_before = ThreadCpuSeconds();
     const double before = ProcessCpuSeconds();
+    // Lets a profiler or a system-call count outside cover the measured span.
+    std::printf("measuring %s for %lu s\n", title, kPlayMs / 1000);
+    std::fflush(stdout);
     Pump(kPlayMs);
     const double used = ProcessCpuSeconds() - before;
     const std::map<DWORD, double> threads_after = ThreadCpuSeconds();

@@ -19,7 +19,7 @@ CKestrinDlg* g_pMainDlg = nullptr;
 namespace {
 
 constexpr COLORREF kPanelColour = RGB(30, 40, 50);
-constexpr UINT IDD_TITLE_BAR = 103, IDD_FILE_LIST = 107;
+constexpr UINT IDD_TITLE_BAR = 103;
 constexpr wchar_t kInstanceProperty[] = L"Drivewell";
 
 void LogError(const char* function, const char* text)
@@ -32,10 +32,10 @@ void LogError(const char* function, const char* text)
 CKestrinDlg::CKestrinDlg()
     : ui::Dialog(IDD), m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       m_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), m_titleBar(IDD_TITLE_BAR, kPanelColour),
-      m_playBar(*this), m_timeLine(this), m_fileList(IDD_FILE_LIST, kPanelColour),
+      m_playBar(*this), m_timeLine(this), m_fileList(*this),
       m_videoPropertyDlg([this](int type, int value) { SetVideoColor(type, value); }),
       m_hUpdateDone(CreateEventW(nullptr, TRUE, TRUE, L"EventAutoUpdateThreadEnd")),
-      m_plainPanels(new MapPanelCalls(m_liveMap, m_previewMap, m_timeLine, m_playBar)),
+      m_plainPanels(new MapPanelCalls(m_liveMap, m_previewMap, m_timeLine, m_playBar, m_fileList)),
       m_pPanels(m_plainPanels.get())
 {
     g_pMainDlg = this;
@@ -54,6 +54,7 @@ BOOL CKestrinDlg::OnInitDialog()
     const char* where = "CKestrinDlg::OnInitDialog";
     ui::Dialog::OnInitDialog();
     SetInfoBoxHost(Handle(), &m_openBoxes);
+    SetConfigHost(this);
     SetUpSystemMenu();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -231,6 +232,7 @@ void CKestrinDlg::OnDestroy()
 {
     Default();
     SetInfoBoxHost(nullptr, nullptr);
+    SetConfigHost(nullptr);
     if (m_destroyHook)
         m_destroyHook(m_bRestart);
 }

@@ -15,7 +15,9 @@
 #include "app/core/transfers/transfer_platform_win32.h"
 #include "app/core/transfers/water_mark_check.h"
 #include "app/core/update/update_checker.h"
+#include "app/dialogs/config/config_host.h"
 #include "app/dialogs/download_dlg.h"
+#include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
@@ -53,7 +55,9 @@ class CKestrinDlg : public ui::Dialog,
                     public IUpdateListener,
                     public TimeLineOwner,
                     public PlayBarHost,
-                    public QuickLocateHost
+                    public QuickLocateHost,
+                    public FileListHost,
+                    public ConfigHost
 {
   public:
     CKestrinDlg();
@@ -81,17 +85,17 @@ class CKestrinDlg : public ui::Dialog,
     void SeekToPosition(int permille) override;
     void SetCutStart(int permille) override;
     void SetCutEnd(int permille) override;
-    void ApplyWindowCount(int count);
+    void ApplyWindowCount(int count) override;
     void SetVideoColor(int type, int value);
-    void StartPreview(const ui::WideString& path);
-    void StartSlicePreview(const ui::WideString& path, int kind);
+    void StartPreview(const ui::WideString& path) override;
+    void StartSlicePreview(const ui::WideString& path, int kind) override;
     void ShowCutThumbnails(int begin_percent, int end_percent) override;
     void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
     // list, the marked range of the open recordings (0..1000), a
     // recording's watermarks (empty: the files open in the panes).
-    void DownloadSelected();
+    void DownloadSelected() override;
     void CutSelected(int start_permille, int end_permille, BOOL all_channels) override;
     void StartWaterMarkCheck(const ui::WideString& path) override;
     // The workers' progress, on their threads: they only post.
@@ -116,6 +120,16 @@ class CKestrinDlg : public ui::Dialog,
     void SectionPaths(ui::WideString (&paths)[16]) override;
     void SetCurrentMode(int mode) override;
     void StartPlayProgress() override;
+
+    // ConfigHost.
+    HWND ConfigMainWindow() override { return Handle(); }
+    void ConfigMapWindows(HWND (&maps)[2]) override
+    {
+        maps[0] = m_liveMap.Handle();
+        maps[1] = m_previewMap.Handle();
+    }
+    void SetPlayBarMode(int mode) override { m_pPanels->SetPlayBarMode(mode); }
+    void SetRestart() override { m_bRestart = TRUE; }
 
     // PlayBarHost (play_bar_host.cpp).
     CPlayer& BarPlayer() override { return *m_pPlayer; }
@@ -149,7 +163,8 @@ class CKestrinDlg : public ui::Dialog,
     CPlayer* Player() const { return m_pPlayer.get(); }
     CVideoFileManager* Store() const { return m_pStore.get(); }
     CVideoGroupDlg* VideoGroup() const { return m_videoGroup.get(); }
-    CTimeLineDlg& TimeLine() { return m_timeLine; }
+    CTimeLineDlg& TimeLine() override { return m_timeLine; }
+    int SearchSourceKind() override { return m_bVehicleDisk; }
     std::int64_t ChannelTime(int channel) const { return m_channelTime[channel]; }
 
     BOOL m_bRestart = FALSE;
@@ -224,7 +239,7 @@ class CKestrinDlg : public ui::Dialog,
     CPlainPanel m_titleBar;
     CPlayBarDlg m_playBar;
     CTimeLineDlg m_timeLine;
-    CPlainPanel m_fileList;
+    CFileListDlg m_fileList;
     CMapDlg m_liveMap, m_previewMap;
     std::unique_ptr<CVideoGroupDlg> m_videoGroup;
     CProgressDlg m_progressDlg;

@@ -5,18 +5,12 @@
 #pragma once
 
 #include "app/core/record_store.h"
+#include "app/dialogs/file_list_host.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kestrin {
-
-// A checked row of the file list: its size column (kilobytes), its name
-// column and the recording's full path.
-struct CheckedRecording
-{
-    ui::WideString sizeKb, name, path;
-};
 
 class MainPanelCalls
 {

@@ -1,11 +1,13 @@
 // The panels' side of the main window with the two map windows, the time
-// line and the play bar built: map calls go to the live map and the
-// start-preview map, time line calls to the time line, play state and mode
-// to the play bar; the other panels are still plain.
+// line, the play bar and the file list built: map calls go to the live map
+// and the start-preview map, time line calls to the time line, play state
+// and mode to the play bar, the list's calls to the file list; the other
+// panels are still plain.
 #pragma once
 
 #include "app/core/app_messages.h"
 #include "app/core/main_window/plain_panel_calls.h"
+#include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/time_line_dlg.h"
@@ -15,8 +17,9 @@ namespace kestrin {
 class MapPanelCalls : public PlainPanelCalls
 {
   public:
-    MapPanelCalls(CMapDlg& live, CMapDlg& preview, CTimeLineDlg& time_line, CPlayBarDlg& play_bar)
-        : m_live(live), m_preview(preview), m_timeLine(time_line), m_playBar(play_bar)
+    MapPanelCalls(CMapDlg& live, CMapDlg& preview, CTimeLineDlg& time_line, CPlayBarDlg& play_bar,
+                  CFileListDlg& file_list)
+        : m_live(live), m_preview(preview), m_timeLine(time_line), m_playBar(play_bar), m_fileList(file_list)
     {
     }
 
@@ -40,6 +43,14 @@ class MapPanelCalls : public PlainPanelCalls
     int TimeLineCutEnd() override { return m_timeLine.CutEnd(); }
     void ClearTimeLineCutMarks() override { m_timeLine.ClearCutMarks(); }
 
+    void ClearFileList() override { m_fileList.ClearList(); }
+    void SetFileListData(const RecordStore& store) override { m_fileList.SetListData(store.m_records); }
+    void MarkPlayingFile(const ui::WideString& name, int state) override
+    {
+        m_fileList.MarkPlayingFile(name, state);
+    }
+    std::vector<CheckedRecording> CheckedRecordings() override { return m_fileList.CheckedRecordings(); }
+
     void ClearGpsPoints(int map) override { Map(map).ClearGpsPoints(); }
     void ClearMapControl(int map) override
     {
@@ -61,6 +72,7 @@ class MapPanelCalls : public PlainPanelCalls
     CMapDlg& m_preview;
     CTimeLineDlg& m_timeLine;
     CPlayBarDlg& m_playBar;
+    CFileListDlg& m_fileList;
 };
 
 } // namespace kestrin

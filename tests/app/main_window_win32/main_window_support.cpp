@@ -10,6 +10,7 @@ namespace main_window_test {
 namespace {
 
 BoxAnswerer* g_answerer = nullptr;
+ModalDriver* g_driver = nullptr;
 
 BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
 {
@@ -64,6 +65,32 @@ DWORD WINAPI Watchdog::Run(void* self)
         TerminateProcess(GetCurrentProcess(), 99);
     }
     return 0;
+}
+
+ModalDriver::ModalDriver(ui::Dialog& dialog, std::function<void()> steps)
+    : dialog_(dialog), steps_(std::move(steps)), timer_(SetTimer(nullptr, 0, 100, &ModalDriver::OnTimer))
+{
+    g_driver = this;
+}
+
+ModalDriver::~ModalDriver()
+{
+    KillTimer(nullptr, timer_);
+    g_driver = nullptr;
+}
+
+void CALLBACK ModalDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ModalDriver* self = g_driver;
+    if (!self || self->done_ || !self->dialog_.IsWindowVisible())
+        return;
+    self->done_ = true;
+    self->steps_();
+    self->dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    Pump(300); // the box answerer ends any box
+    self->stayed_open_after_ok = self->dialog_.IsWindowVisible();
+    if (self->stayed_open_after_ok)
+        self->dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
 }
 
 void Pump(DWORD ms)

@@ -1,7 +1,9 @@
 // What the main window's tests share with any engine: the message boxes
-// answered and recorded, a watchdog that ends a test that would hang, and
-// the thread's messages run.
+// answered and recorded, a watchdog that ends a test that would hang, a
+// modal dialog driven from inside its loop, and the thread's messages run.
 #pragma once
+
+#include "platform/ui/dialog.h"
 
 #include <windows.h>
 
@@ -37,6 +39,23 @@ class Watchdog
     static DWORD WINAPI Run(void* self);
     HANDLE m_done, m_thread;
     DWORD m_ms;
+};
+
+// Runs `steps` once from inside a modal dialog's loop, then presses OK and,
+// should the dialog stay open, Cancel.
+class ModalDriver
+{
+  public:
+    ModalDriver(ui::Dialog& dialog, std::function<void()> steps);
+    ~ModalDriver();
+    bool stayed_open_after_ok = false;
+
+  private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    ui::Dialog& dialog_;
+    std::function<void()> steps_;
+    UINT_PTR timer_;
+    bool done_ = false;
 };
 
 // Runs the thread's messages for ms milliseconds.

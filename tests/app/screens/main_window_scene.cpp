@@ -2,9 +2,12 @@
 // (recordings too short to be kept, so no pane plays): the grid beside the
 // file list, under the title bar, with the play bar and time line below; the
 // play bar's buttons in their two groups, its separators and the cut button
-// at its right edge.
+// at its right edge. Then the file list filled with eight recordings of
+// four channels, four starting at 10:00:00 and four at 10:05:00, in the two
+// group colours above its bar, and scrolled to its last columns.
 #include "app/core/language.h"
 #include "app/core/main_window/kestrin_dlg.h"
+#include "app/dialogs/file_list_dlg.h"
 #include "disk_recording.h"
 #include "diskaccess/dornick_api.h"
 #include "platform/ui/control_host.h"
@@ -63,6 +66,46 @@ void PlayBarProbes(Phases& phases, HWND bar)
     phases.Skin("left-of-cut", ScreenPoint(bar, client.right - 61, 25), 133, false);
 }
 
+// Eight recordings of four channels, 15 minutes from 10:00:00 and 10:05:00,
+// of four types.
+kestrin::RecordList EightRecordings()
+{
+    kestrin::RecordList records;
+    for (int minute : {0, 5})
+        for (int channel = 0; channel < 4; ++channel) {
+            kestrin::_REC_CORE_INFO record;
+            record.channel = channel;
+            record.start = ui::DateTimeValue(2026, 2, 5, 10, minute, 0);
+            record.end = ui::DateTimeValue(2026, 2, 5, 10, minute + 15, 0);
+            record.size = 7340032;
+            record.name.Format(L"xxx_ch%d_2026.02.05.10.%02d.00_2026.02.05.10.%02d.00_%c_FF.tqv", channel + 1,
+                               minute, minute + 15, L"RMAC"[channel]);
+            record.path =
+                L"/mnt/idea0/2026-02-05/00" + std::to_wstring(channel + 1) + L"/" + record.name.str();
+            records.push_back(record);
+        }
+    return records;
+}
+
+// Rows 23 high under a 23-high header; the bar's buttons side by side.
+void FileListProbes(Phases& phases, kestrin::CFileListDlg& list)
+{
+    for (int row : {0, 3})
+        phases.Colour("first-group-row-" + std::to_string(row),
+                      ScreenPoint(list.m_list, 250, 23 * (row + 1) + 11), RGB(200, 220, 255));
+    for (int row : {4, 7})
+        phases.Colour("second-group-row-" + std::to_string(row),
+                      ScreenPoint(list.m_list, 250, 23 * (row + 1) + 11), RGB(250, 250, 250));
+    phases.Colour("below-the-rows", ScreenPoint(list.m_list, 250, 23 * 9 + 30), kPanel);
+    RECT find, back_up;
+    GetWindowRect(list.m_twoBtnDlg.m_btnFind, &find);
+    GetWindowRect(list.m_twoBtnDlg.m_btnBackUp, &back_up);
+    phases.Skin("find-button", POINT{find.left + 3, find.top + 3}, 237, true);
+    phases.Skin("back-up-button", POINT{back_up.left + 3, back_up.top + 3}, 233, true);
+    phases.Varied("find-text", RECT{find.left + 20, find.top + 4, find.right - 5, find.bottom - 4}, 2);
+    phases.Skin("bar-background", ScreenPoint(list.m_twoBtnDlg, 3, 30), 133, false);
+}
+
 } // namespace
 
 int MainWindowScene(Phases& phases, const char* image)
@@ -98,6 +141,24 @@ int MainWindowScene(Phases& phases, const char* image)
         RECT grid;
         GetWindowRect(dialog.PanelWindow(Panel::kVideoGroup), &grid);
         phases.Varied("grid", grid, 4);
+        if (!phases.Shoot())
+            ++failures;
+
+        auto* list = dynamic_cast<kestrin::CFileListDlg*>(
+            ui::Window::FromHandle(dialog.PanelWindow(Panel::kFileList)));
+        list->SetListData(EightRecordings());
+        list->UpdateWindow();
+        Pump(200);
+        FileListProbes(phases, *list);
+        if (!phases.Shoot())
+            ++failures;
+        // The columns right of the times: size, name and type.
+        list->m_list.SendMessage(LVM_SCROLL, 300, 0);
+        list->m_list.UpdateWindow();
+        Pump(200);
+        RECT rows;
+        GetWindowRect(list->m_list, &rows);
+        phases.Varied("scrolled-rows", RECT{rows.left, rows.top + 30, rows.right, rows.top + 200}, 4);
         if (!phases.Shoot())
             ++failures;
         dialog.SendMessage(WM_CLOSE);

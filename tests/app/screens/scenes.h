@@ -35,6 +35,8 @@ int DetailListScene(Phases& phases);
 int DeviceLogScene(Phases& phases);
 // The quick locate dialog in English.
 int QuickLocateScene(Phases& phases);
+// The settings dialog's three pages in English, the Window page in two layouts.
+int ConfigScene(Phases& phases);
 // The time line in normal mode (thumb, current time, both cut marks) and in cut mode.
 int TimeLineScene(Phases& phases);
 // The play bar's picture and volume pop-ups.

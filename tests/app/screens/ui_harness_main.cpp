@@ -53,6 +53,7 @@ const Scene kScenes[] = {
      [](screens::Phases& p, const char*, const char*) { return screens::DeviceLogScene(p); }},
     {"quicklocate", false,
      [](screens::Phases& p, const char*, const char*) { return screens::QuickLocateScene(p); }},
+    {"config", false, [](screens::Phases& p, const char*, const char*) { return screens::ConfigScene(p); }},
     {"timeline", false,
      [](screens::Phases& p, const char*, const char*) { return screens::TimeLineScene(p); }},
     {"mainwindow", true,

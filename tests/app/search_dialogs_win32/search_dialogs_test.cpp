@@ -9,54 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using main_window_test::BoxAnswerer;
+using main_window_test::ModalDriver;
 using main_window_test::Watchdog;
 using ui::DateTimeValue;
 
 constexpr DWORD kBound = 60000;
-
-// Runs `steps` once from inside the dialog's modal loop, then presses OK
-// and, should the dialog stay, Cancel.
-class ModalDriver
-{
-  public:
-    ModalDriver(ui::Dialog& dialog, std::function<void()> steps) : dialog_(dialog), steps_(std::move(steps))
-    {
-        s_driver = this;
-        timer_ = SetTimer(nullptr, 0, 100, &ModalDriver::OnTimer);
-    }
-    ~ModalDriver()
-    {
-        KillTimer(nullptr, timer_);
-        s_driver = nullptr;
-    }
-    bool stayed_open_after_ok = false;
-
-  private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        ModalDriver* self = s_driver;
-        if (!self || self->done_ || !self->dialog_.IsWindowVisible())
-            return;
-        self->done_ = true;
-        self->steps_();
-        self->dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
-        main_window_test::Pump(300); // the box answerer ends any box
-        self->stayed_open_after_ok = self->dialog_.IsWindowVisible();
-        if (self->stayed_open_after_ok)
-            self->dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
-    }
-
-    static inline ModalDriver* s_driver = nullptr;
-    ui::Dialog& dialog_;
-    std::function<void()> steps_;
-    UINT_PTR timer_;
-    bool done_ = false;
-};
 
 void Tick(kestrin::CVideoFilterDlg& dialog)
 {

@@ -1,12 +1,10 @@
-// The panels' side of the main window with the two map windows, the time
-// line, the play bar and the file list built: map calls go to the live map
-// and the start-preview map, time line calls to the time line, play state
-// and mode to the play bar, the list's calls to the file list; the other
-// panels are still plain.
+// The panels' side of the main window: map calls go to the live map and the
+// start-preview map, time line calls to the time line, play state and mode
+// to the play bar, the list's calls to the file list.
 #pragma once
 
 #include "app/core/app_messages.h"
-#include "app/core/main_window/plain_panel_calls.h"
+#include "app/core/main_window/main_panel_calls.h"
 #include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
@@ -14,7 +12,7 @@
 
 namespace kestrin {
 
-class MapPanelCalls : public PlainPanelCalls
+class MapPanelCalls : public MainPanelCalls
 {
   public:
     MapPanelCalls(CMapDlg& live, CMapDlg& preview, CTimeLineDlg& time_line, CPlayBarDlg& play_bar,

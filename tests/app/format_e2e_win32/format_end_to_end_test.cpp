@@ -4,12 +4,12 @@
 // the list empties, and a new search finds an empty partition; on a disk
 // that is gone, the error box shows and the list stays.
 #include "app/core/main_window/kestrin_dlg.h"
-#include "app/core/main_window/plain_panel_calls.h"
 #include "app/core/player.h"
 #include "app/core/settings.h"
 #include "app/dialogs/title_bar_dlg.h"
 #include "diskaccess/dornick_api.h"
 #include "main_window_support.h"
+#include "plain_panel_calls.h"
 #include "platform/ui/control_host.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 

@@ -5,7 +5,6 @@
 // check finds the one frame whose check value is wrong. The time line seeks
 // the same playing recordings.
 #include "app/core/main_window/kestrin_dlg.h"
-#include "app/core/main_window/plain_panel_calls.h"
 #include "app/core/record_store.h"
 #include "app/core/settings.h"
 #include "app/core/transfers/transfer_names.h"
@@ -13,6 +12,7 @@
 #include "app/dialogs/time_line_dlg.h"
 #include "engine/core/api/play_api.h"
 #include "main_window_support.h"
+#include "plain_panel_calls.h"
 #include "platform/ui/control_host.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"

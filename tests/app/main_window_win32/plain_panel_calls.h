@@ -1,5 +1,6 @@
-// The panels' side of the main window while they are plain panels: the play
-// bar keeps the mode the main window writes; nothing else is shown yet.
+// Panels that show nothing, for tests that run the main window's handlers
+// without its panels: a test overrides the calls it watches. The play bar
+// keeps the mode the main window writes.
 #pragma once
 
 #include "app/core/main_window/main_panel_calls.h"

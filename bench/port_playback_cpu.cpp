@@ -23,6 +23,7 @@ extern "C" {
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,40 +85,81 @@ std::set<DWORD> ThreadIds()
     return ids;
 }
 
-// Threads are told apart by when they appeared: the timer workers come with
-// the library, the index threads with the files, the play threads with play.
+// The module a thread started in: the engine's own threads start in
+// Morvant.dll (std::thread's in the C runtime), the platform's (Direct3D
+// under DirectDraw, sound, the window system) in their own modules.
+std::string StartModule(DWORD id)
+{
+    using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    constexpr int kThreadStartAddress = 9;
+    static const auto query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+    void* start = nullptr;
+    if (thread && query)
+        query(thread, kThreadStartAddress, &start, sizeof start, nullptr);
+    if (thread)
+        CloseHandle(thread);
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = "?";
+    if (start && GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                        GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                    static_cast<const char*>(start), &module))
+        GetModuleFileNameA(module, path, MAX_PATH);
+    const char* name = std::strrchr(path, '\\');
+    return name ? name + 1 : path;
+}
+
+// The engine's threads are told apart by when they appeared: the timer
+// workers come with the library, the index threads with the files, the play
+// threads with play. The platform's threads go by the module they started in.
 struct ThreadRoles
 {
     std::set<DWORD> before_open;
     std::set<DWORD> before_play;
 };
 
-const char* RoleOf(DWORD id, const ThreadRoles& roles)
+std::string RoleOf(DWORD id, const ThreadRoles& roles)
 {
     if (id == GetCurrentThreadId())
         return "main thread: message pump, window";
+    const std::string module = StartModule(id);
+    bool engine = false;
+    for (const char* own : {"Morvant.dll", "msvcrt.dll", "ucrtbase.dll"})
+        engine = engine || _stricmp(module.c_str(), own) == 0;
+    if (!engine)
+        return "platform threads started in " + module;
     if (roles.before_open.count(id))
-        return "timer workers and system threads: queues, picture hand-over, colour conversion, drawing";
+        return "timer workers: queues, picture hand-over, colour conversion, drawing";
     if (roles.before_play.count(id))
         return "index threads: file read and index";
     return "play threads: file read, parse, decode, post-processing";
 }
 
-void PrintBreakdown(const std::map<DWORD, double>& start, const std::map<DWORD, double>& end,
-                    const ThreadRoles& roles, double process)
+// CPU seconds and busy threads by role, read while the threads still live.
+using RoleTotals = std::map<std::string, std::pair<double, int>>;
+
+RoleTotals TotalsByRole(const std::map<DWORD, double>& start, const std::map<DWORD, double>& end,
+                        const ThreadRoles& roles)
 {
-    std::map<std::string, std::pair<double, int>> by_role;
-    double live = 0;
+    RoleTotals by_role;
     for (const auto& [id, seconds] : end) {
         const auto before = start.find(id);
         const double used = seconds - (before == start.end() ? 0.0 : before->second);
         auto& role = by_role[RoleOf(id, roles)];
         role.first += used;
         role.second += used > 0.001 ? 1 : 0;
-        live += used;
     }
-    for (const auto& [role, figures] : by_role)
+    return by_role;
+}
+
+void PrintBreakdown(const RoleTotals& by_role, double process)
+{
+    double live = 0;
+    for (const auto& [role, figures] : by_role) {
         std::printf("  %6.2f s  %2d busy threads  %s\n", figures.first, figures.second, role.c_str());
+        live += figures.first;
+    }
     std::printf("  %6.2f s              threads that ended during the run\n", process - live);
 }
 
@@ -199,15 +241,18 @@ double PlaybackCpuSeconds(const char* title, const std::string& path, std::uint3
     }
     const std::map<DWORD, double> threads_before = ThreadCpuSeconds();
     const double before = ProcessCpuSeconds();
+    // Lets a profiler or a system-call count outside cover the measured span.
+    std::printf("measuring %s for %lu s\n", title, kPlayMs / 1000);
+    std::fflush(stdout);
     Pump(kPlayMs);
     const double used = ProcessCpuSeconds() - before;
-    const std::map<DWORD, double> threads_after = ThreadCpuSeconds();
+    const RoleTotals totals = TotalsByRole(threads_before, ThreadCpuSeconds(), roles);
     for (int p = 0; p < kPorts; ++p) {
         PLAY_Stop(first_port + p);
         PLAY_CloseFile(first_port + p);
     }
     std::printf("%s: %.2f s process CPU\n", title, used);
-    PrintBreakdown(threads_before, threads_after, roles, used);
+    PrintBreakdown(totals, used);
     return used;
 }
 

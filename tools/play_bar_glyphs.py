@@ -1,5 +1,6 @@
-"""The pictures of the play bar's buttons and of the picture pop-up's row
-icons, as sets of pixels centred in an image of a given size."""
+"""The pictures of the play bar's and the title bar's buttons and of the
+picture pop-up's row icons, as sets of pixels centred in an image of a given
+size."""
 
 
 def triangle(cx, cy, length, pointing):
@@ -145,10 +146,75 @@ def hue(w, h):
     return ring(cx, cy - 3, 4) | ring(cx - 4, cy + 3, 4) | ring(cx + 4, cy + 3, 4)
 
 
+def clock(w, h):
+    """A dial with its hands at ten past: quick locate."""
+    cx, cy = w // 2, h // 2
+    return ring(cx, cy, 10) | ring(cx, cy, 9) | box(cx - 1, cy - 7, cx, cy) | line(cx, cy, cx + 5, cy - 3)
+
+
+def magnifier(w, h):
+    cx, cy = w // 2, h // 2
+    handle = line(cx + 3, cy + 3, cx + 9, cy + 9)
+    return ring(cx - 3, cy - 3, 7) | ring(cx - 3, cy - 3, 6) | handle | {(x + 1, y) for x, y in handle}
+
+
+def map_pin(w, h):
+    """A pin over a folded map's lower edge."""
+    cx, cy = w // 2, h // 2
+    head = ring(cx, cy - 5, 5, True) - ring(cx, cy - 5, 1, True)
+    point = set()
+    for i in range(7):
+        point.update((x, cy + i) for x in range(cx - (6 - i) * 3 // 6, cx + (6 - i) * 3 // 6 + 1))
+    fold = line(cx - 11, cy + 9, cx - 4, cy + 6) | line(cx - 4, cy + 6, cx + 4, cy + 9) | line(cx + 4, cy + 9, cx + 11, cy + 6)
+    return head | point | fold
+
+
+def log_page(w, h):
+    """A page with lines of text: the device log."""
+    cx, cy = w // 2, h // 2
+    page = box(cx - 8, cy - 10, cx + 8, cy + 10) - box(cx - 7, cy - 9, cx + 7, cy + 9)
+    lines = set()
+    for y in range(cy - 6, cy + 7, 3):
+        lines |= box(cx - 5, y, cx + (5 if y < cy + 6 else 1), y)
+    return page | lines
+
+
+def hard_disk(w, h):
+    """A drive's case with its platter and a light: format."""
+    cx, cy = w // 2, h // 2
+    case = box(cx - 11, cy - 8, cx + 11, cy + 8) - box(cx - 10, cy - 7, cx + 10, cy + 7)
+    return case | ring(cx - 2, cy - 1, 5) | ring(cx - 2, cy - 1, 1, True) | box(cx + 7, cy + 4, cx + 8, cy + 5)
+
+
+def gear(w, h):
+    """A wheel with eight teeth: settings."""
+    cx, cy = w // 2, h // 2
+    points = ring(cx, cy, 7, True) - ring(cx, cy, 3, True)
+    for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)):
+        points |= box(min(cx + 7 * dx, cx + 10 * dx) - (dy != 0), min(cy + 7 * dy, cy + 10 * dy) - (dx != 0),
+                      max(cx + 7 * dx, cx + 10 * dx) + (dy != 0), max(cy + 7 * dy, cy + 10 * dy) + (dx != 0))
+    for dx, dy in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        points |= box(min(cx + 5 * dx, cx + 7 * dx), min(cy + 5 * dy, cy + 7 * dy), max(cx + 5 * dx, cx + 7 * dx),
+                      max(cy + 5 * dy, cy + 7 * dy))
+    return points
+
+
+def update_arrow(w, h):
+    """An arrow down into a tray: fetch the new version."""
+    cx, cy = w // 2, h // 2
+    shaft = box(cx - 1, cy - 10, cx + 1, cy + 1)
+    head = set()
+    for i in range(6):
+        head.update((x, cy + 2 + i) for x in range(cx - 5 + i, cx + 6 - i))
+    tray = box(cx - 10, cy + 5, cx - 9, cy + 10) | box(cx + 9, cy + 5, cx + 10, cy + 10) | box(cx - 10, cy + 9, cx + 10, cy + 10)
+    return shaft | head | tray
+
+
 GLYPHS = {
     "play": play, "pause": pause, "stop": stop, "frameback": frame_back, "framego": frame_go,
     "fast": fast, "fastback": fast_back, "presection": previous_section, "nextsection": next_section,
     "slow": slow, "normalrate": normal_rate, "videoadjust": video_adjust, "camera": camera,
     "watermark": water_mark, "speaker": speaker, "scissors": scissors, "sun": sun, "contrast": contrast,
-    "hue": hue, "drop": water_mark,
+    "hue": hue, "drop": water_mark, "clock": clock, "magnifier": magnifier, "mappin": map_pin, "logpage": log_page,
+    "harddisk": hard_disk, "gear": gear, "update": update_arrow,
 }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+struct LogListData;
 struct SDiskFileInfo;
 
 namespace kestrin {
@@ -52,6 +53,9 @@ class CVideoFileManager : public RecordStore
     bool AdoptSearchResult();
 
     ui::WideString m_searchSource;
+    // The disk library's device log of the last read, its own until the
+    // next DC_Destory(2).
+    std::vector<LogListData*>* m_pLogList = nullptr;
 
   private:
     // On the search thread: the number posted with WM_SEARCH_DONE.

@@ -18,8 +18,6 @@ CKestrinDlg* g_pMainDlg = nullptr;
 
 namespace {
 
-constexpr COLORREF kPanelColour = RGB(30, 40, 50);
-constexpr UINT IDD_TITLE_BAR = 103;
 constexpr wchar_t kInstanceProperty[] = L"Drivewell";
 
 void LogError(const char* function, const char* text)
@@ -31,8 +29,8 @@ void LogError(const char* function, const char* text)
 
 CKestrinDlg::CKestrinDlg()
     : ui::Dialog(IDD), m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
-      m_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), m_titleBar(IDD_TITLE_BAR, kPanelColour),
-      m_playBar(*this), m_timeLine(this), m_fileList(*this),
+      m_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))), m_titleBar(*this), m_playBar(*this),
+      m_timeLine(this), m_fileList(*this),
       m_videoPropertyDlg([this](int type, int value) { SetVideoColor(type, value); }),
       m_hUpdateDone(CreateEventW(nullptr, TRUE, TRUE, L"EventAutoUpdateThreadEnd")),
       m_plainPanels(new MapPanelCalls(m_liveMap, m_previewMap, m_timeLine, m_playBar, m_fileList)),

@@ -7,7 +7,6 @@
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/main_window/main_panel_calls.h"
-#include "app/core/main_window/plain_panel.h"
 #include "app/core/player.h"
 #include "app/core/player_listener.h"
 #include "app/core/transfers/cut_file.h"
@@ -21,9 +20,9 @@
 #include "app/dialogs/map_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/progress_dlg.h"
-#include "app/dialogs/quick_position_dlg.h"
 #include "app/dialogs/time_line_dlg.h"
 #include "app/dialogs/time_line_owner.h"
+#include "app/dialogs/title_bar_dlg.h"
 #include "app/dialogs/video_group_owner.h"
 #include "app/dialogs/video_property_dlg.h"
 #include "app/dialogs/water_mark_dlg.h"
@@ -55,7 +54,7 @@ class CKestrinDlg : public ui::Dialog,
                     public IUpdateListener,
                     public TimeLineOwner,
                     public PlayBarHost,
-                    public QuickLocateHost,
+                    public TitleBarHost,
                     public FileListHost,
                     public ConfigHost
 {
@@ -141,6 +140,12 @@ class CKestrinDlg : public ui::Dialog,
     int TimeLineCutEnd() override { return m_pPanels->TimeLineCutEnd(); }
     void ClearTimeLineCutMarks() override { m_pPanels->ClearTimeLineCutMarks(); }
 
+    // TitleBarHost (title_bar_host.cpp).
+    HWND LiveMapWindow() override { return m_liveMap.Handle(); }
+    void FindVideo(const ui::WideString& source) override;
+    LogList** DeviceLogList() override;
+    void FormatVehicleDisk() override;
+
     // The update flow (update_handlers.cpp). UpdateThread is the program's
     // update worker; RunUpdateCheck and the listener run on it.
     static DWORD WINAPI UpdateThread(void* main_window);
@@ -220,6 +225,15 @@ class CKestrinDlg : public ui::Dialog,
     // False when a worker had not ended by the deadline.
     bool StopTransfers(DWORD wait_ms);
     void ReleaseTransfers();
+    // Stops a running watermark check and hides its dialog.
+    void StopWaterMarkCheck();
+    // Stops every reader of the vehicle disk (main_close.cpp): thumbnails,
+    // transfers, playback and the search, each by the deadline.
+    struct DiskReadersStop
+    {
+        bool transfers_ended, search_ended;
+    };
+    DiskReadersStop StopDiskReaders(DWORD wait_ms);
     // Updates (update_handlers.cpp).
     bool OnUpdateMessage(UINT message, WPARAM wp, LPARAM lp, LRESULT& result);
     void OnUpdateProgress(std::uint32_t total, std::uint32_t done);
@@ -236,7 +250,7 @@ class CKestrinDlg : public ui::Dialog,
 
     HICON m_hIcon;
     HFONT m_font;
-    CPlainPanel m_titleBar;
+    CTitleBarDlg m_titleBar;
     CPlayBarDlg m_playBar;
     CTimeLineDlg m_timeLine;
     CFileListDlg m_fileList;

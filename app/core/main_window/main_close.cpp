@@ -1,7 +1,8 @@
-// The main window's shutdown: open boxes, previews, playback, the disk
-// library's lists, the workers and the update thread, in this order. Every
-// wait serves messages sent to this thread and ends at one deadline, so a
-// worker inside SendMessage or one that never ends cannot hold the close.
+// The main window's shutdown: open boxes, the readers of the disk (previews,
+// transfers, playback, the search), the disk library's lists and the update
+// thread, in this order. Every wait serves messages sent to this thread and
+// ends at one deadline, so a worker inside SendMessage or one that never
+// ends cannot hold the close.
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/main_window/pumping_wait.h"
 #include "app/core/slice_up.h"
@@ -24,25 +25,37 @@ void LogClose(int level, const char* text)
 
 } // namespace
 
+CKestrinDlg::DiskReadersStop CKestrinDlg::StopDiskReaders(DWORD wait_ms)
+{
+    const WaitDeadline deadline(wait_ms);
+    StopThumbnails();
+    DiskReadersStop stopped{};
+    stopped.transfers_ended = StopTransfers(deadline.Remaining());
+    // A paused player still holds its files open.
+    if (m_pPlayer && m_videoGroup)
+        m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
+    CVideoFileManager* store = m_pStore.get();
+    stopped.search_ended =
+        !store || WaitPumpingSentUntil([store] { return !store->IsSearching(); }, deadline);
+    return stopped;
+}
+
 void CKestrinDlg::OnClose()
 {
     const WaitDeadline deadline(kCloseWaitMs);
     CancelUpdateForClose();
     m_openBoxes.CloseAll();
     CloseWaitBox();
-    StopThumbnails();
+    const DiskReadersStop stopped = StopDiskReaders(deadline.Remaining());
     // A transfer that does not end in time keeps its objects; the process
     // end takes them.
-    if (!StopTransfers(deadline.Remaining())) {
+    if (!stopped.transfers_ended) {
         LogClose(2, "a transfer did not end");
         ReleaseTransfers();
     }
-    if (m_pPlayer && m_pPlayer->IsRunning())
-        m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
     // The disk search runs to its end; one that does not end in time keeps
     // its store, which the process end takes with it.
-    CVideoFileManager* store = m_pStore.get();
-    if (store && !WaitPumpingSentUntil([store] { return !store->IsSearching(); }, deadline)) {
+    if (!stopped.search_ended) {
         LogClose(2, "the disk search did not end");
         m_pStore.release();
         m_searchPlatform.release();

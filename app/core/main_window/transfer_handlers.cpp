@@ -131,6 +131,12 @@ bool CKestrinDlg::StopTransfers(DWORD wait_ms)
     return ended;
 }
 
+void CKestrinDlg::StopWaterMarkCheck()
+{
+    if (StopRunningWorker(*m_pWaterMark))
+        m_waterMarkDlg->ShowWindow(SW_HIDE);
+}
+
 void CKestrinDlg::ReleaseTransfers()
 {
     // The lists and the workers' platform go with the workers.

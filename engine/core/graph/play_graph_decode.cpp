@@ -188,11 +188,15 @@ void TqPlayGraph::ApplyLiveRate()
     render_.SetPeriod(static_cast<float>(rate.period_ms));
 }
 
+// The pause lets the ports behind keep up. A full queue makes the next
+// picture wait on its event, which pauses this thread at least as long; each
+// sleep more is a context switch (and under Wine two system calls).
 void TqPlayGraph::PaceAfterPicture()
 {
     const std::uint32_t rate = no_render_ ? frame_rate_ : render_.GetDisplayRate();
-    if (rate <= kSleepFreeRate)
-        Sleep(1);
+    if (rate > kSleepFreeRate || (!no_render_ && render_.VideoQueue().ProducerMustWait()))
+        return;
+    Sleep(1);
 }
 
 int TqPlayGraph::DecodeAudio(TQ_FRAME_INFO& frame)

@@ -158,12 +158,15 @@ bool FrameBufferQueue::GetFree(std::uint8_t** buffer)
     return available;
 }
 
-// Pacing reads of the counts and flags outside the lock.
+// Pacing reads of the counts and flags outside the lock. Two thirds full,
+// the producer pauses, unless this put leaves it short of a slot: it then
+// waits on the room event right after, and a sleep more would only cost a
+// context switch.
 bool FrameBufferQueue::WaitForRoom()
 {
     if (slot_size_ <= kSoundSlotSize)
         return true;
-    if (filled_count_ >= 2 * slot_count_ / 3)
+    if (filled_count_ >= 2 * slot_count_ / 3 && free_count_ > 2)
         Sleep(kProducerWaitMs);
     while (free_count_ < 2) {
         if (!active_ || !initialised_)
@@ -184,7 +187,7 @@ void FrameBufferQueue::SetActive(std::uint8_t active)
 void FrameBufferQueue::WaitForFreeSlots()
 {
     producer_waiting_ = true;
-    if (free_count_ < 2 && active_ && initialised_ && room_event_)
+    if (ProducerMustWait() && room_event_)
         WaitForSingleObject(room_event_, kProducerWaitBoundMs);
     else if (!room_event_)
         Sleep(kProducerWaitMs);

@@ -56,6 +56,8 @@ class FrameBufferQueue
     // Returns once 2 slots may be free or the queue was stopped or released,
     // at the latest after the bound.
     void WaitForFreeSlots();
+    // True while the producer's next slot would have to be waited for.
+    bool ProducerMustWait() const { return free_count_ < 2 && active_ && initialised_; }
 
   private:
     struct Node

@@ -5,6 +5,7 @@
 #include "app/dialogs/log_info_dlg.h"
 #include "main_window_support.h"
 #include "tests/diskaccess/support/recorder_disk.h"
+#include "transfer_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,6 @@ using Rows = std::vector<std::vector<std::wstring>>;
 Rows g_rows;
 bool g_dialogSeen = false;
 
-std::wstring CellText(HWND list, int row, int column)
-{
-    wchar_t text[256] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 BOOL CALLBACK ReadAndCloseLog(HWND hwnd, LPARAM)
 {
     auto* dialog = dynamic_cast<kestrin::CLogInfoDlg*>(ui::Window::FromHandle(hwnd));
@@ -45,7 +35,7 @@ BOOL CALLBACK ReadAndCloseLog(HWND hwnd, LPARAM)
     for (int row = 0; row < count; ++row) {
         std::vector<std::wstring> cells;
         for (int column = 0; column < 5; ++column)
-            cells.push_back(CellText(list, row, column));
+            cells.push_back(transfers_test::ItemText(list, row, column));
         g_rows.push_back(cells);
     }
     ShowWindow(hwnd, SW_HIDE);

@@ -1,4 +1,5 @@
 #include "dornick_script.h"
+#include "scripted_call.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -33,6 +34,9 @@ struct State
     // What the last search handed out, the library's until DC_Destory.
     std::vector<std::unique_ptr<SDiskFileInfo>> handed;
     DiskFileList list;
+    // The device log's items; DC_LogInfo hands out a list of them.
+    std::vector<std::unique_ptr<LogListData>> log_items;
+    LogList log;
     bool hold = false;
     long waiting = 0;
     DWORD last_error = 0;
@@ -67,12 +71,6 @@ bool Call(const char* function, const std::string& args, Script* out)
     return true;
 }
 
-long Scripted(const char* function, const std::string& args, long otherwise)
-{
-    Script script{};
-    return Call(function, args, &script) ? script.result : otherwise;
-}
-
 std::string Narrow(const wchar_t* text)
 {
     std::string out;
@@ -94,10 +92,16 @@ long Download(const char* function, const wchar_t* base, const wchar_t* source, 
     for (const std::uint32_t percent : percents)
         if (callback)
             callback(0, total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100), user);
-    return Scripted(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    return ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
 }
 
 } // namespace
+
+long ScriptedCall(const char* function, const std::string& args, long otherwise)
+{
+    Script script{};
+    return Call(function, args, &script) ? script.result : otherwise;
+}
 
 extern "C" {
 
@@ -127,6 +131,12 @@ void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record)
     S().added.push_back(std::unique_ptr<SDiskFileInfo>(new SDiskFileInfo(*record)));
 }
 
+void __stdcall FAKEDC_AddLogItem(const LogListData* item)
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    S().log_items.push_back(std::unique_ptr<LogListData>(new LogListData(*item)));
+}
+
 void __stdcall FAKEDC_HoldSearch(long hold)
 {
     State& s = S();
@@ -151,6 +161,8 @@ void __stdcall FAKEDC_Reset()
     s.queued.clear();
     s.download_percents.clear();
     s.added.clear();
+    s.log_items.clear();
+    s.log.clear();
     s.hold = false;
     s.last_error = 0;
     s.released.notify_all();
@@ -180,7 +192,7 @@ long __stdcall DC_InitDisk()
         std::lock_guard<std::mutex> guard(S().lock);
         ++S().generation;
     }
-    return Scripted("DC_InitDisk", "", 1);
+    return ScriptedCall("DC_InitDisk", "", 1);
 }
 
 long __stdcall DC_SearchRecords(long channels, const wchar_t*, const wchar_t*, DiskFileList** out)
@@ -211,17 +223,26 @@ long __stdcall DC_QueryRecords(long disk, long channel, const wchar_t* begin, co
 {
     if (out)
         *out = nullptr;
-    return Scripted("DC_QueryRecords",
-                    std::to_string(disk) + "," + std::to_string(channel) + "," + Narrow(begin) + "," +
-                        Narrow(end) + "," + std::to_string(type),
-                    0);
+    return ScriptedCall("DC_QueryRecords",
+                        std::to_string(disk) + "," + std::to_string(channel) + "," + Narrow(begin) + "," +
+                            Narrow(end) + "," + std::to_string(type),
+                        0);
 }
 
 int __stdcall DC_LogInfo(LogList** out)
 {
+    State& s = S();
+    bool any = false;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.log.clear();
+        for (const auto& item : s.log_items)
+            s.log.push_back(item.get());
+        any = !s.log.empty();
+    }
     if (out)
-        *out = nullptr;
-    return static_cast<int>(Scripted("DC_LogInfo", "", 0));
+        *out = any ? &s.log : nullptr;
+    return static_cast<int>(ScriptedCall("DC_LogInfo", "", any ? 1 : 0));
 }
 
 void __stdcall DC_Destory(int what)
@@ -239,10 +260,10 @@ void __stdcall DC_Destory(int what)
 long __stdcall DC_DownloadByFile(long disk, long partition, const wchar_t* day, long channel,
                                  const wchar_t* file_name, const wchar_t* local_path)
 {
-    return Scripted("DC_DownloadByFile",
-                    std::to_string(disk) + "," + std::to_string(partition) + "," + Narrow(day) + "," +
-                        std::to_string(channel) + "," + Narrow(file_name) + "," + Narrow(local_path),
-                    1);
+    return ScriptedCall("DC_DownloadByFile",
+                        std::to_string(disk) + "," + std::to_string(partition) + "," + Narrow(day) + "," +
+                            std::to_string(channel) + "," + Narrow(file_name) + "," + Narrow(local_path),
+                        1);
 }
 
 long __stdcall DC_DownloadTqv(const wchar_t* base, const wchar_t* source, std::uint32_t total,
@@ -265,7 +286,7 @@ void __stdcall DC_CancelDownload()
 
 long __stdcall DC_GetDownloaded()
 {
-    return Scripted("DC_GetDownloaded", "", 0);
+    return ScriptedCall("DC_GetDownloaded", "", 0);
 }
 
 std::uint32_t __stdcall DC_GetLastError()
@@ -276,7 +297,7 @@ std::uint32_t __stdcall DC_GetLastError()
 
 long __stdcall DC_Test(const char* path)
 {
-    return Scripted("DC_Test", path ? path : "", 0);
+    return ScriptedCall("DC_Test", path ? path : "", 0);
 }
 
 } // extern "C"

@@ -27,13 +27,18 @@ long __stdcall FAKEDC_Generation();
 void __stdcall FAKEDC_SetDownloadPercents(const std::uint32_t* percents, std::uint32_t count);
 // A copy of the record joins the search's result.
 void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
+// A copy of the item joins the device log that DC_LogInfo hands out (1
+// while it holds any, else 0 and no list).
+void __stdcall FAKEDC_AddLogItem(const LogListData* item);
 // While held, DC_SearchRecords waits; releasing lets waiting searches go on.
 void __stdcall FAKEDC_HoldSearch(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();
 // CFileRead reads PC files for both types; a vehicle-disk file opened
-// before the last DC_InitDisk reads nothing, as after a real re-scan.
-// Forgets the scripts, records, journal and hold.
+// before the last DC_InitDisk reads nothing, as after a real re-scan. Its
+// format_disk journals "format_disk(<disk>)" and answers 1 (no disk) unless
+// scripted.
+// Forgets the scripts, records, log items, journal and hold.
 void __stdcall FAKEDC_Reset();
 
 } // extern "C"

@@ -1,7 +1,9 @@
 // The library's CFileRead over the C library, for both file types.
 #include "dornick_script.h"
+#include "scripted_call.h"
 
 #include <cstdio>
+#include <string>
 
 class IFileRead
 {
@@ -86,7 +88,7 @@ long CFileRead::GetLength()
     return length;
 }
 
-unsigned CFileRead::format_disk(unsigned)
+unsigned CFileRead::format_disk(unsigned disk)
 {
-    return 1;
+    return static_cast<unsigned>(ScriptedCall("format_disk", std::to_string(disk), 1));
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include <commctrl.h>
+
 namespace main_window_test {
 
 namespace {
@@ -22,6 +24,33 @@ BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
     ShowWindow(hwnd, SW_HIDE);
     PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(g_answerer->cancel ? IDCANCEL : IDOK, BN_CLICKED), 0);
     return TRUE;
+}
+
+struct TipSearch
+{
+    HWND tool;
+    std::wstring text;
+};
+
+BOOL CALLBACK FindTip(HWND window, LPARAM lp)
+{
+    auto* search = reinterpret_cast<TipSearch*>(lp);
+    wchar_t class_name[64] = {};
+    GetClassNameW(window, class_name, 64);
+    if (std::wstring(class_name) != TOOLTIPS_CLASSW)
+        return TRUE;
+    wchar_t text[80] = {};
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = GetParent(search->tool);
+    info.uId = reinterpret_cast<UINT_PTR>(search->tool);
+    info.lpszText = text;
+    if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)))
+        return TRUE;
+    SendMessageW(window, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&info));
+    search->text = text;
+    return FALSE;
 }
 
 } // namespace
@@ -113,6 +142,13 @@ bool PumpUntil(const std::function<bool()>& done)
         Pump(10);
     }
     return true;
+}
+
+std::wstring TipOf(HWND tool)
+{
+    TipSearch search{tool, L""};
+    EnumThreadWindows(GetCurrentThreadId(), &FindTip, reinterpret_cast<LPARAM>(&search));
+    return search.text;
 }
 
 } // namespace main_window_test

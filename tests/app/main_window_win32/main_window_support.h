@@ -1,6 +1,7 @@
 // What the main window's tests share with any engine: the message boxes
 // answered and recorded, a watchdog that ends a test that would hang, a
-// modal dialog driven from inside its loop, and the thread's messages run.
+// modal dialog driven from inside its loop, the thread's messages run and
+// the tooltips read.
 #pragma once
 
 #include "platform/ui/dialog.h"
@@ -62,5 +63,8 @@ class ModalDriver
 void Pump(DWORD ms);
 // Pumps until done() or 10 s.
 bool PumpUntil(const std::function<bool()>& done);
+
+// The tooltip text of a window, from whichever tooltip of the thread holds it.
+std::wstring TipOf(HWND tool);
 
 } // namespace main_window_test

@@ -62,39 +62,6 @@ LRESULT CALLBACK RecordMenuStates(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// The tooltip text of a window, from whichever tooltip of the thread holds it.
-struct TipSearch
-{
-    HWND tool;
-    std::wstring text;
-};
-BOOL CALLBACK FindTip(HWND window, LPARAM lp)
-{
-    auto* search = reinterpret_cast<TipSearch*>(lp);
-    wchar_t class_name[64] = {};
-    GetClassNameW(window, class_name, 64);
-    if (std::wstring(class_name) != TOOLTIPS_CLASSW)
-        return TRUE;
-    wchar_t text[80] = {};
-    TOOLINFOW info{};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.uFlags = TTF_IDISHWND;
-    info.hwnd = GetParent(search->tool);
-    info.uId = reinterpret_cast<UINT_PTR>(search->tool);
-    info.lpszText = text;
-    if (!SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)))
-        return TRUE;
-    SendMessageW(window, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&info));
-    search->text = text;
-    return FALSE;
-}
-std::wstring TipOf(HWND tool)
-{
-    TipSearch search{tool, L""};
-    EnumThreadWindows(GetCurrentThreadId(), &FindTip, reinterpret_cast<LPARAM>(&search));
-    return search.text;
-}
-
 class PlayBarTest : public MainWindowTest
 {
   protected:

@@ -3,6 +3,7 @@
 // without recordings shows "No Video" and the playing section goes on.
 #include "app/core/video_file_manager.h"
 #include "app/dialogs/quick_position_dlg.h"
+#include "app/dialogs/title_bar_dlg.h"
 #include "main_window_fixture.h"
 #include "player_fixture.h"
 
@@ -101,6 +102,26 @@ TEST_F(QuickLocate, TheDialogsDateAndTimeAreTheTimeLocated)
     const std::vector<std::string> opened = Lines(TakeJournal(), "PLAY_OpenFile");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
+}
+
+TEST_F(QuickLocate, TheTitleBarsButtonKeepsTheSectionPlayingWhenNothingIsFound)
+{
+    OpenOnTwoSections();
+    const std::wstring playing = SectionPath(0);
+    auto* bar = dynamic_cast<kestrin::CTitleBarDlg*>(
+        ui::Window::FromHandle(dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kTitleBar)));
+    ASSERT_NE(bar, nullptr);
+    g_answer = ui::DateTimeValue(2026, 2, 5, 12, 30, 0); // after every recording
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &OnAnswerTimer);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(kestrin::CTitleBarDlg::IDC_QUICK_LOCATE, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(bar->Button(kestrin::CTitleBarDlg::IDC_QUICK_LOCATE).Handle()));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No Video")});
+    const std::string journal = TakeJournal();
+    for (const char* call : {"PLAY_Stop", "PLAY_CloseFile", "PLAY_OpenFile"})
+        EXPECT_TRUE(Lines(journal, call).empty()) << call << "\n" << journal;
+    EXPECT_TRUE(dialog->Player()->IsOpened(0));
+    EXPECT_EQ(SectionPath(0), playing);
 }
 
 } // namespace

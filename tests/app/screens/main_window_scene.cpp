@@ -2,9 +2,11 @@
 // (recordings too short to be kept, so no pane plays): the grid beside the
 // file list, under the title bar, with the play bar and time line below; the
 // play bar's buttons in their two groups, its separators and the cut button
-// at its right edge. Then the file list filled with eight recordings of
-// four channels, four starting at 10:00:00 and four at 10:05:00, in the two
-// group colours above its bar, and scrolled to its last columns.
+// at its right edge; the title bar's tools, caption buttons and caps.
+// Then the find tool under the pointer with its tooltip. Then the file list
+// filled with eight recordings of four channels, four starting at 10:00:00
+// and four at 10:05:00, in the two group colours above its bar, and
+// scrolled to its last columns.
 #include "app/core/language.h"
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/dialogs/file_list_dlg.h"
@@ -13,7 +15,9 @@
 #include "platform/ui/control_host.h"
 #include "scenes.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace screens {
@@ -65,6 +69,85 @@ void PlayBarProbes(Phases& phases, HWND bar)
     GetClientRect(bar, &client);
     phases.Skin("cut", ScreenPoint(bar, client.right - 59 + 2, 4), 200, true);
     phases.Skin("left-of-cut", ScreenPoint(bar, client.right - 61, 25), 133, false);
+}
+
+// Normal bitmaps of the tools from x 160, 55 pixels apart, and the caption
+// buttons from the right end; the caps and the background between.
+void TitleBarProbes(Phases& phases, HWND bar)
+{
+    const struct
+    {
+        int x, bitmap;
+    } tools[] = {{160, 172}, {215, 180}, {270, 168}, {325, 164}, {380, 160}, {435, 156}, {490, 298}};
+    for (const auto& tool : tools) {
+        phases.Skin("tool-" + std::to_string(tool.x), ScreenPoint(bar, tool.x + 2, 2), tool.bitmap, true);
+        phases.Varied("tool-glyph-" + std::to_string(tool.x),
+                      RECT{ScreenPoint(bar, tool.x, 0).x, ScreenPoint(bar, tool.x, 0).y,
+                           ScreenPoint(bar, tool.x + 45, 41).x, ScreenPoint(bar, tool.x + 45, 41).y},
+                      2);
+    }
+    RECT client;
+    GetClientRect(bar, &client);
+    const int w = client.right;
+    phases.Skin("close", ScreenPoint(bar, w - 32 + 2, 2), 139, true);
+    phases.Skin("maximize", ScreenPoint(bar, w - 62 + 2, 2), 284, true);
+    phases.Skin("minimize", ScreenPoint(bar, w - 92 + 2, 2), 144, true);
+    phases.Skin("right-cap", ScreenPoint(bar, w - 50, 35), 132, false);
+    phases.Skin("left-cap", ScreenPoint(bar, 20, 5), 131, true);
+    phases.Skin("left-inset", ScreenPoint(bar, 155, 35), 149, false);
+    phases.Skin("background", ScreenPoint(bar, 700, 35), 129, false);
+}
+
+// The screen rectangle of this thread's visible tooltip; empty when none shows.
+BOOL CALLBACK FindShownTip(HWND window, LPARAM lp)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) != L"tooltips_class32" || !IsWindowVisible(window))
+        return TRUE;
+    GetWindowRect(window, reinterpret_cast<RECT*>(lp));
+    return FALSE;
+}
+
+// Writes the screen's pixels over the rectangle, as the system draws them,
+// to a 24-bit BMP file; the number of colours found there.
+int SaveScreenBitmap(const RECT& r, const char* path)
+{
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const int stride = (width * 3 + 3) & ~3;
+    std::set<std::uint32_t> colours;
+    const auto* row = static_cast<const std::uint8_t*>(bits);
+    for (int y = 0; y < height; ++y, row += stride)
+        for (int x = 0; x < width; ++x)
+            colours.insert(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+    if (FILE* out = std::fopen(path, "wb")) {
+        std::fwrite(&file, sizeof file, 1, out);
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        std::fwrite(bits, static_cast<std::size_t>(stride * height), 1, out);
+        std::fclose(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return static_cast<int>(colours.size());
 }
 
 // Eight recordings of four channels, 15 minutes from 10:00:00 and 10:05:00,
@@ -133,7 +216,8 @@ int MainWindowScene(Phases& phases, const char* image)
         Pump(1200);
         using Panel = kestrin::CKestrinDlg::Panel;
         HWND main = dialog.Handle();
-        phases.Colour("title-bar", ClientPoint(main, 500, 20), kPanel);
+        HWND title_bar = dialog.PanelWindow(Panel::kTitleBar);
+        TitleBarProbes(phases, title_bar);
         phases.Colour("file-list", ClientPoint(main, 170, 400), kPanel);
         PlayBarProbes(phases, dialog.PanelWindow(Panel::kPlayBar));
         // The time line's empty track, right of the thumb at 0.
@@ -146,6 +230,28 @@ int MainWindowScene(Phases& phases, const char* image)
         for (int x : {260, 458, 660})
             phases.Colour("bottom-pane-at-" + std::to_string(x), POINT{grid.left + x, grid.bottom - 8},
                           kIdlePane);
+        if (!phases.Shoot())
+            ++failures;
+
+        const POINT find = ScreenPoint(title_bar, 215 + 22, 20);
+        SetCursorPos(find.x, find.y);
+        Pump(1500);
+        phases.Skin("find-hover", ScreenPoint(title_bar, 215 + 2, 2), 181, true);
+        RECT tip{};
+        EnumThreadWindows(GetCurrentThreadId(), &FindShownTip, reinterpret_cast<LPARAM>(&tip));
+        if (IsRectEmpty(&tip)) {
+            std::fprintf(stderr, "no tooltip shows over the find tool\n");
+            ++failures;
+        } else {
+            // Wine's X driver shows a tooltip as a black box on the display,
+            // so its pixels are read from the system's own screen.
+            const std::string file = std::string(image) + "-tooltip.bmp";
+            const int colours = SaveScreenBitmap(tip, file.c_str());
+            if (colours < 2) {
+                std::fprintf(stderr, "the find tool's tooltip shows %d colours\n", colours);
+                ++failures;
+            }
+        }
         if (!phases.Shoot())
             ++failures;
 

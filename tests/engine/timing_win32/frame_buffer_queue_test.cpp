@@ -156,6 +156,35 @@ TEST(FrameBufferQueue, InactiveFullQueueRefusesAtOnce)
     EXPECT_FALSE(queue.Put(picture_in(nullptr, 5)));
 }
 
+// The play thread skips its pause after a picture exactly when the next
+// slot has to be waited for: the wait pauses it anyway.
+TEST(FrameBufferQueue, ProducerMustWaitExactlyWhenNoSlotIsHandedOut)
+{
+    FrameBufferQueue queue;
+    ASSERT_EQ(queue.Init(5, kCifPicture), kQueueOk);
+    std::uint8_t* buffer = nullptr;
+    for (std::uint32_t i = 1; i <= 4; ++i) {
+        EXPECT_FALSE(queue.ProducerMustWait()) << i;
+        ASSERT_TRUE(produce(queue, i));
+    }
+    EXPECT_TRUE(queue.ProducerMustWait());
+    EXPECT_FALSE(queue.GetFree(&buffer));
+
+    FrameRecord out;
+    ASSERT_TRUE(queue.Get(&out));
+    EXPECT_FALSE(queue.ProducerMustWait());
+    EXPECT_TRUE(queue.GetFree(&buffer));
+
+    ASSERT_TRUE(produce(queue, 5));
+    ASSERT_TRUE(queue.ProducerMustWait());
+    // Stopped or released, no slot comes by waiting: the producer gives up instead.
+    queue.SetActive(0);
+    EXPECT_FALSE(queue.ProducerMustWait());
+    queue.SetActive(1);
+    queue.Release();
+    EXPECT_FALSE(queue.ProducerMustWait());
+}
+
 TEST(FrameBufferQueue, SoundQueueNeverWaits)
 {
     FrameBufferQueue queue;

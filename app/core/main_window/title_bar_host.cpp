@@ -1,0 +1,55 @@
+// The title bar's tools that work on the main window: find, the device
+// log's list and the format of the vehicle disk.
+#include "app/core/main_window/kestrin_dlg.h"
+#include "app/core/settings.h"
+#include "app/core/video_file_manager.h"
+#include "platform/scrivel/scrivel.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr int kVehicleDiskReader = 1;
+
+} // namespace
+
+void CKestrinDlg::FindVideo(const ui::WideString& source)
+{
+    StopWaterMarkCheck();
+    StartSearch(source);
+}
+
+LogList** CKestrinDlg::DeviceLogList()
+{
+    return &m_pStore->m_pLogList;
+}
+
+// Nothing may read the disk while it is formatted: a reader that does not
+// stop in time leaves the disk as it is.
+void CKestrinDlg::FormatVehicleDisk()
+{
+    if (Box(L"HardiskFormat", kInfoBoxOkCancel) != IDOK)
+        return;
+    const DiskReadersStop stopped = StopDiskReaders(kTransferStopMs);
+    if (!stopped.transfers_ended || !stopped.search_ended) {
+        WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "%s", "a reader of the disk did not end");
+        Box(L"FormatFailed");
+        return;
+    }
+    unsigned result = 1;
+    {
+        CFileRead reader(kVehicleDiskReader);
+        SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        result = reader.format_disk(0);
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    }
+    if (result != 0) {
+        WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "format_disk: %u", result);
+        Box(L"FormatFailed");
+        return;
+    }
+    Box(L"FormatSuc");
+    m_pPanels->ClearFileList();
+}
+
+} // namespace kestrin

@@ -119,6 +119,9 @@ void CVideoGroupDlg::OnSize(int cx, int cy)
 void CVideoGroupDlg::SetStatusText(const wchar_t* text)
 {
     SetDlgItemTextW(Handle(), IDC_VIDEO_STATUS, text);
+    // The line stands over the bottom panes: shown empty, its black
+    // background would cover them.
+    ::ShowWindow(GetDlgItem(IDC_VIDEO_STATUS), text && *text ? SW_SHOW : SW_HIDE);
 }
 
 void CVideoGroupDlg::ClearZoom(int pane)

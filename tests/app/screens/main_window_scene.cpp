@@ -24,6 +24,7 @@ namespace screens {
 namespace {
 
 constexpr COLORREF kPanel = RGB(30, 40, 50);
+constexpr COLORREF kIdlePane = RGB(16, 16, 20);
 constexpr DWORD kSceneBoundMs = 90000;
 
 // The scene ends with a failure instead of hanging behind a modal box.
@@ -225,6 +226,10 @@ int MainWindowScene(Phases& phases, const char* image)
         RECT grid;
         GetWindowRect(dialog.PanelWindow(Panel::kVideoGroup), &grid);
         phases.Varied("grid", grid, 4);
+        // With no status text, nothing covers the bottom panes above the play bar.
+        for (int x : {260, 458, 660})
+            phases.Colour("bottom-pane-at-" + std::to_string(x), POINT{grid.left + x, grid.bottom - 8},
+                          kIdlePane);
         if (!phases.Shoot())
             ++failures;
 

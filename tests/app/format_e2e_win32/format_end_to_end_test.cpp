@@ -8,6 +8,7 @@
 #include "app/core/settings.h"
 #include "app/dialogs/title_bar_dlg.h"
 #include "diskaccess/dornick_api.h"
+#include "main_window_open.h"
 #include "main_window_support.h"
 #include "plain_panel_calls.h"
 #include "platform/ui/control_host.h"
@@ -66,10 +67,8 @@ class FormatEndToEnd : public ::testing::Test
         kestrin::WriteConfigString(folder.c_str(), L"Path", L"video_path");
 
         ASSERT_TRUE(SUCCEEDED(ui::InitControlHosting()));
-        dialog.reset(new kestrin::CKestrinDlg);
-        dialog->SetPanelCalls(&panels);
-        ASSERT_TRUE(dialog->Create(nullptr));
-        dialog->ShowWindow(SW_SHOW);
+        dialog = OpenMainWindow(&panels);
+        ASSERT_TRUE(dialog);
         // The first search lists the image's recordings and plays a section.
         ASSERT_TRUE(PumpUntil([this] { return panels.listed.size() == 4; }));
         ASSERT_TRUE(AnyChannelOpen());
@@ -78,12 +77,7 @@ class FormatEndToEnd : public ::testing::Test
 
     void TearDown() override
     {
-        if (dialog && dialog->IsWindow()) {
-            dialog->SendMessage(WM_CLOSE);
-            dialog->DestroyWindow();
-        }
-        dialog.reset();
-        Pump(20);
+        CloseMainWindow(dialog);
         ui::EndControlHosting();
         kestrin::WriteConfigString(L"", L"Path", L"video_path");
         dornick_test::SetImageList("");

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "app/core/settings.h"
+#include "main_window_open.h"
 #include "platform/ui/control_host.h"
 
 #include <cstdio>
@@ -121,25 +122,14 @@ void MainWindowTest::TearDown()
 
 void MainWindowTest::Open(bool record_panels)
 {
-    dialog.reset(new kestrin::CKestrinDlg);
-    if (record_panels)
-        dialog->SetPanelCalls(&panels);
-    ASSERT_TRUE(dialog->Create(nullptr));
-    dialog->ShowWindow(SW_SHOW);
+    dialog = OpenMainWindow(record_panels ? &panels : nullptr);
+    ASSERT_TRUE(dialog);
     Pump(100);
 }
 
 void MainWindowTest::Close()
 {
-    if (!dialog)
-        return;
-    if (dialog->IsWindow()) {
-        if (dialog->IsWindowVisible()) // not closed by the test itself
-            dialog->SendMessage(WM_CLOSE);
-        dialog->DestroyWindow();
-    }
-    dialog.reset();
-    Pump(20);
+    CloseMainWindow(dialog);
 }
 
 std::string MainWindowTest::Journal()

@@ -11,6 +11,7 @@
 #include "app/core/transfers/water_mark_check.h"
 #include "app/dialogs/time_line_dlg.h"
 #include "engine/core/api/play_api.h"
+#include "main_window_open.h"
 #include "main_window_support.h"
 #include "plain_panel_calls.h"
 #include "platform/ui/control_host.h"
@@ -139,22 +140,15 @@ class TransfersEndToEnd : public ::testing::Test
         kestrin::WriteConfigString(folder.c_str(), L"Path", L"avi_path");
 
         ASSERT_TRUE(SUCCEEDED(ui::InitControlHosting()));
-        dialog.reset(new kestrin::CKestrinDlg);
-        dialog->SetPanelCalls(&panels);
-        ASSERT_TRUE(dialog->Create(nullptr));
-        dialog->ShowWindow(SW_SHOW);
+        dialog = OpenMainWindow(&panels);
+        ASSERT_TRUE(dialog);
         // The first search finds the image's section and plays it.
         ASSERT_TRUE(PumpUntil([this] { return panels.listed.size() == 2; }));
     }
 
     void TearDown() override
     {
-        if (dialog && dialog->IsWindow()) {
-            dialog->SendMessage(WM_CLOSE);
-            dialog->DestroyWindow();
-        }
-        dialog.reset();
-        Pump(20);
+        CloseMainWindow(dialog);
         ui::EndControlHosting();
         kestrin::WriteConfigString(L"", L"Path", L"video_path");
         kestrin::WriteConfigString(L"", L"Path", L"avi_path");

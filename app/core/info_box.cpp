@@ -2,6 +2,7 @@
 
 #include "app/core/app_messages.h"
 #include "app/core/info_dlg.h"
+#include "app/core/settings.h"
 
 #include <algorithm>
 
@@ -61,6 +62,11 @@ INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int 
     if (registry && registry == g_host.open_boxes)
         registry->Remove(&box);
     return result;
+}
+
+INT_PTR ShowKeyInfoBox(HWND parent, const wchar_t* key, int type)
+{
+    return ShowInfoBox(parent, LoadText(key), LoadText(L"Info"), type, L"", L"", 80);
 }
 
 } // namespace kestrin

@@ -35,5 +35,8 @@ HWND InfoBoxMainWindow();
 // button 2, the caption's close button or the main window's shutdown.
 INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int type, const wchar_t* button1,
                     const wchar_t* button2, int button_width);
+// The box of most messages: the text of a language key, titled by key
+// "Info", the type's own buttons, 80 wide. Type as for ShowInfoBox.
+INT_PTR ShowKeyInfoBox(HWND parent, const wchar_t* key, int type = 0);
 
 } // namespace kestrin

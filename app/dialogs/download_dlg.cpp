@@ -64,7 +64,7 @@ void CDownLoadDlg::OnCancelTransfer()
         else if (m_nMode == kModeCut && !m_bCutFinished)
             key = L"CutAbort";
         if (key && m_stopTransfer && m_stopTransfer())
-            ShowInfoBox(Handle(), LoadText(key), LoadText(L"Info"), kInfoBoxOk, L"", L"", 80);
+            ShowKeyInfoBox(Handle(), key);
     }
     EndDialog(IDCANCEL);
 }

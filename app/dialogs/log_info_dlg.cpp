@@ -83,7 +83,7 @@ void ShowDeviceLog(HWND owner, LogList** list)
         dialog.DoModal();
         return;
     }
-    ShowInfoBox(owner, LoadText(L"NO Log"), LoadText(L"Info"), kInfoBoxOk, L"", L"", 80);
+    ShowKeyInfoBox(owner, L"NO Log");
     SetCursor(arrow);
 }
 

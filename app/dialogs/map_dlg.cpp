@@ -268,8 +268,7 @@ void CMapDlg::OnShowWindow(BOOL show, UINT status)
                                       OPEN_EXISTING, 0, nullptr);
             if (file == INVALID_HANDLE_VALUE) {
                 ShowWindow(SW_HIDE);
-                ShowInfoBox(parent_, LoadText(L"ResetMapPath"), LoadText(L"Info"), kInfoBoxOk, nullptr,
-                            nullptr, 80);
+                ShowKeyInfoBox(parent_, L"ResetMapPath");
             } else {
                 CloseHandle(file);
             }

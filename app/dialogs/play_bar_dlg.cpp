@@ -14,7 +14,6 @@ namespace kestrin {
 namespace {
 
 constexpr UINT kBackgroundBitmap = 133, kSeparatorBitmap = 270;
-constexpr int kInfoButtonWidth = 80;
 
 struct ButtonSkin
 {
@@ -143,7 +142,7 @@ RECT CPlayBarDlg::ButtonScreenRect(int id)
 
 void CPlayBarDlg::ShowInfo(const wchar_t* key)
 {
-    ShowInfoBox(Handle(), LoadText(key), LoadText(L"Info"), kInfoBoxOk, L"", L"", kInfoButtonWidth);
+    ShowKeyInfoBox(Handle(), key);
 }
 
 void CPlayBarDlg::PlaySection()

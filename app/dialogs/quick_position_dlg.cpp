@@ -173,7 +173,7 @@ void PlayLocatedTime(QuickLocateHost& host, const ui::DateTimeValue& when, HWND 
     const float position = store.LocateTime(when);
     if (!(position >= 0.0f)) {
         playing.RestoreTo(store);
-        ShowInfoBox(box_parent, LoadText(L"No Video"), LoadText(L"Info"), kInfoBoxOk, L"", L"", 80);
+        ShowKeyInfoBox(box_parent, L"No Video");
         return;
     }
     CPlayer& player = host.BarPlayer();

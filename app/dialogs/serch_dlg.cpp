@@ -113,7 +113,7 @@ void CSerchDlg::OnOK()
 {
     m_strSource = m_edtSource.GetWindowText();
     if (m_strSource.IsEmpty()) {
-        ShowInfoBox(Handle(), LoadText(L"SearchPathIsNull"), LoadText(L"Info"), 0, nullptr, nullptr, 80);
+        ShowKeyInfoBox(Handle(), L"SearchPathIsNull");
         return;
     }
     CCommonDlg::OnOK();

@@ -199,7 +199,7 @@ void CTimeLineDlg::OnCutView()
     SyncPositions(1);
     const CutViewPercents range = CutViewRange(m_nMin, m_nMax, m_nCutRangeStart, m_nCutRangeEnd);
     if (range.reset) {
-        ShowInfoBox(Handle(), LoadText(L"ResetCurPt"), LoadText(L"Info"), kInfoBoxOk, L"", L"", 80);
+        ShowKeyInfoBox(Handle(), L"ResetCurPt");
         return;
     }
     if (m_pOwner)

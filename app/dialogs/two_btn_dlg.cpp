@@ -15,12 +15,6 @@ namespace {
 
 constexpr UINT kBackgroundBitmap = 133;
 constexpr int kButtonWidth = 100, kButtonHeight = 24, kButtonStep = 120, kTextOffset = 15;
-constexpr int kInfoButtonWidth = 80;
-
-void InfoBox(HWND parent, const wchar_t* key)
-{
-    ShowInfoBox(parent, LoadText(key), LoadText(L"Info"), kInfoBoxOk, L"", L"", kInfoButtonWidth);
-}
 
 } // namespace
 
@@ -98,7 +92,7 @@ void CTwoBtnDlg::OnBackUp()
     if (m_host.SearchSourceKind() != 0)
         m_host.DownloadSelected();
     else
-        InfoBox(Handle(), L"No support");
+        ShowKeyInfoBox(Handle(), L"No support");
 }
 
 void CTwoBtnDlg::OnFind()
@@ -117,7 +111,7 @@ void CTwoBtnDlg::FindRecordings(const VideoFilterChoice& choice)
     RecordStore& store = m_host.BarSections();
     const RecordFilter filter = FilterFromChoice(choice);
     if (store.Filter(filter.channel, filter.start, filter.end, filter.type) < 1) {
-        InfoBox(Handle(), L"No Video");
+        ShowKeyInfoBox(Handle(), L"No Video");
         return;
     }
     CPlayer& player = m_host.BarPlayer();

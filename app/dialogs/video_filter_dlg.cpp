@@ -184,8 +184,7 @@ void CVideoFilterDlg::OnOK()
                    ComposeFieldDateTime(m_dtStartDate.m_dtValue, m_dtStartTime.m_dtValue),
                    ComposeFieldDateTime(m_dtEndDate.m_dtValue, m_dtEndTime.m_dtValue));
     if (RangeRunsBackwards(choice)) {
-        ShowInfoBox(Handle(), LoadText(L"End time must after or equal start time!"), LoadText(L"Info"), 0,
-                    nullptr, nullptr, 80);
+        ShowKeyInfoBox(Handle(), L"End time must after or equal start time!");
         return;
     }
     m_choice = choice;

@@ -76,7 +76,7 @@ bool CWaterMarkDlg::OnCommand(int id, int code, HWND control)
         m_bClosed = 1;
         if (m_stopCheck)
             m_stopCheck();
-        ShowInfoBox(Handle(), LoadText(L"CheckAbort"), LoadText(L"Info"), kInfoBoxOk, L"", L"", 80);
+        ShowKeyInfoBox(Handle(), L"CheckAbort");
         EndDialog(IDCANCEL);
         return true;
     case IDOK:

@@ -95,7 +95,7 @@ void CKestrinDlg::CloseWaitBox()
 
 INT_PTR CKestrinDlg::Box(const wchar_t* key, int type)
 {
-    return ShowInfoBox(Handle(), LoadText(key), LoadText(L"Info"), type, L"", L"", 80);
+    return ShowKeyInfoBox(Handle(), key, type);
 }
 
 } // namespace kestrin

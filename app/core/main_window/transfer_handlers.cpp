@@ -366,8 +366,7 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
 void CKestrinDlg::OnTransferDone(int kind)
 {
     if (kind == 0)
-        ShowInfoBox(m_downloadList->Handle(), LoadText(L"DownloadDone"), LoadText(L"Info"), kInfoBoxOk, L"",
-                    L"", 80);
+        ShowKeyInfoBox(m_downloadList->Handle(), L"DownloadDone");
     else if (kind == 1)
         Box(L"CutDone");
 }

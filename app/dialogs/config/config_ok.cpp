@@ -19,10 +19,7 @@ class DialogSide : public SaveDialogSide
 {
   public:
     explicit DialogSide(ConfigHost* host) : host_(host) {}
-    bool Confirm(const wchar_t* text_key) override
-    {
-        return ShowInfoBox(nullptr, LoadText(text_key), LoadText(L"Info"), 4, nullptr, nullptr, 80) == IDOK;
-    }
+    bool Confirm(const wchar_t* text_key) override { return ShowKeyInfoBox(nullptr, text_key, 4) == IDOK; }
     void NotifyMaps(MapChange change) override
     {
         if (!host_)

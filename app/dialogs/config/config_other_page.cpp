@@ -124,7 +124,7 @@ bool CConfigDlg::CheckMapFile()
 {
     if (m_rdoVectorMap.SendMessage(BM_GETCHECK) != BST_CHECKED || FileOpens(m_edtMapPath.GetWindowText()))
         return true;
-    ShowInfoBox(nullptr, LoadText(L"ResetMapPath"), LoadText(L"Info"), 0, nullptr, nullptr, 80);
+    ShowKeyInfoBox(nullptr, L"ResetMapPath");
     return false;
 }
 

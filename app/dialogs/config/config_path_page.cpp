@@ -157,7 +157,7 @@ bool CConfigDlg::CheckPaths()
 {
     for (CSimpleEdit* edit : {&m_edtAvi, &m_edtPicture, &m_edtVideo})
         if (!IsFolder(edit->GetWindowText())) {
-            ShowInfoBox(nullptr, LoadText(L"ResetPath"), LoadText(L"Info"), 0, nullptr, nullptr, 80);
+            ShowKeyInfoBox(nullptr, L"ResetPath");
             return false;
         }
     return true;

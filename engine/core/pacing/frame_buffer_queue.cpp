@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint64_t kPageSize = 4096;
 constexpr DWORD kProducerWaitMs = 10;
-// Every change that lets a producer go on sets the event: the bound is a
+// Every change that lets a producer go on moves the wake word: the bound is a
 // safety net only.
 constexpr DWORD kProducerWaitBoundMs = 100;
 
@@ -43,15 +43,13 @@ FrameBufferQueue::Node* FrameBufferQueue::NodeList::pop_front()
     return node;
 }
 
-FrameBufferQueue::FrameBufferQueue() : room_event_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+FrameBufferQueue::FrameBufferQueue(WakeWord::Form wake_form) : room_(wake_form)
 {
 }
 
 FrameBufferQueue::~FrameBufferQueue()
 {
     Release();
-    if (room_event_)
-        CloseHandle(room_event_);
 }
 
 int FrameBufferQueue::Init(std::uint32_t count, std::uint32_t size)
@@ -182,22 +180,22 @@ void FrameBufferQueue::SetActive(std::uint8_t active)
     WakeProducer();
 }
 
-// The flag is raised before the counts are read again and a consumer reads
-// it after changing them, so a slot freed in between is never missed.
+// The word is read and the flag raised before the counts are read again; a
+// consumer reads the flag after changing them and then moves the word, so a
+// slot freed in between is never missed.
 void FrameBufferQueue::WaitForFreeSlots()
 {
+    const std::uint32_t seen = room_.Value();
     producer_waiting_ = true;
-    if (ProducerMustWait() && room_event_)
-        WaitForSingleObject(room_event_, kProducerWaitBoundMs);
-    else if (!room_event_)
-        Sleep(kProducerWaitMs);
+    if (ProducerMustWait())
+        room_.SleepWhile(seen, kProducerWaitBoundMs);
     producer_waiting_ = false;
 }
 
 void FrameBufferQueue::WakeProducer()
 {
-    if (producer_waiting_ && room_event_)
-        SetEvent(room_event_);
+    if (producer_waiting_)
+        room_.Wake();
 }
 
 bool FrameBufferQueue::Put(const FrameRecord& record)

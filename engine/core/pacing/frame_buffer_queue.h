@@ -2,10 +2,11 @@
 // slot followed by a no-access page so that a decoder writing past its slot
 // faults at once instead of damaging the next picture. One producer decodes
 // into the first free slot and puts it; one consumer polls. A producer short
-// of slots sleeps on an event that a freed slot or a change of state sets.
+// of slots sleeps on a wake word that a freed slot or a change of state moves.
 #pragma once
 
 #include "engine/base/auto_lock.h"
+#include "engine/base/wake_word.h"
 #include "engine/core/pacing/frame_record.h"
 
 #include <windows.h>
@@ -24,7 +25,7 @@ constexpr std::uint32_t kSoundSlotSize = 16384;
 class FrameBufferQueue
 {
   public:
-    FrameBufferQueue();
+    explicit FrameBufferQueue(WakeWord::Form wake_form = WakeWord::Form::kBest);
     ~FrameBufferQueue();
     FrameBufferQueue(const FrameBufferQueue&) = delete;
     FrameBufferQueue& operator=(const FrameBufferQueue&) = delete;
@@ -89,8 +90,8 @@ class FrameBufferQueue
     std::atomic<std::uint32_t> free_count_{0};
     std::atomic<std::uint32_t> filled_count_{0};
     std::uint8_t* last_buffer_ = nullptr;
-    // Auto-reset; set only while the producer says it waits.
-    HANDLE room_event_ = nullptr;
+    // Moved only while the producer says it waits.
+    WakeWord room_;
     std::atomic<bool> producer_waiting_{false};
     CriticalSection list_lock_;
     CriticalSection flush_lock_;

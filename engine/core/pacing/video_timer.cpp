@@ -71,10 +71,8 @@ bool CVideoTimerPool::StartWorkers(std::uint32_t count)
     worker_count_ = count;
     for (std::uint32_t i = 0; i < count; ++i) {
         Worker& worker = workers_[i];
-        worker.stop_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        worker.wake_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         worker.ended_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        if (!worker.stop_event || !worker.wake_event || !worker.ended_event)
+        if (!worker.ended_event)
             return false;
         worker.pool = this;
         worker.thread = CreateThread(nullptr, 0, WorkerThread, &worker, 0, nullptr);
@@ -106,7 +104,7 @@ void CVideoTimerPool::Shutdown()
             FreeCancelledEntries(worker);
             worker.entries.clear();
         }
-        for (HANDLE* handle : {&worker.thread, &worker.stop_event, &worker.wake_event, &worker.ended_event}) {
+        for (HANDLE* handle : {&worker.thread, &worker.ended_event}) {
             if (*handle)
                 CloseHandle(*handle);
             *handle = nullptr;
@@ -125,7 +123,8 @@ void CVideoTimerPool::StopWorkers()
         Worker& worker = workers_[i];
         if (!worker.thread)
             continue;
-        SetEvent(worker.stop_event);
+        worker.stopping = true;
+        worker.wake.Wake();
         if (InterlockedCompareExchange(&worker.state, kWorkerCancelled, kWorkerCreated) == kWorkerCreated) {
             TerminateThread(worker.thread, static_cast<DWORD>(-1));
             WaitForSingleObject(worker.thread, kWorkerExitGraceMs);
@@ -172,10 +171,13 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
     Worker& worker = *static_cast<Worker*>(param);
     if (InterlockedCompareExchange(&worker.state, kWorkerRunning, kWorkerCreated) != kWorkerCreated)
         return 0;
-    const HANDLE events[] = {worker.stop_event, worker.wake_event};
     for (;;) {
-        const DWORD woke = WaitForMultipleObjects(2, events, FALSE, worker.pool->SleepBeforeNextPass(worker));
-        if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_TIMEOUT)
+        // Read before the deadline: a wake after this ends the sleep at once.
+        const std::uint32_t seen = worker.wake.Value();
+        if (worker.stopping)
+            break;
+        worker.wake.SleepWhile(seen, worker.pool->SleepBeforeNextPass(worker));
+        if (worker.stopping)
             break;
         CAutoLock lock(worker.lock);
         FreeCancelledEntries(worker);
@@ -292,7 +294,7 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
     }
     worker.lock.Leave();
     if (added)
-        SetEvent(worker.wake_event);
+        worker.wake.Wake();
     if (!added)
         return -1;
     worker_index_ = chosen;
@@ -319,7 +321,7 @@ void CVideoTimer::Restart()
         return;
     entry_->restart = true;
     pool_->workers_[worker_index_].next_due = 0;
-    SetEvent(pool_->workers_[worker_index_].wake_event);
+    pool_->workers_[worker_index_].wake.Wake();
 }
 
 bool CVideoTimer::DestroyEventTimer()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/base/auto_lock.h"
+#include "engine/base/wake_word.h"
 #include "engine/core/pacing/timer_entry_clock.h"
 
 #include <windows.h>
@@ -58,9 +59,10 @@ class CVideoTimerPool
     {
         const CVideoTimerPool* pool = nullptr;
         HANDLE thread = nullptr;
-        HANDLE stop_event = nullptr;
-        // Set when an entry is added or restarted, so that the worker sleeps anew.
-        HANDLE wake_event = nullptr;
+        std::atomic<bool> stopping{false};
+        // Moved when an entry is added or restarted or the pool stops, so
+        // that the worker looks anew.
+        WakeWord wake;
         HANDLE ended_event = nullptr; // set when the thread leaves its loop
         // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
         // the pool stops first (kWorkerCancelled).

@@ -206,14 +206,16 @@ HWND MakeWindow()
                            kHeight, nullptr, nullptr, window_class.hInstance, nullptr);
 }
 
+// Sleeps until a message comes, as an application's pump does: polling here
+// would count as the engine's cost.
 void Pump(DWORD ms)
 {
     const DWORD end = GetTickCount() + ms;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    for (LONG left = static_cast<LONG>(ms); left > 0; left = static_cast<LONG>(end - GetTickCount())) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
-        Sleep(10);
     }
 }
 
@@ -271,6 +273,48 @@ double DecodeCpuSeconds(const std::vector<decoder_test::Bytes>& units, std::vect
             decoder->Decode(unit.data(), static_cast<std::int32_t>(unit.size()), picture->data(), &width,
                             &height);
         }
+    return ProcessCpuSeconds() - before;
+}
+
+struct PacedDecoder
+{
+    const std::vector<decoder_test::Bytes>* units;
+    double started_ms;
+};
+
+// One stream as a play thread meets it: a picture every 40 ms, the thread
+// asleep in between.
+DWORD WINAPI DecodePaced(LPVOID param)
+{
+    const auto* paced = static_cast<const PacedDecoder*>(param);
+    standin::AvPictureDecoder decoder;
+    decoder.Open(AV_CODEC_ID_H264);
+    std::vector<std::uint8_t> picture(kWidth * kHeight * 3 / 2);
+    const double period_ms = 1000.0 / kFrameRate;
+    for (std::size_t i = 0; i < paced->units->size(); ++i) {
+        const decoder_test::Bytes& unit = (*paced->units)[i];
+        std::int32_t width = kWidth, height = kHeight;
+        decoder.Decode(unit.data(), static_cast<std::int32_t>(unit.size()), picture.data(), &width, &height);
+        const double due = paced->started_ms + (i + 1) * period_ms;
+        const double now = GetTickCount();
+        if (due > now)
+            Sleep(static_cast<DWORD>(due - now));
+    }
+    return 0;
+}
+
+// 16 threads decoding their streams in real time: what decoding alone costs
+// when each decoder wakes cold 25 times a second, the floor under playback.
+double PacedDecodeCpuSeconds(const std::vector<decoder_test::Bytes>& units)
+{
+    const PacedDecoder paced{&units, static_cast<double>(GetTickCount())};
+    const double before = ProcessCpuSeconds();
+    HANDLE threads[kPorts];
+    for (HANDLE& thread : threads)
+        thread = CreateThread(nullptr, 0, DecodePaced, const_cast<PacedDecoder*>(&paced), 0, nullptr);
+    WaitForMultipleObjects(kPorts, threads, TRUE, INFINITE);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
     return ProcessCpuSeconds() - before;
 }
 
@@ -346,6 +390,7 @@ int main(int argc, char** argv)
     const double decoding = DecodeCpuSeconds(units, &picture);
     std::printf("stages alone, as often as the 16 ports run them:\n");
     std::printf("  %6.2f s  libavcodec decoding\n", decoding);
+    std::printf("  %6.2f s  libavcodec decoding on 16 threads in real time\n", PacedDecodeCpuSeconds(units));
     std::printf("  %6.3f s  file read in 256 KiB chunks\n", ReadCpuSeconds(path));
     std::printf("  %6.3f s  TQAV parsing\n", ParseCpuSeconds(recording));
     std::printf("  %6.2f s  colour conversion to 24-bit BGR\n", ConversionCpuSeconds(picture, pictures));

@@ -41,12 +41,36 @@ KESTRIN_SSE2 __m128i ChromaTerms(const uint8_t* samples)
     return _mm_slli_epi16(_mm_sub_epi16(words, _mm_set1_epi16(128)), 3);
 }
 
+// Four pixels as blue, green, red, 0 words to their 12 bytes, in the low
+// bytes of the result: each 64-bit lane drops the zero byte of its first
+// pixel, then the second lane closes up to the first.
+KESTRIN_SSE2 __m128i PackFourPixels(__m128i pixels)
+{
+    const __m128i first = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+    const __m128i second = _mm_set_epi32(0x0000FFFF, 0xFF000000, 0x0000FFFF, 0xFF000000);
+    const __m128i lanes =
+        _mm_or_si128(_mm_and_si128(pixels, first), _mm_and_si128(_mm_srli_epi64(pixels, 8), second));
+    const __m128i low_lane = _mm_move_epi64(lanes);
+    return _mm_or_si128(low_lane, _mm_slli_si128(_mm_srli_si128(lanes, 8), 6));
+}
+
+// Eight pixels from their blue, green and red bytes (the low 8 of each) as
+// 24 bytes of blue, green, red.
+KESTRIN_SSE2 void StoreBgr24(__m128i blue, __m128i green, __m128i red, uint8_t* out)
+{
+    const __m128i blue_green = _mm_unpacklo_epi8(blue, green);
+    const __m128i red_zero = _mm_unpacklo_epi8(red, _mm_setzero_si128());
+    const __m128i low = PackFourPixels(_mm_unpacklo_epi16(blue_green, red_zero));
+    const __m128i high = PackFourPixels(_mm_unpackhi_epi16(blue_green, red_zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(low, _mm_slli_si128(high, 12)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_srli_si128(high, 4));
+}
+
 KESTRIN_SSE2 void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint8_t* cv, uint8_t* out,
                               int groups)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i sixteen = _mm_set1_epi8(16);
-    alignas(16) uint8_t blue[16], green[16], red[16];
     for (int group = 0; group < groups; ++group, luma += kGroupPixels, cu += 4, cv += 4) {
         const __m128i y8 = _mm_subs_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)), sixteen);
         const __m128i y16 = _mm_slli_epi16(_mm_unpacklo_epi8(y8, zero), 3);
@@ -58,14 +82,8 @@ KESTRIN_SSE2 void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint
             _mm_add_epi16(_mm_add_epi16(base, _mm_mulhi_epi16(u16, _mm_set1_epi16(kGreenFromU))),
                           _mm_mulhi_epi16(v16, _mm_set1_epi16(kGreenFromV)));
         const __m128i b = _mm_add_epi16(base, _mm_mulhi_epi16(u16, _mm_set1_epi16(kBlueFromU)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(blue), _mm_packus_epi16(b, zero));
-        _mm_store_si128(reinterpret_cast<__m128i*>(green), _mm_packus_epi16(g, zero));
-        _mm_store_si128(reinterpret_cast<__m128i*>(red), _mm_packus_epi16(r, zero));
-        for (int x = 0; x < kGroupPixels; ++x, out += 3) {
-            out[0] = blue[x];
-            out[1] = green[x];
-            out[2] = red[x];
-        }
+        StoreBgr24(_mm_packus_epi16(b, zero), _mm_packus_epi16(g, zero), _mm_packus_epi16(r, zero), out);
+        out += 3 * kGroupPixels;
     }
 }
 

@@ -390,12 +390,15 @@ int main(int argc, char** argv)
     const double decoding = DecodeCpuSeconds(units, &picture);
     std::printf("stages alone, as often as the 16 ports run them:\n");
     std::printf("  %6.2f s  libavcodec decoding\n", decoding);
-    std::printf("  %6.2f s  libavcodec decoding on 16 threads in real time\n", PacedDecodeCpuSeconds(units));
+    const double real_time = PacedDecodeCpuSeconds(units);
+    std::printf("  %6.2f s  libavcodec decoding on 16 threads in real time\n", real_time);
     std::printf("  %6.3f s  file read in 256 KiB chunks\n", ReadCpuSeconds(path));
     std::printf("  %6.3f s  TQAV parsing\n", ParseCpuSeconds(recording));
     std::printf("  %6.2f s  colour conversion to 24-bit BGR\n", ConversionCpuSeconds(picture, pictures));
     std::printf("ratio to libavcodec alone: window %.2f, display callback %.2f\n",
                 decoding > 0 ? windowed / decoding : 0.0, decoding > 0 ? callback / decoding : 0.0);
+    std::printf("ratio to libavcodec in real time: window %.2f, display callback %.2f\n",
+                real_time > 0 ? windowed / real_time : 0.0, real_time > 0 ? callback / real_time : 0.0);
     DeleteFileA(path.c_str());
     return 0;
 }

@@ -18,6 +18,13 @@
 namespace {
 std::set<void*>* g_watched = nullptr;
 std::set<void*>* g_freed = nullptr;
+
+void NoteAndFree(void* p)
+{
+    if (p && g_watched && g_watched->count(p))
+        g_freed->insert(p);
+    std::free(p);
+}
 } // namespace
 
 void* operator new(std::size_t size)
@@ -29,14 +36,12 @@ void* operator new(std::size_t size)
 
 void operator delete(void* p) noexcept
 {
-    if (p && g_watched && g_watched->count(p))
-        g_freed->insert(p);
-    std::free(p);
+    NoteAndFree(p);
 }
 
 void operator delete(void* p, std::size_t) noexcept
 {
-    operator delete(p);
+    NoteAndFree(p);
 }
 
 namespace {

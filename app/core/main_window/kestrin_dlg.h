@@ -206,6 +206,7 @@ class CKestrinDlg : public ui::Dialog,
     void OnLayoutChanged();
     void OnDeviceState(int state);
     void StopThumbnails();
+    void StopGpsPreread();
     void ResetTimeLine();
     void ClearLiveMap();
     void PlayCurrentSection();

@@ -1,5 +1,5 @@
 // The main window's shutdown: open boxes, the readers of the disk (previews,
-// transfers, playback, the search), the disk library's lists and the update
+// the GPS pre-read, transfers, playback, the search), the disk library's lists and the update
 // thread, in this order. Every wait serves messages sent to this thread and
 // ends at one deadline, so a worker inside SendMessage or one that never
 // ends cannot hold the close.
@@ -29,6 +29,7 @@ CKestrinDlg::DiskReadersStop CKestrinDlg::StopDiskReaders(DWORD wait_ms)
 {
     const WaitDeadline deadline(wait_ms);
     StopThumbnails();
+    StopGpsPreread();
     DiskReadersStop stopped{};
     stopped.transfers_ended = StopTransfers(deadline.Remaining());
     // A paused player still holds its files open.

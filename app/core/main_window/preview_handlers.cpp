@@ -63,6 +63,16 @@ void CKestrinDlg::StartPreview(const ui::WideString& path)
         Box(L"Set GPS FLASE");
 }
 
+// A pre-read still reading the disk ends before the disk is formatted or the
+// window closes. Its time-out runs while it may read, and goes with it.
+void CKestrinDlg::StopGpsPreread()
+{
+    if (!KillTimer(IDT_GPS_PREVIEW))
+        return;
+    PLAY_Stop(PORT_GPS_PREVIEW);
+    PLAY_CloseFile(PORT_GPS_PREVIEW);
+}
+
 void CKestrinDlg::OnPreviewGpsData(LPARAM block)
 {
     const std::unique_ptr<GpsRecord> record = AdoptPostedBlock<GpsRecord>(block);

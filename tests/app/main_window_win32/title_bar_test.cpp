@@ -13,6 +13,8 @@
 #include "player_fixture.h"
 #include "screen_grab.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace main_window_test;
@@ -278,6 +280,20 @@ TEST_F(Format, AFormatThatSucceedsStopsPlaybackReportsAndEmptiesTheList)
     EXPECT_EQ(Journal(), "DC_CancelDownload()\nformat_disk(0)\n");
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseFile").size(), 2u);
     EXPECT_EQ(panels.Calls("ClearFileList").size(), 1u);
+}
+
+TEST_F(Format, AFormatEndsARunningGpsPreReadAndItsTimeOut)
+{
+    OpenPlaying();
+    dialog->StartPreview(L"/mnt/idea0/2026-02-05/001/ch1_1000.tqv");
+    ASSERT_EQ(Lines(TakeJournal(), "PLAY_OpenFile").size(), 1u);
+    FAKEDC_SetResult("format_disk", 0, 0);
+    Click(CTitleBarDlg::IDC_FORMAT);
+    const std::vector<std::string> closed = Lines(TakeJournal(), "PLAY_CloseFile");
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), "PLAY_CloseFile(153)"), 1);
+    // Past the pre-read's time-out: no "No GPS" box for a pre-read that ended.
+    Pump(kestrin::kGpsPreviewDelayMs + 200);
+    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatSuc")}));
 }
 
 TEST_F(Format, AFormatThatFailsShowsTheErrorAndKeepsTheList)

@@ -43,9 +43,7 @@ FrameBufferQueue::Node* FrameBufferQueue::NodeList::pop_front()
     return node;
 }
 
-FrameBufferQueue::FrameBufferQueue(WakeWord::Form wake_form) : room_(wake_form)
-{
-}
+FrameBufferQueue::FrameBufferQueue() = default;
 
 FrameBufferQueue::~FrameBufferQueue()
 {

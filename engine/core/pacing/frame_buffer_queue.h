@@ -25,7 +25,7 @@ constexpr std::uint32_t kSoundSlotSize = 16384;
 class FrameBufferQueue
 {
   public:
-    explicit FrameBufferQueue(WakeWord::Form wake_form = WakeWord::Form::kBest);
+    FrameBufferQueue();
     ~FrameBufferQueue();
     FrameBufferQueue(const FrameBufferQueue&) = delete;
     FrameBufferQueue& operator=(const FrameBufferQueue&) = delete;

@@ -505,8 +505,9 @@ PLAY_API std::uint32_t __stdcall PLAY_CloseRenderAllWindow(PLAY_RENDER_ALL_PARAM
 }
 
 // Stream ports: the data fed is counted, not journaled; the buffers are
-// always empty. The watermark results a test set are handed to the port's
-// callback once, when the feeder first waits for the buffers.
+// empty unless a test says otherwise. The watermark results a test set are
+// handed to the port's callback once, when the feeder first waits for the
+// buffers.
 namespace {
 
 struct StreamPort
@@ -594,9 +595,13 @@ PLAY_API std::uint32_t __stdcall PLAY_InputData(std::uint32_t port, const std::u
     return 1;
 }
 
+// 0 unless a test set a count (FAKE_SetResult): a check then waits for the
+// decoder as long as it runs.
 PLAY_API std::uint32_t __stdcall PLAY_GetBufferValue(std::uint32_t, std::uint32_t)
 {
-    return 0;
+    std::lock_guard<std::mutex> hold(g_lock);
+    const auto it = g_results.find("PLAY_GetBufferValue");
+    return it == g_results.end() ? 0 : it->second;
 }
 
 PLAY_API std::uint32_t __stdcall PLAY_GetSourceBufferRemain(std::uint32_t port)

@@ -4,16 +4,20 @@
 // commands (map, find, device log, update, format).
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
+#include "app/core/transfers/water_mark_check.h"
 #include "app/core/video_file_manager.h"
 #include "app/dialogs/config/config_dlg.h"
 #include "app/dialogs/log_info_dlg.h"
 #include "app/dialogs/serch_dlg.h"
 #include "app/dialogs/title_bar_dlg.h"
+#include "app/dialogs/water_mark_dlg.h"
 #include "main_window_fixture.h"
 #include "player_fixture.h"
 #include "screen_grab.h"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -203,6 +207,43 @@ TEST_F(TitleBar, FindSearchesTheChosenSource)
     AnswerWith<kestrin::CSerchDlg>(nullptr, CTitleBarDlg::IDC_FIND_VIDEO);
     EXPECT_EQ(dialog->Store()->m_searchSource.str(), Text(L"Vehicle HDD"));
     EXPECT_TRUE(PumpUntil([this] { return Journal().find("DC_SearchRecords(16)") != std::string::npos; }));
+}
+
+BOOL CALLBACK FindShownWaterMarkDialog(HWND hwnd, LPARAM found)
+{
+    if (dynamic_cast<kestrin::CWaterMarkDlg*>(ui::Window::FromHandle(hwnd)) && IsWindowVisible(hwnd))
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+HWND ShownWaterMarkDialog()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownWaterMarkDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(TitleBar, FindStopsARunningWatermarkCheckAndHidesItsDialog)
+{
+    Open();
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring recording = std::wstring(temp) + L"kestrin-find-check.tqv";
+    std::ofstream(recording.c_str(), std::ios::binary) << std::string(4096, 'x');
+    // The check then waits for its decoder until it is stopped.
+    FAKE_SetResult("PLAY_GetBufferValue", 1);
+    dialog->StartWaterMarkCheck(recording.c_str());
+    ASSERT_TRUE(PumpUntil([] { return ShownWaterMarkDialog() != nullptr; }));
+    Pump(100);
+    TakeJournal();
+
+    AnswerWith<kestrin::CSerchDlg>(nullptr, CTitleBarDlg::IDC_FIND_VIDEO);
+    EXPECT_EQ(ShownWaterMarkDialog(), nullptr);
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseStream"),
+              std::vector<std::string>{"PLAY_CloseStream(" +
+                                       std::to_string(kestrin::CWaterMarkCheck::kCheckPort) + ")"});
+    EXPECT_EQ(dialog->Store()->m_searchSource.str(), Text(L"Vehicle HDD"));
+    DeleteFileW(recording.c_str());
 }
 
 TEST_F(TitleBar, TheDeviceLogShowsTheLibrarysItemsOrNoLog)

@@ -307,11 +307,11 @@ DWORD WINAPI DecodePaced(LPVOID param)
 // when each decoder wakes cold 25 times a second, the floor under playback.
 double PacedDecodeCpuSeconds(const std::vector<decoder_test::Bytes>& units)
 {
-    const PacedDecoder paced{&units, static_cast<double>(GetTickCount())};
+    PacedDecoder paced{&units, static_cast<double>(GetTickCount())};
     const double before = ProcessCpuSeconds();
     HANDLE threads[kPorts];
     for (HANDLE& thread : threads)
-        thread = CreateThread(nullptr, 0, DecodePaced, const_cast<PacedDecoder*>(&paced), 0, nullptr);
+        thread = CreateThread(nullptr, 0, DecodePaced, &paced, 0, nullptr);
     WaitForMultipleObjects(kPorts, threads, TRUE, INFINITE);
     for (HANDLE thread : threads)
         CloseHandle(thread);

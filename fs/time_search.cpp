@@ -234,9 +234,15 @@ int search_time(FileSystem& fs, TimeSearch& search, ClusterFile& f, unsigned cha
             return result;
         if (mode != kSearchFileStart || type_in_mask(f.record_type, record_type_mask))
             return kFsOk;
-        // A file of a type not asked for: the next key after it.
-        t = f.item.start_time;
-        repeat_key = f.item.repeat_no + 1u;
+        // A file of a type not asked for: the next key after it. On a damaged
+        // disk that file may not lie past the key; the search then ends
+        // instead of going round for ever.
+        const PackedTime next_time = f.item.start_time;
+        const unsigned next_repeat = f.item.repeat_no + 1u;
+        if (next_time < t || (next_time == t && next_repeat <= repeat_key))
+            return kFsNoneFound;
+        t = next_time;
+        repeat_key = next_repeat;
     }
 }
 

@@ -1,8 +1,8 @@
 // The main window's shutdown: open boxes, the readers of the disk (previews,
-// the GPS pre-read, transfers, playback, the search), the disk library's lists and the update
-// thread, in this order. Every wait serves messages sent to this thread and
-// ends at one deadline, so a worker inside SendMessage or one that never
-// ends cannot hold the close.
+// the GPS pre-read, transfers, playback, the search), the disk library's
+// lists and the update thread, in this order. Every wait serves messages
+// sent to this thread and ends at one deadline, so a worker inside
+// SendMessage or one that never ends cannot hold the close.
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/main_window/pumping_wait.h"
 #include "app/core/slice_up.h"

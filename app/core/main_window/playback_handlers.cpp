@@ -2,7 +2,6 @@
 // ended, the player's notifications, the progress timer, seeking, cut marks,
 // the pane layout, the device-state protocol and picture colours.
 #include "app/core/app_messages.h"
-#include "app/core/gps_preread.h"
 #include "app/core/main_window/gps_fix.h"
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/main_window/picture_time.h"
@@ -173,9 +172,7 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
         return;
     }
     case IDT_GPS_PREVIEW:
-        PLAY_Stop(PORT_GPS_PREVIEW);
-        PLAY_CloseFile(PORT_GPS_PREVIEW);
-        KillTimer(IDT_GPS_PREVIEW);
+        StopGpsPreread();
         if (!m_bPreviewFix)
             Box(L"No GPS");
         return;

@@ -143,7 +143,7 @@ LRESULT CMapDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         m_track.ClearGpsPoints();
         return 0;
     case WM_MAP_ADD_POINT: {
-        const std::unique_ptr<GPSPAIR> point = AdoptPostedBlock<GPSPAIR>(lp);
+        const std::unique_ptr<GPSPAIR> point = AdoptPostedBlock<GPSPAIR>(Handle(), WM_MAP_ADD_POINT, lp);
         if (point)
             m_track.AddGpsPoint(point->longitude, point->latitude);
         return 0;
@@ -159,6 +159,9 @@ LRESULT CMapDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_MAP_QUIT:
         PostQuitMessage(0);
         return 0;
+    case WM_DESTROY:
+        FreeQueuedBlocks(Handle());
+        return CCommonDlg::WindowProc(message, wp, lp);
     case WM_TIMER:
         m_track.OnTimer(static_cast<int>(wp));
         return 0;

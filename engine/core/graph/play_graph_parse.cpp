@@ -215,7 +215,14 @@ bool TqPlayGraph::AcceptKeyFrame(const TQ_FRAME_INFO& frame)
         if (fixed_rate_ == 0 && render_mode())
             render_.SetRate(static_cast<int>(speed_value_ * frame_rate_ / kNormalSpeed));
     }
-    if ((frame.nWidth != width_ || frame.nHeight != height_) &&
+    // The item's size counts when the item changes, or when no size is held
+    // (the first key frame, a failed decode): a decoder that found another
+    // size in the pictures (AdoptDecodedSize) keeps it while the items stay.
+    const bool item_changed = frame.nWidth != item_width_ || frame.nHeight != item_height_;
+    item_width_ = frame.nWidth;
+    item_height_ = frame.nHeight;
+    const bool size_held = width_ != 0 && height_ != 0 && size_known_;
+    if ((item_changed || !size_held) && (frame.nWidth != width_ || frame.nHeight != height_) &&
         !ApplyPictureSize(frame.nWidth, frame.nHeight)) {
         // Forgetting the size makes the next key frame try again.
         size_known_ = 0;
@@ -243,7 +250,7 @@ bool TqPlayGraph::ApplyPictureSize(std::uint32_t width, std::uint32_t height)
         height_ = height;
         if (encode_type_ != kEncodeNoDecoder && decoder_)
             decoder_->SetSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-        if (render_mode() && render_.VideoQueue().Resize(static_cast<std::uint32_t>(bytes)) != kQueueOk)
+        if (render_mode() && render_.ResizeVideoQueue(static_cast<std::uint32_t>(bytes)) != kQueueOk)
             return false;
         ReleaseDeinterlacer();
     }

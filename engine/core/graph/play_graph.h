@@ -164,6 +164,7 @@ class TqPlayGraph
     // False when the video queue could not take the new picture size.
     bool AcceptKeyFrame(const TQ_FRAME_INFO& frame);
     bool ApplyPictureSize(std::uint32_t width, std::uint32_t height);
+    void WaitForQueuedPictures();
     // After the decoder's new-size answer: its size becomes the stored one.
     bool AdoptDecodedSize();
     void ReportMpeg4WaterMark();

@@ -24,6 +24,7 @@ constexpr std::uint32_t kFrameCheckFailedKind = 3;
 constexpr std::uint32_t kPlayedTimeBytes = 4;
 // No recorder makes larger pictures; a corrupt size must not claim gigabytes.
 constexpr std::uint64_t kMaxPictureBytes = 8192ull * 8192 * 3 / 2;
+constexpr DWORD kQueueDrainPollMs = 5;
 
 enum EncodeType : std::uint32_t {
     kEncodeMpeg4 = 1,
@@ -250,6 +251,8 @@ bool TqPlayGraph::ApplyPictureSize(std::uint32_t width, std::uint32_t height)
         height_ = height;
         if (encode_type_ != kEncodeNoDecoder && decoder_)
             decoder_->SetSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        if (render_mode())
+            WaitForQueuedPictures();
         if (render_mode() && render_.ResizeVideoQueue(static_cast<std::uint32_t>(bytes)) != kQueueOk)
             return false;
         ReleaseDeinterlacer();
@@ -257,6 +260,15 @@ bool TqPlayGraph::ApplyPictureSize(std::uint32_t width, std::uint32_t height)
     if (picture_buffer_)
         MakePictureBuffer();
     return true;
+}
+
+// A resize drops the pictures still queued: those of the old size are shown
+// first, unless the graph is stopped or its queue made inactive meanwhile.
+void TqPlayGraph::WaitForQueuedPictures()
+{
+    FrameBufferQueue& queue = render_.VideoQueue();
+    while (run_ && queue.IsActive() && queue.HasSlots() && queue.Count() > 0)
+        Sleep(kQueueDrainPollMs);
 }
 
 void TqPlayGraph::ReportMpeg4WaterMark()

@@ -440,14 +440,13 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
             EXPECT_EQ(PLAY_GetLastError(port), step.error) << "step " << i;
     }
 
-    // A later normal play on the graph the row's last closed port gave back.
+    // A later normal play on the graph the row's last closed port gave back,
+    // by a port that sets no GPS or video-info callback of its own: one left
+    // in the graph would be called.
     ASSERT_EQ(PLAY_OpenFile(port_next, bars_.c_str()), 1u);
-    ASSERT_EQ(PLAY_SetVideoInfoCallBack(port_next, &PortWatch::OnVideoInfo, &next), 1u);
-    ASSERT_EQ(PLAY_SetGPSCallBack(port_next, &PortWatch::OnGps, &next), 1u);
     ASSERT_EQ(PLAY_Play(port_next, window.handle()), 1u);
     EXPECT_EQ(PLAY_GetLastError(port_next), kNoError);
-    EXPECT_TRUE(WaitUntil([&] { return next.pictures >= 10 && next.video_infos > 0; }, kPictureWaitMs))
-        << next.pictures << " pictures";
+    EXPECT_TRUE(WaitUntil([&] { return next.pictures >= 10; }, kPictureWaitMs)) << next.pictures << " pictures";
     EXPECT_EQ(PLAY_Stop(port_next), 1u);
     EXPECT_EQ(PLAY_CloseFile(port_next), 1u);
     next.closed = true;

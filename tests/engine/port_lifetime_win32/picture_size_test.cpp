@@ -1,6 +1,6 @@
-// Recordings whose key frames' picture items disagree with their pictures
-// (issue 47, item 6), written with the tools/mkstream writers from H.264
-// streams the ffmpeg tool makes at build time: every picture reaches the
+// Recordings whose key frames' picture items disagree with their pictures,
+// written with the tools/mkstream writers from H.264 streams the ffmpeg
+// tool makes at build time: every picture reaches the
 // display callback at the size it was decoded at, and the picture-size
 // callback fires once per change of that size.
 #include "engine/core/api/play_api.h"
@@ -112,45 +112,56 @@ void PlayWhole(std::uint32_t port, const std::string& path, std::size_t pictures
     DeleteFileA(path.c_str());
 }
 
-TEST(RecordingPictureSize, ItemsSayingCifOverD1PicturesShowEveryPictureAtD1)
+using Size = std::pair<std::uint32_t, std::uint32_t>;
+const Size kCif{352, 288};
+const Size kD1{720, 576};
+
+struct SizeCase
 {
+    const char* name;
+    std::vector<Run> runs;
+    // Pictures, in order, and the size each must reach the callback at.
+    std::vector<std::pair<std::size_t, Size>> shown;
+};
+
+// The output starts at 352 x 288: in every case the picture-size callback
+// fires once, when the pictures become D1.
+const std::vector<SizeCase>& Cases()
+{
+    static const std::vector<SizeCase> cases = {
+        {"ItemsSayCifOverD1Pictures", {{"d1_50.h264", 352, 288}}, {{50, kD1}}},
+        {"PicturesSwitchFromCifToD1UnderCifItems",
+         {{"cif_25.h264", 352, 288}, {"d1_50.h264", 352, 288}},
+         {{25, kCif}, {50, kD1}}},
+        {"ItemsFollowTheSwitchFromCifToD1",
+         {{"cif_25.h264", 352, 288}, {"d1_50.h264", 720, 576}},
+         {{25, kCif}, {50, kD1}}},
+    };
+    return cases;
+}
+
+class RecordingPictureSize : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(RecordingPictureSize, EveryPictureReachesTheDisplayCallbackAtItsDecodedSize)
+{
+    const SizeCase& c = Cases()[GetParam()];
     std::size_t count = 0;
-    const std::string path = WriteRecording("kestrin_cif_items_d1.tqv", {{"d1_50.h264", 352, 288}}, &count);
-    ASSERT_EQ(count, 50u);
+    const std::string path = WriteRecording(std::string("kestrin_size_") + c.name + ".tqv", c.runs, &count);
+    std::vector<Size> expected;
+    for (const auto& run : c.shown)
+        expected.insert(expected.end(), run.first, run.second);
+    ASSERT_EQ(count, expected.size());
     Shown shown;
-    PlayWhole(180, path, count, &shown);
-    ASSERT_EQ(shown.sizes.size(), count);
-    for (std::size_t i = 0; i < count; ++i)
-        EXPECT_EQ(shown.sizes[i], std::make_pair(720u, 576u)) << i;
-    // The output starts at 352 x 288: one change, to the decoded size.
+    PlayWhole(180 + static_cast<std::uint32_t>(GetParam()), path, count, &shown);
+    EXPECT_EQ(shown.sizes, expected);
     EXPECT_EQ(shown.size_changes, 1);
 }
 
-TEST(RecordingPictureSize, PicturesSwitchingFromCifToD1UnderCifItemsShowEachAtItsSize)
-{
-    std::size_t count = 0;
-    const std::string path = WriteRecording("kestrin_cif_to_d1.tqv",
-                                            {{"cif_25.h264", 352, 288}, {"d1_50.h264", 352, 288}}, &count);
-    ASSERT_EQ(count, 75u);
-    Shown shown;
-    PlayWhole(181, path, count, &shown);
-    ASSERT_EQ(shown.sizes.size(), count);
-    for (std::size_t i = 0; i < count; ++i)
-        EXPECT_EQ(shown.sizes[i], i < 25 ? std::make_pair(352u, 288u) : std::make_pair(720u, 576u)) << i;
-    EXPECT_EQ(shown.size_changes, 1);
-}
-
-TEST(RecordingPictureSize, ItemsFollowingTheSwitchShowEachPictureAtItsSize)
-{
-    std::size_t count = 0;
-    const std::string path = WriteRecording("kestrin_cif_to_d1_items.tqv",
-                                            {{"cif_25.h264", 352, 288}, {"d1_50.h264", 720, 576}}, &count);
-    Shown shown;
-    PlayWhole(182, path, count, &shown);
-    ASSERT_EQ(shown.sizes.size(), count);
-    for (std::size_t i = 0; i < count; ++i)
-        EXPECT_EQ(shown.sizes[i], i < 25 ? std::make_pair(352u, 288u) : std::make_pair(720u, 576u)) << i;
-    EXPECT_EQ(shown.size_changes, 1);
-}
+INSTANTIATE_TEST_SUITE_P(Recordings, RecordingPictureSize, ::testing::Range<std::size_t>(0, 3),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(Cases()[info.param].name);
+                         });
 
 } // namespace

@@ -1,6 +1,5 @@
-// A port's graph, timer and callbacks die with the port (issue 47): a table
-// of export sequences against Morvant.dll, on recordings of a tools/mkdisk
-// demo disk. Every row checks the answer and last error of each call,
+// A port's graph, timer and callbacks die with the port: a table of export
+// sequences against Morvant.dll, on recordings of a tools/mkdisk demo disk. Every row checks the answer and last error of each call,
 // counts the calls that reach a closed port's display, GPS and video-info
 // callbacks (each records its port and whether that port was closed), and
 // ends with a normal play of another port on the graph the row's port gave
@@ -247,7 +246,7 @@ struct Row
 constexpr std::uint32_t kOk = 1;
 constexpr std::uint32_t kRefused = 0;
 constexpr std::uint32_t kNoError = 0;
-constexpr std::uint32_t kOrder = 2; // wrong call order (Part 2.101)
+constexpr std::uint32_t kOrder = 2; // the call came in the wrong order
 constexpr std::uint32_t kThread = 8; // no play thread
 
 const std::vector<Row>& Table()
@@ -434,10 +433,12 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
         const bool on_a = step.port == 'A';
         const std::uint32_t port = on_a ? port_a : port_b;
         const std::uint32_t answer = RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, window.handle());
-        if (step.answer != kAnswerAny)
+        if (step.answer != kAnswerAny) {
             EXPECT_EQ(answer, step.answer) << "step " << i;
-        if (step.error != kErrorAny)
+        }
+        if (step.error != kErrorAny) {
             EXPECT_EQ(PLAY_GetLastError(port), step.error) << "step " << i;
+        }
     }
 
     // A later normal play on the graph the row's last closed port gave back,

@@ -13,7 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -55,13 +56,9 @@ std::string WriteRecording(const std::string& name, const std::vector<Run>& runs
         }
         *count += pictures.size();
     }
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    const std::string path = std::string(folder) + name;
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(recording.data(), 1, recording.size(), f);
-        std::fclose(f);
-    }
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(recording.data()), static_cast<std::streamsize>(recording.size()));
     return path;
 }
 

@@ -2,8 +2,9 @@
 
 #include "platform/ui/critical_section.h"
 
+#include <algorithm>
+#include <new>
 #include <unordered_map>
-#include <vector>
 
 namespace kestrin {
 
@@ -39,10 +40,15 @@ bool PostRegistered(HWND window, UINT message, WPARAM wp, void* block, FreeBlock
     BlockRegister& r = Register();
     // Held across the post, so that the receiver finds the block registered.
     ui::CriticalSectionLock hold(r.lock);
-    if (!PostMessageW(window, message, wp, reinterpret_cast<LPARAM>(block)))
-        return false;
-    r.blocks[block] = PostedBlock{window, message, free};
-    return true;
+    try {
+        r.blocks[block] = PostedBlock{window, message, free};
+    } catch (const std::bad_alloc&) {
+        return false; // senders are engine callbacks: nothing may leave them
+    }
+    if (PostMessageW(window, message, wp, reinterpret_cast<LPARAM>(block)))
+        return true;
+    r.blocks.erase(block);
+    return false;
 }
 
 void* TakeRegistered(HWND window, UINT message, LPARAM lp)
@@ -59,23 +65,26 @@ void* TakeRegistered(HWND window, UINT message, LPARAM lp)
 
 } // namespace posted_block_detail
 
+// One block at a time: a window's destroy allocates nothing.
 void FreeQueuedBlocks(HWND window)
 {
-    std::vector<std::pair<void*, posted_block_detail::FreeBlock>> queued;
-    {
-        BlockRegister& r = Register();
-        ui::CriticalSectionLock hold(r.lock);
-        for (auto it = r.blocks.begin(); it != r.blocks.end();) {
-            if (it->second.window == window) {
-                queued.emplace_back(it->first, it->second.free);
-                it = r.blocks.erase(it);
-            } else {
-                ++it;
-            }
+    BlockRegister& r = Register();
+    for (;;) {
+        void* block = nullptr;
+        posted_block_detail::FreeBlock free = nullptr;
+        {
+            ui::CriticalSectionLock hold(r.lock);
+            const auto queued = std::find_if(r.blocks.begin(), r.blocks.end(), [window](const auto& entry) {
+                return entry.second.window == window;
+            });
+            if (queued == r.blocks.end())
+                return;
+            block = queued->first;
+            free = queued->second.free;
+            r.blocks.erase(queued);
         }
+        free(block);
     }
-    for (const auto& block : queued)
-        block.second(block.first);
 }
 
 } // namespace kestrin

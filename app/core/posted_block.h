@@ -23,8 +23,8 @@ template <typename T> void Free(void* block)
     delete static_cast<T*>(block);
 }
 
-// Posts and registers the block as one step; false when the post failed
-// (nothing is then registered).
+// Registers and posts the block as one step; false, with nothing registered
+// or posted, when either fails.
 bool PostRegistered(HWND window, UINT message, WPARAM wp, void* block, FreeBlock free);
 // The registered block of that window and message, taken out of the
 // register; null for any value the register does not hold so.

@@ -8,6 +8,7 @@
 #include "diskaccess/recording_source.h"
 #include "diskaccess/stream_port.h"
 #include "diskaccess/work_record.h"
+#include "fs/date_time.h"
 
 #include <chrono>
 #include <cstring>
@@ -218,15 +219,15 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
 {
     Begin();
     std::int64_t when = 0;
-    int date[6] = {};
-    if (!ParseDateTime(day, &when) || !LocalFields(when, date))
+    riri::LocalDateTime date{};
+    if (!ParseDateTime(day, &when) || !riri::LocalDateTimeOf(when, &date))
         return -3;
     std::string name;
     char path[kDiskPathCapacity];
     const bool named = NarrowText(file_name, kDiskPathCapacity, &name) &&
                        DayPath(PartitionPath(static_cast<int>(disk), static_cast<int>(partition)),
-                               CalendarDay{date[0], date[1], date[2]}, static_cast<int>(channel), name.c_str(), path,
-                               sizeof path);
+                               CalendarDay{date.year, date.month, date.day}, static_cast<int>(channel),
+                               name.c_str(), path, sizeof path);
     const std::wstring local = local_path ? local_path : L"";
     const std::size_t slash = local.rfind(L'\\');
     MakeDirectoryPath(files_, slash == std::wstring::npos ? std::wstring() : local.substr(0, slash));

@@ -61,7 +61,21 @@ DiskFileSystem& Self(void* self)
 
 } // namespace
 
-DiskFileSystem::DiskFileSystem() : fs_(HostOver(&raw_)) {}
+DiskFileSystem::DiskFileSystem() : fs_(HostOver(&raw_))
+{
+    riri::tq_set_lock_hooks(fs_, HooksWith(nullptr));
+}
+
+riri::FsHooks DiskFileSystem::HooksWith(void (*wake)(void*, std::uint16_t))
+{
+    riri::FsHooks hooks{};
+    hooks.context = this;
+    hooks.disk_wakeup = wake;
+    hooks.lock = LockFileSystem;
+    hooks.unlock = UnlockFileSystem;
+    hooks.file_verify = VerifyFrameData;
+    return hooks;
+}
 
 void DiskFileSystem::ClearFsInitFlag(void* self, std::uint16_t)
 {
@@ -92,12 +106,7 @@ void DiskFileSystem::Restart(void (*wake)(void*, std::uint16_t))
     std::uint32_t usable = 0;
     const riri::PackedTime no_shutdown_time = riri::kZeroTime;
     riri::tq_file_sys_init(fs_, &usable, &no_shutdown_time);
-    riri::FsHooks hooks{};
-    hooks.context = this;
-    hooks.disk_wakeup = wake;
-    hooks.lock = LockFileSystem;
-    hooks.unlock = UnlockFileSystem;
-    riri::tq_set_lock_hooks(fs_, hooks);
+    riri::tq_set_lock_hooks(fs_, HooksWith(wake));
 }
 
 int DiskFileSystem::InitDisk()
@@ -112,10 +121,7 @@ int DiskFileSystem::StartForSearch()
 {
     std::lock_guard<std::mutex> section(startup_);
     std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
-    riri::FsHooks verify_only{};
-    verify_only.context = this;
-    verify_only.file_verify = VerifyFrameData;
-    riri::tq_file_sys_preinit(fs_, verify_only);
+    riri::tq_file_sys_preinit(fs_, HooksWith(nullptr));
     Restart(ClearFsInitFlag);
     return ScannedDiskCount();
 }

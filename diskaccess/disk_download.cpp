@@ -60,6 +60,14 @@ void CDiskDownload::Discard(void* file, const std::wstring& path)
     files_.Delete(path);
 }
 
+long CDiskDownload::AbandonTqv(void* disk_file, void* tqv, const std::wstring& tqv_path, std::uint32_t error)
+{
+    source_.Close(disk_file);
+    Discard(tqv, tqv_path);
+    source_.RestoreLastError(error);
+    return -3;
+}
+
 long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std::uint32_t,
                                 DownloadProgressCallback callback, void* user)
 {
@@ -85,10 +93,9 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
     std::vector<std::uint8_t> block(kBlock);
     std::uint32_t got = source_.Read(disk_file, block.data(), kBlock);
     if (got == 0) {
+        const std::uint32_t error = source_.LastError();
         LogProgress(kTqv, "first tq_fread failed!");
-        source_.Close(disk_file);
-        Discard(tqv, tqv_path);
-        return -3;
+        return AbandonTqv(disk_file, tqv, tqv_path, error);
     }
     std::uint32_t done = 0;
     bool written = true;
@@ -103,11 +110,8 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
         std::memset(block.data(), 0, kBlock);
         got = source_.Read(disk_file, block.data(), kBlock);
     }
-    if (!written || done < total) {
-        source_.Close(disk_file);
-        Discard(tqv, tqv_path);
-        return -3;
-    }
+    if (!written || done < total)
+        return AbandonTqv(disk_file, tqv, tqv_path, source_.LastError());
     if (!source_.Close(disk_file))
         LogProgress(kTqv, "tq_fclose failed!");
     files_.Close(tqv);
@@ -200,6 +204,7 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         if (error == kDeviceGone || error == kFileNotFound) {
             LogProgress(kAvi, "tq_fread failed!");
             end_port();
+            source_.RestoreLastError(error);
             return -5;
         }
         break;

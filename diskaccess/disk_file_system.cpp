@@ -4,6 +4,7 @@
 #include "fs/file_sys_init.h"
 #include "fs/tq_file.h"
 #include "platform/hullgate/computer_clock.h"
+#include "platform/hullgate/os_error.h"
 
 #include <cstdio>
 
@@ -41,6 +42,11 @@ void FsTracePrint(void*, const char* text)
     DebugOutput(line);
 }
 
+std::uint32_t TraceThreadId(void*)
+{
+    return DebugThreadId();
+}
+
 riri::FsHost HostOver(RawDiskLayer* raw)
 {
     return riri::FsHost{raw,
@@ -51,13 +57,26 @@ riri::FsHost HostOver(RawDiskLayer* raw)
                         hullgate::computer_local_time,
                         hullgate::computer_tick_ms,
                         hullgate::computer_sleep_ms,
-                        FsTracePrint};
+                        FsTracePrint,
+                        TraceThreadId};
 }
 
 DiskFileSystem& Self(void* self)
 {
     return *static_cast<DiskFileSystem*>(self);
 }
+
+// The thread's system error across the mutex: taking or releasing it looks
+// up its owner in thread-local storage, which clears the error, and a read
+// that failed because the disk went away (55) must reach the caller.
+class SystemErrorKept
+{
+  public:
+    ~SystemErrorKept() { hullgate::set_os_last_error(error_); }
+
+  private:
+    std::uint32_t error_ = hullgate::os_last_error();
+};
 
 } // namespace
 
@@ -86,11 +105,13 @@ void DiskFileSystem::NoOpFsHook(void*, std::uint16_t) {}
 
 void DiskFileSystem::LockFileSystem(void* self)
 {
+    const SystemErrorKept kept;
     Self(self).fs_mutex_.lock();
 }
 
 void DiskFileSystem::UnlockFileSystem(void* self)
 {
+    const SystemErrorKept kept;
     Self(self).fs_mutex_.unlock();
 }
 

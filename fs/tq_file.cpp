@@ -256,7 +256,7 @@ std::uint32_t tq_fread(FileSystem& fs, void* buffer, std::uint32_t size, std::ui
         // rebuilt cache.
         TqLock lock(fs);
         if (tq_check_handle_full(fs, h) != 0) {
-            fs_trace(fs, "tq_fread, error handle=%p, pid = %u\n", static_cast<void*>(h), trace_thread_id());
+            fs_trace(fs, "tq_fread, error handle=%p, pid = %u\n", static_cast<void*>(h), trace_thread_id(fs));
             return 0;
         }
         if (size != 0 && h->mode != kTqFree) {
@@ -268,7 +268,7 @@ std::uint32_t tq_fread(FileSystem& fs, void* buffer, std::uint32_t size, std::ui
     }
     fs_trace(fs,
              failed ? "tq_fread, leave lock error, pid = %u\n" : "tq_fread, leave lock success, pid = %u\n",
-             trace_thread_id());
+             trace_thread_id(fs));
     return size == 0 ? 0 : delivered / size;
 }
 

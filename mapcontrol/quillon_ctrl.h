@@ -77,7 +77,9 @@ class CQuillonCtrl final : public com::Control
     IObjectSafety* ObjectSafety() override { return &safety_; }
     com::PageList PropertyPages() const override;
 
+    // Holds the control while a message runs; no exception leaves it.
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     int OnCreate(HWND hwnd);
     void OnSize(int width, int height);
     // Takes the two heap texts of a pop-up link click.

@@ -151,7 +151,16 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
     if (tip.Handle() && tip.IsWindowVisible() && map_) {
         float screen_x = 0, screen_y = 0;
         double x = popup_longitude_, y = popup_latitude_;
-        map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 0);
+        try {
+            map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 0);
+        } catch (...) {
+            // The anchor cannot be followed: the pop-up and its timer go,
+            // so that the failure is reported once.
+            tip.ShowWindow(SW_HIDE);
+            tip.SetObjectId(L"");
+            KillTimer(Window(), kPopUpTimer);
+            throw;
+        }
         POINT screen{static_cast<LONG>(screen_x), static_cast<LONG>(screen_y)};
         ClientToScreen(Window(), &screen);
         if (screen.x == popup_screen_.x && screen.y == popup_screen_.y)

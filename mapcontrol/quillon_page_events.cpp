@@ -48,15 +48,27 @@ std::wstring ToolPointText(double x, double y, const std::wstring& names)
 
 } // namespace
 
+template <void (CQuillonPropPage::*Handler)(const ui::EventCall&)>
+void CQuillonPropPage::Held(const ui::EventCall& call)
+{
+    if (!owner_) {
+        (this->*Handler)(call);
+        return;
+    }
+    // The host may close the control from an event the handler fires.
+    const com::Control::Hold hold(*owner_);
+    (this->*Handler)(call);
+}
+
 const ui::EventSinkEntry<CQuillonPropPage> CQuillonPropPage::kMapEvents[8] = {
-    {IDC_MAPX, kViewChangedEvent, &CQuillonPropPage::OnMapViewChanged},
-    {IDC_MAPX, kToolUsedEvent, &CQuillonPropPage::OnMapToolUsed},
-    {IDC_MAPX, kPolyToolUsedEvent, &CQuillonPropPage::OnMapPolyToolUsed},
-    {IDC_MAPX, kMouseWheelEvent, &CQuillonPropPage::OnMapMouseWheel},
-    {IDC_MAPX, kClickEvent, &CQuillonPropPage::OnMapClick},
-    {IDC_MAPX, kDblClickEvent, &CQuillonPropPage::OnMapDblClick},
-    {IDC_MAPX, kMouseUpEvent, &CQuillonPropPage::OnMapMouseUp},
-    {IDC_MAPX, kMouseMoveEvent, &CQuillonPropPage::OnMapMouseMove},
+    {IDC_MAPX, kViewChangedEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapViewChanged>},
+    {IDC_MAPX, kToolUsedEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapToolUsed>},
+    {IDC_MAPX, kPolyToolUsedEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapPolyToolUsed>},
+    {IDC_MAPX, kMouseWheelEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapMouseWheel>},
+    {IDC_MAPX, kClickEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapClick>},
+    {IDC_MAPX, kDblClickEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapDblClick>},
+    {IDC_MAPX, kMouseUpEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapMouseUp>},
+    {IDC_MAPX, kMouseMoveEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapMouseMove>},
 };
 
 void CQuillonPropPage::OnMapViewChanged(const ui::EventCall&)

@@ -72,7 +72,9 @@ class CQuillonPropPage final : public ui::Dialog
     void CreateButtons(const RECT& client);
     void DefineTools();
 
-    // Map events (quillon_page_events.cpp).
+    // Map events (quillon_page_events.cpp), each run by Held, which keeps
+    // the control for the handler's whole run.
+    template <void (CQuillonPropPage::*Handler)(const ui::EventCall&)> void Held(const ui::EventCall& call);
     void OnMapViewChanged(const ui::EventCall& call);
     void OnMapToolUsed(const ui::EventCall& call);
     void OnMapPolyToolUsed(const ui::EventCall& call);

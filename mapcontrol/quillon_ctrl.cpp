@@ -1,5 +1,6 @@
 #include "mapcontrol/quillon_ctrl.h"
 
+#include "mapcontrol/controls/link_posts.h"
 #include "mapcontrol/quillon_app.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/exception_boundary.h"
@@ -86,12 +87,13 @@ LRESULT CQuillonCtrl::OnMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
     case WM_ERASEBKGND:
         return 1;
     case kTipLinkMessage:
-        OnTipLinkMessage(reinterpret_cast<wchar_t*>(wp), reinterpret_cast<wchar_t*>(lp));
+        OnTipLinkMessage(hwnd, wp, lp);
         return 0;
     case WM_TIMER:
         OnTimer(wp);
         return 0;
     case WM_DESTROY:
+        DropTipLinks(hwnd);
         OnDestroy();
         return DefWindowProcW(hwnd, message, wp, lp);
     case WM_SHOWWINDOW:

@@ -82,8 +82,9 @@ class CQuillonCtrl final : public com::Control
     LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     int OnCreate(HWND hwnd);
     void OnSize(int width, int height);
-    // Takes the two heap texts of a pop-up link click.
-    void OnTipLinkMessage(wchar_t* link, wchar_t* kind);
+    // A pop-up link click: the two texts the link line posted to the
+    // window; anything else that arrives as this message is ignored.
+    void OnTipLinkMessage(HWND hwnd, WPARAM wp, LPARAM lp);
     // Keeps the pop-up while its anchor stays where it was shown.
     void OnTimer(UINT_PTR id);
     bool FillPointTip(long feature_id, TipFill* fill);

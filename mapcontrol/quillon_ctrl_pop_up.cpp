@@ -1,13 +1,14 @@
 // The control's side of the info pop-up: finding the object under a click,
 // filling and placing the pop-up, keeping it over its anchor, and turning
 // its link clicks into events.
+#include "mapcontrol/controls/link_posts.h"
 #include "mapcontrol/map_texts.h"
 #include "mapcontrol/model/link_text.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 
 #include <cwchar>
-#include <memory>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -19,9 +20,9 @@ constexpr UINT kPopUpCheckMs = 100;
 constexpr wchar_t kMarkerSymbol[] = L"PIN2-32.BMP";
 constexpr wchar_t kVehicleSymbol[] = L"Car1-32.bmp";
 
-short NumberOf(const wchar_t* text)
+short NumberOf(const std::wstring& text)
 {
-    return static_cast<short>(std::wcstol(text, nullptr, 10));
+    return static_cast<short>(std::wcstol(text.c_str(), nullptr, 10));
 }
 
 // Speed and time of a position, as a marker's pop-up shows them.
@@ -171,30 +172,32 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
     KillTimer(Window(), kPopUpTimer);
 }
 
-void CQuillonCtrl::OnTipLinkMessage(wchar_t* link, wchar_t* kind)
+void CQuillonCtrl::OnTipLinkMessage(HWND hwnd, WPARAM wp, LPARAM lp)
 {
-    std::unique_ptr<wchar_t[]> link_text(link), kind_text(kind);
-    if (!link_text || !kind_text)
+    const std::optional<TipLinkTexts> texts = TakeTipLink(hwnd, wp, lp);
+    if (!texts)
         return;
+    const std::wstring& link_text = texts->shown;
+    const short kind = texts->link.empty() ? -1 : NumberOf(texts->link);
     com::EventArgs args;
-    switch (NumberOf(kind_text.get())) {
+    switch (kind) {
     case 2:
-        args.Bstr(popup_object_id_.c_str()).I2(NumberOf(link_text.get()));
+        args.Bstr(popup_object_id_.c_str()).I2(NumberOf(link_text));
         FireEvent(kOnGMVehiclevideolink, args);
         break;
     case 3:
-        args.UI4(popup_playback_index_).I2(NumberOf(link_text.get()));
+        args.UI4(popup_playback_index_).I2(NumberOf(link_text));
         FireEvent(kOnGMVehiclePlaybackvideo, args);
         break;
     case 4:
-        args.Bstr(popup_object_id_.c_str()).Bstr(link_text.get());
+        args.Bstr(popup_object_id_.c_str()).Bstr(link_text.c_str());
         FireEvent(kOnGMHyperlinkclick, args);
         break;
     case 0:
     case 1:
         // A vehicle removed since the pop-up was shown asks for nothing.
         if (const Vehicle* vehicle = FindVehicle(popup_object_id_)) {
-            const bool track = NumberOf(kind_text.get()) == 0;
+            const bool track = kind == 0;
             args.Bstr(track ? vehicle->track_id.Text().c_str() : vehicle->area_id.Text().c_str());
             FireEvent(track ? kOnGMVehiclerequesttrack : kOnGMVehiclerequestarea, args);
         }

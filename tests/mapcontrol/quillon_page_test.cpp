@@ -322,22 +322,24 @@ TEST_F(QuillonPageTest, TrailsEndOnlyUnderTheTrailToolsAndAnEmptyOneReportsNothi
     EXPECT_EQ(recorder_.seen, expected);
 }
 
-TEST_F(QuillonPageTest, LinkClicksOfThePopUpBecomeEventsByTheirKind)
+TEST_F(QuillonPageTest, LinkMessagesThatNoLinkPostedAreIgnored)
 {
-    struct Case
-    {
-        const wchar_t* link;
-        const wchar_t* kind;
-    };
-    const Case cases[] = {{L"a", L"4"}, {L"3", L"2"}, {L"2", L"3"}, {L"x", L"9"}, {L"y", L""}};
-    for (const Case& c : cases)
-        PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(HeapText(c.link)),
-                     reinterpret_cast<LPARAM>(HeapText(c.kind)));
-    PostMessageW(control_, 0x47B, 0, 0); // no texts at all
+    // Texts of this program and numbers that are no texts: the control
+    // takes none of them and fires nothing (its links' own clicks are
+    // tested with the pop-ups).
+    static const wchar_t shown[] = L"a", kind[] = L"4";
+    wchar_t* heap_shown = HeapText(L"3");
+    wchar_t* heap_kind = HeapText(L"2");
+    PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(shown), reinterpret_cast<LPARAM>(kind));
+    PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(heap_shown), reinterpret_cast<LPARAM>(heap_kind));
+    PostMessageW(control_, 0x47B, 0x12345678, 0x9ABCDEF0);
+    PostMessageW(control_, 0x47B, 0, 0);
     Pump();
-    // No pop-up was shown: the object id is empty and the playback index 0.
-    const std::vector<std::wstring> expected = {L"6:|a", L"7:|3", L"15:0|2"};
-    EXPECT_EQ(recorder_.seen, expected);
+    EXPECT_TRUE(recorder_.seen.empty());
+    EXPECT_EQ(std::wstring(heap_shown), L"3");
+    EXPECT_EQ(std::wstring(heap_kind), L"2");
+    delete[] heap_shown;
+    delete[] heap_kind;
 }
 
 TEST_F(QuillonPageTest, AMapErrorInAHandlerIsShownInMapXsWordsAndTheControlGoesOn)

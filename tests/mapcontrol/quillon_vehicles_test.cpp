@@ -48,6 +48,7 @@ const ui::EventSinkEntry<EventRecorder> kControlEvents[] = {
     {IDC_VECTOR_MAP, kOnGMVehicletrackstatechange, &EventRecorder::Record},
     {IDC_VECTOR_MAP, kOnGMVehiclePlaybackvideo, &EventRecorder::Record},
     {IDC_VECTOR_MAP, kOnGMdbclickpoint, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, kOnGMHyperlinkclick, &EventRecorder::Record},
 };
 
 // A feature as a layer holds it.
@@ -137,6 +138,19 @@ class QuillonVehiclesTest : public testing::Test
         args.Bstr(L"Fleet").Bstr(L"").Bstr(L"area-1").Bstr(L"Depot").Bstr(report.area);
         args.Bstr(L"track-1").Bstr(L"Route").Bstr(report.track);
         return Call(kGMVehicledrawtrack, args);
+    }
+    // Clicks over a link line without running what the clicks post.
+    static void ClickAcrossQueued(HWND line)
+    {
+        RECT client;
+        GetClientRect(line, &client);
+        for (int x = 0; x < client.right; x += 2) {
+            const LPARAM at = MAKELPARAM(x, client.bottom / 2);
+            SendMessageW(line, WM_MOUSEMOVE, 0, at);
+            SendMessageW(line, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(line, WM_LBUTTONUP, 0, at);
+            SendMessageW(line, WM_MOUSELEAVE, 0, 0);
+        }
     }
     long WithText(DISPID id, const wchar_t* text)
     {
@@ -239,39 +253,10 @@ class QuillonVehiclesTest : public testing::Test
     // Clicks every second pixel along a link line, as a user would.
     void ClickAcross(HWND line)
     {
-        RECT client;
-        GetClientRect(line, &client);
-        for (int x = 0; x < client.right; x += 2) {
-            const LPARAM at = MAKELPARAM(x, client.bottom / 2);
-            SendMessageW(line, WM_MOUSEMOVE, 0, at);
-            SendMessageW(line, WM_LBUTTONDOWN, MK_LBUTTON, at);
-            SendMessageW(line, WM_LBUTTONUP, 0, at);
-            SendMessageW(line, WM_MOUSELEAVE, 0, 0);
-            Pump();
-        }
+        ClickAcrossQueued(line);
+        Pump();
     }
-    // The info pop-up: a dialog window owned by the page's top window.
-    HWND PopUp()
-    {
-        PopUpSearch search{GetAncestor(page_, GA_ROOT), nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), &QuillonVehiclesTest::FindPopUp,
-                          reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-    struct PopUpSearch
-    {
-        HWND owner;
-        HWND found;
-    };
-    static BOOL CALLBACK FindPopUp(HWND window, LPARAM lp)
-    {
-        auto* search = reinterpret_cast<PopUpSearch*>(lp);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (GetWindow(window, GW_OWNER) == search->owner && std::wstring(name) == L"#32770")
-            search->found = window;
-        return search->found == nullptr;
-    }
+    HWND PopUp() { return quillon_test::PopUpOf(page_); }
     std::wstring StatusText()
     {
         wchar_t text[200] = {};
@@ -625,6 +610,31 @@ TEST_F(QuillonVehiclesTest, APointFrameSelectAndADoubleClickNameTheDrawnPoints)
                  MAKELPARAM(map.right / 2, map.bottom / 2));
     Pump();
     EXPECT_EQ(Seen(kOnGMdbclickpoint), std::vector<std::wstring>{L"P2"});
+}
+
+TEST_F(QuillonVehiclesTest, ADrawnPointsLinksNameThePointAndTheLink)
+{
+    ui::DispatchArgs args;
+    args.Bstr(L"P").Bstr(L"Depot").R8(116.5).R8(39.5).Bstr(L"open all day\r\n").Bstr(L"Links:");
+    args.Bstr(L"a\r\nb\r\n").Bstr(L"").I2(0);
+    Call(kGMDrawpoint, args);
+    HWND tip = ClickCentre();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ClickAcross(GetDlgItem(tip, 202));
+    const std::set<std::wstring> expected = {L"P|a", L"P|b"};
+    EXPECT_EQ(SeenOnce(kOnGMHyperlinkclick), expected);
+}
+
+TEST_F(QuillonVehiclesTest, LinkClicksStillQueuedWhenTheControlGoesFireNothing)
+{
+    Draw({L"A", 116.5, 39.5});
+    HWND tip = ClickCentre();
+    ASSERT_NE(tip, nullptr);
+    ClickAcrossQueued(GetDlgItem(tip, 202));
+    DestroyWindow(dialog_.Handle());
+    Pump();
+    EXPECT_TRUE(Seen(kOnGMVehiclevideolink).empty());
 }
 
 } // namespace

@@ -248,16 +248,15 @@ CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(std::wstring_view device_id)
 
 short CQuillonCtrl::DrawVehicle(const VehicleReport& report)
 {
-    Vehicle* vehicle = FindVehicle(report.device_id);
-    if (vehicle) {
+    if (Vehicle* vehicle = FindVehicle(report.device_id))
         MoveVehicle(*vehicle, report);
-    } else {
-        if (!AddNewVehicle(report))
-            return 0;
-        vehicle = FindVehicle(report.device_id);
-    }
-    ReportAreaState(*vehicle);
-    ReportTrackState(*vehicle);
+    else if (!AddNewVehicle(report))
+        return 0;
+    // Each event's handler may remove the vehicle: it is looked up anew.
+    if (Vehicle* vehicle = FindVehicle(report.device_id))
+        ReportAreaState(*vehicle);
+    if (Vehicle* vehicle = FindVehicle(report.device_id))
+        ReportTrackState(*vehicle);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -610,6 +611,87 @@ TEST_F(QuillonVehiclesTest, APointFrameSelectAndADoubleClickNameTheDrawnPoints)
                  MAKELPARAM(map.right / 2, map.bottom / 2));
     Pump();
     EXPECT_EQ(Seen(kOnGMdbclickpoint), std::vector<std::wstring>{L"P2"});
+}
+
+TEST_F(QuillonVehiclesTest, AHandlerThatRemovesTheVehicleEndsTheCallForIt)
+{
+    // The host removes the vehicle the event names, from inside the event.
+    struct Remover
+    {
+        ui::ControlHost* map;
+        void Remove(const ui::EventCall& call)
+        {
+            ui::DispatchArgs args;
+            args.Bstr(call.Text(0).c_str());
+            ui::DispatchResult result;
+            map->CallMethod(kGMVehicleremovetrack, args, &result);
+        }
+    } remover{&dialog_.map};
+    const wchar_t* square =
+        L"116.000000-39.000000,117.000000-39.000000,117.000000-40.000000,116.000000-40.000000,";
+    const wchar_t* meridian = L"116.500000-39.000000,116.500000-40.000000,";
+    // A new planned area or track of the vehicle.
+    auto plan = [&](DISPID method, const wchar_t* device, const wchar_t* points) {
+        ui::DispatchArgs args;
+        args.Bstr(device).Bstr(L"plan-2").Bstr(L"Plan").Bstr(points);
+        Call(method, args);
+    };
+    struct Case
+    {
+        const char* name;
+        const wchar_t* device;
+        DISPID event;
+        std::function<void()> prepare;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"a new vehicle's area state", L"A", kOnGMVehicleareastatechange, nullptr,
+         [&] {
+             Draw({L"A", 116.5, 39.5});
+         }},
+        {"a new vehicle's track state", L"B", kOnGMVehicletrackstatechange, nullptr,
+         [&] {
+             Draw({L"B", 116.5, 39.5});
+         }},
+        {"the sample vehicle", L"0020", kOnGMVehiclesimulatetrack, nullptr,
+         [&] { Call(kGMVehicledrawsimulatefirstpt); }},
+        {"a moved vehicle's area state", L"C", kOnGMVehicleareastatechange,
+         [&] {
+             Draw({L"C", 118.5, 39.5, 4, square});
+         },
+         [&] {
+             Draw({L"C", 116.5, 39.5});
+         }},
+        {"a new area", L"D", kOnGMVehicleareastatechange,
+         [&] {
+             Draw({L"D", 116.5, 39.5});
+         },
+         [&] { plan(kGMVehiclesetareapts, L"D", square); }},
+        {"a new track", L"E", kOnGMVehicletrackstatechange,
+         [&] {
+             Draw({L"E", 116.5, 39.5});
+         },
+         [&] { plan(kGMVehiclesettrackpts, L"E", meridian); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare();
+        ui::EventSinkMap map;
+        const ui::EventSinkEntry<Remover> entries[] = {{IDC_VECTOR_MAP, c.event, &Remover::Remove}};
+        ASSERT_EQ(map.Connect(dialog_.Handle(), remover, entries), S_OK);
+        recorder_.seen.clear();
+        c.call();
+        map.Disconnect();
+        // The recorder hears each event first: nothing came after the one
+        // whose handler removed the vehicle.
+        ASSERT_FALSE(recorder_.seen.empty());
+        const std::wstring trigger = std::to_wstring(c.event) + L":" + c.device;
+        EXPECT_EQ(recorder_.seen.back().rfind(trigger, 0), 0u)
+            << testing::PrintToString(recorder_.seen.back());
+        EXPECT_EQ(WithText(kGMVehiclegetareastate, c.device), -1);
+    }
+    EXPECT_TRUE(Symbols(L"Car1-32.bmp").empty());
 }
 
 TEST_F(QuillonVehiclesTest, ADrawnPointsLinksNameThePointAndTheLink)

@@ -116,9 +116,10 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
     const CMapXFeature feature = found.Item(1);
     const std::wstring symbol = feature.GetStyle().GetSymbolBitmapName();
     TipFill fill;
-    const bool filled = symbol == kMarkerSymbol    ? FillMarkerTip(feature.GetFeatureID(), &fill)
-                        : symbol == kVehicleSymbol ? FillVehicleTip(feature.GetFeatureID(), &fill)
-                                                   : FillPointTip(feature.GetFeatureID(), &fill);
+    const bool vehicle = symbol == kVehicleSymbol;
+    const bool filled = symbol == kMarkerSymbol ? FillMarkerTip(feature.GetFeatureID(), &fill)
+                        : vehicle               ? FillVehicleTip(feature.GetFeatureID(), &fill)
+                                                : FillPointTip(feature.GetFeatureID(), &fill);
     if (!filled)
         return;
 
@@ -140,7 +141,8 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
     const RECT size = tip.GetWindowRect();
     tip.SetWindowPos(HWND_TOP, screen.x - (size.right - size.left) / 2, screen.y - (size.bottom - size.top),
                      0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    tip.SetObjectId(popup_object_id_);
+    // Only a vehicle's pop-up goes with its next report.
+    tip.SetObjectId(vehicle ? popup_object_id_ : L"");
     SetTimer(Window(), kPopUpTimer, kPopUpCheckMs, nullptr);
 }
 
@@ -157,8 +159,7 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
         } catch (...) {
             // The anchor cannot be followed: the pop-up and its timer go,
             // so that the failure is reported once.
-            tip.ShowWindow(SW_HIDE);
-            tip.SetObjectId(L"");
+            HideToolTip();
             KillTimer(Window(), kPopUpTimer);
             throw;
         }
@@ -166,8 +167,7 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
         ClientToScreen(Window(), &screen);
         if (screen.x == popup_screen_.x && screen.y == popup_screen_.y)
             return;
-        tip.ShowWindow(SW_HIDE);
-        tip.SetObjectId(L"");
+        HideToolTip();
     }
     KillTimer(Window(), kPopUpTimer);
 }

@@ -126,6 +126,7 @@ void CQuillonCtrl::HideToolTip()
     CDlgToolTip& tip = page_.ToolTip();
     if (tip.Handle())
         tip.ShowWindow(SW_HIDE);
+    tip.SetObjectId(L"");
 }
 
 void CQuillonCtrl::ReleasePopUpOf(long feature_id)
@@ -233,11 +234,8 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
         if (VehiclePositionsToKeep(follow_points_, vehicle.positions.size()) < vehicle.positions.size())
             TrimVehicleHistory(vehicle);
     }
-    CDlgToolTip& tip = page_.ToolTip();
-    if (tip.ObjectId() == vehicle.device_id.Text()) {
+    if (page_.ToolTip().ObjectId() == vehicle.device_id.Text())
         HideToolTip();
-        tip.SetObjectId(L"");
-    }
 }
 
 CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(std::wstring_view device_id)

@@ -258,6 +258,26 @@ class QuillonVehiclesTest : public testing::Test
         Pump();
     }
     HWND PopUp() { return quillon_test::PopUpOf(page_); }
+    // The replay of a truck of two channels at (1, 10), (2, 20), (3, 30).
+    void PlayThreePoints(const wchar_t* faces)
+    {
+        ui::DispatchArgs args;
+        args.Bstr(L"Truck").I2(2).Bstr(L"1,2,3,").Bstr(L"10,20,30,").Bstr(L"t1,t2,t3,").Bstr(L"5,6,7,");
+        args.Bstr(faces);
+        Call(kGMVehicleplaybacktrack, args);
+    }
+    // A replay of three points and a click on the marker of the first
+    // position given (index 2 of the replay); the pop-up.
+    HWND ShowFirstPlaybackMarker()
+    {
+        PlayThreePoints(L"");
+        ui::DispatchArgs start;
+        start.I4(0);
+        Call(kGMVehiclesetplaybacktrackparameter, start);
+        SetMap(kCentreX, 1);
+        SetMap(kCentreY, 10);
+        return ClickCentre();
+    }
     std::wstring StatusText()
     {
         wchar_t text[200] = {};
@@ -399,15 +419,7 @@ std::wstring Items(int first, int last)
 
 TEST_F(QuillonVehiclesTest, APlaybackOfThreePointsDrawsTwoSegmentsAndItsSymbolAtTheLastPosition)
 {
-    ui::DispatchArgs args;
-    args.Bstr(L"Truck")
-        .I2(2)
-        .Bstr(L"1,2,3,")
-        .Bstr(L"10,20,30,")
-        .Bstr(L"t1,t2,t3,")
-        .Bstr(L"5,6,7,")
-        .Bstr(L"0,0,0,");
-    Call(kGMVehicleplaybacktrack, args);
+    PlayThreePoints(L"0,0,0,");
     EXPECT_EQ(Features(L"Tracks").size(), 2u);
     const std::vector<Shown> symbol = Symbols(L"Car1-32.bmp");
     ASSERT_EQ(symbol.size(), 1u);
@@ -561,16 +573,7 @@ TEST_F(QuillonVehiclesTest, AVehicleOfSixChannelsShowsFourChannelLinksAndWhereIt
 
 TEST_F(QuillonVehiclesTest, APlaybackMarkersPopUpAsksForTheVideoOfItsPoint)
 {
-    ui::DispatchArgs args;
-    args.Bstr(L"Truck").I2(2).Bstr(L"1,2,3,").Bstr(L"10,20,30,").Bstr(L"t1,t2,t3,").Bstr(L"5,6,7,").Bstr(L"");
-    Call(kGMVehicleplaybacktrack, args);
-    ui::DispatchArgs start;
-    start.I4(0);
-    Call(kGMVehiclesetplaybacktrackparameter, start);
-    // The marker of the first position given: index 2 of the replay.
-    SetMap(kCentreX, 1);
-    SetMap(kCentreY, 10);
-    HWND tip = ClickCentre();
+    HWND tip = ShowFirstPlaybackMarker();
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(IsWindowVisible(tip));
     wchar_t details[200] = {};
@@ -692,6 +695,21 @@ TEST_F(QuillonVehiclesTest, AHandlerThatRemovesTheVehicleEndsTheCallForIt)
         EXPECT_EQ(WithText(kGMVehiclegetareastate, c.device), -1);
     }
     EXPECT_TRUE(Symbols(L"Car1-32.bmp").empty());
+}
+
+TEST_F(QuillonVehiclesTest, AMarkersPopUpStaysWhenTheVehicleShownBeforeReportsAgain)
+{
+    Draw({L"A", 116.5, 39.5});
+    HWND tip = ClickCentre();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ASSERT_EQ(ShowFirstPlaybackMarker(), tip);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    wchar_t details[200] = {};
+    GetDlgItemTextW(tip, 205, details, 200);
+    ASSERT_EQ(std::wstring(details), L"Speed:  5\r\nTime:  t1\r\n");
+    Draw({L"A", 116.51, 39.5});
+    EXPECT_TRUE(IsWindowVisible(tip));
 }
 
 TEST_F(QuillonVehiclesTest, ADrawnPointsLinksNameThePointAndTheLink)

@@ -207,21 +207,22 @@ void CQuillonPropPage::EndTrail(long tool, bool cancelled)
         if (tool == kToolClosedTrail && comma != std::wstring::npos)
             text += text.substr(0, comma + 1); // back to the first point
     }
+    const bool host_tool = host_tool_pending_;
+    host_tool_pending_ = false;
+    trail_text_.clear();
+    if (!owner_)
+        return;
+    // The drawing ends before the host hears of it: its handler may start
+    // the next one.
+    owner_->CloseDrawTrail();
     com::EventArgs args;
-    if (host_tool_pending_) {
-        host_tool_pending_ = false;
+    if (host_tool) {
         args.I2(tool == kToolClosedTrail ? 3 : 2).Bstr(text.c_str());
-        trail_text_.clear();
-        if (owner_)
-            owner_->FireEvent(kOnGMToolused, args);
+        owner_->FireEvent(kOnGMToolused, args);
     } else {
         args.I2(tool == kToolClosedTrail ? 1 : 0).Bstr(text.c_str());
-        trail_text_.clear();
-        if (owner_)
-            owner_->FireEvent(kOnGMVehicledrawtrail, args);
+        owner_->FireEvent(kOnGMVehicledrawtrail, args);
     }
-    if (owner_)
-        owner_->CloseDrawTrail();
 }
 
 void CQuillonPropPage::OnMapDblClick(const ui::EventCall&)

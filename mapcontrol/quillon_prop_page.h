@@ -83,8 +83,8 @@ class CQuillonPropPage final : public ui::Dialog
     void OnMapDblClick(const ui::EventCall& call);
     void OnMapMouseUp(const ui::EventCall& call);
     void OnMapMouseMove(const ui::EventCall& call);
-    // The end of trail drawing: closes a closed trail unless cancelled and
-    // reports the text (empty when cancelled).
+    // The end of trail drawing: closes a closed trail unless cancelled,
+    // ends the drawing and then reports the text (empty when cancelled).
     void EndTrail(long tool, bool cancelled);
     void ShowStatus(const std::wstring& text);
     static const ui::EventSinkEntry<CQuillonPropPage> kMapEvents[8];

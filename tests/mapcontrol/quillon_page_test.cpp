@@ -342,6 +342,30 @@ TEST_F(QuillonPageTest, LinkMessagesThatNoLinkPostedAreIgnored)
     delete[] heap_kind;
 }
 
+TEST_F(QuillonPageTest, AHostThatStartsATrailWhenOneEndsKeepsIt)
+{
+    struct Restarter
+    {
+        ui::ControlHost* map;
+        void OnTrailEnded(const ui::EventCall&)
+        {
+            ui::DispatchArgs args;
+            args.I2(0);
+            ui::DispatchResult result;
+            map->CallMethod(quillon::kGMVehicleopendrawtrail, args, &result);
+        }
+    } restarter{&dialog_.map};
+    static const ui::EventSinkEntry<Restarter> kTrailEnded[] = {
+        {IDC_VECTOR_MAP, quillon::kOnGMVehicledrawtrail, &Restarter::OnTrailEnded}};
+    ui::EventSinkMap map;
+    ASSERT_EQ(map.Connect(dialog_.Handle(), restarter, kTrailEnded), S_OK);
+    SetTool(6);
+    FireMapEvent(-601);
+    EXPECT_EQ(CurrentTool(), 7); // the open trail the handler started
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, 213)));
+    map.Disconnect();
+}
+
 TEST_F(QuillonPageTest, AMapErrorInAHandlerIsShownInMapXsWordsAndTheControlGoesOn)
 {
     HWND map = mapx_.ControlWindow();

@@ -104,11 +104,15 @@ class QuillonVehiclesTest : public testing::Test
         ASSERT_NE(page_, nullptr);
         ASSERT_TRUE(mapx_.Bind(page_, kMapId)) << "is MapX.ocx registered (Regocx.bat)?";
         ASSERT_EQ(events_.Connect(dialog_.Handle(), recorder_, kControlEvents), S_OK);
+        LoadMap();
+        ASSERT_TRUE(HasLayer(L"Cars") && HasLayer(L"Tracks") && HasLayer(L"Trails"));
+    }
+    void LoadMap()
+    {
         const std::wstring geoset = WriteGeoset();
         ui::DispatchArgs args;
         args.Bstr(geoset.c_str()).Bstr(L"english");
         Call(kGMSethtmlfilepath, args);
-        ASSERT_TRUE(HasLayer(L"Cars") && HasLayer(L"Tracks") && HasLayer(L"Trails"));
     }
     void TearDown() override
     {
@@ -710,6 +714,28 @@ TEST_F(QuillonVehiclesTest, AMarkersPopUpStaysWhenTheVehicleShownBeforeReportsAg
     ASSERT_EQ(std::wstring(details), L"Speed:  5\r\nTime:  t1\r\n");
     Draw({L"A", 116.51, 39.5});
     EXPECT_TRUE(IsWindowVisible(tip));
+}
+
+TEST_F(QuillonVehiclesTest, AToolTheHostPicksWhenTheMapIsLoadedStays)
+{
+    struct Picker
+    {
+        ui::ControlHost* map;
+        void OnLoaded(const ui::EventCall&)
+        {
+            ui::DispatchArgs args;
+            args.I2(1);
+            ui::DispatchResult result;
+            map->CallMethod(kGMSetcurrenttool, args, &result);
+        }
+    } picker{&dialog_.map};
+    static const ui::EventSinkEntry<Picker> kLoaded[] = {
+        {IDC_VECTOR_MAP, kOnGMHtmlinitfinished, &Picker::OnLoaded}};
+    ui::EventSinkMap map;
+    ASSERT_EQ(map.Connect(dialog_.Handle(), picker, kLoaded), S_OK);
+    LoadMap();
+    EXPECT_EQ(CurrentTool(), 1);
+    map.Disconnect();
 }
 
 TEST_F(QuillonVehiclesTest, ADrawnPointsLinksNameThePointAndTheLink)

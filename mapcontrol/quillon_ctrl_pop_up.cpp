@@ -108,8 +108,8 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
     if (!map_ || cars.IsEmpty())
         return;
     CMapXPoint at;
-    at.CreateDispatch(kPointProgId);
-    at.Set(longitude, latitude);
+    if (!at.MakeAt(longitude, latitude))
+        return;
     const CMapXFeatures found = cars.SearchAtPoint(at, 0);
     if (found.GetCount() < 1)
         return;

@@ -103,10 +103,9 @@ void CQuillonPropPage::OnMapMouseMove(const ui::EventCall& call)
     float screen_x = static_cast<float>(call.R8(2)), screen_y = static_cast<float>(call.R8(3));
     double x = 0, y = 0;
     map_.ConvertCoord(&screen_x, &screen_y, &x, &y, 1);
+    // Without a MapX point nothing is under the cursor.
     CMapXPoint point;
-    point.CreateDispatch(kPointProgId);
-    point.Set(x, y);
-    const bool over_object = cars.SearchAtPoint(point, 0).GetCount() >= 1;
+    const bool over_object = point.MakeAt(x, y) && cars.SearchAtPoint(point, 0).GetCount() >= 1;
     if (tool == kNeutralTool && over_object)
         map_.SetCurrentTool(kToolObjectClick);
     else if (tool == kToolObjectClick && !over_object)

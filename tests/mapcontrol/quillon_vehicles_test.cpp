@@ -8,6 +8,7 @@
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
+#include "standin_switches.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -262,6 +263,18 @@ class QuillonVehiclesTest : public testing::Test
         Pump();
     }
     HWND PopUp() { return quillon_test::PopUpOf(page_); }
+    // A double click in the middle of the map, with the cursor there.
+    void DoubleClickCentre()
+    {
+        RECT map;
+        GetClientRect(mapx_.ControlWindow(), &map);
+        POINT middle{map.right / 2, map.bottom / 2};
+        ClientToScreen(mapx_.ControlWindow(), &middle);
+        SetCursorPos(middle.x, middle.y);
+        SendMessageW(mapx_.ControlWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                     MAKELPARAM(map.right / 2, map.bottom / 2));
+        Pump();
+    }
     // The replay of a truck of two channels at (1, 10), (2, 20), (3, 30).
     void PlayThreePoints(const wchar_t* faces)
     {
@@ -609,14 +622,7 @@ TEST_F(QuillonVehiclesTest, APointFrameSelectAndADoubleClickNameTheDrawnPoints)
 
     // A double click over the point in the middle of the map names it.
     SetMap(kCurrentTool, 1001);
-    RECT map;
-    GetClientRect(mapx_.ControlWindow(), &map);
-    POINT middle{map.right / 2, map.bottom / 2};
-    ClientToScreen(mapx_.ControlWindow(), &middle);
-    SetCursorPos(middle.x, middle.y);
-    SendMessageW(mapx_.ControlWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON,
-                 MAKELPARAM(map.right / 2, map.bottom / 2));
-    Pump();
+    DoubleClickCentre();
     EXPECT_EQ(Seen(kOnGMdbclickpoint), std::vector<std::wstring>{L"P2"});
 }
 
@@ -761,6 +767,20 @@ TEST_F(QuillonVehiclesTest, LinkClicksStillQueuedWhenTheControlGoesFireNothing)
     DestroyWindow(dialog_.Handle());
     Pump();
     EXPECT_TRUE(Seen(kOnGMVehiclevideolink).empty());
+}
+
+TEST_F(QuillonVehiclesTest, ADoubleClickWithoutAMapXPointNamesNothing)
+{
+    ui::DispatchArgs args;
+    args.Bstr(L"P").Bstr(L"name").R8(116.5).R8(39.5).Bstr(L"").Bstr(L"").Bstr(L"").Bstr(L"").I2(0);
+    Call(kGMDrawpoint, args);
+    quillon_test::ErrorBoxLog errors;
+    {
+        const quillon_test::FailSwitch fail(L"Point 3 method");
+        DoubleClickCentre();
+    }
+    EXPECT_TRUE(Seen(kOnGMdbclickpoint).empty());
+    EXPECT_EQ(errors.Take(), "");
 }
 
 } // namespace

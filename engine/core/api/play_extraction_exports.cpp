@@ -175,18 +175,20 @@ std::uint32_t __stdcall PLAY_PlayAllTime(const char* path, const std::uint8_t* b
                                          std::int32_t end_high, const void* flag, std::int32_t count,
                                          PlayDecCallBack fn, void* user)
 {
-    const TimeSpan span{
-        static_cast<std::int64_t>((std::uint64_t(std::uint32_t(begin_high)) << 32) | begin_low),
-        static_cast<std::int64_t>((std::uint64_t(std::uint32_t(end_high)) << 32) | end_low), count};
-    if (begin_high < 0 || end_high < 0 || !flag || count < 1 || span.begin >= span.end || !path)
-        return 0;
-    return Extract(
-        path, blob, blob_length, count, fn, user, {kShortWaitPolls, true},
-        [](const std::vector<std::int64_t>& seconds, const void* s) {
-            const auto* t = static_cast<const TimeSpan*>(s);
-            return PlanBySpan(seconds, t->begin, t->end, t->count);
-        },
-        &span);
+    return run_export(__func__, 0u, [&]() -> std::uint32_t {
+        const TimeSpan span{
+            static_cast<std::int64_t>((std::uint64_t(std::uint32_t(begin_high)) << 32) | begin_low),
+            static_cast<std::int64_t>((std::uint64_t(std::uint32_t(end_high)) << 32) | end_low), count};
+        if (begin_high < 0 || end_high < 0 || !flag || count < 1 || span.begin >= span.end || !path)
+            return 0;
+        return Extract(
+            path, blob, blob_length, count, fn, user, {kShortWaitPolls, true},
+            [](const std::vector<std::int64_t>& seconds, const void* s) {
+                const auto* t = static_cast<const TimeSpan*>(s);
+                return PlanBySpan(seconds, t->begin, t->end, t->count);
+            },
+            &span);
+    });
 }
 
 std::uint32_t __stdcall PLAY_PlayAllWindow(const char* path, const std::uint8_t* blob,
@@ -195,15 +197,17 @@ std::uint32_t __stdcall PLAY_PlayAllWindow(const char* path, const std::uint8_t*
                                            const void* flag, std::int32_t count, PlayDecCallBack fn,
                                            void* user)
 {
-    if (from_percent < 0 || to_percent < 0 || !flag || count < 1 || from_percent >= to_percent ||
-        to_percent > 100 || !path)
-        return 0;
-    const PercentSpan span{total_seconds, from_percent, to_percent, count};
-    return Extract(
-        path, blob, blob_length, count, fn, user, {kLongWaitPolls, false},
-        [](const std::vector<std::int64_t>& seconds, const void* s) {
-            const auto* p = static_cast<const PercentSpan*>(s);
-            return PlanByPercent(seconds, p->total_seconds, p->from, p->to, p->count);
-        },
-        &span);
+    return run_export(__func__, 0u, [&]() -> std::uint32_t {
+        if (from_percent < 0 || to_percent < 0 || !flag || count < 1 || from_percent >= to_percent ||
+            to_percent > 100 || !path)
+            return 0;
+        const PercentSpan span{total_seconds, from_percent, to_percent, count};
+        return Extract(
+            path, blob, blob_length, count, fn, user, {kLongWaitPolls, false},
+            [](const std::vector<std::int64_t>& seconds, const void* s) {
+                const auto* p = static_cast<const PercentSpan*>(s);
+                return PlanByPercent(seconds, p->total_seconds, p->from, p->to, p->count);
+            },
+            &span);
+    });
 }

@@ -10,59 +10,77 @@ using namespace engine;
 
 std::uint32_t __stdcall PLAY_SetPlayPos(std::uint32_t port, float ratio)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) {
-        return static_cast<std::uint32_t>(player.SetPlayPos(ratio));
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        return read_object(port_player(port), [&](CPortPlayer& player) {
+            return static_cast<std::uint32_t>(player.SetPlayPos(ratio));
+        });
     });
 }
 
 float __stdcall PLAY_GetPlayPos(std::uint32_t port)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayPos(); });
+    return run_port_export(__func__, port, 0.0f, [&] {
+        return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayPos(); });
+    });
 }
 
 std::uint32_t __stdcall PLAY_GetPlayedTime(std::uint32_t port)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTime(); });
+    return run_port_export(__func__, port, 0u, [&] {
+        return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTime(); });
+    });
 }
 
 std::uint32_t __stdcall PLAY_GetPlayedTimeEx(std::uint32_t port)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTimeEx(); });
+    return run_port_export(__func__, port, 0u, [&] {
+        return read_object(port_player(port), [&](CPortPlayer& player) { return player.GetPlayedTimeEx(); });
+    });
 }
 
 std::uint32_t __stdcall PLAY_SetPlayedTimeEx(std::uint32_t port, std::uint32_t ms)
 {
-    return with_open_port_locked(port, [&]() -> std::uint32_t {
-        CPortPlayer* player = port_player(port);
-        if (!player || !port_source(port))
-            return 0;
-        port_manager().NotifyRun(0);
-        return static_cast<std::uint32_t>(player->SetPlayedTimeEx(ms));
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        return with_open_port_locked(port, [&]() -> std::uint32_t {
+            CPortPlayer* player = port_player(port);
+            if (!player || !port_source(port))
+                return 0;
+            port_manager().NotifyRun(0);
+            return static_cast<std::uint32_t>(player->SetPlayedTimeEx(ms));
+        });
     });
 }
 
 std::uint32_t __stdcall PLAY_GetPlayedFrames(std::uint32_t port)
 {
-    return read_object(port_output(port), [&](CPortOutput& output) { return output.GetShownPictures(); });
+    return run_port_export(__func__, port, 0u, [&] {
+        return read_object(port_output(port), [&](CPortOutput& output) { return output.GetShownPictures(); });
+    });
 }
 
 std::uint32_t __stdcall PLAY_GetCurrentFrameRate(std::uint32_t port)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) {
-        return static_cast<std::uint32_t>(player.Graph()->GetFrameRate());
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        return read_object(port_player(port), [&](CPortPlayer& player) {
+            return static_cast<std::uint32_t>(player.Graph()->GetFrameRate());
+        });
     });
 }
 
 std::uint32_t __stdcall PLAY_GetCurrentFrameNum(std::uint32_t port)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) {
-        return static_cast<std::uint32_t>(player.GetCurrentFrame());
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        return read_object(port_player(port), [&](CPortPlayer& player) {
+            return static_cast<std::uint32_t>(player.GetCurrentFrame());
+        });
     });
 }
 
 std::uint32_t __stdcall PLAY_SetCurrentFrameNum(std::uint32_t port, std::uint32_t frame)
 {
-    return read_object(port_player(port), [&](CPortPlayer& player) {
-        return static_cast<std::uint32_t>(player.SetCurrentFrame(frame));
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        return read_object(port_player(port), [&](CPortPlayer& player) {
+            return static_cast<std::uint32_t>(player.SetCurrentFrame(frame));
+        });
     });
 }

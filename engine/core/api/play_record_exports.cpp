@@ -9,47 +9,57 @@ using namespace engine;
 
 std::uint32_t __stdcall PLAY_StartDataRecord(std::uint32_t port, const char* path, std::int32_t type)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (!port_objects_made(port))
-        return 0;
-    return static_cast<std::uint32_t>(port_manager().Player(port)->StartDataRecord(path, type));
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        if (!port_in_range(port))
+            return 0;
+        CAutoLock lock(port_manager().PortLock(port));
+        if (!port_objects_made(port))
+            return 0;
+        return static_cast<std::uint32_t>(port_manager().Player(port)->StartDataRecord(path, type));
+    });
 }
 
 std::uint32_t __stdcall PLAY_StopDataRecord(std::uint32_t port)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->StopDataRecord()) : 0;
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        if (!port_in_range(port))
+            return 0;
+        CAutoLock lock(port_manager().PortLock(port));
+        CPortPlayer* player = port_player(port);
+        return player ? static_cast<std::uint32_t>(player->StopDataRecord()) : 0;
+    });
 }
 
 std::uint32_t __stdcall PLAY_StartAVIConvert(std::uint32_t port, const char* path, PlayAviFileNameCallBack fn,
                                              void* user)
 {
-    if (!port_objects_made(port))
-        return 0;
-    return static_cast<std::uint32_t>(port_manager().Player(port)->StartAVIConvert(path, fn, user));
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        if (!port_objects_made(port))
+            return 0;
+        return static_cast<std::uint32_t>(port_manager().Player(port)->StartAVIConvert(path, fn, user));
+    });
 }
 
 std::uint32_t __stdcall PLAY_StopAVIConvert(std::uint32_t port)
 {
-    CPortPlayer* player = port_player(port);
-    return player ? static_cast<std::uint32_t>(player->StopDataRecord()) : 0;
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        CPortPlayer* player = port_player(port);
+        return player ? static_cast<std::uint32_t>(player->StopDataRecord()) : 0;
+    });
 }
 
 std::uint32_t __stdcall PLAY_StartAVIResizeConvert(std::uint32_t port, const char* path, std::uint32_t width,
                                                    std::uint32_t height)
 {
-    if (!port_objects_made(port))
-        return 0;
-    return static_cast<std::uint32_t>(
-        port_manager().Player(port)->StartAVIResizeConvert(path, width, height));
+    return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
+        if (!port_objects_made(port))
+            return 0;
+        return static_cast<std::uint32_t>(
+            port_manager().Player(port)->StartAVIResizeConvert(path, width, height));
+    });
 }
 
 std::uint32_t __stdcall PLAY_StopAVIResizeConvert(std::uint32_t port)
 {
-    return PLAY_StopAVIConvert(port);
+    return run_port_export(__func__, port, 0u, [&] { return PLAY_StopAVIConvert(port); });
 }

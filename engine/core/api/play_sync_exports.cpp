@@ -51,20 +51,22 @@ void set_wait(std::uint32_t port, std::uint32_t wait)
 
 std::uint32_t __stdcall PLAY_Synchronous(const std::uint32_t* ports, std::int32_t count)
 {
-    if (!ports || count < 1 || count > kMaxSyncPorts)
-        return 0;
-    CAutoLock unit(g_sync_lock);
-    port_manager().NotifyRun(0);
-    std::uint64_t stamps[kMaxSyncPorts] = {};
-    for (std::int32_t i = 0; i < count; ++i)
-        if (report_stamp(ports[i], &stamps[i]) != Report::kStamp)
+    return run_export(__func__, 0u, [&]() -> std::uint32_t {
+        if (!ports || count < 1 || count > kMaxSyncPorts)
             return 0;
-    set_wait(ports[0], 0);
-    for (std::int32_t i = 1; i < count; ++i)
-        if (stamps[i] != 0)
-            set_wait(ports[i], 0);
-    const SyncDecision decision = DecideSync(stamps, static_cast<std::size_t>(count));
-    if (decision.leader_wait != 0)
-        set_wait(ports[decision.leader], decision.leader_wait);
-    return 1;
+        CAutoLock unit(g_sync_lock);
+        port_manager().NotifyRun(0);
+        std::uint64_t stamps[kMaxSyncPorts] = {};
+        for (std::int32_t i = 0; i < count; ++i)
+            if (report_stamp(ports[i], &stamps[i]) != Report::kStamp)
+                return 0;
+        set_wait(ports[0], 0);
+        for (std::int32_t i = 1; i < count; ++i)
+            if (stamps[i] != 0)
+                set_wait(ports[i], 0);
+        const SyncDecision decision = DecideSync(stamps, static_cast<std::size_t>(count));
+        if (decision.leader_wait != 0)
+            set_wait(ports[decision.leader], decision.leader_wait);
+        return 1;
+    });
 }

@@ -1,10 +1,27 @@
-// The steps every exported port function follows: the range check, the
-// port's objects made or looked up, the open-state test.
+// The steps every exported port function follows: the boundary no
+// exception crosses, the range check, the port's objects made or looked up,
+// the open-state test.
 #pragma once
 
+#include "engine/base/export_boundary.h"
 #include "engine/core/port/library_objects.h"
 
+#include <utility>
+
 namespace engine {
+
+// run_export for an export that names a port: a stopped exception also
+// leaves the port's last error where the table has a code for its kind.
+template <typename Answer, typename Body>
+Answer run_port_export(const char* entry, std::uint32_t port, Answer failure, Body&& body) noexcept
+{
+    return run_export(entry, failure, std::forward<Body>(body), [port](StoppedException kind) {
+        if (!port_in_range(port) || kind == StoppedException::kOther)
+            return;
+        port_manager().SetLastError(port,
+                                    kind == StoppedException::kNoMemory ? PLAY_ERR_ALLOC : PLAY_ERR_THREAD);
+    });
+}
 
 // The port's object through `get`, or null with last error 2 (and null for
 // a port above 500, which has no last error).

@@ -7,6 +7,7 @@
 #include "engine/core/api/play_api.h"
 #include "engine/storage/search_file_info.h"
 #include "tests/engine/media_win32/test_window.h"
+#include "tests/engine/win32/import_slot.h"
 #include "tools/mkdisk/demo_disk.h"
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,37 +140,21 @@ struct PortWatch
     }
 };
 
-// Morvant.dll's CreateThread, replaced in its import table: while `fail`
-// is set every new thread of the library fails, as when the system runs
-// out of them.
+// Morvant.dll's CreateThread and the C runtime's _beginthreadex (under its
+// standard threads), replaced in its import table: while `fail` is set
+// every new thread of the library fails, as when the system runs out of
+// them.
 class ThreadCreationHook
 {
   public:
     static bool Install()
     {
         const HMODULE module = GetModuleHandleA("Morvant.dll");
-        real_ = reinterpret_cast<CreateThreadFn>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateThread")));
-        if (!module || !real_)
-            return false;
-        auto* base = reinterpret_cast<std::uint8_t*>(module);
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        bool replaced = false;
-        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name;
-             ++d) {
-            for (auto* slot = reinterpret_cast<ULONG_PTR*>(base + d->FirstThunk); *slot; ++slot) {
-                if (*slot != reinterpret_cast<ULONG_PTR>(real_))
-                    continue;
-                DWORD old = 0;
-                VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
-                *slot = reinterpret_cast<ULONG_PTR>(&Failing);
-                VirtualProtect(slot, sizeof *slot, old, &old);
-                replaced = true;
-            }
-        }
-        return replaced;
+        real_create_ = reinterpret_cast<CreateThreadFn>(
+            ReplaceImport(module, "CreateThread", reinterpret_cast<void*>(&FailingCreate)));
+        real_begin_ = reinterpret_cast<BeginThreadFn>(
+            ReplaceImport(module, "_beginthreadex", reinterpret_cast<void*>(&FailingBegin)));
+        return real_create_ && real_begin_;
     }
 
     static std::atomic<bool> fail;
@@ -176,20 +162,33 @@ class ThreadCreationHook
   private:
     using CreateThreadFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
                                            LPDWORD);
-    static HANDLE WINAPI Failing(LPSECURITY_ATTRIBUTES a, SIZE_T b, LPTHREAD_START_ROUTINE c, LPVOID d, DWORD e,
-                                 LPDWORD f)
+    using BeginThreadFn = std::uintptr_t(__cdecl*)(void*, unsigned, unsigned(__stdcall*)(void*), void*, unsigned,
+                                                   unsigned*);
+    static HANDLE WINAPI FailingCreate(LPSECURITY_ATTRIBUTES a, SIZE_T b, LPTHREAD_START_ROUTINE c, LPVOID d,
+                                       DWORD e, LPDWORD f)
     {
         if (fail) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        return real_(a, b, c, d, e, f);
+        return real_create_(a, b, c, d, e, f);
     }
-    static CreateThreadFn real_;
+    static std::uintptr_t __cdecl FailingBegin(void* a, unsigned b, unsigned(__stdcall* c)(void*), void* d,
+                                               unsigned e, unsigned* f)
+    {
+        if (fail) {
+            errno = EAGAIN;
+            return 0;
+        }
+        return real_begin_(a, b, c, d, e, f);
+    }
+    static CreateThreadFn real_create_;
+    static BeginThreadFn real_begin_;
 };
 
 std::atomic<bool> ThreadCreationHook::fail{false};
-ThreadCreationHook::CreateThreadFn ThreadCreationHook::real_ = nullptr;
+ThreadCreationHook::CreateThreadFn ThreadCreationHook::real_create_ = nullptr;
+ThreadCreationHook::BeginThreadFn ThreadCreationHook::real_begin_ = nullptr;
 
 template <typename Done> bool WaitUntil(Done done, DWORD ms)
 {
@@ -218,7 +217,7 @@ enum class Op {
     Step,          // PLAY_OneByOne
     SetGps,        // PLAY_SetGPSCallBack
     SetVideoInfo,  // PLAY_SetVideoInfoCallBack
-    FailThreads,   // Morvant's CreateThread fails from now on
+    FailThreads,   // Morvant's threads fail to start from now on
     AllowThreads,  // and works again
     HoldPicture,   // the port's next picture (the arg-th from now) is held in its display callback
     WaitHeld,      // until that picture is held
@@ -247,7 +246,7 @@ constexpr std::uint32_t kOk = 1;
 constexpr std::uint32_t kRefused = 0;
 constexpr std::uint32_t kNoError = 0;
 constexpr std::uint32_t kOrder = 2; // the call came in the wrong order
-constexpr std::uint32_t kThread = 8; // no play thread
+constexpr std::uint32_t kThread = 8; // a thread of the port could not be made
 
 const std::vector<Row>& Table()
 {
@@ -292,6 +291,10 @@ const std::vector<Row>& Table()
          {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
           {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 2}, {Op::WaitHeld, 'A'}, {Op::Stop, 'A', kRefused},
           {Op::Close, 'A', kRefused, kOrder}, {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"an open whose index thread cannot be made, then open, play and close",
+         {{Op::FailThreads, 'A'}, {Op::Open, 'A', kRefused, kThread}, {Op::AllowThreads, 'A'},
+          {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5},
           {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
     };
     return rows;
@@ -463,7 +466,7 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PortLifetime, ::testing::Range<std::size_t>(0, 9),
+INSTANTIATE_TEST_SUITE_P(Table, PortLifetime, ::testing::Range<std::size_t>(0, Table().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return "Row" + std::to_string(info.param);
                          });

@@ -137,6 +137,36 @@ TEST_F(MainWindowHandlers, OneChannelEndingEarlyIdlesOnlyItsPaneAndTheLastOneSta
     EXPECT_EQ(Lines(journal, "PLAY_Play").size(), 1u) << journal;
 }
 
+// Channels 1 and 3 at 10:00 and at 11:00: when both end in the last section
+// nothing is left to play; no recording of it starts again, and the section
+// stays whole for the play bar's Play.
+TEST_F(MainWindowHandlers, TheEndOfTheLastSectionStopsPlayback)
+{
+    for (const SDiskFileInfo& r : {DiskRecord(1, 10, 0, 10), DiskRecord(3, 10, 0, 10), DiskRecord(1, 11, 0, 10),
+                                   DiskRecord(3, 11, 0, 10)})
+        FAKEDC_AddRecord(&r);
+    Open();
+    TakeJournal();
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    ASSERT_EQ(Lines(TakeJournal(), "PLAY_OpenFile").size(), 2u); // the 11:00 section
+    panels.calls.clear();
+
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    const std::string journal = TakeJournal();
+    EXPECT_TRUE(Lines(journal, "PLAY_OpenFile").empty()) << journal;
+    EXPECT_FALSE(dialog->Player()->IsRunning());
+    EXPECT_EQ(panels.Calls("MarkPlayingFile"),
+              (std::vector<std::string>{"MarkPlayingFile(ch1_1100.tqv,0)", "MarkPlayingFile(ch3_1100.tqv,0)"}));
+    EXPECT_EQ(panels.Calls("SetPlayState"), std::vector<std::string>{"SetPlayState(0)"});
+    const ui::WideString* section = dialog->Store()->m_sectionPaths;
+    EXPECT_NE(section[0].Find(L"ch1_1100.tqv"), -1);
+    EXPECT_NE(section[2].Find(L"ch3_1100.tqv"), -1);
+}
+
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 {
     Open();

@@ -213,8 +213,9 @@ class CKestrinDlg : public ui::Dialog,
     void PlayFirstOpenPath();
     // Previews (preview_handlers.cpp).
     void OnPreviewGpsData(LPARAM record);
-    void OnThumbnailReady(int index);
-    void OnSliceUpStatus(int status);
+    // run: the strip's run that posted the message.
+    void OnThumbnailReady(unsigned run, int index);
+    void OnSliceUpStatus(int status, unsigned run);
     INT_PTR Box(const wchar_t* key, int type = kInfoBoxOk);
     // Transfers (transfer_handlers.cpp).
     bool CreateTransfers();

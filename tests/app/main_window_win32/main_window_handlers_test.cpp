@@ -5,6 +5,7 @@
 #include "app/core/main_window/picture_time.h"
 #include "app/core/registered_messages.h"
 #include "app/core/settings.h"
+#include "app/core/slice_up.h"
 #include "app/core/video_file_manager.h"
 #include "main_window_fixture.h"
 #include "player_fixture.h"
@@ -262,6 +263,33 @@ TEST_F(MainWindowHandlers, ThePaneCountStaysDuringASlicePreview)
     // Channels play in the panes of the saved layout (16 in config.ini).
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play").size(), 16u);
     EXPECT_EQ(dialog->PaneCount(), 4);
+}
+
+// The engine hands the strip its pictures before its stop returns; their
+// messages and the strip's "decoding" wait in the queue and must start
+// nothing: no output, no redraw thread, no time-out.
+TEST_F(MainWindowHandlers, MessagesOfAStoppedStripStartNothing)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    const std::vector<unsigned char> blob = player_test::IndexBlob(0x30);
+    FAKE_SetRefBlob(blob.data(), static_cast<std::uint32_t>(blob.size()));
+    Open();
+    for (std::uint32_t pictures : {16u, 0u}) {
+        dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+        TakeJournal();
+        dialog->ShowCutThumbnails(0, 100);
+        ASSERT_EQ(player_test::WaitForLines("PLAY_OpenFile", 1).size(), 1u);
+        ASSERT_EQ(FAKE_FireFileRef(kestrin::PORT_THUMBNAIL, 1), 1u);
+        ASSERT_EQ(player_test::WaitForLines("PLAY_PlayAllTime", 1).size(), 1u);
+        ASSERT_EQ(FAKE_FireDecode(pictures, 16, 16), pictures);
+
+        dialog->PlayRecording(L"C:\\clips\\ch1_a.tqv"); // stops the strip
+        Pump(200);
+        const std::string journal = TakeJournal();
+        EXPECT_TRUE(Lines(journal, "PLAY_OpenRenderAllWindow").empty()) << pictures << journal;
+        EXPECT_TRUE(Lines(journal, "PLAY_RenderAllWindow").empty()) << pictures << journal;
+        EXPECT_FALSE(KillTimer(dialog->Handle(), kestrin::IDT_SLICEUP_TIMEOUT)) << pictures;
+    }
 }
 
 TEST_F(MainWindowHandlers, PictureColoursReplaceOnlyTheNamedValue)

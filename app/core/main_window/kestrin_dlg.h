@@ -295,6 +295,7 @@ class CKestrinDlg : public ui::Dialog,
     std::unique_ptr<FileReadFiles> m_transferFiles;
     std::unique_ptr<EngineStreamPorts> m_streamPorts;
     std::unique_ptr<DornickDownloads> m_downloads;
+    std::unique_ptr<ScrivelTransferLog> m_transferLog;
     std::unique_ptr<CDownLoadFile> m_pDownloader;
     std::unique_ptr<CCutFile> m_pCutter;
     std::unique_ptr<CWaterMarkCheck> m_pWaterMark;

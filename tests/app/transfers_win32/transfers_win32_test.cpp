@@ -33,6 +33,17 @@ std::vector<unsigned char> ReadFile(const std::wstring& path)
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// This program's log: its path with ".log" in place of ".exe".
+std::string LogText()
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring log = program;
+    log.replace(log.rfind(L'.'), std::wstring::npos, L".log");
+    const std::vector<unsigned char> bytes = ReadFile(log);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 class Transfers : public MainWindowTest
 {
   protected:
@@ -82,6 +93,9 @@ class Transfers : public MainWindowTest
         FAKE_FireFileRef(101, 1);
         Pump(50);
     }
+
+    // One checked recording to download.
+    void CheckOneRecording() { panels.checked.push_back({L"1", L"a.tqv", recording}); }
 
     bool TransferDone(int kind) const { return watch.TransferDone(kind); }
     std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr) const
@@ -191,6 +205,33 @@ TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
               (std::vector<std::wstring>{
                   kestrin::GetLangString(L"WaterMarkDLG", L"WaterMarkError", L"").str() + L"|" + first,
                   kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() + L"|" + second}));
+}
+
+// A transfer that failed in the field can be followed in the log: each
+// worker writes its start and its end, the downloader each item it finished.
+TEST_F(Transfers, TheWorkersWriteTheirRunsToTheLog)
+{
+    const std::size_t before = LogText().size();
+    OpenRecording();
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(1); }));
+    CheckOneRecording();
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
+    dialog->StartWaterMarkCheck(recording.c_str());
+    const std::string last = "WatermarkCheckProc: 水印检测线程结束！";
+    EXPECT_TRUE(PumpUntil([&] { return LogText().find(last, before) != std::string::npos; }));
+    const std::string written = LogText().substr(before);
+    std::size_t at = 0;
+    for (const std::string& line : {std::string("CutFileProc: CutFileProc线程开始！"),
+                                    std::string("CutFileProc: CutFileProc线程结束！"),
+                                    std::string("DownLoadProc: DownLoadProc线程开始！"),
+                                    std::string("CDownLoadFile::DownLoadThread: Total: 20000, DownLoaded: 1"),
+                                    std::string("DownLoadProc: DownLoadProc线程结束！"),
+                                    std::string("WatermarkCheckProc: 水印检测线程开始！"), last}) {
+        at = written.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << written;
+    }
 }
 
 } // namespace

@@ -74,6 +74,10 @@ void CDownLoadFile::RecoverDevice(std::uint32_t index, std::uint32_t length)
 
 void CDownLoadFile::OnDownloadBlock(std::uint32_t total, std::uint32_t done)
 {
+    // The library forgets a cancel when it begins an item: a stop that came
+    // just before is passed on here, at its first block.
+    if (!IsRunning())
+        m_library.CancelDownload();
     if (m_filter.Offer(total, done))
         Report(static_cast<std::uint32_t>(m_items.size()), m_index, total, done);
 }

@@ -1,6 +1,7 @@
 // The main window's search, playback and notification handlers against the
 // journal engine and the scripted disk library.
 #include "app/core/app_messages.h"
+#include "app/core/gps_preread.h"
 #include "app/core/gps_record.h"
 #include "app/core/main_window/picture_time.h"
 #include "app/core/registered_messages.h"
@@ -214,6 +215,39 @@ TEST_F(MainWindowHandlers, AGpsLatitudeWordJustPast90ShowsMinus89Point9999997)
     Pump(50);
     EXPECT_EQ(panels.Calls("AddGpsPoint").size(), 1u);
     EXPECT_TRUE(Freed(backward));
+}
+
+// The start-position preview: a record without a latitude or a longitude
+// word is no fix; the first whole one ends the pre-read and shows on the
+// preview map.
+TEST_F(MainWindowHandlers, ThePreReadsFirstWholeFixShowsOnThePreviewMap)
+{
+    Open();
+    panels.calls.clear();
+    boxes.texts.clear();
+    dialog->StartPreview(L"C:\\clips\\ch1_a.tqv");
+    TakeJournal();
+    const auto fire = [](std::uint32_t longitude, std::uint32_t latitude) {
+        std::vector<unsigned char> payload(64, 0);
+        std::memcpy(payload.data() + 4, &longitude, 4);
+        std::memcpy(payload.data() + 8, &latitude, 4);
+        FAKE_FireGps(kestrin::PORT_GPS_PREVIEW, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    };
+    fire(410400000u, 0); // 114 degrees east, no latitude
+    fire(0, 81000000u);  // no longitude, 22.5 degrees north
+    Pump(50);
+    EXPECT_TRUE(panels.Calls("AddGpsPoint").empty());
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_Stop").empty());
+
+    fire(410400000u, 81000000u);
+    Pump(50);
+    EXPECT_EQ(panels.Calls("ShowPreviewMap").size(), 1u);
+    EXPECT_EQ(panels.Calls("AddGpsPoint"), std::vector<std::string>{"AddGpsPoint(1,114.0000000,22.5000000)"});
+    const std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_Stop"), std::vector<std::string>{"PLAY_Stop(153)"});
+    EXPECT_EQ(Lines(journal, "PLAY_CloseFile"), std::vector<std::string>{"PLAY_CloseFile(153)"});
+    Pump(600); // the pre-read's time-out finds the fix: no box
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(MainWindowHandlers, TheDeviceLostBoxSearchesAgainOnlyOnOk)

@@ -166,12 +166,17 @@ TEST_F(VideoGroup, TheCloseButtonEndsThePaneAndItsSoundButtonThenOnlySwitchesOff
         EXPECT_TRUE(Lines(journal, call).empty()) << journal;
     EXPECT_EQ(bench.player.IdleCount(), 15);
 
-    // A channel that ended with its sound on: the button only switches off.
+    // A channel that ended with its sound on: the button switches the sound
+    // off, so the channel's next playback in that pane is silent.
     PressButton(0, 0);
     bench.player.ClosePane(0);
-    TakeJournal();
     PressButton(0, 0);
-    Click(Video(0), 30, 30); // the selected pane's sound is off now
+    TakeJournal();
+    ui::WideString paths[16];
+    paths[0] = bench.paths[1].str() + L"0";
+    ASSERT_EQ(bench.player.OpenFile(paths), 1);
+    bench.player.Play(dialog.VideoWindow(), 1);
+    Click(Video(0), 30, 30);
     journal = TakeJournal();
     EXPECT_TRUE(Lines(journal, "PLAY_PlaySound").empty()) << journal;
 }

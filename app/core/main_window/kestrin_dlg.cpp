@@ -174,13 +174,13 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         OnVideoTime(static_cast<std::uint32_t>(wp), lp);
         return 0;
     case WM_THUMBNAIL_READY:
-        OnThumbnailReady(static_cast<int>(lp));
+        OnThumbnailReady(static_cast<unsigned>(wp), static_cast<int>(lp));
         return 0;
     case WM_LAYOUT_CHANGED:
         OnLayoutChanged();
         return 0;
     case WM_SLICEUP_STATUS:
-        OnSliceUpStatus(static_cast<int>(wp));
+        OnSliceUpStatus(static_cast<int>(wp), static_cast<unsigned>(lp));
         return 0;
     case WM_DEVICE_STATE:
         OnDeviceState(static_cast<int>(wp));

@@ -213,8 +213,9 @@ class CKestrinDlg : public ui::Dialog,
     void PlayFirstOpenPath();
     // Previews (preview_handlers.cpp).
     void OnPreviewGpsData(LPARAM record);
-    void OnThumbnailReady(int index);
-    void OnSliceUpStatus(int status);
+    // run: the strip's run that posted the message.
+    void OnThumbnailReady(unsigned run, int index);
+    void OnSliceUpStatus(int status, unsigned run);
     INT_PTR Box(const wchar_t* key, int type = kInfoBoxOk);
     // Transfers (transfer_handlers.cpp).
     bool CreateTransfers();
@@ -294,6 +295,7 @@ class CKestrinDlg : public ui::Dialog,
     std::unique_ptr<FileReadFiles> m_transferFiles;
     std::unique_ptr<EngineStreamPorts> m_streamPorts;
     std::unique_ptr<DornickDownloads> m_downloads;
+    std::unique_ptr<ScrivelTransferLog> m_transferLog;
     std::unique_ptr<CDownLoadFile> m_pDownloader;
     std::unique_ptr<CCutFile> m_pCutter;
     std::unique_ptr<CWaterMarkCheck> m_pWaterMark;

@@ -15,6 +15,9 @@
 #include "app/dialogs/video_group_dlg.h"
 #include "engine/core/api/play_api.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kestrin {
 
 namespace {
@@ -109,11 +112,21 @@ void CKestrinDlg::OnReturnData(std::uint32_t port)
     if (m_pPlayer->IdleCount() != kPlayerChannels)
         return;
     m_pPlayer->CloseVideo(control);
-    m_pStore->NextSection();
-    if (!m_pPlayer->OpenFile(m_pStore->m_sectionPaths)) {
+    const std::vector<ui::WideString> ended(std::begin(m_pStore->m_sectionPaths),
+                                            std::end(m_pStore->m_sectionPaths));
+    bool more = m_pStore->NextSection() != 0;
+    if (more && !m_pPlayer->OpenFile(m_pStore->m_sectionPaths)) {
         // A section that does not open is skipped once.
-        m_pStore->NextSection();
-        m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
+        more = m_pStore->NextSection() != 0;
+        if (more)
+            m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
+    }
+    if (!more) {
+        // The last section has ended: playback stops. The step past it
+        // emptied only some paths, so the section is kept whole for Play.
+        std::copy(ended.begin(), ended.end(), m_pStore->m_sectionPaths);
+        m_pPanels->SetPlayState(0);
+        return;
     }
     m_pPlayer->Play(control, 1);
     m_pPanels->SetPlayState(1);

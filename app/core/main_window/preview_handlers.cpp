@@ -147,9 +147,9 @@ void CKestrinDlg::ShowCutThumbnails(int begin_percent, int end_percent)
     m_pSliceUp->Start(begin_percent, end_percent, panes.data(), m_cutStart, m_cutEnd);
 }
 
-void CKestrinDlg::OnThumbnailReady(int index)
+void CKestrinDlg::OnThumbnailReady(unsigned run, int index)
 {
-    if (!IsRunning())
+    if (!IsRunning() || !m_pSliceUp->IsCurrentRun(run))
         return;
     PLAY_RENDER_ALL_PARAM* picture = m_pSliceUp->Picture(index);
     if (picture)
@@ -160,9 +160,13 @@ void CKestrinDlg::OnThumbnailReady(int index)
     }
 }
 
-void CKestrinDlg::OnSliceUpStatus(int status)
+void CKestrinDlg::OnSliceUpStatus(int status, unsigned run)
 {
     if (!IsRunning())
+        return;
+    // A stopped strip starts no time-out and reports no failure; its
+    // status texts still pass, each "building" with its "done" after it.
+    if ((status == 3 || status == 4) && !m_pSliceUp->IsCurrentRun(run))
         return;
     switch (status) {
     case 0:

@@ -105,6 +105,10 @@ bool CKestrinDlg::CreateTransfers()
     m_pDownloader.reset(new CDownLoadFile(*m_transferFiles, *m_downloads));
     m_pCutter.reset(new CCutFile(*m_transferFiles, *m_streamPorts));
     m_pWaterMark.reset(new CWaterMarkCheck(*m_transferFiles, *m_streamPorts));
+    m_transferLog.reset(new ScrivelTransferLog);
+    m_pDownloader->SetLog(m_transferLog.get());
+    m_pCutter->SetLog(m_transferLog.get());
+    m_pWaterMark->SetLog(m_transferLog.get());
     m_downloadList.reset(new CDownLoadDlg(self));
     m_cutList.reset(new CDownLoadDlg(self));
     m_waterMarkDlg.reset(new CWaterMarkDlg(self, *m_pWaterMark));
@@ -146,6 +150,7 @@ void CKestrinDlg::ReleaseTransfers()
     m_transferFiles.release();
     m_streamPorts.release();
     m_downloads.release();
+    m_transferLog.release();
 }
 
 ui::WideString CKestrinDlg::TransferFolder()

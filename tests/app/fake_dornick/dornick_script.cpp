@@ -39,6 +39,8 @@ struct State
     LogList log;
     bool hold = false;
     long waiting = 0;
+    bool hold_downloads = false;
+    bool cancelled = false;
     DWORD last_error = 0;
 };
 
@@ -71,6 +73,16 @@ bool Call(const char* function, const std::string& args, Script* out)
     return true;
 }
 
+// Holds the calls that wait on the flag, or lets them go on.
+void SetHold(bool State::*held, long hold)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.*held = hold != 0;
+    if (!(s.*held))
+        s.released.notify_all();
+}
+
 std::string Narrow(const wchar_t* text)
 {
     std::string out;
@@ -79,20 +91,36 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-// Reports the set percents of the total, then answers as scripted; the last
-// error stays the script's.
+// Reports the set percents of the total, waits while downloads are held,
+// then answers as scripted (the last error stays the script's), or -3 when
+// DC_CancelDownload came since the download began: like the library, it
+// forgets an earlier cancel when it begins.
 long Download(const char* function, const wchar_t* base, const wchar_t* source, std::uint32_t total,
               DownloadProgressCallback callback, void* user)
 {
+    constexpr long kCancelled = -3;
+    State& s = S();
     std::vector<std::uint32_t> percents;
     {
-        std::lock_guard<std::mutex> guard(S().lock);
-        percents = S().download_percents;
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.cancelled = false;
+        percents = s.download_percents;
     }
     for (const std::uint32_t percent : percents)
         if (callback)
             callback(0, total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100), user);
-    return ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    bool cancelled = false;
+    {
+        std::unique_lock<std::mutex> guard(s.lock);
+        s.released.wait(guard, [&s] { return !s.hold_downloads || s.cancelled; });
+        cancelled = s.cancelled;
+    }
+    const long result =
+        ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    if (!cancelled)
+        return result;
+    SetLastError(0);
+    return kCancelled;
 }
 
 } // namespace
@@ -139,11 +167,12 @@ void __stdcall FAKEDC_AddLogItem(const LogListData* item)
 
 void __stdcall FAKEDC_HoldSearch(long hold)
 {
-    State& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.hold = hold != 0;
-    if (!s.hold)
-        s.released.notify_all();
+    SetHold(&State::hold, hold);
+}
+
+void __stdcall FAKEDC_HoldDownloads(long hold)
+{
+    SetHold(&State::hold_downloads, hold);
 }
 
 long __stdcall FAKEDC_SearchesWaiting()
@@ -164,6 +193,8 @@ void __stdcall FAKEDC_Reset()
     s.log_items.clear();
     s.log.clear();
     s.hold = false;
+    s.hold_downloads = false;
+    s.cancelled = false;
     s.last_error = 0;
     s.released.notify_all();
 }
@@ -282,6 +313,10 @@ void __stdcall DC_CancelDownload()
 {
     Script script{};
     Call("DC_CancelDownload", "", &script);
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.cancelled = true;
+    s.released.notify_all();
 }
 
 long __stdcall DC_GetDownloaded()

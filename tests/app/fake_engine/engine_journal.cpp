@@ -588,9 +588,14 @@ PLAY_API std::uint32_t __stdcall PLAY_StopDataRecord(std::uint32_t port)
     return JournalPort("PLAY_StopDataRecord", port, "%u", port);
 }
 
+// Refused while a test set the result 0 (FAKE_SetResult), as by a buffer
+// that stays full: a feeder then waits as long as it runs.
 PLAY_API std::uint32_t __stdcall PLAY_InputData(std::uint32_t port, const std::uint8_t*, std::uint32_t size)
 {
     std::lock_guard<std::mutex> hold(g_lock);
+    const auto it = g_results.find("PLAY_InputData");
+    if (it != g_results.end() && it->second == 0)
+        return 0;
     g_streams[port].fed += size;
     return 1;
 }

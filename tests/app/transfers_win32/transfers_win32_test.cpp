@@ -4,9 +4,13 @@
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
 #include "app/dialogs/detail_dlg.h"
+#include "app/dialogs/download_dlg.h"
+#include "app/dialogs/water_mark_dlg.h"
 #include "main_window_fixture.h"
+#include "player_fixture.h"
 #include "transfer_watch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -16,6 +20,8 @@ namespace {
 
 using namespace main_window_test;
 using namespace transfers_test;
+using player_test::Lines;
+using player_test::TakeJournal;
 
 constexpr wchar_t kRecordingName[] = L"abc_ch1_2012.05.01.10.00.00_2012.05.01.10.30.00_0.tqv";
 
@@ -31,6 +37,39 @@ std::vector<unsigned char> ReadFile(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <typename Shown> BOOL CALLBACK FindShown(HWND hwnd, LPARAM found)
+{
+    if (dynamic_cast<Shown*>(ui::Window::FromHandle(hwnd)) && IsWindowVisible(hwnd))
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+// The shown dialog of a kind, or null.
+template <typename Shown> HWND ShownDialog()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShown<Shown>, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// This program's log: its path with ".log" in place of ".exe".
+std::string LogText()
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring log = program;
+    log.replace(log.rfind(L'.'), std::wstring::npos, L".log");
+    const std::vector<unsigned char> bytes = ReadFile(log);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A click of a dialog's Cancel button, as the button reports it.
+void PostCancel(HWND dialog)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
 }
 
 class Transfers : public MainWindowTest
@@ -81,6 +120,31 @@ class Transfers : public MainWindowTest
         dialog->PlayRecording(recording.c_str());
         FAKE_FireFileRef(101, 1);
         Pump(50);
+    }
+
+    // One checked recording to download.
+    void CheckOneRecording() { panels.checked.push_back({L"1", L"a.tqv", recording}); }
+    // Presses Cancel on the shown list (pressed count times, the later ones
+    // while the first is being handled) and waits until the list is gone.
+    void CancelShownList(int count)
+    {
+        HWND list = nullptr;
+        ASSERT_TRUE(PumpUntil([&list] { return (list = ShownDialog<kestrin::CDownLoadDlg>()) != nullptr; }));
+        for (int press = 0; press < count; ++press)
+            PostCancel(list);
+        EXPECT_TRUE(PumpUntil([] { return ShownDialog<kestrin::CDownLoadDlg>() == nullptr; }));
+        Pump(100);
+    }
+    long BoxesSaying(const wchar_t* key)
+    {
+        return static_cast<long>(std::count(boxes.texts.begin(), boxes.texts.end(), Text(key)));
+    }
+    static std::size_t Count(const std::string& journal, const std::string& call)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = journal.find(call); at != std::string::npos; at = journal.find(call, at + 1))
+            ++count;
+        return count;
     }
 
     bool TransferDone(int kind) const { return watch.TransferDone(kind); }
@@ -191,6 +255,92 @@ TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
               (std::vector<std::wstring>{
                   kestrin::GetLangString(L"WaterMarkDLG", L"WaterMarkError", L"").str() + L"|" + first,
                   kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() + L"|" + second}));
+}
+
+// Cancel while a download runs stops it and says so, once also when
+// pressed twice; after the download ended it only closes the list.
+TEST_F(Transfers, TheDownloadListsCancelStopsARunningDownloadOnce)
+{
+    Open();
+    CheckOneRecording();
+    const std::uint32_t percent = 2;
+    FAKEDC_SetDownloadPercents(&percent, 1);
+    FAKEDC_HoldDownloads(1);
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return !ColumnValues(0, 1).empty(); })); // held after its first block
+    Journal();
+    CancelShownList(2);
+    EXPECT_EQ(Count(Journal(), "DC_CancelDownload"), 1u);
+    EXPECT_EQ(BoxesSaying(L"DownloadAbort"), 1);
+
+    FAKEDC_HoldDownloads(0);
+    FAKEDC_QueueResult("DC_DownloadTqv", -2, 0); // a failed item leaves the list open
+    boxes.texts.clear();
+    watch.posted.clear();
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
+    Journal();
+    CancelShownList(1);
+    EXPECT_EQ(Count(Journal(), "DC_CancelDownload"), 0u);
+    EXPECT_EQ(BoxesSaying(L"DownloadAbort"), 0);
+}
+
+TEST_F(Transfers, TheCutListsCancelStopsARunningCut)
+{
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+    OpenRecording();
+    FAKE_SetResult("PLAY_InputData", 0); // the stream port's buffer stays full
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_EQ(player_test::WaitForLines("PLAY_StartAVIConvert", 1).size(), 1u); // feeding now
+    CancelShownList(1);
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+    EXPECT_EQ(BoxesSaying(L"CutAbort"), 1);
+    const std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_CloseStream"), std::vector<std::string>{"PLAY_CloseStream(150)"}) << journal;
+}
+
+TEST_F(Transfers, TheWatermarkDialogsCancelStopsTheCheckSaysSoAndCloses)
+{
+    Open();
+    FAKE_SetResult("PLAY_GetBufferValue", 1); // the check waits for its decoder until stopped
+    dialog->StartWaterMarkCheck(recording.c_str());
+    ASSERT_EQ(player_test::WaitForLines("PLAY_SetWaterMarkCallBackEx", 1).size(), 1u); // checking now
+    HWND check = nullptr;
+    ASSERT_TRUE(PumpUntil([&check] { return (check = ShownDialog<kestrin::CWaterMarkDlg>()) != nullptr; }));
+    boxes.texts.clear();
+    SendMessageW(check, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(check, IDCANCEL)));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"CheckAbort")});
+    EXPECT_FALSE(IsWindowVisible(check));
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseStream"), std::vector<std::string>{"PLAY_CloseStream(151)"});
+}
+
+// A transfer that failed in the field can be followed in the log: each
+// worker writes its start and its end, the downloader each item it finished.
+TEST_F(Transfers, TheWorkersWriteTheirRunsToTheLog)
+{
+    const std::size_t before = LogText().size();
+    OpenRecording();
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(1); }));
+    CheckOneRecording();
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
+    dialog->StartWaterMarkCheck(recording.c_str());
+    const std::string last = "WatermarkCheckProc: 水印检测线程结束！";
+    EXPECT_TRUE(PumpUntil([&] { return LogText().find(last, before) != std::string::npos; }));
+    const std::string written = LogText().substr(before);
+    std::size_t at = 0;
+    for (const std::string& line : {std::string("CutFileProc: CutFileProc线程开始！"),
+                                    std::string("CutFileProc: CutFileProc线程结束！"),
+                                    std::string("DownLoadProc: DownLoadProc线程开始！"),
+                                    std::string("CDownLoadFile::DownLoadThread: Total: 20000, DownLoaded: 1"),
+                                    std::string("DownLoadProc: DownLoadProc线程结束！"),
+                                    std::string("WatermarkCheckProc: 水印检测线程开始！"), last}) {
+        at = written.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << written;
+    }
 }
 
 } // namespace

@@ -39,6 +39,9 @@ struct State
     LogList log;
     bool hold = false;
     long waiting = 0;
+    long download_hold = 0;
+    long downloads_waiting = 0;
+    bool download_cancelled = false;
     DWORD last_error = 0;
 };
 
@@ -79,8 +82,21 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-// Reports the set percents of the total, then answers as scripted; the last
-// error stays the script's.
+// Waits while downloads are held; true when a cancel ended the wait.
+bool WaitWhileDownloadsHeld()
+{
+    State& s = S();
+    std::unique_lock<std::mutex> guard(s.lock);
+    s.download_cancelled = false;
+    ++s.downloads_waiting;
+    s.released.wait(guard,
+                    [&s] { return s.download_hold == 0 || (s.download_hold == 1 && s.download_cancelled); });
+    --s.downloads_waiting;
+    return s.download_hold != 0;
+}
+
+// Reports the set percents of the total, then answers as scripted (or -3
+// after a cancel of a held download); the last error stays the script's.
 long Download(const char* function, const wchar_t* base, const wchar_t* source, std::uint32_t total,
               DownloadProgressCallback callback, void* user)
 {
@@ -92,7 +108,16 @@ long Download(const char* function, const wchar_t* base, const wchar_t* source, 
     for (const std::uint32_t percent : percents)
         if (callback)
             callback(0, total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100), user);
-    return ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    const long cancelled = -3;
+    const std::string args = Narrow(base) + "," + Narrow(source) + "," + std::to_string(total);
+    if (WaitWhileDownloadsHeld()) {
+        Script script{};
+        Call(function, args, &script);
+        std::lock_guard<std::mutex> guard(S().lock);
+        S().last_error = 0;
+        return cancelled;
+    }
+    return ScriptedCall(function, args, 1);
 }
 
 } // namespace
@@ -152,6 +177,20 @@ long __stdcall FAKEDC_SearchesWaiting()
     return S().waiting;
 }
 
+void __stdcall FAKEDC_HoldDownloads(long hold)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.download_hold = hold;
+    s.released.notify_all();
+}
+
+long __stdcall FAKEDC_DownloadsWaiting()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().downloads_waiting;
+}
+
 void __stdcall FAKEDC_Reset()
 {
     State& s = S();
@@ -164,6 +203,7 @@ void __stdcall FAKEDC_Reset()
     s.log_items.clear();
     s.log.clear();
     s.hold = false;
+    s.download_hold = 0;
     s.last_error = 0;
     s.released.notify_all();
 }
@@ -282,6 +322,10 @@ void __stdcall DC_CancelDownload()
 {
     Script script{};
     Call("DC_CancelDownload", "", &script);
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.download_cancelled = true;
+    s.released.notify_all();
 }
 
 long __stdcall DC_GetDownloaded()

@@ -95,6 +95,9 @@ BOOL CKestrinDlg::OnInitDialog()
         splash.DoModal();
         m_pSplash = nullptr;
     }
+    // Closed meanwhile: nothing more starts.
+    if (!IsRunning())
+        return TRUE;
     StartUpdateThread();
     SetPropW(Handle(), kInstanceProperty, reinterpret_cast<HANDLE>(1));
     return TRUE;

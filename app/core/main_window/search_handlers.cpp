@@ -55,11 +55,11 @@ void CKestrinDlg::OnShowList(long count, int kind)
     m_pStore->AdoptSearchResult();
     if (count < 1) {
         CloseWaitBox();
-        if (count == -1 && kind == 1)
-            Box(L"No disk!");
+        if (count == -1 && kind == 1 && Box(L"No disk!") == BoxAnswer::kWindowClosed)
+            return;
         m_pPanels->SetFileListData(*m_pStore);
-        if (kind == 0 || count != -1)
-            Box(L"No Video");
+        if ((kind == 0 || count != -1) && Box(L"No Video") == BoxAnswer::kWindowClosed)
+            return;
     } else {
         m_bVehicleDisk = kind;
         LogShowList("SetListData s");
@@ -93,9 +93,17 @@ void CKestrinDlg::CloseWaitBox()
     m_pWaitBox = nullptr;
 }
 
-INT_PTR CKestrinDlg::Box(const wchar_t* key, int type)
+BoxAnswer CKestrinDlg::Box(const wchar_t* key, int type)
 {
-    return ShowKeyInfoBox(Handle(), key, type);
+    if (!IsRunning())
+        return BoxAnswer::kWindowClosed;
+    return AskKeyInfoBox(Handle(), key, type);
+}
+
+void CKestrinDlg::EndWithBox(const wchar_t* key)
+{
+    if (IsRunning())
+        ShowKeyInfoBox(Handle(), key);
 }
 
 } // namespace kestrin

@@ -153,11 +153,11 @@ ui::WideString CKestrinDlg::TransferFolder()
     const ui::WideString key = GetConfigString(L"Path", L"default_path", L"");
     const ui::WideString folder = GetConfigString(L"Path", key, L"");
     if (folder.GetLength() > kSaveFolderLimit) {
-        Box(L"Save path is too long");
+        EndWithBox(L"Save path is too long");
         return ui::WideString();
     }
     if (folder.IsEmpty() || !CreateFolderPath(folder + L"\\")) {
-        Box(L"No save path");
+        EndWithBox(L"No save path");
         return ui::WideString();
     }
     return folder;
@@ -166,7 +166,7 @@ ui::WideString CKestrinDlg::TransferFolder()
 void CKestrinDlg::DownloadSelected()
 {
     if (!m_pDownloader->HasEnded()) {
-        Box(L"DownLoading");
+        EndWithBox(L"DownLoading");
         return;
     }
     const ui::WideString folder = TransferFolder();
@@ -184,13 +184,13 @@ void CKestrinDlg::DownloadSelected()
                                     reinterpret_cast<LPARAM>(recording.name.c_str()));
     }
     if (row == 0) {
-        Box(L"No choose,please choose");
+        EndWithBox(L"No choose,please choose");
         return;
     }
     const wchar_t root[] = {folder[0], L':', L'\\', 0};
     std::uint64_t free_bytes = 0, total_bytes = 0;
     if (GetDiskSpace(root, &free_bytes, &total_bytes) && free_bytes < needed) {
-        Box(L"No space");
+        EndWithBox(L"No space");
         return;
     }
     const ui::WideString key = GetConfigString(L"Path", L"default_path", L"");
@@ -206,11 +206,11 @@ void CKestrinDlg::DownloadSelected()
 void CKestrinDlg::CutSelected(int start_permille, int end_permille, BOOL all_channels)
 {
     if (!m_pCutter->HasEnded()) {
-        Box(L"Cuting");
+        EndWithBox(L"Cuting");
         return;
     }
     if (!m_pPlayer->AllIndexesReady()) {
-        Box(L"DefCreating");
+        EndWithBox(L"DefCreating");
         return;
     }
     m_pCutter->ClearTasks();
@@ -254,7 +254,7 @@ void CKestrinDlg::CutSelected(int start_permille, int end_permille, BOOL all_cha
         }
     }
     if (rows == 0) {
-        Box(L"No file to cut");
+        EndWithBox(L"No file to cut");
         return;
     }
     m_cutSteps.Reset();
@@ -286,7 +286,7 @@ void CKestrinDlg::AddCutTask(int channel, int s1, int s2, const ui::WideString& 
 void CKestrinDlg::StartWaterMarkCheck(const ui::WideString& path)
 {
     if (!m_pWaterMark->HasEnded()) {
-        Box(L"WaterMarking");
+        EndWithBox(L"WaterMarking");
         return;
     }
     m_pWaterMark->ClearFiles();
@@ -365,10 +365,12 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
 
 void CKestrinDlg::OnTransferDone(int kind)
 {
+    if (!IsRunning())
+        return;
     if (kind == 0)
         ShowKeyInfoBox(m_downloadList->Handle(), L"DownloadDone");
     else if (kind == 1)
-        Box(L"CutDone");
+        EndWithBox(L"CutDone");
 }
 
 } // namespace kestrin

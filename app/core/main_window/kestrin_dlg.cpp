@@ -188,7 +188,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         OnDeviceState(static_cast<int>(wp));
         return 0;
     case WM_TRANSFER_DONE:
-        OnTransferDone(static_cast<int>(lp));
+        OnTransferDone(static_cast<int>(lp), wp != 0);
         return 0;
     case WM_SEARCH_DONE:
         OnShowList(static_cast<long>(static_cast<int>(wp)), static_cast<int>(lp));

@@ -224,13 +224,20 @@ class CKestrinDlg : public ui::Dialog,
     void EndWithBox(const wchar_t* key);
     // Transfers (transfer_handlers.cpp).
     bool CreateTransfers();
-    void OnTransferDone(int kind);
+    // kind: a TransferKind; failed: every item of the run failed.
+    void OnTransferDone(int kind, bool failed);
+    void EndTransferRun(CDownLoadDlg& list, const TransferWorker& worker, std::uint32_t count,
+                        std::uint32_t failures, int kind);
     // The save folder of [Path] default_path, made when missing; empty
     // after a box.
     ui::WideString TransferFolder();
     void AddCutTask(int channel, int s1, int s2, const ui::WideString& folder, int row);
     // False when a worker had not ended by the deadline.
     bool StopTransfers(DWORD wait_ms);
+    // Hides the download and cut lists as if the user had closed them.
+    void CloseTransferLists();
+    // The refusal of the first worker that still runs.
+    const wchar_t* RunningTransferKey() const;
     void ReleaseTransfers();
     // Stops a running watermark check and hides its dialog.
     void StopWaterMarkCheck();
@@ -307,7 +314,8 @@ class CKestrinDlg : public ui::Dialog,
     std::unique_ptr<CWaterMarkDlg> m_waterMarkDlg;
     // Used on the workers' threads only (reset before each start).
     PercentSteps m_downloadSteps, m_cutSteps, m_waterMarkSteps;
-    std::atomic<int> m_bDownloadFailed{0};
+    // Failed items of the running download and cut.
+    std::atomic<std::uint32_t> m_downloadFailures{0}, m_cutFailures{0};
 
     std::unique_ptr<MainPanelCalls> m_plainPanels;
     MainPanelCalls* m_pPanels;

@@ -248,7 +248,10 @@ void CKestrinDlg::OnDeviceState(int state)
         return;
     switch (state) {
     case 1:
-        // Only the user's OK searches again.
+        // Only the user's OK searches again, and not while a download runs:
+        // the search would stop it.
+        if (!m_pDownloader->HasEnded())
+            return;
         if (Box(L"Failed to connect to the device", kInfoBoxOkCancel) == BoxAnswer::kOk)
             StartSearch(LoadText(L"Vehicle HDD"));
         return;

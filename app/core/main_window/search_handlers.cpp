@@ -22,8 +22,14 @@ void LogShowList(const char* text)
 
 void CKestrinDlg::StartSearch(const ui::WideString& source)
 {
-    // The search scans the disks again, under the transfers' reads.
-    StopTransfers(kTransferStopMs);
+    // The search scans the disks again: no transfer may read them
+    // meanwhile, and their lists go with the old result.
+    if (!StopTransfers(kTransferStopMs)) {
+        WriteLogA(3, "", "CKestrinDlg::StartSearch", "%s", "a transfer did not end");
+        EndWithBox(RunningTransferKey());
+        return;
+    }
+    CloseTransferLists();
     StopThumbnails();
     m_bThumbnails = FALSE;
     ResetTimeLine();

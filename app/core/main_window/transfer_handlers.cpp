@@ -94,6 +94,14 @@ void ShowTransferList(CDownLoadDlg& list)
     list.ShowWindow(SW_SHOW);
 }
 
+// Hidden as if the user had dismissed it, so the main window's next show
+// does not bring it back.
+void CloseTransferList(CDownLoadDlg& list)
+{
+    list.m_bClosed = 1;
+    list.ShowWindow(SW_HIDE);
+}
+
 } // namespace
 
 bool CKestrinDlg::CreateTransfers()
@@ -129,6 +137,22 @@ bool CKestrinDlg::StopTransfers(DWORD wait_ms)
           static_cast<TransferWorker*>(m_pWaterMark.get())})
         ended = StopWorker(*worker, deadline) && ended;
     return ended;
+}
+
+void CKestrinDlg::CloseTransferLists()
+{
+    CloseTransferList(*m_downloadList);
+    if (m_cutList->Handle())
+        CloseTransferList(*m_cutList);
+}
+
+const wchar_t* CKestrinDlg::RunningTransferKey() const
+{
+    if (!m_pDownloader->HasEnded())
+        return L"DownLoading";
+    if (!m_pCutter->HasEnded())
+        return L"Cuting";
+    return L"WaterMarking";
 }
 
 void CKestrinDlg::StopWaterMarkCheck()
@@ -196,7 +220,7 @@ void CKestrinDlg::DownloadSelected()
     const ui::WideString key = GetConfigString(L"Path", L"default_path", L"");
     if (key.str() == L"avi_path" || key.str() == L"video_path")
         m_pDownloader->m_bTqv = key.str() == L"video_path";
-    m_bDownloadFailed = 0;
+    m_downloadFailures = 0;
     m_downloadSteps.Reset();
     m_downloadList->m_nMode = CDownLoadDlg::kModeDownload;
     ShowTransferList(*m_downloadList);
@@ -257,6 +281,7 @@ void CKestrinDlg::CutSelected(int start_permille, int end_permille, BOOL all_cha
         EndWithBox(L"No file to cut");
         return;
     }
+    m_cutFailures = 0;
     m_cutSteps.Reset();
     ShowTransferList(*m_cutList);
     m_pCutter->Start(&CutProgressProc, this);
@@ -322,26 +347,38 @@ void CKestrinDlg::OnDownloadProgress(std::uint32_t count, std::uint32_t index, s
 {
     CDownLoadDlg& list = *m_downloadList;
     if (done == kItemFailed)
-        m_bDownloadFailed = 1;
+        ++m_downloadFailures;
     if (!PostItemState(list, m_downloadSteps, count, index, total, done))
         return;
     list.m_bDownloadFinished = 1;
-    if (!m_bDownloadFailed) {
-        list.m_bClosed = 1;
-        list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
-    }
-    PostMessage(WM_TRANSFER_DONE, 0, 0);
+    EndTransferRun(list, *m_pDownloader, count, m_downloadFailures, kTransferDownload);
 }
 
 void CKestrinDlg::OnCutProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                                 std::uint32_t done)
 {
     CDownLoadDlg& list = *m_cutList;
+    if (done == kItemFailed)
+        ++m_cutFailures;
     if (!PostItemState(list, m_cutSteps, count, index, total, done))
         return;
     list.m_bCutFinished = 1;
-    list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
-    PostMessage(WM_TRANSFER_DONE, 0, 1);
+    EndTransferRun(list, *m_pCutter, count, m_cutFailures, kTransferCut);
+}
+
+// A stopped run is reported by whoever stopped it, never as done. A whole
+// run closes its list; one with a failed item leaves it open under the box;
+// one whose items all failed reports the failure.
+void CKestrinDlg::EndTransferRun(CDownLoadDlg& list, const TransferWorker& worker, std::uint32_t count,
+                                 std::uint32_t failures, int kind)
+{
+    if (!worker.IsRunning())
+        return;
+    if (failures == 0) {
+        list.m_bClosed = 1;
+        list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
+    }
+    PostMessage(WM_TRANSFER_DONE, failures >= count ? 1 : 0, kind);
 }
 
 void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
@@ -363,13 +400,16 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
         dialog.PostMessage(CWaterMarkDlg::kTransferEndedMessage);
 }
 
-void CKestrinDlg::OnTransferDone(int kind)
+void CKestrinDlg::OnTransferDone(int kind, bool failed)
 {
     if (!IsRunning())
         return;
-    if (kind == 0)
+    if (failed)
+        ShowKeyInfoBox((kind == kTransferDownload ? m_downloadList : m_cutList)->Handle(),
+                       L"Download Failed");
+    else if (kind == kTransferDownload)
         ShowKeyInfoBox(m_downloadList->Handle(), L"DownloadDone");
-    else if (kind == 1)
+    else if (kind == kTransferCut)
         EndWithBox(L"CutDone");
 }
 

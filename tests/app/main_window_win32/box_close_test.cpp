@@ -157,7 +157,7 @@ const Row kRows[] = {
     {"OnTransferDone", L"CutDone",
      [](BoxClose& t) {
          t.OpenEmpty();
-         t.Post(kestrin::WM_TRANSFER_DONE, 0, 1); // a cut's end
+         t.Post(kestrin::WM_TRANSFER_DONE, 0, kestrin::kTransferCut);
      }},
     {"CPlayBarDlg::OnSection", L"Last Video",
      [](BoxClose& t) {

@@ -177,9 +177,14 @@ class CKestrinDlg : public ui::Dialog,
   protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+    // Escape and Enter on the window itself: it ends only through WM_CLOSE,
+    // which stops and frees what it runs.
+    void OnOK() override {}
+    void OnCancel() override {}
 
   private:
     BOOL InitUIElement();
+    void DestroyPanels();
     // The store, the player and the grid exist: set-up succeeded and the
     // window has not closed.
     bool IsRunning() const { return m_pStore && m_pPlayer && m_videoGroup; }

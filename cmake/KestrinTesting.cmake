@@ -8,6 +8,27 @@ if(KESTRIN_HOST OR KESTRIN_WIN32)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endif()
 
+# kestrin_h264_test_streams(target folder name:WxH:frames ...): the target
+# makes each <folder>/<name>.h264 with the ffmpeg tool at build time, from
+# its moving test picture, with a key frame every 25 pictures, no B frames
+# and an access-unit delimiter before each picture.
+function(kestrin_h264_test_streams target folder)
+  set(outputs)
+  foreach(stream ${ARGN})
+    string(REPLACE ":" ";" fields ${stream})
+    list(GET fields 0 name)
+    list(GET fields 1 size)
+    list(GET fields 2 frames)
+    add_custom_command(OUTPUT ${folder}/${name}.h264
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ffmpeg -y -loglevel error -f lavfi -i testsrc=size=${size}:rate=25 -frames:v ${frames}
+        -c:v libx264 -pix_fmt yuv420p -x264-params keyint=25:scenecut=0:bframes=0:aud=1 -f h264 ${folder}/${name}.h264
+      VERBATIM)
+    list(APPEND outputs ${folder}/${name}.h264)
+  endforeach()
+  add_custom_target(${target} DEPENDS ${outputs})
+endfunction()
+
 # kestrin_add_test(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s])
 function(kestrin_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})

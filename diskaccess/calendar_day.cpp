@@ -1,6 +1,6 @@
 #include "diskaccess/calendar_day.h"
 
-#include <ctime>
+#include "fs/date_time.h"
 
 namespace dornick {
 namespace {
@@ -43,31 +43,12 @@ bool PlausibleDay(int year, int month, int day)
 
 bool LocalTime(int year, int month, int day, int hour, int minute, int second, std::int64_t* time)
 {
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    const std::time_t t = std::mktime(&fields);
-    if (t == static_cast<std::time_t>(-1))
+    const std::int64_t t = riri::MktimeSeconds(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                                               static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(hour),
+                                               static_cast<std::uint32_t>(minute), static_cast<std::uint32_t>(second));
+    if (t == -1)
         return false;
-    *time = static_cast<std::int64_t>(t);
-    return true;
-}
-
-bool LocalFields(std::int64_t time, int fields[6])
-{
-    const std::time_t t = static_cast<std::time_t>(time);
-    const std::tm* local = std::localtime(&t);
-    if (local == nullptr)
-        return false;
-    const int values[6] = {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-                           local->tm_hour,        local->tm_min,     local->tm_sec};
-    for (int i = 0; i < 6; ++i)
-        fields[i] = values[i];
+    *time = t;
     return true;
 }
 

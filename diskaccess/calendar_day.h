@@ -1,5 +1,6 @@
 // A calendar date stepped day by day, and the local times the library
-// reads (daylight saving decided by the system, as mktime does).
+// reads, through the file system's conversion pair (riri::MktimeSeconds
+// and riri::LocalDateTimeOf: daylight saving decided by the system).
 #pragma once
 
 #include <cstdint>
@@ -23,10 +24,8 @@ struct CalendarDay
 // Year 1900 or later, month 1..12, day 1..31 (the recorder's own check).
 bool PlausibleDay(int year, int month, int day);
 
-// Seconds since 1970 of a local date and time; false when the C runtime
-// cannot convert it.
+// Seconds since 1970 of a local date and time (fields in range); false
+// when the C runtime cannot convert it.
 bool LocalTime(int year, int month, int day, int hour, int minute, int second, std::int64_t* time);
-// The local date and time of seconds since 1970; false when unknown.
-bool LocalFields(std::int64_t time, int fields[6]);
 
 } // namespace dornick

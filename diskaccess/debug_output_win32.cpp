@@ -13,4 +13,9 @@ void DebugOutput(const char* text)
     SetLastError(error);
 }
 
+std::uint32_t DebugThreadId()
+{
+    return GetCurrentThreadId();
+}
+
 } // namespace dornick

@@ -8,6 +8,7 @@
 #include "diskaccess/recording_source.h"
 #include "diskaccess/stream_port.h"
 #include "diskaccess/work_record.h"
+#include "fs/date_time.h"
 
 #include <chrono>
 #include <cstring>
@@ -59,6 +60,14 @@ void CDiskDownload::Discard(void* file, const std::wstring& path)
     files_.Delete(path);
 }
 
+long CDiskDownload::AbandonTqv(void* disk_file, void* tqv, const std::wstring& tqv_path, std::uint32_t error)
+{
+    source_.Close(disk_file);
+    Discard(tqv, tqv_path);
+    source_.RestoreLastError(error);
+    return -3;
+}
+
 long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std::uint32_t,
                                 DownloadProgressCallback callback, void* user)
 {
@@ -84,10 +93,9 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
     std::vector<std::uint8_t> block(kBlock);
     std::uint32_t got = source_.Read(disk_file, block.data(), kBlock);
     if (got == 0) {
+        const std::uint32_t error = source_.LastError();
         LogProgress(kTqv, "first tq_fread failed!");
-        source_.Close(disk_file);
-        Discard(tqv, tqv_path);
-        return -3;
+        return AbandonTqv(disk_file, tqv, tqv_path, error);
     }
     std::uint32_t done = 0;
     bool written = true;
@@ -102,11 +110,8 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
         std::memset(block.data(), 0, kBlock);
         got = source_.Read(disk_file, block.data(), kBlock);
     }
-    if (!written || done < total) {
-        source_.Close(disk_file);
-        Discard(tqv, tqv_path);
-        return -3;
-    }
+    if (!written || done < total)
+        return AbandonTqv(disk_file, tqv, tqv_path, source_.LastError());
     if (!source_.Close(disk_file))
         LogProgress(kTqv, "tq_fclose failed!");
     files_.Close(tqv);
@@ -199,6 +204,7 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         if (error == kDeviceGone || error == kFileNotFound) {
             LogProgress(kAvi, "tq_fread failed!");
             end_port();
+            source_.RestoreLastError(error);
             return -5;
         }
         break;
@@ -218,15 +224,15 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
 {
     Begin();
     std::int64_t when = 0;
-    int date[6] = {};
-    if (!ParseDateTime(day, &when) || !LocalFields(when, date))
+    riri::LocalDateTime date{};
+    if (!ParseDateTime(day, &when) || !riri::LocalDateTimeOf(when, &date))
         return -3;
     std::string name;
     char path[kDiskPathCapacity];
     const bool named = NarrowText(file_name, kDiskPathCapacity, &name) &&
                        DayPath(PartitionPath(static_cast<int>(disk), static_cast<int>(partition)),
-                               CalendarDay{date[0], date[1], date[2]}, static_cast<int>(channel), name.c_str(), path,
-                               sizeof path);
+                               CalendarDay{date.year, date.month, date.day}, static_cast<int>(channel),
+                               name.c_str(), path, sizeof path);
     const std::wstring local = local_path ? local_path : L"";
     const std::size_t slash = local.rfind(L'\\');
     MakeDirectoryPath(files_, slash == std::wstring::npos ? std::wstring() : local.substr(0, slash));

@@ -4,6 +4,7 @@
 #include "fs/file_sys_init.h"
 #include "fs/tq_file.h"
 #include "platform/hullgate/computer_clock.h"
+#include "platform/hullgate/os_error.h"
 
 #include <cstdio>
 
@@ -41,6 +42,11 @@ void FsTracePrint(void*, const char* text)
     DebugOutput(line);
 }
 
+std::uint32_t TraceThreadId(void*)
+{
+    return DebugThreadId();
+}
+
 riri::FsHost HostOver(RawDiskLayer* raw)
 {
     return riri::FsHost{raw,
@@ -51,7 +57,8 @@ riri::FsHost HostOver(RawDiskLayer* raw)
                         hullgate::computer_local_time,
                         hullgate::computer_tick_ms,
                         hullgate::computer_sleep_ms,
-                        FsTracePrint};
+                        FsTracePrint,
+                        TraceThreadId};
 }
 
 DiskFileSystem& Self(void* self)
@@ -59,9 +66,35 @@ DiskFileSystem& Self(void* self)
     return *static_cast<DiskFileSystem*>(self);
 }
 
+// The thread's system error across the mutex: taking or releasing it looks
+// up its owner in thread-local storage, which clears the error, and a read
+// that failed because the disk went away (55) must reach the caller.
+class SystemErrorKept
+{
+  public:
+    ~SystemErrorKept() { hullgate::set_os_last_error(error_); }
+
+  private:
+    std::uint32_t error_ = hullgate::os_last_error();
+};
+
 } // namespace
 
-DiskFileSystem::DiskFileSystem() : fs_(HostOver(&raw_)) {}
+DiskFileSystem::DiskFileSystem() : fs_(HostOver(&raw_))
+{
+    riri::tq_set_lock_hooks(fs_, HooksWith(nullptr));
+}
+
+riri::FsHooks DiskFileSystem::HooksWith(void (*wake)(void*, std::uint16_t))
+{
+    riri::FsHooks hooks{};
+    hooks.context = this;
+    hooks.disk_wakeup = wake;
+    hooks.lock = LockFileSystem;
+    hooks.unlock = UnlockFileSystem;
+    hooks.file_verify = VerifyFrameData;
+    return hooks;
+}
 
 void DiskFileSystem::ClearFsInitFlag(void* self, std::uint16_t)
 {
@@ -72,11 +105,13 @@ void DiskFileSystem::NoOpFsHook(void*, std::uint16_t) {}
 
 void DiskFileSystem::LockFileSystem(void* self)
 {
+    const SystemErrorKept kept;
     Self(self).fs_mutex_.lock();
 }
 
 void DiskFileSystem::UnlockFileSystem(void* self)
 {
+    const SystemErrorKept kept;
     Self(self).fs_mutex_.unlock();
 }
 
@@ -92,12 +127,7 @@ void DiskFileSystem::Restart(void (*wake)(void*, std::uint16_t))
     std::uint32_t usable = 0;
     const riri::PackedTime no_shutdown_time = riri::kZeroTime;
     riri::tq_file_sys_init(fs_, &usable, &no_shutdown_time);
-    riri::FsHooks hooks{};
-    hooks.context = this;
-    hooks.disk_wakeup = wake;
-    hooks.lock = LockFileSystem;
-    hooks.unlock = UnlockFileSystem;
-    riri::tq_set_lock_hooks(fs_, hooks);
+    riri::tq_set_lock_hooks(fs_, HooksWith(wake));
 }
 
 int DiskFileSystem::InitDisk()
@@ -112,10 +142,7 @@ int DiskFileSystem::StartForSearch()
 {
     std::lock_guard<std::mutex> section(startup_);
     std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
-    riri::FsHooks verify_only{};
-    verify_only.context = this;
-    verify_only.file_verify = VerifyFrameData;
-    riri::tq_file_sys_preinit(fs_, verify_only);
+    riri::tq_file_sys_preinit(fs_, HooksWith(nullptr));
     Restart(ClearFsInitFlag);
     return ScannedDiskCount();
 }

@@ -1,9 +1,11 @@
 // The library's own instance of the disk file system over its raw-disk
 // layer, and the ways it is started: a rescan for DC_InitDisk, the search's
 // start with the frame verifier, and the lazy start of the first open.
-// Every start holds the start-up section and the file-system mutex, so a
-// rescan never closes disks under a running file-system operation; every
-// file-system operation runs under the mutex through the lock hooks.
+// Every start holds the start-up section and the file-system mutex for its
+// whole run, so a rescan never closes disks under a running file-system
+// operation; every file-system operation runs under the mutex through the
+// lock hooks, which every hook table carries from construction on. A file
+// opened before a start answers as a closed one after it.
 #pragma once
 
 #include "diskaccess/frame_verifier.h"
@@ -38,7 +40,7 @@ class DiskFileSystem
     riri::FileSystem& fs() { return fs_; }
     // Holds the file-system mutex, for the calls that take no lock of their own.
     std::unique_lock<std::recursive_mutex> Hold() { return std::unique_lock<std::recursive_mutex>(fs_mutex_); }
-    // The disks of the last scan made by any start.
+    // The disks of the last scan made by any start; read under Hold().
     int ScannedDiskCount() const { return raw_.DiskCount(); }
     bool LazilyStarted() const { return started_.load() != 0; }
 
@@ -49,6 +51,8 @@ class DiskFileSystem
     static void UnlockFileSystem(void* self);
     static int VerifyFrameData(void* self, std::uint8_t* data, std::uint32_t* len, int restart);
 
+    // The lock pair and the frame verifier, with `wake` as the wake-up hook.
+    riri::FsHooks HooksWith(void (*wake)(void*, std::uint16_t));
     // ide_init, adapt mode 1, tq_file_sys_init and the lock hooks with `wake`.
     void Restart(void (*wake)(void*, std::uint16_t));
 

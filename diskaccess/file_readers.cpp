@@ -121,9 +121,9 @@ long CFileReadTQ::GetLength()
 // nothing itself.
 unsigned CFileReadTQ::format_disk(unsigned disk)
 {
+    auto hold = disk_.Hold();
     if (disk_.ScannedDiskCount() == 0)
         return 1;
-    auto hold = disk_.Hold();
     const auto number = static_cast<std::uint16_t>(std::min<unsigned>(disk, 0xFFFF));
     return static_cast<unsigned>(riri::tq_format_disk(disk_.fs(), number));
 }

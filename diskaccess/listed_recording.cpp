@@ -19,13 +19,13 @@ int TwoDigits(const char* p)
     return value;
 }
 
-// The file system dates each entry by its recording's start, in local
-// standard time.
+// The file system dates each entry by its recording's start through mktime
+// (summer time included): the day comes back by the same rule.
 CalendarDay OwnStartDay(const riri::TqFindData& found)
 {
-    riri::DateTime start{};
-    start.FromSeconds(found.start_time);
-    return {static_cast<int>(start.year), static_cast<int>(start.month), static_cast<int>(start.day)};
+    riri::LocalDateTime start{};
+    riri::LocalDateTimeOf(found.start_time, &start);
+    return {start.year, start.month, start.day};
 }
 
 char TypeLetter(const char* name, std::size_t length)

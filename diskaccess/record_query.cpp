@@ -6,6 +6,7 @@
 #include "diskaccess/listed_recording.h"
 #include "diskaccess/owned_list.h"
 #include "diskaccess/work_record.h"
+#include "fs/date_time.h"
 #include "fs/partition_descriptor.h"
 #include "fs/tq_find.h"
 
@@ -37,9 +38,9 @@ bool Seconds(const WorkDateTime& t, std::int64_t* seconds)
 
 CalendarDay DayOf(std::int64_t time)
 {
-    int f[6] = {};
-    LocalFields(time, f);
-    return {f[0], f[1], f[2]};
+    riri::LocalDateTime t{};
+    riri::LocalDateTimeOf(time, &t);
+    return {t.year, t.month, t.day};
 }
 
 // An empty text gives the fallback; false for a text that does not parse.

@@ -63,6 +63,11 @@ std::uint32_t DiskRecordingSource::LastError()
     return hullgate::os_last_error();
 }
 
+void DiskRecordingSource::RestoreLastError(std::uint32_t error)
+{
+    hullgate::set_os_last_error(error);
+}
+
 RecordingSpan FindRecordingSpan(RecordingSource& source, void* file)
 {
     const std::uint32_t placed = source.Tell(file);

@@ -24,6 +24,9 @@ class RecordingSource
     virtual bool Close(void* file) = 0;
     // The system's error code after a failed read (55: the device is gone).
     virtual std::uint32_t LastError() = 0;
+    // Sets it again once a failed download has cleaned up, for the caller,
+    // who tells a lost disk by it.
+    virtual void RestoreLastError(std::uint32_t error) = 0;
 };
 
 class DiskFileSystem;
@@ -40,6 +43,7 @@ class DiskRecordingSource : public RecordingSource
     std::uint32_t End(void* file) override;
     bool Close(void* file) override;
     std::uint32_t LastError() override;
+    void RestoreLastError(std::uint32_t error) override;
 
   private:
     DiskFileSystem& disk_;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace riri {
 namespace {
@@ -19,6 +20,14 @@ std::uint8_t* load_link(const std::uint8_t* at)
 void store_link(std::uint8_t* at, std::uint8_t* link)
 {
     std::memcpy(at, &link, sizeof link);
+}
+
+// The owner's lock bracket; none for a pool without an owner.
+std::optional<TqLock> Lock(FileSystem* owner)
+{
+    if (owner)
+        return std::optional<TqLock>(std::in_place, *owner);
+    return std::nullopt;
 }
 
 } // namespace
@@ -38,36 +47,22 @@ FsBlockPool::~FsBlockPool()
     }
 }
 
-void FsBlockPool::lock()
-{
-    if (owner_ && owner_->hooks.lock)
-        owner_->hooks.lock(owner_->hooks.context);
-}
-
-void FsBlockPool::unlock()
-{
-    if (owner_ && owner_->hooks.unlock)
-        owner_->hooks.unlock(owner_->hooks.context);
-}
-
 void* FsBlockPool::Alloc()
 {
-    lock();
+    const std::optional<TqLock> hold = Lock(owner_);
     if (!free_list_)
         Grow();
     std::uint8_t* block = free_list_;
     free_list_ = load_link(block);
-    unlock();
     return block;
 }
 
 void FsBlockPool::Free(void* block)
 {
-    lock();
+    const std::optional<TqLock> hold = Lock(owner_);
     auto* b = static_cast<std::uint8_t*>(block);
     store_link(b, free_list_);
     free_list_ = b;
-    unlock();
 }
 
 void FsBlockPool::Grow()

@@ -29,8 +29,6 @@ class FsBlockPool
 
   private:
     void Grow();
-    void lock();
-    void unlock();
 
     std::uint8_t* chunks_ = nullptr;
     std::uint32_t block_size_;

@@ -71,6 +71,22 @@ std::int64_t MktimeSeconds(std::uint32_t year, std::uint32_t month, std::uint32_
     return std::int64_t(std::mktime(&t));
 }
 
+bool LocalDateTimeOf(std::int64_t seconds, LocalDateTime* out)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &t) != 0)
+        return false;
+#else
+    if (localtime_r(&t, &local) == nullptr)
+        return false;
+#endif
+    *out = LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                         local.tm_hour,        local.tm_min,     local.tm_sec};
+    return true;
+}
+
 DateTime& DateTime::Set(std::uint32_t y, std::uint32_t mo, std::uint32_t d, std::uint32_t h, std::uint32_t mi,
                         std::uint32_t s)
 {

@@ -43,4 +43,22 @@ std::int64_t LocalStandardOffset();
 std::int64_t MktimeSeconds(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
                            std::uint32_t minute, std::uint32_t second);
 
+// A local calendar date and clock, month 1..12.
+struct LocalDateTime
+{
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+
+// The inverse of MktimeSeconds, by the same rule: the local date and clock
+// of seconds since 1970 as the C library's localtime gives them. Seconds
+// made by MktimeSeconds go back through this one only, never through
+// DateTime, whose standard time is an hour off in summer. False when the
+// runtime cannot break the time down.
+bool LocalDateTimeOf(std::int64_t seconds, LocalDateTime* out);
+
 } // namespace riri

@@ -13,12 +13,6 @@ constexpr std::uint32_t kFreeSlotType = 255;
 constexpr int kNoDriver = -1;
 constexpr int kTimeSectionCount = 130;
 
-// States of a time section while a search walks it.
-constexpr int kSectionUnsearched = 0;
-constexpr int kSectionFound = 1;
-constexpr int kSectionOnFileStart = 2;
-constexpr int kSectionExhausted = -1;
-
 // A run of clusters whose times grow with the cluster numbers.
 struct TimeSection
 {
@@ -26,10 +20,6 @@ struct TimeSection
     PackedTime end_time;
     std::uint32_t start_cluster;
     std::uint32_t end_cluster;
-    // A search's place in the section and the start of the file it found.
-    std::uint32_t cursor;
-    int state;
-    PackedTime found_time;
 };
 
 struct Driver

@@ -58,6 +58,19 @@ void load_disk(FileSystem& fs, std::uint16_t disk)
     }
 }
 
+// Calls on other threads read the lock pair before they hold the lock: a
+// host that hands in the pair it installed before has nothing written
+// under them.
+void store_lock_pair(FsHooks& installed, const FsHooks& hooks)
+{
+    if (installed.context != hooks.context)
+        installed.context = hooks.context;
+    if (installed.lock != hooks.lock)
+        installed.lock = hooks.lock;
+    if (installed.unlock != hooks.unlock)
+        installed.unlock = hooks.unlock;
+}
+
 } // namespace
 
 int tq_file_sys_preinit(FileSystem& fs, const FsHooks& hooks)
@@ -65,16 +78,16 @@ int tq_file_sys_preinit(FileSystem& fs, const FsHooks& hooks)
     free_all_drivers(fs);
     buffer_init(fs);
     ++fs.handle_generation;
-    fs.hooks = hooks;
+    store_lock_pair(fs.hooks, hooks);
+    fs.hooks.disk_wakeup = hooks.disk_wakeup;
+    fs.hooks.file_verify = hooks.file_verify;
     return kFsOk;
 }
 
 void tq_set_lock_hooks(FileSystem& fs, const FsHooks& hooks)
 {
-    fs.hooks.context = hooks.context;
+    store_lock_pair(fs.hooks, hooks);
     fs.hooks.disk_wakeup = hooks.disk_wakeup;
-    fs.hooks.lock = hooks.lock;
-    fs.hooks.unlock = hooks.unlock;
 }
 
 int tq_file_sys_init(FileSystem& fs, std::uint32_t* usable, const PackedTime* shutdown)

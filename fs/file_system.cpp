@@ -19,6 +19,18 @@ FileSystem::FileSystem(const FsHost& services)
     }
 }
 
+TqLock::TqLock(FileSystem& fs) : context_(fs.hooks.context), unlock_(fs.hooks.lock ? fs.hooks.unlock : nullptr)
+{
+    if (fs.hooks.lock)
+        fs.hooks.lock(context_);
+}
+
+TqLock::~TqLock()
+{
+    if (unlock_)
+        unlock_(context_);
+}
+
 void fs_trace(FileSystem& fs, const char* format, ...)
 {
     if (!fs.host.trace)

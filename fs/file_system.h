@@ -41,6 +41,23 @@ struct FileSystem
     int fs_adapt = 0;
 };
 
+// The host's lock hook now and, at the end of scope, the unlock hook that
+// goes with it, both as installed when the bracket began: a bracket that
+// took no lock releases none, whatever a restart installs meanwhile. Every
+// interface call and the block pools run inside one.
+class TqLock
+{
+  public:
+    explicit TqLock(FileSystem& fs);
+    ~TqLock();
+    TqLock(const TqLock&) = delete;
+    TqLock& operator=(const TqLock&) = delete;
+
+  private:
+    void* context_;
+    void (*unlock_)(void* context);
+};
+
 // printf-style trace through the host's sink.
 void fs_trace(FileSystem& fs, const char* format, ...)
 #if defined(__GNUC__)

@@ -42,6 +42,10 @@ struct FsHost
     void (*sleep_ms)(void* context, std::uint32_t ms);
     // One finished line of text; null drops traces.
     void (*trace)(void* context, const char* text);
+    // The calling thread's number in traces, told the host's way: one that
+    // leaves what the host keeps per thread (its system error) as it was.
+    // Null: the standard library's thread id.
+    std::uint32_t (*thread_id)(void* context);
 };
 
 // Hooks a host may install (tq_fs_hooks); each is optional.

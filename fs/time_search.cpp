@@ -123,16 +123,17 @@ bool outside(const TimeSection& s, std::uint32_t c)
 // Mode 3 from a search's cursor: the channel's next file start in the
 // section. A cursor before the section (the first cluster of a file the new
 // lap cut) must not walk the clusters of the other lap that lie before it.
-bool advance_to_next_file(FileSystem& fs, const Driver& d, TimeSection& s, unsigned channel)
+bool advance_to_next_file(FileSystem& fs, const Driver& d, SectionWalk& w, unsigned channel)
 {
-    const std::uint32_t from = std::max(s.cursor, s.start_cluster);
+    const TimeSection& s = *w.section;
+    const std::uint32_t from = std::max(w.cursor, s.start_cluster);
     std::uint32_t next = 0;
     if (next_file_start(fs, d, from, s.end_cluster, channel, &next) != kFsOk || outside(s, next)) {
-        s.state = kSectionExhausted;
+        w.state = kSectionExhausted;
         return false;
     }
-    s.cursor = next;
-    s.found_time = start_time_of(fs, d, next);
+    w.cursor = next;
+    w.found_time = start_time_of(fs, d, next);
     return true;
 }
 
@@ -154,16 +155,15 @@ void build_section_list(Driver& d, TimeSearch* search)
     const std::uint32_t used =
         std::min<std::uint32_t>(std::min(d.pdp.collision_count, kMaxCollisions) + 2, kTimeSectionCount);
     for (std::uint32_t i = 0; i < used; ++i) {
-        TimeSection& s = d.sections[i];
+        const TimeSection& s = d.sections[i];
         if (s.start_cluster == 0 || s.start_cluster > s.end_cluster || s.start_time > s.end_time)
             continue;
-        s.cursor = s.start_cluster;
-        s.state = kSectionUnsearched;
-        search->candidates[search->count++] = &s;
+        search->candidates[search->count++] = SectionWalk{&s, s.start_cluster, kSectionUnsearched, 0};
     }
-    std::stable_sort(
-        search->candidates, search->candidates + search->count,
-        [](const TimeSection* a, const TimeSection* b) { return a->start_time < b->start_time; });
+    std::stable_sort(search->candidates, search->candidates + search->count,
+                     [](const SectionWalk& a, const SectionWalk& b) {
+                         return a.section->start_time < b.section->start_time;
+                     });
 }
 
 int search_in_section(FileSystem& fs, ClusterFile& f, unsigned channel, PackedTime t, std::uint32_t lo,
@@ -208,24 +208,25 @@ int search_time(FileSystem& fs, TimeSearch& search, ClusterFile& f, unsigned cha
     if (!type_in_mask(d.pdp.type, driver_type_mask))
         search.count = 0;
     for (;;) {
-        TimeSection* best = nullptr;
+        SectionWalk* best = nullptr;
         for (int i = 0; i < search.count; ++i) {
-            TimeSection& s = *search.candidates[i];
+            SectionWalk& w = search.candidates[i];
+            const TimeSection& s = *w.section;
             if (s.end_time <= t) {
-                s.state = kSectionExhausted;
+                w.state = kSectionExhausted;
                 continue;
             }
             if (best && s.start_time > best->found_time)
                 continue;
-            if (search_in_section(fs, f, channel, t, s.cursor, s.end_cluster, mode, repeat_key) != kFsOk) {
-                s.state = kSectionExhausted;
+            if (search_in_section(fs, f, channel, t, w.cursor, s.end_cluster, mode, repeat_key) != kFsOk) {
+                w.state = kSectionExhausted;
                 continue;
             }
-            s.state = kSectionFound;
-            s.cursor = f.cur_cluster;
-            s.found_time = f.item.start_time;
-            if (!best || s.found_time < best->found_time)
-                best = &s;
+            w.state = kSectionFound;
+            w.cursor = f.cur_cluster;
+            w.found_time = f.item.start_time;
+            if (!best || w.found_time < best->found_time)
+                best = &w;
         }
         if (!best)
             return kFsNoneFound;
@@ -249,44 +250,45 @@ int search_time(FileSystem& fs, TimeSearch& search, ClusterFile& f, unsigned cha
 std::uint32_t next_file(FileSystem& fs, TimeSearch& search, ClusterFile& f, unsigned channel, bool skip,
                         std::uint32_t driver_type_mask)
 {
-    TimeSection* best = nullptr;
+    SectionWalk* best = nullptr;
     for (int i = 0; i < search.count; ++i) {
-        TimeSection& s = *search.candidates[i];
+        SectionWalk& w = search.candidates[i];
+        const TimeSection& s = *w.section;
         Driver& d = owner_of(fs, &s);
-        if (!type_in_mask(d.pdp.type, driver_type_mask) || s.state == kSectionExhausted)
+        if (!type_in_mask(d.pdp.type, driver_type_mask) || w.state == kSectionExhausted)
             continue;
-        if (s.state == kSectionUnsearched) {
+        if (w.state == kSectionUnsearched) {
             if (best && best->found_time < s.start_time)
                 continue;
             ClusterFile probe = f;
             probe.driver = &d;
-            if (search_in_section(fs, probe, channel, search.time, s.cursor, s.end_cluster,
+            if (search_in_section(fs, probe, channel, search.time, w.cursor, s.end_cluster,
                                   kSearchHoldingCluster, 0) != kFsOk) {
-                s.state = kSectionExhausted;
+                w.state = kSectionExhausted;
                 continue;
             }
-            s.cursor = probe.cur_cluster;
-            s.state = kSectionFound;
+            w.cursor = probe.cur_cluster;
+            w.state = kSectionFound;
         }
-        if (s.state == kSectionFound) {
-            s.state = kSectionOnFileStart;
+        if (w.state == kSectionFound) {
+            w.state = kSectionOnFileStart;
             DirItem item;
-            if (get_dir_item_info(fs, d, s.cursor, &item) != kFsOk) {
-                s.state = kSectionExhausted;
+            if (get_dir_item_info(fs, d, w.cursor, &item) != kFsOk) {
+                w.state = kSectionExhausted;
                 continue;
             }
-            s.cursor = item.first_cluster_no;
-            s.found_time = start_time_of(fs, d, s.cursor);
-            if ((outside(s, s.cursor) || skip) && !advance_to_next_file(fs, d, s, channel))
+            w.cursor = item.first_cluster_no;
+            w.found_time = start_time_of(fs, d, w.cursor);
+            if ((outside(s, w.cursor) || skip) && !advance_to_next_file(fs, d, w, channel))
                 continue;
         }
-        if (!best || s.found_time < best->found_time)
-            best = &s;
+        if (!best || w.found_time < best->found_time)
+            best = &w;
     }
     if (!best)
         return 0;
     const std::uint32_t result = best->cursor;
-    advance_to_next_file(fs, owner_of(fs, best), *best, channel);
+    advance_to_next_file(fs, owner_of(fs, best->section), *best, channel);
     return result;
 }
 

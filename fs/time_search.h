@@ -18,13 +18,30 @@ enum SearchMode : int {
     kSearchFileStart = 3,      // the first file whose key is not below (t, r)
 };
 
+// States of a time section while a search walks it.
+constexpr int kSectionUnsearched = 0;
+constexpr int kSectionFound = 1;
+constexpr int kSectionOnFileStart = 2;
+constexpr int kSectionExhausted = -1;
+
+// A section of the driver that a search walks, and the search's own place
+// in it: every handle on the partition walks the same sections, so a
+// search never writes them.
+struct SectionWalk
+{
+    const TimeSection* section = nullptr;
+    std::uint32_t cursor = 0;
+    int state = kSectionUnsearched;
+    PackedTime found_time = 0; // the start of the file found
+};
+
 // What a handle keeps between a search and the listing that follows it.
 struct TimeSearch
 {
     unsigned channel = 255;
     PackedTime time = 0;
     int count = 0;
-    TimeSection* candidates[kTimeSectionCount] = {};
+    SectionWalk candidates[kTimeSectionCount] = {};
 };
 
 // The sections of d worth searching, ascending by start time.

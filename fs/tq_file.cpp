@@ -246,16 +246,19 @@ TqHandle* tq_fopen(FileSystem& fs, const char* path, const char* mode)
 
 std::uint32_t tq_fread(FileSystem& fs, void* buffer, std::uint32_t size, std::uint32_t count, TqHandle* h)
 {
-    if (tq_check_handle_full(fs, h) != 0) {
-        fs_trace(fs, "tq_fread, error handle=%p, pid = %u\n", static_cast<void*>(h), trace_thread_id());
-        return 0;
-    }
     const std::uint32_t n = request_bytes(size, count);
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::uint32_t delivered = 0;
     bool failed = false;
     {
+        // The handle's generation is checked under the lock: a restart
+        // between the check and the read would leave it reading the
+        // rebuilt cache.
         TqLock lock(fs);
+        if (tq_check_handle_full(fs, h) != 0) {
+            fs_trace(fs, "tq_fread, error handle=%p, pid = %u\n", static_cast<void*>(h), trace_thread_id(fs));
+            return 0;
+        }
         if (size != 0 && h->mode != kTqFree) {
             if (reads_its_own_way(h->kind))
                 delivered = read_virtual_file(fs, *h, out, n);
@@ -265,29 +268,30 @@ std::uint32_t tq_fread(FileSystem& fs, void* buffer, std::uint32_t size, std::ui
     }
     fs_trace(fs,
              failed ? "tq_fread, leave lock error, pid = %u\n" : "tq_fread, leave lock success, pid = %u\n",
-             trace_thread_id());
+             trace_thread_id(fs));
     return size == 0 ? 0 : delivered / size;
 }
 
 std::uint32_t tq_fwrite(FileSystem& fs, const void* buffer, std::uint32_t size, std::uint32_t count,
                         TqHandle* h)
 {
+    TqLock lock(fs);
     if (tq_check_handle_full(fs, h) != 0 || size == 0 || h->mode == kTqFree)
         return 0;
-    TqLock lock(fs);
     return write_locked(fs, *h, static_cast<const std::uint8_t*>(buffer), request_bytes(size, count)) / size;
 }
 
 int tq_fseek(FileSystem& fs, TqHandle* h, std::int32_t offset, int whence)
 {
+    TqLock lock(fs);
     if (tq_check_handle_full(fs, h) != 0 || h->mode == kTqFree)
         return -1;
-    TqLock lock(fs);
     return seek_locked(fs, *h, offset, whence);
 }
 
 std::uint32_t tq_ftell(FileSystem& fs, TqHandle* h)
 {
+    TqLock lock(fs);
     if (tq_check_handle_full(fs, h) != 0 || h->mode == kTqFree)
         return 0xFFFFFFFF;
     return h->position;
@@ -295,9 +299,9 @@ std::uint32_t tq_ftell(FileSystem& fs, TqHandle* h)
 
 int tq_fclose(FileSystem& fs, TqHandle* h)
 {
+    TqLock lock(fs);
     if (tq_handle_index(fs, h) < 0 || h->mode == kTqFree)
         return 0;
-    TqLock lock(fs);
     // After a re-initialisation the partition records were reloaded: an old
     // handle gives back its entry and buffer and touches nothing else.
     if (h->generation != fs.handle_generation) {

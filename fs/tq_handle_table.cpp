@@ -14,18 +14,6 @@ constexpr int kInvalidHandle = 11;
 
 } // namespace
 
-TqLock::TqLock(FileSystem& fs) : fs_(fs)
-{
-    if (fs_.hooks.lock)
-        fs_.hooks.lock(fs_.hooks.context);
-}
-
-TqLock::~TqLock()
-{
-    if (fs_.hooks.unlock)
-        fs_.hooks.unlock(fs_.hooks.context);
-}
-
 TqHandle* tq_alloc_handle(FileSystem& fs)
 {
     for (TqHandle& h : fs.handles) {

@@ -1,6 +1,5 @@
-// Taking, checking and giving back entries of the handle table, the
-// transfer buffers they borrow from the block pools, and the lock bracket
-// of every interface call.
+// Taking, checking and giving back entries of the handle table, and the
+// transfer buffers they borrow from the block pools.
 #pragma once
 
 #include "fs/tq_handle.h"
@@ -10,19 +9,6 @@
 namespace riri {
 
 struct FileSystem;
-
-// Calls the host's lock hook now and its unlock hook at the end of scope.
-class TqLock
-{
-  public:
-    explicit TqLock(FileSystem& fs);
-    ~TqLock();
-    TqLock(const TqLock&) = delete;
-    TqLock& operator=(const TqLock&) = delete;
-
-  private:
-    FileSystem& fs_;
-};
 
 // The first free entry, cleared and stamped with the current generation;
 // null when all are taken.

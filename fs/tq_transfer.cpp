@@ -45,12 +45,12 @@ std::uint32_t read_direct(FileSystem& fs, TqHandle& h, std::uint8_t* out, std::u
     n = std::min(n, h.size - h.position);
     n -= n % kSectorSize;
     if (file_layer_bytes(h) != h.position && !move_file_layer(fs, h, h.position)) {
-        fs_trace(fs, "tq_fread, fail to tq_file_moveto_len, pid = %u\n", trace_thread_id());
+        fs_trace(fs, "tq_fread, fail to tq_file_moveto_len, pid = %u\n", trace_thread_id(fs));
         *failed = true;
         return 0;
     }
     if (n != 0 && tq_file_read(fs, h.file, out, n / kSectorSize) != 0) {
-        fs_trace(fs, "tq_fread, fail to tq_file_read, pid = %u\n", trace_thread_id());
+        fs_trace(fs, "tq_fread, fail to tq_file_read, pid = %u\n", trace_thread_id(fs));
         *failed = true;
         return 0;
     }
@@ -63,9 +63,9 @@ bool load_window(FileSystem& fs, TqHandle& h, bool* failed)
 {
     h.window_start = kTqEmptyWindow;
     if (!move_file_layer(fs, h, h.position)) {
-        fs_trace(fs, "tq_fread, fail to tq_file_moveto_len1, pid = %u\n", trace_thread_id());
+        fs_trace(fs, "tq_fread, fail to tq_file_moveto_len1, pid = %u\n", trace_thread_id(fs));
     } else if (tq_file_read(fs, h.file, h.buffer, window_sectors(h)) != 0) {
-        fs_trace(fs, "tq_fread, fail to tq_file_read2, pid = %u\n", trace_thread_id());
+        fs_trace(fs, "tq_fread, fail to tq_file_read2, pid = %u\n", trace_thread_id(fs));
     } else {
         h.window_start = h.position / kSectorSize * kSectorSize;
         return true;
@@ -107,8 +107,10 @@ bool place_write_window(FileSystem& fs, TqHandle& h)
 
 } // namespace
 
-unsigned trace_thread_id()
+unsigned trace_thread_id(FileSystem& fs)
 {
+    if (fs.host.thread_id)
+        return fs.host.thread_id(fs.host.context);
     return static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
 }
 
@@ -126,7 +128,7 @@ std::uint32_t read_through_window(FileSystem& fs, TqHandle& h, std::uint8_t* out
                                   bool* failed)
 {
     if (h.buffer == nullptr) {
-        fs_trace(fs, "tq_fread, buffer is zero, pid = %u\n", trace_thread_id());
+        fs_trace(fs, "tq_fread, buffer is zero, pid = %u\n", trace_thread_id(fs));
         *failed = true;
         return 0;
     }
@@ -134,7 +136,7 @@ std::uint32_t read_through_window(FileSystem& fs, TqHandle& h, std::uint8_t* out
     if (h.kind == TqKind::RecordingData && h.size <= std::uint64_t{h.position} + n) {
         std::uint32_t length = 0;
         if (!recording_length(fs, h, &length)) {
-            fs_trace(fs, "tq_fread, fail to tq_get_file_info2, pid = %u\n", trace_thread_id());
+            fs_trace(fs, "tq_fread, fail to tq_get_file_info2, pid = %u\n", trace_thread_id(fs));
             *failed = true;
             return 0;
         }
@@ -159,7 +161,7 @@ std::uint32_t read_through_window(FileSystem& fs, TqHandle& h, std::uint8_t* out
             break;
         // The file layer stands right after the window: read on.
         if (tq_file_read(fs, h.file, h.buffer, window_sectors(h)) != 0) {
-            fs_trace(fs, "tq_fread,tq_file_read over, pid = %u\n", trace_thread_id());
+            fs_trace(fs, "tq_fread,tq_file_read over, pid = %u\n", trace_thread_id(fs));
             h.window_start = kTqEmptyWindow;
             *failed = true;
             break;

@@ -19,7 +19,7 @@ std::uint32_t write_through_window(FileSystem& fs, TqHandle& h, const std::uint8
 void flush_window(FileSystem& fs, TqHandle& h);
 // The file layer's length of the recording in bytes; false when it has none.
 bool recording_length(FileSystem& fs, const TqHandle& h, std::uint32_t* bytes);
-// Thread id for the traces.
-unsigned trace_thread_id();
+// Thread id for the traces, the host's when it tells one.
+unsigned trace_thread_id(FileSystem& fs);
 
 } // namespace riri

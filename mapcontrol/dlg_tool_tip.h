@@ -14,7 +14,7 @@
 namespace quillon {
 
 // The message of the pop-up's link clicks: wParam the shown text, lParam
-// the kind, both heap copies that the receiver frees.
+// the kind, as link_posts.h posts and takes them.
 constexpr UINT kTipLinkMessage = 0x47B;
 
 enum TipLinkMode {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <mutex>
+
 namespace quillon {
 namespace {
 
@@ -30,7 +32,10 @@ std::wstring ModuleFolder()
 
 std::wstring GetLanguageText(const std::wstring& key, const std::wstring& file)
 {
+    // Controls of this module may live on several threads of the host.
+    static std::mutex lock;
     static LanguageTexts texts(&ReadStringSection);
+    const std::lock_guard<std::mutex> guard(lock);
     return texts.Get(key, file);
 }
 

@@ -1,10 +1,12 @@
 #include "mapcontrol/quillon_app.h"
 
+#include "mapcontrol/mapx/map_error_box.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 #include "mapcontrol/quillon_resources.h"
 #include "platform/com/module.h"
 #include "platform/ui/control_host.h"
+#include "platform/ui/exception_boundary.h"
 #include "platform/ui/resources.h"
 
 namespace quillon {
@@ -21,6 +23,7 @@ bool CQuillonApp::InitInstance()
         return hosting_;
     initialised_ = true;
     ui::SetResourceModule(com::ModuleInstance());
+    ui::SetExceptionReport(&ShowStoppedException);
     // The host window class is the program's when the program hosts controls
     // itself; made here it names this module's procedure, so the module
     // then stays loaded for the process.

@@ -12,8 +12,9 @@ class CQuillonApp
     static CQuillonApp& Instance();
 
     // Before the first map host page: the class layer then reads this
-    // module's resources, and control hosting is ready on this thread.
-    // Runs once; false when hosting cannot be set up.
+    // module's resources and reports what its boundaries stop in the map's
+    // error box, and control hosting is ready on this thread. Runs once;
+    // false when hosting cannot be set up.
     bool InitInstance();
 
     // "chinese" until the host sets the map language.

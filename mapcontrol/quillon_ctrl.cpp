@@ -1,7 +1,9 @@
 #include "mapcontrol/quillon_ctrl.h"
 
+#include "mapcontrol/controls/link_posts.h"
 #include "mapcontrol/quillon_app.h"
 #include "mapcontrol/quillon_ids.h"
+#include "platform/ui/exception_boundary.h"
 
 namespace quillon {
 namespace {
@@ -23,13 +25,14 @@ CQuillonCtrl::CQuillonCtrl() : Control(kDispatchIid, kEventsIid, kMembers, kMemb
 
 CQuillonCtrl::~CQuillonCtrl()
 {
-    // The page is a member: its window goes before it does, and the
-    // control's window, which the base destroys later, no longer finds us.
+    // The control's window, which the base destroys later, no longer finds
+    // us, nor do the messages the page's end sends it. The page is a
+    // member: its window goes before it does.
+    if (Window())
+        SetWindowLongPtrW(Window(), GWLP_USERDATA, 0);
     map_ = nullptr;
     if (page_.Handle())
         DestroyWindow(page_.Handle());
-    if (Window())
-        SetWindowLongPtrW(Window(), GWLP_USERDATA, 0);
 }
 
 com::PageList CQuillonCtrl::PropertyPages() const
@@ -63,25 +66,38 @@ LRESULT CALLBACK CQuillonCtrl::WindowProc(HWND hwnd, UINT message, WPARAM wp, LP
     CQuillonCtrl* self = reinterpret_cast<CQuillonCtrl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, message, wp, lp);
+    // A handler of an event the message fires may close the host.
+    const Hold hold(*self);
+    try {
+        return self->OnMessage(hwnd, message, wp, lp);
+    } catch (...) {
+        ui::ReportStoppedException(hwnd, L"map control window");
+        return DefWindowProcW(hwnd, message, wp, lp);
+    }
+}
+
+LRESULT CQuillonCtrl::OnMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
+{
     switch (message) {
     case WM_CREATE:
-        return self->OnCreate(hwnd);
+        return OnCreate(hwnd);
     case WM_SIZE:
-        self->OnSize(LOWORD(lp), HIWORD(lp));
+        OnSize(LOWORD(lp), HIWORD(lp));
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case kTipLinkMessage:
-        self->OnTipLinkMessage(reinterpret_cast<wchar_t*>(wp), reinterpret_cast<wchar_t*>(lp));
+        OnTipLinkMessage(hwnd, wp, lp);
         return 0;
     case WM_TIMER:
-        self->OnTimer(wp);
+        OnTimer(wp);
         return 0;
     case WM_DESTROY:
-        self->OnDestroy();
+        DropTipLinks(hwnd);
+        OnDestroy();
         return DefWindowProcW(hwnd, message, wp, lp);
     case WM_SHOWWINDOW:
-        self->OnShowWindow(wp != 0);
+        OnShowWindow(wp != 0);
         return DefWindowProcW(hwnd, message, wp, lp);
     case WM_PAINT: {
         // The page covers the control; nothing of its own to draw.

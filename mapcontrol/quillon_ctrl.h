@@ -77,11 +77,14 @@ class CQuillonCtrl final : public com::Control
     IObjectSafety* ObjectSafety() override { return &safety_; }
     com::PageList PropertyPages() const override;
 
+    // Holds the control while a message runs; no exception leaves it.
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     int OnCreate(HWND hwnd);
     void OnSize(int width, int height);
-    // Takes the two heap texts of a pop-up link click.
-    void OnTipLinkMessage(wchar_t* link, wchar_t* kind);
+    // A pop-up link click: the two texts the link line posted to the
+    // window; anything else that arrives as this message is ignored.
+    void OnTipLinkMessage(HWND hwnd, WPARAM wp, LPARAM lp);
     // Keeps the pop-up while its anchor stays where it was shown.
     void OnTimer(UINT_PTR id);
     bool FillPointTip(long feature_id, TipFill* fill);

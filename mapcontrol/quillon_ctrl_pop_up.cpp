@@ -1,13 +1,14 @@
 // The control's side of the info pop-up: finding the object under a click,
 // filling and placing the pop-up, keeping it over its anchor, and turning
 // its link clicks into events.
+#include "mapcontrol/controls/link_posts.h"
 #include "mapcontrol/map_texts.h"
 #include "mapcontrol/model/link_text.h"
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 
 #include <cwchar>
-#include <memory>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -19,9 +20,9 @@ constexpr UINT kPopUpCheckMs = 100;
 constexpr wchar_t kMarkerSymbol[] = L"PIN2-32.BMP";
 constexpr wchar_t kVehicleSymbol[] = L"Car1-32.bmp";
 
-short NumberOf(const wchar_t* text)
+short NumberOf(const std::wstring& text)
 {
-    return static_cast<short>(std::wcstol(text, nullptr, 10));
+    return static_cast<short>(std::wcstol(text.c_str(), nullptr, 10));
 }
 
 // Speed and time of a position, as a marker's pop-up shows them.
@@ -107,17 +108,18 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
     if (!map_ || cars.IsEmpty())
         return;
     CMapXPoint at;
-    at.CreateDispatch(kPointProgId);
-    at.Set(longitude, latitude);
+    if (!at.MakeAt(longitude, latitude))
+        return;
     const CMapXFeatures found = cars.SearchAtPoint(at, 0);
     if (found.GetCount() < 1)
         return;
     const CMapXFeature feature = found.Item(1);
     const std::wstring symbol = feature.GetStyle().GetSymbolBitmapName();
     TipFill fill;
-    const bool filled = symbol == kMarkerSymbol    ? FillMarkerTip(feature.GetFeatureID(), &fill)
-                        : symbol == kVehicleSymbol ? FillVehicleTip(feature.GetFeatureID(), &fill)
-                                                   : FillPointTip(feature.GetFeatureID(), &fill);
+    const bool vehicle = symbol == kVehicleSymbol;
+    const bool filled = symbol == kMarkerSymbol ? FillMarkerTip(feature.GetFeatureID(), &fill)
+                        : vehicle               ? FillVehicleTip(feature.GetFeatureID(), &fill)
+                                                : FillPointTip(feature.GetFeatureID(), &fill);
     if (!filled)
         return;
 
@@ -139,7 +141,8 @@ void CQuillonCtrl::ShowFeatureTip(double longitude, double latitude)
     const RECT size = tip.GetWindowRect();
     tip.SetWindowPos(HWND_TOP, screen.x - (size.right - size.left) / 2, screen.y - (size.bottom - size.top),
                      0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    tip.SetObjectId(popup_object_id_);
+    // Only a vehicle's pop-up goes with its next report.
+    tip.SetObjectId(vehicle ? popup_object_id_ : L"");
     SetTimer(Window(), kPopUpTimer, kPopUpCheckMs, nullptr);
 }
 
@@ -151,41 +154,50 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
     if (tip.Handle() && tip.IsWindowVisible() && map_) {
         float screen_x = 0, screen_y = 0;
         double x = popup_longitude_, y = popup_latitude_;
-        map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 0);
+        try {
+            map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 0);
+        } catch (...) {
+            // The anchor cannot be followed: the pop-up and its timer go,
+            // so that the failure is reported once.
+            HideToolTip();
+            KillTimer(Window(), kPopUpTimer);
+            throw;
+        }
         POINT screen{static_cast<LONG>(screen_x), static_cast<LONG>(screen_y)};
         ClientToScreen(Window(), &screen);
         if (screen.x == popup_screen_.x && screen.y == popup_screen_.y)
             return;
-        tip.ShowWindow(SW_HIDE);
-        tip.SetObjectId(L"");
+        HideToolTip();
     }
     KillTimer(Window(), kPopUpTimer);
 }
 
-void CQuillonCtrl::OnTipLinkMessage(wchar_t* link, wchar_t* kind)
+void CQuillonCtrl::OnTipLinkMessage(HWND hwnd, WPARAM wp, LPARAM lp)
 {
-    std::unique_ptr<wchar_t[]> link_text(link), kind_text(kind);
-    if (!link_text || !kind_text)
+    const std::optional<TipLinkTexts> texts = TakeTipLink(hwnd, wp, lp);
+    if (!texts)
         return;
+    const std::wstring& link_text = texts->shown;
+    const short kind = texts->link.empty() ? -1 : NumberOf(texts->link);
     com::EventArgs args;
-    switch (NumberOf(kind_text.get())) {
+    switch (kind) {
     case 2:
-        args.Bstr(popup_object_id_.c_str()).I2(NumberOf(link_text.get()));
+        args.Bstr(popup_object_id_.c_str()).I2(NumberOf(link_text));
         FireEvent(kOnGMVehiclevideolink, args);
         break;
     case 3:
-        args.UI4(popup_playback_index_).I2(NumberOf(link_text.get()));
+        args.UI4(popup_playback_index_).I2(NumberOf(link_text));
         FireEvent(kOnGMVehiclePlaybackvideo, args);
         break;
     case 4:
-        args.Bstr(popup_object_id_.c_str()).Bstr(link_text.get());
+        args.Bstr(popup_object_id_.c_str()).Bstr(link_text.c_str());
         FireEvent(kOnGMHyperlinkclick, args);
         break;
     case 0:
     case 1:
         // A vehicle removed since the pop-up was shown asks for nothing.
         if (const Vehicle* vehicle = FindVehicle(popup_object_id_)) {
-            const bool track = NumberOf(kind_text.get()) == 0;
+            const bool track = kind == 0;
             args.Bstr(track ? vehicle->track_id.Text().c_str() : vehicle->area_id.Text().c_str());
             FireEvent(track ? kOnGMVehiclerequesttrack : kOnGMVehiclerequestarea, args);
         }

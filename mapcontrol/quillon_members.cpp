@@ -2,7 +2,7 @@
 // its own handler; a method whose behaviour is not built answers its
 // default: 0, except the methods the map window may call but that do
 // nothing here (58-63: 1); 56 answers nothing. A MapX error reaches the
-// host as a dispatch exception.
+// host as a dispatch exception in MapX's own words.
 #include "mapcontrol/quillon_ctrl.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/com/member_results.h"
@@ -20,7 +20,7 @@ HRESULT CQuillonCtrl::Answer(com::Control& control, const com::CallArgs& args, V
     try {
         return static_cast<CQuillonCtrl&>(control).Run(Id, args, result);
     } catch (const MapxError& error) {
-        return error.Code();
+        return com::FailWith(error.Code(), error.Description());
     }
 }
 

@@ -48,15 +48,27 @@ std::wstring ToolPointText(double x, double y, const std::wstring& names)
 
 } // namespace
 
+template <void (CQuillonPropPage::*Handler)(const ui::EventCall&)>
+void CQuillonPropPage::Held(const ui::EventCall& call)
+{
+    if (!owner_) {
+        (this->*Handler)(call);
+        return;
+    }
+    // The host may close the control from an event the handler fires.
+    const com::Control::Hold hold(*owner_);
+    (this->*Handler)(call);
+}
+
 const ui::EventSinkEntry<CQuillonPropPage> CQuillonPropPage::kMapEvents[8] = {
-    {IDC_MAPX, kViewChangedEvent, &CQuillonPropPage::OnMapViewChanged},
-    {IDC_MAPX, kToolUsedEvent, &CQuillonPropPage::OnMapToolUsed},
-    {IDC_MAPX, kPolyToolUsedEvent, &CQuillonPropPage::OnMapPolyToolUsed},
-    {IDC_MAPX, kMouseWheelEvent, &CQuillonPropPage::OnMapMouseWheel},
-    {IDC_MAPX, kClickEvent, &CQuillonPropPage::OnMapClick},
-    {IDC_MAPX, kDblClickEvent, &CQuillonPropPage::OnMapDblClick},
-    {IDC_MAPX, kMouseUpEvent, &CQuillonPropPage::OnMapMouseUp},
-    {IDC_MAPX, kMouseMoveEvent, &CQuillonPropPage::OnMapMouseMove},
+    {IDC_MAPX, kViewChangedEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapViewChanged>},
+    {IDC_MAPX, kToolUsedEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapToolUsed>},
+    {IDC_MAPX, kPolyToolUsedEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapPolyToolUsed>},
+    {IDC_MAPX, kMouseWheelEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapMouseWheel>},
+    {IDC_MAPX, kClickEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapClick>},
+    {IDC_MAPX, kDblClickEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapDblClick>},
+    {IDC_MAPX, kMouseUpEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapMouseUp>},
+    {IDC_MAPX, kMouseMoveEvent, &CQuillonPropPage::Held<&CQuillonPropPage::OnMapMouseMove>},
 };
 
 void CQuillonPropPage::OnMapViewChanged(const ui::EventCall&)
@@ -91,10 +103,9 @@ void CQuillonPropPage::OnMapMouseMove(const ui::EventCall& call)
     float screen_x = static_cast<float>(call.R8(2)), screen_y = static_cast<float>(call.R8(3));
     double x = 0, y = 0;
     map_.ConvertCoord(&screen_x, &screen_y, &x, &y, 1);
+    // Without a MapX point nothing is under the cursor.
     CMapXPoint point;
-    point.CreateDispatch(kPointProgId);
-    point.Set(x, y);
-    const bool over_object = cars.SearchAtPoint(point, 0).GetCount() >= 1;
+    const bool over_object = point.MakeAt(x, y) && cars.SearchAtPoint(point, 0).GetCount() >= 1;
     if (tool == kNeutralTool && over_object)
         map_.SetCurrentTool(kToolObjectClick);
     else if (tool == kToolObjectClick && !over_object)
@@ -195,21 +206,22 @@ void CQuillonPropPage::EndTrail(long tool, bool cancelled)
         if (tool == kToolClosedTrail && comma != std::wstring::npos)
             text += text.substr(0, comma + 1); // back to the first point
     }
+    const bool host_tool = host_tool_pending_;
+    host_tool_pending_ = false;
+    trail_text_.clear();
+    if (!owner_)
+        return;
+    // The drawing ends before the host hears of it: its handler may start
+    // the next one.
+    owner_->CloseDrawTrail();
     com::EventArgs args;
-    if (host_tool_pending_) {
-        host_tool_pending_ = false;
+    if (host_tool) {
         args.I2(tool == kToolClosedTrail ? 3 : 2).Bstr(text.c_str());
-        trail_text_.clear();
-        if (owner_)
-            owner_->FireEvent(kOnGMToolused, args);
+        owner_->FireEvent(kOnGMToolused, args);
     } else {
         args.I2(tool == kToolClosedTrail ? 1 : 0).Bstr(text.c_str());
-        trail_text_.clear();
-        if (owner_)
-            owner_->FireEvent(kOnGMVehicledrawtrail, args);
+        owner_->FireEvent(kOnGMVehicledrawtrail, args);
     }
-    if (owner_)
-        owner_->CloseDrawTrail();
 }
 
 void CQuillonPropPage::OnMapDblClick(const ui::EventCall&)

@@ -172,9 +172,12 @@ bool CQuillonPropPage::OnCommand(int id, int code, HWND control)
         map_.Pan(kPanStep, 0);
         return true;
     case IDC_WHOLE_MAP:
-        // The level first: the map reports the view change while zooming.
-        zoom_.level = 0;
-        map_.ZoomTo(zoom_.initial_zoom, initial_centre_x_, initial_centre_y_);
+        // Without a first view there is nothing to return to.
+        if (zoom_.initial_zoom > 0) {
+            // The level first: the map reports the view change while zooming.
+            zoom_.level = 0;
+            map_.ZoomTo(zoom_.initial_zoom, initial_centre_x_, initial_centre_y_);
+        }
         return true;
     case IDC_ZOOM_IN:
         zoom_.StepIn();

@@ -72,7 +72,9 @@ class CQuillonPropPage final : public ui::Dialog
     void CreateButtons(const RECT& client);
     void DefineTools();
 
-    // Map events (quillon_page_events.cpp).
+    // Map events (quillon_page_events.cpp), each run by Held, which keeps
+    // the control for the handler's whole run.
+    template <void (CQuillonPropPage::*Handler)(const ui::EventCall&)> void Held(const ui::EventCall& call);
     void OnMapViewChanged(const ui::EventCall& call);
     void OnMapToolUsed(const ui::EventCall& call);
     void OnMapPolyToolUsed(const ui::EventCall& call);
@@ -81,8 +83,8 @@ class CQuillonPropPage final : public ui::Dialog
     void OnMapDblClick(const ui::EventCall& call);
     void OnMapMouseUp(const ui::EventCall& call);
     void OnMapMouseMove(const ui::EventCall& call);
-    // The end of trail drawing: closes a closed trail unless cancelled and
-    // reports the text (empty when cancelled).
+    // The end of trail drawing: closes a closed trail unless cancelled,
+    // ends the drawing and then reports the text (empty when cancelled).
     void EndTrail(long tool, bool cancelled);
     void ShowStatus(const std::wstring& text);
     static const ui::EventSinkEntry<CQuillonPropPage> kMapEvents[8];

@@ -155,8 +155,8 @@ void CQuillonCtrl::OnDoubleClickPoint()
     double x = 0, y = 0;
     map_->ConvertCoord(&screen_x, &screen_y, &x, &y, 1);
     CMapXPoint at;
-    at.CreateDispatch(kPointProgId);
-    at.Set(x, y);
+    if (!at.MakeAt(x, y))
+        return;
     const CMapXFeatures found = cars.SearchAtPoint(at, 0);
     if (found.GetCount() < 1)
         return;
@@ -173,11 +173,9 @@ void CQuillonCtrl::OnDoubleClickPoint()
 
 std::wstring CQuillonCtrl::FindGeographyAt(double longitude, double latitude)
 {
-    if (!map_)
-        return L"";
     CMapXPoint at;
-    at.CreateDispatch(kPointProgId);
-    at.Set(longitude, latitude);
+    if (!map_ || !at.MakeAt(longitude, latitude))
+        return L"";
     std::wstring region, line, symbol;
     const CMapXLayers layers = map_->GetLayers();
     const long count = layers.GetCount();

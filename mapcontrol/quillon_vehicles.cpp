@@ -126,6 +126,7 @@ void CQuillonCtrl::HideToolTip()
     CDlgToolTip& tip = page_.ToolTip();
     if (tip.Handle())
         tip.ShowWindow(SW_HIDE);
+    tip.SetObjectId(L"");
 }
 
 void CQuillonCtrl::ReleasePopUpOf(long feature_id)
@@ -233,11 +234,8 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
         if (VehiclePositionsToKeep(follow_points_, vehicle.positions.size()) < vehicle.positions.size())
             TrimVehicleHistory(vehicle);
     }
-    CDlgToolTip& tip = page_.ToolTip();
-    if (tip.ObjectId() == vehicle.device_id.Text()) {
+    if (page_.ToolTip().ObjectId() == vehicle.device_id.Text())
         HideToolTip();
-        tip.SetObjectId(L"");
-    }
 }
 
 CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(std::wstring_view device_id)
@@ -248,16 +246,15 @@ CQuillonCtrl::Vehicle* CQuillonCtrl::FindVehicle(std::wstring_view device_id)
 
 short CQuillonCtrl::DrawVehicle(const VehicleReport& report)
 {
-    Vehicle* vehicle = FindVehicle(report.device_id);
-    if (vehicle) {
+    if (Vehicle* vehicle = FindVehicle(report.device_id))
         MoveVehicle(*vehicle, report);
-    } else {
-        if (!AddNewVehicle(report))
-            return 0;
-        vehicle = FindVehicle(report.device_id);
-    }
-    ReportAreaState(*vehicle);
-    ReportTrackState(*vehicle);
+    else if (!AddNewVehicle(report))
+        return 0;
+    // Each event's handler may remove the vehicle: it is looked up anew.
+    if (Vehicle* vehicle = FindVehicle(report.device_id))
+        ReportAreaState(*vehicle);
+    if (Vehicle* vehicle = FindVehicle(report.device_id))
+        ReportTrackState(*vehicle);
     return 1;
 }
 

@@ -133,9 +133,11 @@ void CQuillonCtrl::LoadMap(const std::wstring& path, std::wstring_view language)
             ShowMapErrorBox(Window(), error.Description().c_str());
         }
     }
+    // The neutral tool before the host hears of the map: its handler may
+    // pick another.
+    SetMapTool(kNeutralTool);
     com::EventArgs none;
     FireEvent(kOnGMHtmlinitfinished, none);
-    SetMapTool(kNeutralTool);
 }
 
 void CQuillonCtrl::SetMapTool(long tool)

@@ -169,6 +169,10 @@ LRESULT CSimpleDateTimeCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_TIMER:
         OnTimer(wp);
         return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lp) != Handle())
+            OnCaptureLost();
+        return Default();
     default:
         return Window::WindowProc(message, wp, lp);
     }
@@ -289,6 +293,16 @@ void CSimpleDateTimeCtrl::OnLButtonUp(POINT point)
     m_bMouseDown = false;
     if (GetCapture() == Handle())
         ReleaseCapture();
+}
+
+// A box opening or Alt+Tab takes the capture without a button-up reaching
+// the field: the press ends there, and the held half stops stepping.
+void CSimpleDateTimeCtrl::OnCaptureLost()
+{
+    if (!m_bMouseDown)
+        return; // the field's own release at the button-up
+    KillRepeatTimers();
+    m_bMouseDown = false;
 }
 
 void CSimpleDateTimeCtrl::OnMouseMove(POINT point)

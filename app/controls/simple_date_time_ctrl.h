@@ -45,6 +45,7 @@ class CSimpleDateTimeCtrl : public ui::Window
     void OnSize(int cx, int cy);
     void OnLButtonDown(POINT point);
     void OnLButtonUp(POINT point);
+    void OnCaptureLost();
     void OnMouseMove(POINT point);
     void OnMouseLeave();
     void OnKillFocus();

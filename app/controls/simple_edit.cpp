@@ -30,6 +30,10 @@ const MenuItem kMenu[] = {
     {L"MenuAll", CSimpleEdit::ID_EDIT_SELECT_ALL, EM_SETSEL},
 };
 
+// Paths hold '&' (D:\R&D): drawn as they stand, where the system edit places
+// its characters, caret and selection.
+constexpr UINT kTextFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
 } // namespace
 
 void CSimpleEdit::PreSubclassWindow()
@@ -139,7 +143,7 @@ void CSimpleEdit::OnPaint()
     dc.SetTextColor(enabled ? kFieldText : kDisabledText);
     RECT text_rect = area;
     const ui::WideString shown = text.Mid(first_visible);
-    dc.DrawText(shown.c_str(), shown.GetLength(), &text_rect, DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(shown.c_str(), shown.GetLength(), &text_rect, kTextFormat);
 
     int start = 0, end = 0;
     GetSel(&start, &end);
@@ -166,7 +170,7 @@ void CSimpleEdit::OnPaint()
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(kSelectedTextBackground);
     dc.SetTextColor(kSelectedText);
-    dc.DrawText(selected.c_str(), selected.GetLength(), &band, DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(selected.c_str(), selected.GetLength(), &band, kTextFormat);
 }
 
 bool CSimpleEdit::BuildContextMenu(ui::DrawnMenu& menu)

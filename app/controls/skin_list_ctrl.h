@@ -44,7 +44,8 @@ class CSkinListCtrl : public ui::ListCtrl
     int m_nVScrollWidth = 15;
     int m_nHScrollHeight = 15;
     int m_nRowHeight = 23;
-    UINT m_nDefaultFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+    // Cells hold disk texts (paths, log lines): an '&' is drawn as it stands.
+    UINT m_nDefaultFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
   protected:
     void PreSubclassWindow() override;

@@ -58,6 +58,10 @@ LRESULT SkinScrollbar::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_TIMER:
         OnTimer(wp);
         return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lp) != Handle())
+            OnCaptureLost();
+        return Default();
     default:
         return Static::WindowProc(message, wp, lp);
     }
@@ -109,8 +113,7 @@ void SkinScrollbar::OnLButtonUp(POINT point)
 {
     m_bMouseDown = false;
     UpdateThumb();
-    KillTimer(kRepeat);
-    KillTimer(kFirstDelay);
+    StopRepeat();
     ReleaseCapture();
     if (m_pList) {
         const ScrollZone zone = Axis().HitTest(Along(point), Across(point), m_nThumb);
@@ -122,9 +125,33 @@ void SkinScrollbar::OnLButtonUp(POINT point)
         else if (zone != ScrollZone::thumb && !m_bThumbDrag)
             Scroll(Along(point) > m_nThumb ? SB_PAGEDOWN : SB_PAGEUP);
     }
+    ForgetPress();
+}
+
+void SkinScrollbar::StopRepeat()
+{
+    KillTimer(kRepeat);
+    KillTimer(kFirstDelay);
+}
+
+void SkinScrollbar::ForgetPress()
+{
     m_bThumbDrag = false;
     m_bLeadHeld = false;
     m_bTrailHeld = false;
+}
+
+// A box opening or Alt+Tab takes the capture without a button-up reaching
+// the bar: the press ends there, without the release's scroll, and a held
+// arrow stops repeating.
+void SkinScrollbar::OnCaptureLost()
+{
+    if (!m_bMouseDown)
+        return; // the bar's own release at the button-up
+    m_bMouseDown = false;
+    StopRepeat();
+    ForgetPress();
+    UpdateThumb();
 }
 
 void SkinScrollbar::OnMouseMove(POINT point)

@@ -61,8 +61,12 @@ class SkinScrollbar : public ui::Static
 
     void OnLButtonDown(POINT point);
     void OnLButtonUp(POINT point);
+    void OnCaptureLost();
     void OnMouseMove(POINT point);
     void OnTimer(UINT_PTR id);
+    void StopRepeat();
+    // Clears the held arrows and the thumb drag.
+    void ForgetPress();
     // SB_LINEUP / SB_LINELEFT and the rest share their values.
     void Scroll(int code);
 

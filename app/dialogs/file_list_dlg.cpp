@@ -61,8 +61,10 @@ BOOL CFileListDlg::OnInitDialog()
 
 bool CFileListDlg::CreateList()
 {
-    if (!m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, RECT{0, 0, 50, 50}, Handle(),
-                       IDC_FILE_LIST))
+    // The panel owns its check images and frees them at its end: the list
+    // view shares them instead of taking them along when its window goes.
+    if (!m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
+                       RECT{0, 0, 50, 50}, Handle(), IDC_FILE_LIST))
         return false;
     m_listFont = CreateFontW(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
@@ -75,7 +77,11 @@ bool CFileListDlg::CreateList()
     // Without a mask: the check images are opaque squares.
     m_imageList = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kCheckImagesBitmap),
                                        kCheckImageWidth, kCheckImagesGrow, CLR_NONE, IMAGE_BITMAP, 0);
-    m_list.SendMessage(LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_imageList));
+    // The check-box style made images of its own, which ours replace.
+    const auto replaced = reinterpret_cast<HIMAGELIST>(
+        m_list.SendMessage(LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_imageList)));
+    if (replaced && replaced != m_imageList)
+        ImageList_Destroy(replaced);
     m_list.m_HeaderCtrl.EnableCheckAll();
     return true;
 }

@@ -143,7 +143,7 @@ LRESULT CMapDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         m_track.ClearGpsPoints();
         return 0;
     case WM_MAP_ADD_POINT: {
-        const std::unique_ptr<GPSPAIR> point = AdoptPostedBlock<GPSPAIR>(lp);
+        const std::unique_ptr<GPSPAIR> point = AdoptPostedBlock<GPSPAIR>(Handle(), WM_MAP_ADD_POINT, lp);
         if (point)
             m_track.AddGpsPoint(point->longitude, point->latitude);
         return 0;
@@ -159,9 +159,20 @@ LRESULT CMapDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_MAP_QUIT:
         PostQuitMessage(0);
         return 0;
+    case WM_DESTROY:
+        FreeQueuedBlocks(Handle());
+        return CCommonDlg::WindowProc(message, wp, lp);
     case WM_TIMER:
         m_track.OnTimer(static_cast<int>(wp));
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto* place = reinterpret_cast<WINDOWPOS*>(lp);
+        if (m_bRefuseShow && (place->flags & SWP_SHOWWINDOW)) {
+            place->flags &= ~SWP_SHOWWINDOW;
+            m_bRefuseShow = false;
+        }
+        return CCommonDlg::WindowProc(message, wp, lp);
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnCtlColor(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
@@ -260,18 +271,26 @@ void CMapDlg::OnConfigChanged(WPARAM what)
     }
 }
 
+bool CMapDlg::MapFileOpens()
+{
+    HANDLE file = CreateFileW(GetConfigString(L"Map", L"map_path", L""), 0, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 void CMapDlg::OnShowWindow(BOOL show, UINT status)
 {
     if (show) {
-        if (m_pActiveMap == &m_vectorMap) {
-            HANDLE file = CreateFileW(GetConfigString(L"Map", L"map_path", L""), 0, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-            if (file == INVALID_HANDLE_VALUE) {
-                ShowWindow(SW_HIDE);
-                ShowKeyInfoBox(parent_, L"ResetMapPath");
-            } else {
-                CloseHandle(file);
-            }
+        // A hide from inside the show changes nothing: the window refuses
+        // the show that follows this message instead (WM_WINDOWPOSCHANGING),
+        // and nothing else of the show happens.
+        m_bRefuseShow = m_pActiveMap == &m_vectorMap && !MapFileOpens();
+        if (m_bRefuseShow) {
+            ShowKeyInfoBox(parent_, L"ResetMapPath");
+            return;
         }
         if (status == SW_PARENTOPENING && !m_bClosedByUser)
             ShowWindow(SW_SHOWNORMAL);

@@ -65,6 +65,8 @@ class CMapDlg : public CCommonDlg, private TrackWindow, private TrackTimer
     void LoadWebPage();
     void LayOut();
     void OnConfigChanged(WPARAM what);
+    // The vector map's file, [Map] map_path, opens for reading.
+    static bool MapFileOpens();
     LRESULT OnCtlColor(HDC dc, HWND control);
     void OnClearPath();
     void OnGMHtmlinitfinishedBelvashctrl1(const ui::EventCall& call);
@@ -82,6 +84,8 @@ class CMapDlg : public CCommonDlg, private TrackWindow, private TrackTimer
     GpsTrack m_track;
     int m_bClosedByUser = 1;
     int m_bReloadPage = 0;
+    // The show under way is refused: its map file does not open.
+    bool m_bRefuseShow = false;
     ui::EventSinkMap m_events;
 };
 

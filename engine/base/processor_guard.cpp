@@ -1,5 +1,7 @@
 #include "engine/base/processor_guard.h"
 
+#include "engine/base/auto_lock.h"
+
 #include <windows.h>
 
 namespace engine {
@@ -14,6 +16,8 @@ struct GuardFrame
     void* jump[5];
     GuardFrame* outer;
     void* seh_chain;
+    // Engine locks the thread held when the guard began.
+    int locks_held;
 };
 
 thread_local GuardFrame* t_innermost = nullptr;
@@ -55,6 +59,12 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
     GuardFrame* frame = t_innermost;
     if (!frame || !is_processor_exception(info->ExceptionRecord->ExceptionCode))
         return EXCEPTION_CONTINUE_SEARCH;
+    // The jump skips every Leave between the fault and the guard: with a
+    // lock taken inside the guarded body still held, it would stay held for
+    // ever (and freeze whoever waits for it). Such a fault is not caught
+    // here; no outer guard may jump over that lock either.
+    if (t_engine_locks_held != frame->locks_held)
+        return EXCEPTION_CONTINUE_SEARCH;
     t_innermost = frame->outer;
     t_last_code = info->ExceptionRecord->ExceptionCode;
     __builtin_longjmp(frame->jump, 1);
@@ -93,6 +103,7 @@ bool run_processor_guarded_call(void (*fn)(void*), void* context)
     GuardFrame frame;
     frame.outer = t_innermost;
     frame.seh_chain = seh_chain_head();
+    frame.locks_held = t_engine_locks_held;
     if (__builtin_setjmp(frame.jump) != 0) {
         set_seh_chain_head(frame.seh_chain);
         return false;

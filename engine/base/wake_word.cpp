@@ -15,11 +15,17 @@ struct AddressWaits
     WakeByAddressFn wake_all = nullptr;
 };
 
-// Looked up once: the target system may predate both.
+// Looked up once: the target system may predate both. A test build made
+// with KESTRIN_WAKE_WORD_EVENT_FORM finds neither, as on Windows 7, so that
+// the queue and timer tests run once in each form (the product never
+// defines it, and reads no setting for it).
 const AddressWaits& address_waits()
 {
     static const AddressWaits waits = [] {
         AddressWaits found;
+#ifdef KESTRIN_WAKE_WORD_EVENT_FORM
+        return found;
+#endif
         const HMODULE module = GetModuleHandleA("kernelbase.dll");
         if (!module)
             return found;
@@ -35,6 +41,11 @@ const AddressWaits& address_waits()
 }
 
 } // namespace
+
+bool WakeWord::SystemHasAddressWaits()
+{
+    return address_waits().wait != nullptr;
+}
 
 WakeWord::WakeWord(Form form)
 {

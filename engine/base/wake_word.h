@@ -2,7 +2,9 @@
 // Where the system can wait on an address (Windows 8 and later, and Wine)
 // no kernel object is involved: a wake with nobody asleep costs nothing, and
 // under Wine a wait is a futex instead of two round trips to the server. On
-// older systems an auto-reset event stands in, which serves one sleeper.
+// older systems an auto-reset event stands in, which serves one sleeper. The
+// tests build the timing classes a second time with the address waits
+// hidden (KESTRIN_WAKE_WORD_EVENT_FORM, wake_word.cpp) to run that form.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +33,8 @@ class WakeWord
     void Wake();
 
     bool UsesEvent() const { return event_ != nullptr; }
+    // Whether kBest finds the address waits on this system (or this build).
+    static bool SystemHasAddressWaits();
 
   private:
     std::atomic<std::uint32_t> value_{0};

@@ -1,20 +1,10 @@
 #include "mapcontrol/controls/hyperlink_static.h"
 
+#include "mapcontrol/controls/link_posts.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace quillon {
-namespace {
-
-// A heap copy the receiver of the message frees with delete[].
-wchar_t* HeapCopy(const std::wstring& text)
-{
-    auto* copy = new wchar_t[text.size() + 1];
-    std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    return copy;
-}
-
-} // namespace
 
 void CHyperlinkStatic::PreSubclassWindow()
 {
@@ -130,15 +120,8 @@ bool CHyperlinkStatic::OnReflectedCommand(int code)
     if (code != STN_CLICKED || !hover_ || hovered_ < 0 || static_cast<std::size_t>(hovered_) >= parts_.size())
         return false;
     const CTextFrame& part = *parts_[static_cast<std::size_t>(hovered_)];
-    if (!part.IsLink() || !target_ || !::IsWindow(target_))
-        return true;
-    wchar_t* shown = HeapCopy(part.Shown());
-    wchar_t* link = HeapCopy(part.Link());
-    if (!::PostMessageW(target_, message_, reinterpret_cast<WPARAM>(shown), reinterpret_cast<LPARAM>(link))) {
-        // Nobody will receive them.
-        delete[] shown;
-        delete[] link;
-    }
+    if (part.IsLink() && target_ && ::IsWindow(target_))
+        PostTipLink(target_, message_, part.Shown(), part.Link());
     return true;
 }
 

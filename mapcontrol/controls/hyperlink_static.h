@@ -1,7 +1,7 @@
 // A static line of plain and link parts. Link parts are underlined and
 // blue, turn red on the hover colour under the mouse and, when clicked,
-// post the target's message with heap copies of the part's shown text
-// (wParam) and link text (lParam), which the receiver frees.
+// post the target's message with the part's shown text and link text
+// (link_posts.h).
 #pragma once
 
 #include "mapcontrol/controls/text_frame.h"

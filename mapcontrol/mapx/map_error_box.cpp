@@ -1,5 +1,8 @@
 #include "mapcontrol/mapx/map_error_box.h"
 
+#include "mapcontrol/mapx/mapx_object.h"
+#include "platform/com/stopped_exception.h"
+
 #include <cstdio>
 #include <string>
 
@@ -29,6 +32,19 @@ void ShowMapErrorBox(HWND owner, const wchar_t* text)
 {
     if (!LogInstead(text))
         MessageBoxW(owner, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ShowStoppedException(HWND window, const wchar_t*)
+{
+    std::wstring text;
+    try {
+        throw;
+    } catch (const MapxError& error) {
+        text = error.Description();
+    } catch (...) {
+        text = com::StoppedExceptionText();
+    }
+    ShowMapErrorBox(window, text.c_str());
 }
 
 } // namespace quillon

@@ -8,5 +8,9 @@
 namespace quillon {
 
 void ShowMapErrorBox(HWND owner, const wchar_t* text);
+// The control's report of an exception stopped at one of its boundaries
+// (a window procedure, an event sink): MapX's own description, or what
+// the exception says, in the error box. Only inside a catch block.
+void ShowStoppedException(HWND window, const wchar_t* boundary);
 
 } // namespace quillon

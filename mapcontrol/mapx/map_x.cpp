@@ -7,7 +7,7 @@ namespace quillon {
 bool CMapX::Create(HWND parent, const RECT& rect, int id)
 {
     try {
-        const CLSID& clsid = MapxClassId(kMapProgId);
+        const CLSID clsid = MapxClassId(kMapProgId);
         if (!host_.Create(clsid, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, parent, id))
             return false;
     } catch (const MapxError&) {

@@ -1,11 +1,14 @@
 #include "mapcontrol/mapx/mapx_object.h"
 
 #include <map>
+#include <mutex>
 
 namespace quillon {
 
 std::wstring MapxError::Description() const
 {
+    if (!description_.empty())
+        return description_;
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -24,10 +27,12 @@ std::wstring MapxError::Description() const
     return description;
 }
 
-const CLSID& MapxClassId(const wchar_t* prog_id)
+CLSID MapxClassId(const wchar_t* prog_id)
 {
-    // The control runs on its host's user-interface thread only.
+    // Controls of this module may live on several threads of the host.
+    static std::mutex lock;
     static std::map<std::wstring, CLSID> known;
+    const std::lock_guard<std::mutex> guard(lock);
     const auto found = known.find(prog_id);
     if (found != known.end())
         return found->second;
@@ -35,7 +40,8 @@ const CLSID& MapxClassId(const wchar_t* prog_id)
     const HRESULT hr = CLSIDFromProgID(prog_id, &clsid);
     if (FAILED(hr))
         throw MapxError(hr);
-    return known.emplace(prog_id, clsid).first->second;
+    known.emplace(prog_id, clsid);
+    return clsid;
 }
 
 MapxObject::MapxObject(const MapxObject& other) : dispatch_(other.dispatch_)
@@ -87,7 +93,7 @@ void MapxObject::Call(DISPID id, WORD flags, ui::DispatchArgs& args, ui::Dispatc
         return;
     ui::InvokeDispatch(dispatch_, L"MapX", id, flags, args, result);
     if (FAILED(result->hr))
-        throw MapxError(result->hr);
+        throw MapxError(result->hr, result->description);
 }
 
 void MapxObject::Method(DISPID id, ui::DispatchArgs& args) const

@@ -7,24 +7,30 @@
 #include "platform/ui/dispatch_call.h"
 
 #include <string>
+#include <utility>
 
 namespace quillon {
 
 class MapxError
 {
   public:
-    explicit MapxError(HRESULT code) : code_(code) {}
+    explicit MapxError(HRESULT code, std::wstring description = std::wstring())
+        : code_(code), description_(std::move(description))
+    {
+    }
     HRESULT Code() const { return code_; }
-    // The system's text of the code, or its number.
+    // MapX's own words for the failure; without them the system's text of
+    // the code, or its number.
     std::wstring Description() const;
 
   private:
     HRESULT code_;
+    std::wstring description_;
 };
 
-// The class id of a MapX ProgID, looked up once and kept; raises MapxError
-// when the ProgID is not registered.
-const CLSID& MapxClassId(const wchar_t* prog_id);
+// The class id of a MapX ProgID, looked up once per process and kept (any
+// thread); raises MapxError when the ProgID is not registered.
+CLSID MapxClassId(const wchar_t* prog_id);
 
 class MapxObject
 {

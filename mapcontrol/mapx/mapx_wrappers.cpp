@@ -2,6 +2,18 @@
 
 namespace quillon {
 
+bool CMapXPoint::MakeAt(double x, double y)
+{
+    try {
+        CreateDispatch(kPointProgId);
+        Set(x, y);
+        return true;
+    } catch (const MapxError&) {
+        ReleaseDispatch();
+        return false;
+    }
+}
+
 void CMapXPoint::Set(double x, double y)
 {
     ui::DispatchArgs args;

@@ -25,6 +25,9 @@ class CMapXPoint : public MapxObject
 {
   public:
     using MapxObject::MapxObject;
+    // A new point at (x, y) in place of the held one; false, and no point,
+    // when MapX cannot make one.
+    bool MakeAt(double x, double y);
     void Set(double x, double y);
     double GetX() const { return GetR8(1); }
     double GetY() const { return GetR8(2); }

@@ -10,6 +10,8 @@ namespace quillon {
 std::wstring LanguageTexts::Get(std::wstring_view key, std::wstring_view file)
 {
     if (!remembered_) {
+        if (file.empty())
+            return std::wstring(key);
         remembered_ = true;
         file_.assign(file);
         return {};

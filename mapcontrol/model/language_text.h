@@ -21,9 +21,10 @@ class LanguageTexts
   public:
     explicit LanguageTexts(StringSectionReader reader) : reader_(std::move(reader)) {}
 
-    // Until a file is remembered, remembers the given one (even an empty
-    // one) and gives an empty text. Then: the key's value cut to 299
-    // characters, or the key itself when the value is empty.
+    // Until a file is remembered, remembers the given one and gives an
+    // empty text; without a file it gives the key and remembers nothing.
+    // Then: the key's value cut to 299 characters, or the key itself when
+    // the value is empty.
     std::wstring Get(std::wstring_view key, std::wstring_view file);
 
   private:

@@ -1,6 +1,7 @@
 #include "platform/com/class_factory.h"
 
 #include "platform/com/control.h"
+#include "platform/com/stopped_exception.h"
 #include "platform/com/unknown_object.h"
 
 namespace com {
@@ -23,7 +24,7 @@ class ClassFactory final : public UnknownObject<IClassFactory>
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        return create_(class_, iid, object);
+        return AnswerStopped([&] { return create_(class_, iid, object); });
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
     {

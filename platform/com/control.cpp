@@ -107,6 +107,7 @@ void Control::FireEvent(DISPID id, EventArgs& args)
 {
     if (events_frozen_ > 0)
         return;
+    const Hold hold(*this);
     events_.Fire(id, args);
 }
 

@@ -46,8 +46,24 @@ class Control
     // Loads the type information of the class; the factory calls it once.
     HRESULT Initialise(const ControlClass& control_class);
 
+    // Keeps a control alive for a scope: every entry from outside (a call,
+    // an event, a window message that fires one) holds it for its whole
+    // run, since a handler may make the host let go of the control.
+    class Hold
+    {
+      public:
+        explicit Hold(Control& control) : control_(control) { control_.AddRef(); }
+        ~Hold() { control_.Release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+      private:
+        Control& control_;
+    };
+
     // The control's window while it is in-place active, else null.
     HWND Window() const { return window_; }
+    // Calls every connected sink; the control stays while they run.
     void FireEvent(DISPID id, EventArgs& args);
 
   protected:
@@ -65,6 +81,9 @@ class Control
     virtual PageList PropertyPages() const { return {nullptr, 0}; }
     // The safety options a control offers; null when it offers none.
     virtual IObjectSafety* ObjectSafety() { return nullptr; }
+    // Asked before each member call; a failure is the call's result and the
+    // member does not run (the MapX stand-in's switch for tests).
+    virtual HRESULT BeforeMember(DISPID id, INVOKEKIND kind) { return S_OK; }
     // Told of every member call once it returned, with its converted
     // arguments and its value before the conversion to the declared type.
     virtual void MemberCalled(DISPID id, INVOKEKIND kind, const CallArgs& args, const VARIANT& value,

@@ -1,10 +1,26 @@
 // IDispatch of a control over its type information, and IProvideClassInfo2.
 #include "platform/com/control.h"
+#include "platform/com/stopped_exception.h"
 #include "platform/com/typed_invoke.h"
 
 #include <olectl.h>
 
 namespace com {
+namespace {
+
+// The description a failing member left with SetErrorInfo, or null.
+BSTR TakeErrorDescription()
+{
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info)
+        return nullptr;
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    info->Release();
+    return description;
+}
+
+} // namespace
 
 HRESULT DispatchTearOff::GetTypeInfoCount(UINT* count)
 {
@@ -40,6 +56,32 @@ HRESULT DispatchTearOff::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPAR
         return DISP_E_UNKNOWNINTERFACE;
     if (!params)
         return E_INVALIDARG;
+    // The member may make its caller let go of the control.
+    const Control::Hold hold(*owner);
+    HRESULT code = S_OK;
+    BSTR description = nullptr;
+    HRESULT hr;
+    try {
+        hr = CallMember(id, flags, *params, result, arg_error, &code, &description);
+    } catch (...) {
+        code = StoppedExceptionResult();
+        description = SysAllocString(StoppedExceptionText().c_str());
+        hr = DISP_E_EXCEPTION;
+    }
+    if (hr == DISP_E_EXCEPTION && exception) {
+        *exception = EXCEPINFO{};
+        exception->scode = code;
+        exception->bstrSource = SysAllocString(owner->class_->prog_id);
+        exception->bstrDescription = description;
+    } else {
+        SysFreeString(description);
+    }
+    return hr;
+}
+
+HRESULT DispatchTearOff::CallMember(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result,
+                                    UINT* arg_error, HRESULT* code, BSTR* description)
+{
     FunctionDesc desc;
     HRESULT hr = desc.Find(owner->dispatch_info_, id, flags);
     if (FAILED(hr))
@@ -48,28 +90,25 @@ HRESULT DispatchTearOff::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPAR
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
     TypedArgs args;
-    hr = args.Convert(desc.Get(), *params, arg_error);
+    hr = args.Convert(desc.Get(), params, arg_error);
     if (FAILED(hr))
         return hr;
     VARIANT value;
     VariantInit(&value);
-    AddRef(); // the member may make the caller let go of the control
-    hr = member->call(*owner, args.Args(), &value);
+    SetErrorInfo(0, nullptr);
+    hr = owner->BeforeMember(id, member->kind);
+    if (SUCCEEDED(hr))
+        hr = member->call(*owner, args.Args(), &value);
     owner->MemberCalled(id, member->kind, args.Args(), value, hr);
     if (SUCCEEDED(hr))
         hr = GiveResult(desc.Get(), &value, result);
     else
         VariantClear(&value);
-    Release();
-    if (FAILED(hr)) {
-        if (exception) {
-            *exception = EXCEPINFO{};
-            exception->scode = hr;
-            exception->bstrSource = SysAllocString(owner->class_->prog_id);
-        }
-        return DISP_E_EXCEPTION;
-    }
-    return S_OK;
+    if (SUCCEEDED(hr))
+        return S_OK;
+    *code = hr;
+    *description = TakeErrorDescription();
+    return DISP_E_EXCEPTION;
 }
 
 HRESULT ClassInfoTearOff::GetClassInfo(ITypeInfo** info)

@@ -22,6 +22,12 @@ struct DispatchTearOff final : TearOff<IDispatch, Control>
                                             DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* arg_error) override;
+
+  private:
+    // DISP_E_EXCEPTION when the member failed, with its code and the
+    // description it left (or null).
+    HRESULT CallMember(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result, UINT* arg_error,
+                       HRESULT* code, BSTR* description);
 };
 
 struct ClassInfoTearOff final : TearOff<IProvideClassInfo2, Control>

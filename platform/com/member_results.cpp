@@ -1,5 +1,7 @@
 #include "platform/com/member_results.h"
 
+#include <oaidl.h>
+
 namespace com {
 
 void SetI4(VARIANT* result, long value)
@@ -30,6 +32,21 @@ void SetText(VARIANT* result, const std::wstring& value)
 {
     V_VT(result) = VT_BSTR;
     V_BSTR(result) = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+}
+
+HRESULT FailWith(HRESULT code, const std::wstring& description)
+{
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)))
+        return code;
+    create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+    IErrorInfo* info = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+        SetErrorInfo(0, info);
+        info->Release();
+    }
+    create->Release();
+    return code;
 }
 
 } // namespace com

@@ -20,10 +20,21 @@ void SetModuleInstance(HINSTANCE instance)
     g_instance = instance;
 }
 
-bool ModulePath(wchar_t* path, DWORD size)
+std::wstring ModulePath()
 {
-    const DWORD length = GetModuleFileNameW(g_instance, path, size);
-    return length > 0 && length < size;
+    // An install folder may be deeper than MAX_PATH; no path the system
+    // knows is longer than 32767 characters.
+    for (const DWORD size : {DWORD{MAX_PATH}, DWORD{32768}}) {
+        std::wstring path(size, L'\0');
+        const DWORD length = GetModuleFileNameW(g_instance, &path[0], size);
+        if (length == 0)
+            return {};
+        if (length < size) {
+            path.resize(length);
+            return path;
+        }
+    }
+    return {};
 }
 
 void LockModule()
@@ -43,10 +54,21 @@ bool ModuleInUse()
 
 HRESULT LoadModuleTypeLib(ITypeLib** library)
 {
-    wchar_t path[MAX_PATH];
-    if (!ModulePath(path, MAX_PATH))
+    std::wstring path = ModulePath();
+    if (path.empty())
         return HRESULT_FROM_WIN32(GetLastError());
-    return LoadTypeLibEx(path, REGKIND_NONE, library);
+    // The type library loader reads MAX_PATH characters of a path at most:
+    // a file deeper than that is named in its short form.
+    if (path.size() >= MAX_PATH) {
+        std::wstring short_path(path.size() + 1, L'\0');
+        const DWORD length =
+            GetShortPathNameW(path.c_str(), &short_path[0], static_cast<DWORD>(short_path.size()));
+        if (length == 0 || length >= short_path.size())
+            return HRESULT_FROM_WIN32(GetLastError());
+        short_path.resize(length);
+        path = short_path;
+    }
+    return LoadTypeLibEx(path.c_str(), REGKIND_NONE, library);
 }
 
 } // namespace com

@@ -7,6 +7,7 @@
 #include <ole2.h>
 
 #include <cstddef>
+#include <string>
 
 namespace com {
 
@@ -51,8 +52,8 @@ const ModuleDescription& ThisModule();
 
 HINSTANCE ModuleInstance();
 void SetModuleInstance(HINSTANCE instance);
-// Full path of the DLL; empty on failure.
-bool ModulePath(wchar_t* path, DWORD size);
+// Full path of the DLL, of any length; empty on failure.
+std::wstring ModulePath();
 
 // Live objects and server locks; DllCanUnloadNow answers S_OK at zero.
 void LockModule();

@@ -49,7 +49,8 @@ bool DeleteClassKeys(const CLSID& clsid, const wchar_t* prog_id)
     return class_key && prog_id_key;
 }
 
-bool RegisterControlClass(const ControlClass& control_class, const ModuleDescription& module, const wchar_t* path)
+bool RegisterControlClass(const ControlClass& control_class, const ModuleDescription& module,
+                          const wchar_t* path)
 {
     const std::wstring clsid = GuidText(*control_class.clsid);
     const std::wstring key = L"CLSID\\" + clsid;
@@ -60,12 +61,12 @@ bool RegisterControlClass(const ControlClass& control_class, const ModuleDescrip
               WriteKey(key + L"\\InprocServer32", path, L"ThreadingModel", L"Apartment") &&
               WriteKey(key + L"\\ProgID", control_class.prog_id) && WriteKey(key + L"\\Control", L"") &&
               WriteKey(key + L"\\MiscStatus", L"0") && WriteKey(key + L"\\MiscStatus\\1", misc) &&
-              WriteKey(key + L"\\TypeLib", GuidText(*module.libid)) && WriteKey(key + L"\\Version", version) &&
-              WriteKey(control_class.prog_id, control_class.name) &&
+              WriteKey(key + L"\\TypeLib", GuidText(*module.libid)) &&
+              WriteKey(key + L"\\Version", version) && WriteKey(control_class.prog_id, control_class.name) &&
               WriteKey(std::wstring(control_class.prog_id) + L"\\CLSID", clsid);
     if (ok && control_class.toolbox_bitmap)
-        ok = WriteKey(key + L"\\ToolboxBitmap32", std::wstring(path) + L", " +
-                                                      std::to_wstring(control_class.toolbox_bitmap));
+        ok = WriteKey(key + L"\\ToolboxBitmap32",
+                      std::wstring(path) + L", " + std::to_wstring(control_class.toolbox_bitmap));
     return ok;
 }
 
@@ -75,7 +76,8 @@ bool RegisterPageClass(const PageClass& page_class, const wchar_t* path)
     const std::wstring key = L"CLSID\\" + clsid;
     wchar_t name[256] = {};
     LoadStringW(ModuleInstance(), page_class.name_string, name, 256);
-    return WriteKey(key, name) && WriteKey(key + L"\\InprocServer32", path, L"ThreadingModel", L"Apartment") &&
+    return WriteKey(key, name) &&
+           WriteKey(key + L"\\InprocServer32", path, L"ThreadingModel", L"Apartment") &&
            WriteKey(key + L"\\ProgID", page_class.prog_id) && WriteKey(page_class.prog_id, name) &&
            WriteKey(std::wstring(page_class.prog_id) + L"\\CLSID", clsid);
 }
@@ -110,23 +112,23 @@ HRESULT UnregisterTypeLibrary()
 HRESULT RegisterModule()
 {
     const ModuleDescription& module = ThisModule();
-    wchar_t path[MAX_PATH];
+    std::wstring path = ModulePath();
     ITypeLib* library = nullptr;
-    if (!ModulePath(path, MAX_PATH) || FAILED(LoadTypeLibEx(path, REGKIND_NONE, &library)))
+    if (path.empty() || FAILED(LoadModuleTypeLib(&library)))
         return SELFREG_E_TYPELIB;
-    const HRESULT hr = RegisterTypeLib(library, path, nullptr);
+    const HRESULT hr = RegisterTypeLib(library, &path[0], nullptr);
     library->Release();
     if (FAILED(hr))
         return SELFREG_E_TYPELIB;
     for (std::size_t i = 0; i < module.class_count; ++i) {
-        if (!RegisterControlClass(module.classes[i], module, path)) {
+        if (!RegisterControlClass(module.classes[i], module, path.c_str())) {
             UnregisterClasses(module, i + 1, 0);
             UnregisterTypeLibrary();
             return SELFREG_E_CLASS;
         }
     }
     for (std::size_t i = 0; i < module.page_count; ++i) {
-        if (!RegisterPageClass(module.pages[i], path)) {
+        if (!RegisterPageClass(module.pages[i], path.c_str())) {
             UnregisterClasses(module, module.class_count, i + 1);
             UnregisterTypeLibrary();
             return SELFREG_E_CLASS;
@@ -137,14 +139,17 @@ HRESULT RegisterModule()
 
 HRESULT UnregisterModule()
 {
-    if (FAILED(UnregisterTypeLibrary()))
-        return SELFREG_E_TYPELIB;
+    // A type library that is gone already (or moved) keeps no class key
+    // behind: what can be removed is, and the first failure is reported.
+    const bool library_removed = SUCCEEDED(UnregisterTypeLibrary());
     const ModuleDescription& module = ThisModule();
     bool removed = true;
     for (std::size_t i = 0; i < module.class_count; ++i)
         removed = DeleteClassKeys(*module.classes[i].clsid, module.classes[i].prog_id) && removed;
     for (std::size_t i = 0; i < module.page_count; ++i)
         removed = DeleteClassKeys(*module.pages[i].clsid, module.pages[i].prog_id) && removed;
+    if (!library_removed)
+        return SELFREG_E_TYPELIB;
     return removed ? S_OK : SELFREG_E_CLASS;
 }
 

@@ -41,6 +41,7 @@ riri::FsHost hullgate_fs_host(void* context)
                         computer_local_time,
                         computer_tick_ms,
                         computer_sleep_ms,
+                        nullptr,
                         nullptr};
 }
 

@@ -10,5 +10,7 @@ std::uint32_t os_last_error();
 void set_os_last_error(std::uint32_t error);
 // What a drive that is not there answers.
 std::uint32_t os_not_ready_error();
+// What a read from a drive that went away answers (ERROR_DEV_NOT_EXIST).
+std::uint32_t os_device_gone_error();
 
 } // namespace hullgate

@@ -49,6 +49,8 @@ bool SectorFile::read_at(std::uint64_t offset, void* buffer, std::size_t bytes) 
     auto* out = static_cast<char*>(buffer);
     while (bytes > 0) {
         const ssize_t got = ::pread(fd_of(handle_), out, bytes, static_cast<off_t>(offset));
+        if (got == 0) // an image cut short while open: a drive that went away
+            set_os_last_error(os_device_gone_error());
         if (got <= 0)
             return false;
         out += got;
@@ -89,6 +91,11 @@ void set_os_last_error(std::uint32_t error)
 std::uint32_t os_not_ready_error()
 {
     return ENODEV;
+}
+
+std::uint32_t os_device_gone_error()
+{
+    return ENXIO;
 }
 
 } // namespace hullgate

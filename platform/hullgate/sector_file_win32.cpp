@@ -72,7 +72,14 @@ bool SectorFile::read_at(std::uint64_t offset, void* buffer, std::size_t bytes) 
 {
     OVERLAPPED ov = at_offset(offset);
     DWORD got = 0;
-    return ReadFile(handle_of(handle_), buffer, static_cast<DWORD>(bytes), &got, &ov) && got == bytes;
+    const BOOL read = ReadFile(handle_of(handle_), buffer, static_cast<DWORD>(bytes), &got, &ov);
+    if (read && got == bytes)
+        return true;
+    // An image cut short while open (a test's lost disk) answers as a
+    // drive that went away.
+    if (read || GetLastError() == ERROR_HANDLE_EOF)
+        SetLastError(os_device_gone_error());
+    return false;
 }
 
 bool SectorFile::write_at(std::uint64_t offset, const void* data, std::size_t bytes)
@@ -99,6 +106,11 @@ void set_os_last_error(std::uint32_t error)
 std::uint32_t os_not_ready_error()
 {
     return ERROR_NOT_READY;
+}
+
+std::uint32_t os_device_gone_error()
+{
+    return ERROR_DEV_NOT_EXIST;
 }
 
 } // namespace hullgate

@@ -21,6 +21,8 @@ MapState& StateOf(com::Control& c)
     return *Self(c).State();
 }
 
+constexpr wchar_t kZoomNotPositive[] = L"The zoom width must be above 0.";
+
 // Properties whose meaning is the real map's: kept and given back.
 template <int Index> HRESULT GetSetting(com::Control& c, const com::CallArgs&, VARIANT* r)
 {
@@ -62,7 +64,7 @@ const com::Member Map::kMembers[] = {
     {7, INVOKE_PROPERTYPUT,
      +[](com::Control& c, const com::CallArgs& a, VARIANT*) -> HRESULT {
          if (!(a.R8(0) > 0))
-             return E_INVALIDARG;
+             return FailWith(E_INVALIDARG, kZoomNotPositive);
          StateOf(c).view.zoom = a.R8(0);
          Self(c).ViewChanged();
          return S_OK;
@@ -163,7 +165,7 @@ const com::Member Map::kMembers[] = {
     {35, INVOKE_FUNC,
      +[](com::Control& c, const com::CallArgs& a, VARIANT*) -> HRESULT {
          if (!(a.R8(0) > 0))
-             return E_INVALIDARG;
+             return FailWith(E_INVALIDARG, kZoomNotPositive);
          StateOf(c).view.zoom = a.R8(0);
          StateOf(c).view.centre = {a.R8(1), a.R8(2)};
          Self(c).ViewChanged();
@@ -219,9 +221,9 @@ HRESULT Map::LoadGeoset(const wchar_t* path)
     std::string text, error;
     Geoset geoset;
     if (!ReadFile(path, &text))
-        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        return FailWith(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), L"The geoset file cannot be read.");
     if (!ParseGeoset(text, &geoset, &error))
-        return E_INVALIDARG;
+        return FailWith(E_INVALIDARG, L"The file is no geoset: " + std::wstring(error.begin(), error.end()));
     state_->geoset = path;
     state_->layers.clear();
     for (LayerData& layer : geoset.layers) {

@@ -3,6 +3,7 @@
 #include "platform/ui/dispatch_journal.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace mapx {
@@ -20,6 +21,22 @@ const char* KindName(INVOKEKIND kind)
     }
 }
 
+std::string Narrow(const wchar_t* text)
+{
+    std::string narrow;
+    for (const wchar_t* c = text; *c; ++c)
+        narrow.push_back(static_cast<char>(*c));
+    return narrow;
+}
+
+// The member or object KESTRIN_MAPX_FAIL chooses, or "".
+std::string ChosenFailure()
+{
+    wchar_t chosen[128];
+    const DWORD length = GetEnvironmentVariableW(L"KESTRIN_MAPX_FAIL", chosen, 128);
+    return length == 0 || length >= 128 ? std::string() : Narrow(chosen);
+}
+
 void AppendJournal(const std::string& line)
 {
     wchar_t path[MAX_PATH];
@@ -33,6 +50,28 @@ void AppendJournal(const std::string& line)
 }
 
 } // namespace
+
+StandInObject::StandInObject(const wchar_t* name, const IID& dispatch_iid, const IID& events_iid,
+                             const com::Member* members, std::size_t member_count)
+    : Control(dispatch_iid, events_iid, members, member_count), name_(name)
+{
+    if (ChosenFailure() == Narrow(name) + " new")
+        throw std::runtime_error("The MapX stand-in cannot make a " + Narrow(name));
+}
+
+HRESULT StandInObject::BeforeMember(DISPID id, INVOKEKIND kind)
+{
+    const std::string chosen = ChosenFailure();
+    if (chosen.empty())
+        return S_OK;
+    const std::string member = Narrow(name_) + " " + std::to_string(id) + " " + KindName(kind);
+    if (chosen == member + " throw")
+        throw std::runtime_error("The MapX stand-in throws at " + member);
+    if (chosen != member)
+        return S_OK;
+    const std::string text = "The MapX stand-in refuses " + member;
+    return com::FailWith(E_FAIL, std::wstring(text.begin(), text.end()));
+}
 
 HRESULT StandInObject::Give(StandInObject* object, VARIANT* result)
 {
@@ -51,9 +90,7 @@ HRESULT StandInObject::Give(StandInObject* object, VARIANT* result)
 void StandInObject::MemberCalled(DISPID id, INVOKEKIND kind, const com::CallArgs& args, const VARIANT& value,
                                  HRESULT hr)
 {
-    std::string line;
-    for (const wchar_t* c = name_; *c; ++c)
-        line.push_back(static_cast<char>(*c));
+    std::string line = Narrow(name_);
     char head[64];
     std::snprintf(head, sizeof head, " %ld %s", static_cast<long>(id), KindName(kind));
     line += head;

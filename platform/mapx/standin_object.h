@@ -2,6 +2,10 @@
 // the stand-in's type library whose member calls go to the journal named by
 // KESTRIN_MAPX_JOURNAL, one line each:
 //   <object> <dispid> <method|get|put> [<args>] -> <hr> <value>
+// For tests, KESTRIN_MAPX_FAIL chooses one member that fails, named as the
+// journal names it ("Map 7 get"), with E_FAIL and a description; with
+// " throw" appended the member throws instead, and "<object> new" makes the
+// making of every such object throw.
 #pragma once
 
 #include "platform/com/control.h"
@@ -45,12 +49,10 @@ class StandInObject : public com::Control
 
   protected:
     StandInObject(const wchar_t* name, const IID& dispatch_iid, const IID& events_iid,
-                  const com::Member* members, std::size_t member_count)
-        : Control(dispatch_iid, events_iid, members, member_count), name_(name)
-    {
-    }
+                  const com::Member* members, std::size_t member_count);
 
     HWND CreateControlWindow(HWND, const RECT&) override { return nullptr; }
+    HRESULT BeforeMember(DISPID id, INVOKEKIND kind) override;
     void MemberCalled(DISPID id, INVOKEKIND kind, const com::CallArgs& args, const VARIANT& value,
                       HRESULT hr) override;
 
@@ -59,6 +61,7 @@ class StandInObject : public com::Control
 };
 
 // Results of members.
+using com::FailWith;
 using com::SetBool;
 using com::SetI2;
 using com::SetI4;

@@ -1,6 +1,9 @@
 #include "platform/ui/control_host.h"
 
 #include "platform/ui/control_site.h"
+#include "platform/ui/exception_boundary.h"
+
+#include <cwchar>
 
 namespace ui {
 namespace {
@@ -28,15 +31,16 @@ HRESULT CreateNamedControl(HWND host, const wchar_t* name, ControlSite** site)
     if (SUCCEEDED(hr))
         hr = ControlSite::Create(host, clsid, site);
     if (FAILED(hr)) {
+        // The name is the window's text, of any length: the line is cut.
         wchar_t text[160];
-        wsprintfW(text, L"KestrinControlHost: cannot create the control %s (0x%08lX)\n", name ? name : L"",
-                  static_cast<unsigned long>(hr));
+        std::swprintf(text, 160, L"KestrinControlHost: cannot create the control %.64ls (0x%08lX)\n",
+                      name ? name : L"", static_cast<unsigned long>(hr));
         OutputDebugStringW(text);
     }
     return hr;
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
+LRESULT HandleHostMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
 {
     HostData* data = reinterpret_cast<HostData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
@@ -76,6 +80,16 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcW(hwnd, message, wp, lp);
+}
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
+{
+    try {
+        return HandleHostMessage(hwnd, message, wp, lp);
+    } catch (...) {
+        ReportStoppedException(hwnd, L"control host");
+        return DefWindowProcW(hwnd, message, wp, lp);
+    }
 }
 
 std::wstring WindowText(HWND hwnd)
@@ -172,18 +186,30 @@ HRESULT ControlHost::CreationResult() const
 
 void ControlHost::CallMethod(DISPID id, DispatchArgs& args, DispatchResult* result) const
 {
-    InvokeDispatch(Dispatch(), label_.c_str(), id, DISPATCH_METHOD, args, result);
+    Invoke(id, DISPATCH_METHOD, args, result);
 }
 
 void ControlHost::GetProperty(DISPID id, DispatchResult* result) const
 {
     DispatchArgs none;
-    InvokeDispatch(Dispatch(), label_.c_str(), id, DISPATCH_PROPERTYGET, none, result);
+    Invoke(id, DISPATCH_PROPERTYGET, none, result);
 }
 
 void ControlHost::SetProperty(DISPID id, DispatchArgs& value, DispatchResult* result) const
 {
-    InvokeDispatch(Dispatch(), label_.c_str(), id, DISPATCH_PROPERTYPUT, value, result);
+    Invoke(id, DISPATCH_PROPERTYPUT, value, result);
+}
+
+void ControlHost::Invoke(DISPID id, WORD flags, DispatchArgs& args, DispatchResult* result) const
+{
+    // The call may close the host, which then lets go of the control.
+    IDispatch* dispatch = Dispatch();
+    if (dispatch)
+        dispatch->AddRef();
+    const std::wstring label = label_;
+    InvokeDispatch(dispatch, label.c_str(), id, flags, args, result);
+    if (dispatch)
+        dispatch->Release();
 }
 
 } // namespace ui

@@ -53,6 +53,8 @@ class ControlHost
     static ControlSite* SiteOf(HWND host);
 
   private:
+    void Invoke(DISPID id, WORD flags, DispatchArgs& args, DispatchResult* result) const;
+
     HWND host_ = nullptr;
     std::wstring label_;
     HRESULT result_ = E_HANDLE; // when there is no host window

@@ -1,5 +1,6 @@
 #include "platform/ui/creation_scope.h"
 
+#include "platform/ui/exception_boundary.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -50,8 +51,12 @@ LRESULT CALLBACK CreationScope::HookProc(int code, WPARAM wp, LPARAM lp)
     if (code == HCBT_CREATEWND && t_pending && !IsInputMethodWindow(hwnd)) {
         Window* window = t_pending;
         t_pending = nullptr;
-        window->Attach(hwnd);
-        window->PreSubclassWindow();
+        try {
+            window->Attach(hwnd);
+            window->PreSubclassWindow();
+        } catch (...) {
+            ReportStoppedException(hwnd, L"creation hook");
+        }
     }
     return CallNextHookEx(t_hook, code, wp, lp);
 }

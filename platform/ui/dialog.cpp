@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/ui/creation_scope.h"
+#include "platform/ui/exception_boundary.h"
 #include "platform/ui/resources.h"
 
 namespace ui {
@@ -12,11 +13,16 @@ HWND Dialog::CreateFromTemplate(HWND owner)
                               reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CALLBACK Dialog::DialogProc(HWND, UINT message, WPARAM, LPARAM lp)
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lp)
 {
-    if (message == WM_INITDIALOG)
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    try {
         return reinterpret_cast<Dialog*>(lp)->OnInitDialog();
-    return FALSE;
+    } catch (...) {
+        ReportStoppedException(hwnd, L"dialog procedure");
+        return FALSE;
+    }
 }
 
 INT_PTR Dialog::DoModal()

@@ -183,6 +183,7 @@ void InvokeDispatch(IDispatch* dispatch, const wchar_t* label, DISPID id, WORD f
                     DispatchResult* result)
 {
     VariantClear(result->Value());
+    result->description.clear();
     DISPPARAMS params = args.Params((flags & DISPATCH_PROPERTYPUT) != 0);
     EXCEPINFO exception{};
     UINT arg_error = 0;
@@ -194,6 +195,8 @@ void InvokeDispatch(IDispatch* dispatch, const wchar_t* label, DISPID id, WORD f
         // The control's own code, when it gave one, says more than the wrapper's.
         if (FAILED(exception.scode))
             result->hr = exception.scode;
+        if (exception.bstrDescription)
+            result->description = exception.bstrDescription;
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrDescription);
         SysFreeString(exception.bstrHelpFile);

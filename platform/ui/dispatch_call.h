@@ -61,6 +61,9 @@ class DispatchResult
     ~DispatchResult() { VariantClear(&value_); }
 
     HRESULT hr = E_FAIL;
+    // What the control said of a failed call (its exception record's
+    // description), or empty.
+    std::wstring description;
     bool Succeeded() const { return SUCCEEDED(hr); }
     VARIANT* Value() { return &value_; }
     // The value converted; 0 (or empty) when the call failed or the value

@@ -2,23 +2,28 @@
 
 #include "platform/com/unknown_object.h"
 #include "platform/ui/control_host.h"
+#include "platform/ui/exception_boundary.h"
 
 namespace ui {
 
 // The sink advised on one control's source interface; it answers that
-// interface and IDispatch and hands each event to its map while the map is
-// connected.
+// interface and IDispatch and hands each event to its map's handlers while
+// the map is connected. A handler may disconnect or destroy the map (and
+// its owner): the round then ends there. No exception leaves the sink.
 class EventSink final : public com::UnknownObject<IDispatch>
 {
   public:
-    EventSink(const IID& source, const EventSinkMap* map, int control_id)
-        : source_(source), map_(map), control_id_(control_id)
+    EventSink(const IID& source, const EventSinkMap* map, int control_id, HWND dialog)
+        : source_(source), map_(map), control_id_(control_id), dialog_(dialog)
     {
     }
 
     void Detach() { map_ = nullptr; }
 
-    bool Answers(REFIID iid) const override { return IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, source_); }
+    bool Answers(REFIID iid) const override
+    {
+        return IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, source_);
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
         if (!count)
@@ -32,16 +37,29 @@ class EventSink final : public com::UnknownObject<IDispatch>
             *info = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override
     {
         if (result)
             VariantInit(result);
         static const DISPPARAMS none{};
+        const EventCall call(id, params ? *params : none);
         AddRef(); // a handler may disconnect the map
-        if (map_)
-            map_->Dispatch(control_id_, EventCall(id, params ? *params : none));
+        try {
+            for (std::size_t next = 0; map_;) {
+                const std::function<void(const EventCall&)> handler =
+                    map_->NextHandler(control_id_, id, &next);
+                if (!handler)
+                    break;
+                handler(call);
+            }
+        } catch (...) {
+            ReportStoppedException(dialog_, L"event sink");
+        }
         Release();
         return S_OK;
     }
@@ -50,6 +68,7 @@ class EventSink final : public com::UnknownObject<IDispatch>
     IID source_;
     const EventSinkMap* map_;
     int control_id_;
+    HWND dialog_;
 };
 
 HRESULT EventSinkMap::ConnectHandlers(HWND dialog, std::vector<Handler> handlers)
@@ -97,7 +116,7 @@ HRESULT EventSinkMap::ConnectControl(HWND dialog, int control_id)
     container->Release();
     if (FAILED(hr))
         return hr;
-    auto* sink = new EventSink(source, this, control_id);
+    auto* sink = new EventSink(source, this, control_id, dialog);
     DWORD cookie = 0;
     hr = point->Advise(sink, &cookie);
     if (FAILED(hr)) {
@@ -121,11 +140,17 @@ void EventSinkMap::Disconnect()
     }
 }
 
-void EventSinkMap::Dispatch(int control_id, const EventCall& call) const
+std::function<void(const EventCall&)> EventSinkMap::NextHandler(int control_id, DISPID event_id,
+                                                                std::size_t* next) const
 {
-    for (const Handler& handler : handlers_)
-        if (handler.control_id == control_id && handler.event_id == call.Id())
-            handler.call(call);
+    for (; *next < handlers_.size(); ++*next) {
+        const Handler& handler = handlers_[*next];
+        if (handler.control_id == control_id && handler.event_id == event_id) {
+            ++*next;
+            return handler.call;
+        }
+    }
+    return {};
 }
 
 } // namespace ui

@@ -94,7 +94,10 @@ class EventSinkMap
     };
     HRESULT ConnectHandlers(HWND dialog, std::vector<Handler> handlers);
     HRESULT ConnectControl(HWND dialog, int control_id);
-    void Dispatch(int control_id, const EventCall& call) const;
+    // A copy of the first handler of the control's event at or after *next,
+    // which moves past it; empty when there is none.
+    std::function<void(const EventCall&)> NextHandler(int control_id, DISPID event_id,
+                                                      std::size_t* next) const;
 
     std::vector<Handler> handlers_;
     std::vector<Connection> connections_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/creation_scope.h"
 #include "platform/ui/drawn_menu.h"
+#include "platform/ui/exception_boundary.h"
 
 #include <unordered_map>
 #include <vector>
@@ -115,8 +116,8 @@ bool Window::CreateEx(DWORD ex_style, const wchar_t* class_name, const wchar_t* 
     if (!PreCreateWindow(cs))
         return false;
     CreationScope scope(this);
-    HWND hwnd = CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                                cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND hwnd = CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
+                                cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     return hwnd != nullptr && hwnd == hwnd_;
 }
 
@@ -171,7 +172,14 @@ LRESULT CALLBACK Window::RoutingProc(HWND hwnd, UINT message, WPARAM wp, LPARAM 
         return DefWindowProcW(hwnd, message, wp, lp);
     const CurrentMessage outer = t_current;
     t_current = {message, wp, lp};
-    const LRESULT result = window->WindowProc(message, wp, lp);
+    LRESULT result = 0;
+    try {
+        result = window->WindowProc(message, wp, lp);
+    } catch (...) {
+        ReportStoppedException(hwnd, L"window procedure");
+        // Unhandled: the window's own procedure answers.
+        result = window->Default();
+    }
     t_current = outer;
     if (message == WM_NCDESTROY && window->hwnd_ == hwnd) {
         window->Detach();

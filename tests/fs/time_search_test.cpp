@@ -21,6 +21,15 @@ PackedTime at(unsigned day, unsigned hour, unsigned minute, unsigned second)
     return mkdisk::packed(2013, 5, day, hour, minute, second);
 }
 
+// A file for reading on the fixture's partition, which a search places.
+ClusterFile ReaderOn(FsHarness& h)
+{
+    ClusterFile f;
+    f.kind = FileKind::Read;
+    f.driver = &h.driver();
+    return f;
+}
+
 struct SearchCase
 {
     const char* name;
@@ -38,9 +47,7 @@ void run_cases(const char* fixture, const SearchCase* begin, const SearchCase* e
     FsHarness h(image.path());
     h.init();
     for (const SearchCase* c = begin; c != end; ++c) {
-        ClusterFile f;
-        f.kind = FileKind::Read;
-        f.driver = &h.driver();
+        ClusterFile f = ReaderOn(h);
         TimeSearch search;
         EXPECT_EQ(search_time(h.fs(), search, f, c->channel, c->t, c->mode, c->repeat_key, 255, 255),
                   c->result)
@@ -92,9 +99,7 @@ TEST(TimeSearch, ListingFollowsStartTimesFromTheFileHoldingT)
     TempImage image(testing::fixture_disk("two-days"));
     FsHarness h(image.path());
     h.init();
-    ClusterFile f;
-    f.kind = FileKind::Read;
-    f.driver = &h.driver();
+    ClusterFile f = ReaderOn(h);
     TimeSearch search;
     ASSERT_EQ(search_time(h.fs(), search, f, 0, at(17, 23, 57, 30), kSearchHoldingCluster, 0, 255, 255), 0);
     std::vector<std::uint32_t> listed;
@@ -110,6 +115,27 @@ TEST(TimeSearch, ListingFollowsStartTimesFromTheFileHoldingT)
     EXPECT_EQ(listed, (std::vector<std::uint32_t>{1194, 1187, 1190, 1193}));
 }
 
+// Every handle on a partition searches its sections: one search must not
+// move another's place in them.
+TEST(TimeSearch, TwoSearchesOnOnePartitionKeepTheirOwnPlaces)
+{
+    TempImage image(testing::fixture_disk("two-days"));
+    FsHarness h(image.path());
+    h.init();
+    ClusterFile f = ReaderOn(h);
+    ClusterFile g = ReaderOn(h);
+    TimeSearch listing;
+    TimeSearch other;
+    ASSERT_EQ(search_time(h.fs(), listing, f, 0, at(17, 11, 0, 0), kSearchHoldingCluster, 0, 255, 255), 0);
+    std::vector<std::uint32_t> listed = {next_file(h.fs(), listing, f, 0, false, 255)};
+    ASSERT_EQ(search_time(h.fs(), other, g, 0, at(17, 11, 0, 0), kSearchHoldingCluster, 0, 255, 255), 0);
+    next_file(h.fs(), other, g, 0, false, 255);
+    next_file(h.fs(), other, g, 0, false, 255);
+    for (std::uint32_t c; listed.size() < 8 && (c = next_file(h.fs(), listing, f, 0, false, 255)) != 0;)
+        listed.push_back(c);
+    EXPECT_EQ(listed, (std::vector<std::uint32_t>{1194, 1187, 1190, 1193}));
+}
+
 TEST(TimeSearch, SectionListSkipsBrokenSectionsAndSortsByStart)
 {
     TempImage image(testing::fixture_disk("two-days"));
@@ -119,8 +145,8 @@ TEST(TimeSearch, SectionListSkipsBrokenSectionsAndSortsByStart)
     TimeSearch search;
     build_section_list(d, &search);
     ASSERT_EQ(search.count, 2);
-    EXPECT_EQ(search.candidates[0]->start_cluster, 1194u); // 12:00 sorts before 23:57
-    EXPECT_EQ(search.candidates[1]->start_cluster, 1187u);
+    EXPECT_EQ(search.candidates[0].section->start_cluster, 1194u); // 12:00 sorts before 23:57
+    EXPECT_EQ(search.candidates[1].section->start_cluster, 1187u);
     d.sections[1].start_cluster = d.sections[1].end_cluster + 1;
     build_section_list(d, &search);
     EXPECT_EQ(search.count, 1);

@@ -135,6 +135,28 @@ TEST(TqFind, EveryListedNameReadsBackItsOwnChannelAndTimesAndOpens)
     EXPECT_FALSE(night.picture);
 }
 
+// A recording opened and read between two steps of a listing on its
+// partition (another thread's reader, a download) leaves the listing where
+// it was.
+TEST(TqFind, AListingGoesOnWhereItWasAfterAnotherHandleOpenedARecording)
+{
+    ListingDisk disk;
+    const std::vector<Entry> alone = list(disk.fs(), "/mnt/idea0/2013-05-18/000/*");
+    std::vector<Entry> interleaved;
+    TqFindData data{};
+    TqHandle* listing = tq_findfirst(disk.fs(), "/mnt/idea0/2013-05-18/000/*", &data);
+    ASSERT_NE(listing, nullptr);
+    do {
+        interleaved.push_back({data.name, data.attribute, data.size});
+        TqHandle* reader = tq_fopen(disk.fs(), (std::string(testing::kDay18) + testing::kMorningName).c_str(), "rb");
+        ASSERT_NE(reader, nullptr);
+        testing::read_to_end(disk.fs(), reader, 4096);
+        tq_fclose(disk.fs(), reader);
+    } while (interleaved.size() <= alone.size() && tq_findnext(disk.fs(), listing, &data) == 0);
+    tq_findclose(disk.fs(), listing);
+    EXPECT_EQ(interleaved, alone);
+}
+
 // Section 2 of partition 0 begins inside a recording whose first cluster the
 // new lap overwrote; the recording between the write position and section 2
 // is due to be overwritten and is not listed.

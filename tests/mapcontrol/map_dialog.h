@@ -28,4 +28,29 @@ inline HWND PageOf(HWND control)
     return FindWindowExW(control, nullptr, L"#32770", nullptr);
 }
 
+struct PopUpSearch
+{
+    HWND owner;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindPopUp(HWND window, LPARAM lp)
+{
+    auto* search = reinterpret_cast<PopUpSearch*>(lp);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (GetWindow(window, GW_OWNER) == search->owner && lstrcmpW(name, L"#32770") == 0)
+        search->found = window;
+    return search->found == nullptr;
+}
+
+// The info pop-up: a dialog window owned by the page's top window; null
+// when there is none.
+inline HWND PopUpOf(HWND page)
+{
+    PopUpSearch search{GetAncestor(page, GA_ROOT), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &FindPopUp, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace quillon_test

@@ -1,7 +1,8 @@
 // The vector-map control in a dialog of the class layer, as the map window
 // hosts it: with the MapX stand-in the map host page holds the map as child
 // 300 and keeps covering the control when it is resized; without MapX the
-// dialog still opens and the methods answer their defaults.
+// dialog still opens and the methods answer their defaults; controls on two
+// threads of one process work side by side.
 #include "map_dialog.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/control_host.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -124,6 +126,42 @@ TEST_F(QuillonHostingTest, WithoutMapXTheMethodsAnswerTheirDefaults)
     EXPECT_EQ(zoom, "I2:0");
     EXPECT_EQ(range, "I2:0");
     EXPECT_EQ(distance, "R8:0.000000");
+}
+
+TEST_F(QuillonHostingTest, ControlsOnTwoThreadsOfOneProcessWorkSideBySide)
+{
+    // Each thread its own apartment and control; both look up language
+    // texts (the trail hint) and MapX class ids (the point of a lookup).
+    auto run = [](int* failures) {
+        if (ui::InitControlHosting() != S_OK) {
+            ++*failures;
+            return;
+        }
+        {
+            MapDialog dialog;
+            if (!dialog.Create() || !dialog.map.ControlWindow())
+                ++*failures;
+            for (int i = 0; i < 100 && dialog.map.ControlWindow(); ++i) {
+                ui::DispatchArgs trail, at;
+                trail.I2(0);
+                at.R8(116.4).R8(39.9);
+                ui::DispatchResult result;
+                dialog.map.CallMethod(quillon::kGMVehicleopendrawtrail, trail, &result);
+                *failures += result.Succeeded() ? 0 : 1;
+                dialog.map.CallMethod(quillon::kGMGetgeographybylnglat, at, &result);
+                *failures += result.Succeeded() ? 0 : 1;
+            }
+            if (dialog.Handle())
+                DestroyWindow(dialog.Handle());
+        }
+        ui::EndControlHosting();
+    };
+    int here = 0, there = 0;
+    std::thread other(run, &there);
+    run(&here);
+    other.join();
+    EXPECT_EQ(here, 0);
+    EXPECT_EQ(there, 0);
 }
 
 } // namespace

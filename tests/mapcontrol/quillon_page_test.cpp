@@ -7,6 +7,7 @@
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
+#include "standin_switches.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -14,12 +15,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using quillon_test::ErrorBoxLog;
 using quillon_test::EventRecorder;
+using quillon_test::FailSwitch;
 using quillon_test::MapDialog;
 using quillon_test::PageOf;
 using quillon_test::Pump;
@@ -66,6 +70,13 @@ class QuillonPageTest : public testing::Test
   protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(OpenPage());
+        // The first view with a zoom width: level 0 at 64 degrees.
+        SetZoom(64);
+        Pump();
+    }
+    void OpenPage()
+    {
         ui::SetResourceModule(GetModuleHandleW(nullptr));
         ASSERT_EQ(ui::InitControlHosting(), S_OK);
         ASSERT_TRUE(dialog_.Create());
@@ -77,9 +88,6 @@ class QuillonPageTest : public testing::Test
         ASSERT_NE(page_, nullptr);
         ASSERT_TRUE(mapx_.Bind(page_, kMapId)) << "is MapX.ocx registered (Regocx.bat)?";
         ASSERT_EQ(events_.Connect(dialog_.Handle(), recorder_, kControlEvents), S_OK);
-        // The first view with a zoom width: level 0 at 64 degrees.
-        SetZoom(64);
-        Pump();
     }
     void TearDown() override
     {
@@ -107,6 +115,12 @@ class QuillonPageTest : public testing::Test
         value.I4(tool);
         ui::DispatchResult result;
         mapx_.SetProperty(kCurrentTool, value, &result);
+    }
+    long CurrentTool() const
+    {
+        ui::DispatchResult result;
+        mapx_.GetProperty(kCurrentTool, &result);
+        return result.I4();
     }
     void FireMapEvent(long event)
     {
@@ -308,22 +322,155 @@ TEST_F(QuillonPageTest, TrailsEndOnlyUnderTheTrailToolsAndAnEmptyOneReportsNothi
     EXPECT_EQ(recorder_.seen, expected);
 }
 
-TEST_F(QuillonPageTest, LinkClicksOfThePopUpBecomeEventsByTheirKind)
+TEST_F(QuillonPageTest, LinkMessagesThatNoLinkPostedAreIgnored)
 {
+    // Texts of this program and numbers that are no texts: the control
+    // takes none of them and fires nothing (its links' own clicks are
+    // tested with the pop-ups).
+    static const wchar_t shown[] = L"a", kind[] = L"4";
+    wchar_t* heap_shown = HeapText(L"3");
+    wchar_t* heap_kind = HeapText(L"2");
+    PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(shown), reinterpret_cast<LPARAM>(kind));
+    PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(heap_shown), reinterpret_cast<LPARAM>(heap_kind));
+    PostMessageW(control_, 0x47B, 0x12345678, 0x9ABCDEF0);
+    PostMessageW(control_, 0x47B, 0, 0);
+    Pump();
+    EXPECT_TRUE(recorder_.seen.empty());
+    EXPECT_EQ(std::wstring(heap_shown), L"3");
+    EXPECT_EQ(std::wstring(heap_kind), L"2");
+    delete[] heap_shown;
+    delete[] heap_kind;
+}
+
+TEST_F(QuillonPageTest, AHostThatStartsATrailWhenOneEndsKeepsIt)
+{
+    struct Restarter
+    {
+        ui::ControlHost* map;
+        void OnTrailEnded(const ui::EventCall&)
+        {
+            ui::DispatchArgs args;
+            args.I2(0);
+            ui::DispatchResult result;
+            map->CallMethod(quillon::kGMVehicleopendrawtrail, args, &result);
+        }
+    } restarter{&dialog_.map};
+    static const ui::EventSinkEntry<Restarter> kTrailEnded[] = {
+        {IDC_VECTOR_MAP, quillon::kOnGMVehicledrawtrail, &Restarter::OnTrailEnded}};
+    ui::EventSinkMap map;
+    ASSERT_EQ(map.Connect(dialog_.Handle(), restarter, kTrailEnded), S_OK);
+    SetTool(6);
+    FireMapEvent(-601);
+    EXPECT_EQ(CurrentTool(), 7); // the open trail the handler started
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, 213)));
+    map.Disconnect();
+}
+
+TEST_F(QuillonPageTest, AMapErrorInAHandlerIsShownInMapXsWordsAndTheControlGoesOn)
+{
+    HWND map = mapx_.ControlWindow();
     struct Case
     {
-        const wchar_t* link;
-        const wchar_t* kind;
+        const wchar_t* member;
+        std::function<void()> act;
     };
-    const Case cases[] = {{L"a", L"4"}, {L"3", L"2"}, {L"2", L"3"}, {L"x", L"9"}, {L"y", L""}};
-    for (const Case& c : cases)
-        PostMessageW(control_, 0x47B, reinterpret_cast<WPARAM>(HeapText(c.link)),
-                     reinterpret_cast<LPARAM>(HeapText(c.kind)));
-    PostMessageW(control_, 0x47B, 0, 0); // no texts at all
-    Pump();
-    // No pop-up was shown: the object id is empty and the playback index 0.
-    const std::vector<std::wstring> expected = {L"6:|a", L"7:|3", L"15:0|2"};
-    EXPECT_EQ(recorder_.seen, expected);
+    const Case cases[] = {
+        // The view change reads the zoom width.
+        {L"Map 7 get", [&] { SetZoom(32); }},
+        // A frame zoom zooms the map.
+        {L"Map 35 method",
+         [&] {
+             SetTool(11);
+             SendMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+             SendMessageW(map, WM_LBUTTONUP, 0, MAKELPARAM(200, 180));
+         }},
+        // A double click reads the current tool.
+        {L"Map 20 get", [&] { SendMessageW(map, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100)); }},
+        // The pop-up's timer asks where its anchor is now.
+        {L"Map 34 method",
+         [&] {
+             ShowWindow(quillon_test::PopUpOf(page_), SW_SHOWNOACTIVATE);
+             SendMessageW(control_, WM_TIMER, 1, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        ErrorBoxLog errors;
+        {
+            const FailSwitch fail(c.member);
+            c.act();
+            Pump();
+        }
+        std::wstring member(c.member);
+        EXPECT_EQ(errors.Take(),
+                  "The MapX stand-in refuses " + std::string(member.begin(), member.end()) + "\n");
+        EXPECT_TRUE(IsWindow(control_)) << testing::PrintToString(member);
+    }
+    // The pop-up whose anchor could not be followed is gone.
+    EXPECT_FALSE(IsWindowVisible(quillon_test::PopUpOf(page_)));
+
+    // The window's end redraws the map once its trails are gone.
+    ErrorBoxLog errors;
+    {
+        const FailSwitch fail(L"Map -550 method");
+        DestroyWindow(dialog_.Handle());
+    }
+    EXPECT_EQ(errors.Take(), "The MapX stand-in refuses Map -550 method\n");
+}
+
+TEST_F(QuillonPageTest, AHostClosedByAHandlerOfAnEventLetsTheControlEndItsWork)
+{
+    // The host's handler lets go of its connection and closes the dialog,
+    // as a host does when an event tells it to.
+    struct Closer
+    {
+        ui::EventSinkMap map;
+        HWND dialog = nullptr;
+        void Close(const ui::EventCall&)
+        {
+            map.Disconnect();
+            DestroyWindow(dialog);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        DISPID event;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a method's event", quillon::kOnGMLnglattogeography,
+         [&] {
+             ui::DispatchArgs args;
+             args.R8(116.4).R8(39.9);
+             ui::DispatchResult result;
+             dialog_.map.CallMethod(quillon::kGMGetgeographybylnglat, args, &result);
+         }},
+        {"a mouse message's event", quillon::kOnGMVehicledrawtrail,
+         [&] {
+             SetTool(6);
+             SendMessageW(mapx_.ControlWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
+         }},
+        {"the map's test event", quillon::kOnGMVehicledrawtrail,
+         [&] {
+             SetTool(7);
+             FireMapEvent(-601);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!dialog_.Handle()) {
+            ASSERT_NO_FATAL_FAILURE(OpenPage());
+        }
+        // Nothing but the closing handler holds the control.
+        events_.Disconnect();
+        Closer closer;
+        closer.dialog = dialog_.Handle();
+        const ui::EventSinkEntry<Closer> entries[] = {{IDC_VECTOR_MAP, c.event, &Closer::Close}};
+        ASSERT_EQ(closer.map.Connect(dialog_.Handle(), closer, entries), S_OK);
+        c.act();
+        Pump();
+        EXPECT_FALSE(IsWindow(closer.dialog));
+    }
 }
 
 TEST_F(QuillonPageTest, ClickedTrailPointsAreReportedAndAClosedTrailEndsAtItsFirstPoint)
@@ -378,6 +525,22 @@ TEST_F(QuillonPageTest, AMeasuredRouteAsksTheMapForEachLegAndShowsTheTotal)
     DeleteFileW(journal.c_str());
     EXPECT_EQ(legs, 2);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, 213)));
+}
+
+class QuillonUnloadedPageTest : public QuillonPageTest
+{
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenPage()); }
+};
+
+TEST_F(QuillonUnloadedPageTest, TheWholeMapButtonDoesNothingBeforeTheMapHasAView)
+{
+    ErrorBoxLog errors;
+    const double zoom = Zoom();
+    Click(210);
+    EXPECT_EQ(Zoom(), zoom);
+    EXPECT_TRUE(IsWindow(page_));
+    EXPECT_EQ(errors.Take(), "");
 }
 
 } // namespace

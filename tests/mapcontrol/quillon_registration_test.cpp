@@ -1,7 +1,9 @@
 // Self-registration of Quillon.ocx: regsvr32 writes the class, ProgID and
 // type library keys and those of the property page class, and /u removes
 // them; a type library that cannot be registered fails with
-// SELFREG_E_TYPELIB and leaves no class behind.
+// SELFREG_E_TYPELIB and leaves no class behind, one that is gone already
+// leaves none behind either; a copy deeper than MAX_PATH registers and
+// makes controls.
 #include <windows.h>
 
 #include <olectl.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,16 @@ constexpr wchar_t kLibraryKey[] = L"TypeLib\\{4A2FDAAF-F6D7-4E71-8762-017A18B097
 constexpr wchar_t kProgIdKey[] = L"QUILLON.QuillonCtrl.1";
 constexpr wchar_t kPageKey[] = L"CLSID\\{FF8AEA1C-6676-432B-A0EB-21B90BF7E4AA}";
 constexpr wchar_t kPageProgIdKey[] = L"QUILLON.QuillonPropPage.1";
+constexpr CLSID kClassId = {0xF89ED266, 0x5BFA, 0x4A1C, {0x81, 0xE8, 0x32, 0x55, 0x91, 0x8E, 0xEF, 0x0F}};
+
+using ServerCall = HRESULT(WINAPI*)();
+using ClassObjectCall = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+
+// DllRegisterServer or DllUnregisterServer of a loaded module.
+ServerCall ServerExport(HMODULE module, const char* name)
+{
+    return reinterpret_cast<ServerCall>(GetProcAddress(module, name));
+}
 
 std::wstring OcxPath()
 {
@@ -121,7 +134,7 @@ TEST(QuillonRegistration, ATypeLibraryThatCannotBeRegisteredRegistersNoClass)
 {
     HMODULE module = LoadLibraryW(L"Quillon.ocx");
     ASSERT_NE(module, nullptr);
-    auto register_server = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(module, "DllRegisterServer"));
+    const ServerCall register_server = ServerExport(module, "DllRegisterServer");
     ASSERT_NE(register_server, nullptr);
     // A classes root below which nothing lasting can be written.
     SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KestrinTest");
@@ -140,6 +153,62 @@ TEST(QuillonRegistration, ATypeLibraryThatCannotBeRegisteredRegistersNoClass)
     SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KestrinTest");
     EXPECT_EQ(register_server(), S_OK);
     FreeLibrary(module);
+}
+
+TEST(QuillonRegistration, UnregisteringAfterTheTypeLibraryWentStillRemovesTheClasses)
+{
+    HMODULE module = LoadLibraryW(L"Quillon.ocx");
+    ASSERT_NE(module, nullptr);
+    const ServerCall register_server = ServerExport(module, "DllRegisterServer");
+    const ServerCall unregister_server = ServerExport(module, "DllUnregisterServer");
+    ASSERT_EQ(register_server(), S_OK);
+    ASSERT_EQ(SHDeleteKeyW(HKEY_CLASSES_ROOT, L"TypeLib\\{4A2FDAAF-F6D7-4E71-8762-017A18B09793}"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(unregister_server(), SELFREG_E_TYPELIB);
+    for (const wchar_t* gone : {kClassKey, kProgIdKey, kPageKey, kPageProgIdKey})
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, gone)) << testing::PrintToString(gone);
+    // Registered again for the tests that host it.
+    EXPECT_EQ(register_server(), S_OK);
+    FreeLibrary(module);
+}
+
+TEST(QuillonRegistration, ACopyInAFolderDeeperThanMaxPathRegistersAndMakesControls)
+{
+    const std::wstring original = OcxPath();
+    // "\\?\" lets the test itself make and fill folders that deep.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"kestrin_deep";
+    std::vector<std::wstring> levels;
+    while (folder.size() < 300) {
+        levels.push_back(folder);
+        folder += L"\\" + std::wstring(40, L'd');
+    }
+    levels.push_back(folder);
+    for (const std::wstring& level : levels)
+        CreateDirectoryW((L"\\\\?\\" + level).c_str(), nullptr);
+    const std::wstring copy = folder + L"\\Quillon.ocx";
+    ASSERT_TRUE(CopyFileW((L"\\\\?\\" + original).c_str(), (L"\\\\?\\" + copy).c_str(), FALSE));
+
+    HMODULE module = LoadLibraryW(copy.c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(ServerExport(module, "DllRegisterServer")(), S_OK);
+    EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, kClassKey + std::wstring(L"\\InprocServer32"), nullptr), copy);
+    // The tests that host the control find it in its own folder again.
+    EXPECT_EQ(Regsvr32(L"/s", original), 0);
+    auto get_class_object = reinterpret_cast<ClassObjectCall>(GetProcAddress(module, "DllGetClassObject"));
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(get_class_object(kClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    IDispatch* control = nullptr;
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control)), S_OK);
+    if (control)
+        control->Release();
+    factory->Release();
+    FreeLibrary(module);
+
+    DeleteFileW((L"\\\\?\\" + copy).c_str());
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        RemoveDirectoryW((L"\\\\?\\" + *level).c_str());
 }
 
 } // namespace

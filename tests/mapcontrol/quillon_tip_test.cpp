@@ -1,8 +1,9 @@
 // The map control's own drawn controls and info pop-up, made from this
 // program's copy of their resources: the pop-up's links and layout, link
-// clicks posted as heap texts, the slider's messages, the skinned button's
-// shape, and the map export's BMP file.
+// clicks posted as texts that only the link lines hand out, the slider's
+// messages, the skinned button's shape, and the map export's BMP file.
 #include "mapcontrol/controls/bitmap_slider.h"
+#include "mapcontrol/controls/link_posts.h"
 #include "mapcontrol/controls/skin_button.h"
 #include "mapcontrol/dlg_tool_tip.h"
 #include "mapcontrol/map_bitmap.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +84,16 @@ class QuillonTipTest : public testing::Test
         SendMessageW(line, WM_LBUTTONUP, 0, at);
         SendMessageW(line, WM_MOUSELEAVE, 0, 0);
     }
+    // The pop-up with one link, clicked; what the click posted.
+    std::vector<Posted> ClickOnlyLink(const wchar_t* link)
+    {
+        TipFill fill;
+        fill.links = {link};
+        tip_.SetInfo(fill);
+        TakePosted(target_, quillon::kTipLinkMessage, quillon::kTipLinkMessage);
+        ClickPart(tip_.LinkLine(), 1);
+        return TakePosted(target_, quillon::kTipLinkMessage, quillon::kTipLinkMessage);
+    }
     HWND target_ = nullptr;
     CDlgToolTip tip_;
 };
@@ -125,10 +135,12 @@ TEST_F(QuillonTipTest, APointWithTwoEndedLinesShowsTwoLinksAndAClickPostsTheFirs
     ClickPart(tip_.LinkLine(), 1);
     const auto posted = TakePosted(target_, quillon::kTipLinkMessage, quillon::kTipLinkMessage);
     ASSERT_EQ(posted.size(), 1u);
-    std::unique_ptr<wchar_t[]> shown(reinterpret_cast<wchar_t*>(posted[0].wp));
-    std::unique_ptr<wchar_t[]> kind(reinterpret_cast<wchar_t*>(posted[0].lp));
-    EXPECT_EQ(std::wstring(shown.get()), L"a");
-    EXPECT_EQ(std::wstring(kind.get()), L"4");
+    const auto texts = quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->shown, L"a");
+    EXPECT_EQ(texts->link, L"4");
+    // Taken once only.
+    EXPECT_FALSE(quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp));
 }
 
 TEST_F(QuillonTipTest, AVehicleOfSixChannelsShowsFourChannelLinksAndItsAreaAndTrack)
@@ -169,16 +181,23 @@ TEST_F(QuillonTipTest, AVehicleOfSixChannelsShowsFourChannelLinksAndItsAreaAndTr
 
 TEST_F(QuillonTipTest, ALinkTextWithAPercentSignIsPostedUnchanged)
 {
-    TipFill fill;
-    fill.links = {L"100%s%n"};
-    tip_.SetInfo(fill);
-    TakePosted(target_, quillon::kTipLinkMessage, quillon::kTipLinkMessage);
-    ClickPart(tip_.LinkLine(), 1);
-    const auto posted = TakePosted(target_, quillon::kTipLinkMessage, quillon::kTipLinkMessage);
+    const std::vector<Posted> posted = ClickOnlyLink(L"100%s%n");
     ASSERT_EQ(posted.size(), 1u);
-    std::unique_ptr<wchar_t[]> shown(reinterpret_cast<wchar_t*>(posted[0].wp));
-    std::unique_ptr<wchar_t[]> kind(reinterpret_cast<wchar_t*>(posted[0].lp));
-    EXPECT_EQ(std::wstring(shown.get()), L"100%s%n");
+    const auto texts = quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->shown, L"100%s%n");
+}
+
+TEST_F(QuillonTipTest, OnlyTheLinesOwnClicksAreTakenAndAGoingWindowDropsItsQueue)
+{
+    const std::vector<Posted> posted = ClickOnlyLink(L"x");
+    ASSERT_EQ(posted.size(), 1u);
+    // The same message with other parameters, or for another window.
+    EXPECT_FALSE(quillon::TakeTipLink(target_, posted[0].wp, 0));
+    EXPECT_FALSE(quillon::TakeTipLink(tip_, posted[0].wp, posted[0].lp));
+    // The window goes with the click still queued: its texts go with it.
+    quillon::DropTipLinks(target_);
+    EXPECT_FALSE(quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp));
 }
 
 TEST_F(QuillonTipTest, ThePopUpIsCutOutOfItsBackgroundAndItsCloseButtonKeepsItsSize)

@@ -8,6 +8,7 @@
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
+#include "standin_switches.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ const ui::EventSinkEntry<EventRecorder> kControlEvents[] = {
     {IDC_VECTOR_MAP, kOnGMVehicletrackstatechange, &EventRecorder::Record},
     {IDC_VECTOR_MAP, kOnGMVehiclePlaybackvideo, &EventRecorder::Record},
     {IDC_VECTOR_MAP, kOnGMdbclickpoint, &EventRecorder::Record},
+    {IDC_VECTOR_MAP, kOnGMHyperlinkclick, &EventRecorder::Record},
 };
 
 // A feature as a layer holds it.
@@ -102,11 +105,15 @@ class QuillonVehiclesTest : public testing::Test
         ASSERT_NE(page_, nullptr);
         ASSERT_TRUE(mapx_.Bind(page_, kMapId)) << "is MapX.ocx registered (Regocx.bat)?";
         ASSERT_EQ(events_.Connect(dialog_.Handle(), recorder_, kControlEvents), S_OK);
+        LoadMap();
+        ASSERT_TRUE(HasLayer(L"Cars") && HasLayer(L"Tracks") && HasLayer(L"Trails"));
+    }
+    void LoadMap()
+    {
         const std::wstring geoset = WriteGeoset();
         ui::DispatchArgs args;
         args.Bstr(geoset.c_str()).Bstr(L"english");
         Call(kGMSethtmlfilepath, args);
-        ASSERT_TRUE(HasLayer(L"Cars") && HasLayer(L"Tracks") && HasLayer(L"Trails"));
     }
     void TearDown() override
     {
@@ -137,6 +144,19 @@ class QuillonVehiclesTest : public testing::Test
         args.Bstr(L"Fleet").Bstr(L"").Bstr(L"area-1").Bstr(L"Depot").Bstr(report.area);
         args.Bstr(L"track-1").Bstr(L"Route").Bstr(report.track);
         return Call(kGMVehicledrawtrack, args);
+    }
+    // Clicks over a link line without running what the clicks post.
+    static void ClickAcrossQueued(HWND line)
+    {
+        RECT client;
+        GetClientRect(line, &client);
+        for (int x = 0; x < client.right; x += 2) {
+            const LPARAM at = MAKELPARAM(x, client.bottom / 2);
+            SendMessageW(line, WM_MOUSEMOVE, 0, at);
+            SendMessageW(line, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(line, WM_LBUTTONUP, 0, at);
+            SendMessageW(line, WM_MOUSELEAVE, 0, 0);
+        }
     }
     long WithText(DISPID id, const wchar_t* text)
     {
@@ -239,38 +259,41 @@ class QuillonVehiclesTest : public testing::Test
     // Clicks every second pixel along a link line, as a user would.
     void ClickAcross(HWND line)
     {
-        RECT client;
-        GetClientRect(line, &client);
-        for (int x = 0; x < client.right; x += 2) {
-            const LPARAM at = MAKELPARAM(x, client.bottom / 2);
-            SendMessageW(line, WM_MOUSEMOVE, 0, at);
-            SendMessageW(line, WM_LBUTTONDOWN, MK_LBUTTON, at);
-            SendMessageW(line, WM_LBUTTONUP, 0, at);
-            SendMessageW(line, WM_MOUSELEAVE, 0, 0);
-            Pump();
-        }
+        ClickAcrossQueued(line);
+        Pump();
     }
-    // The info pop-up: a dialog window owned by the page's top window.
-    HWND PopUp()
+    HWND PopUp() { return quillon_test::PopUpOf(page_); }
+    // A double click in the middle of the map, with the cursor there.
+    void DoubleClickCentre()
     {
-        PopUpSearch search{GetAncestor(page_, GA_ROOT), nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), &QuillonVehiclesTest::FindPopUp,
-                          reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        RECT map;
+        GetClientRect(mapx_.ControlWindow(), &map);
+        POINT middle{map.right / 2, map.bottom / 2};
+        ClientToScreen(mapx_.ControlWindow(), &middle);
+        SetCursorPos(middle.x, middle.y);
+        SendMessageW(mapx_.ControlWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                     MAKELPARAM(map.right / 2, map.bottom / 2));
+        Pump();
     }
-    struct PopUpSearch
+    // The replay of a truck of two channels at (1, 10), (2, 20), (3, 30).
+    void PlayThreePoints(const wchar_t* faces)
     {
-        HWND owner;
-        HWND found;
-    };
-    static BOOL CALLBACK FindPopUp(HWND window, LPARAM lp)
+        ui::DispatchArgs args;
+        args.Bstr(L"Truck").I2(2).Bstr(L"1,2,3,").Bstr(L"10,20,30,").Bstr(L"t1,t2,t3,").Bstr(L"5,6,7,");
+        args.Bstr(faces);
+        Call(kGMVehicleplaybacktrack, args);
+    }
+    // A replay of three points and a click on the marker of the first
+    // position given (index 2 of the replay); the pop-up.
+    HWND ShowFirstPlaybackMarker()
     {
-        auto* search = reinterpret_cast<PopUpSearch*>(lp);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (GetWindow(window, GW_OWNER) == search->owner && std::wstring(name) == L"#32770")
-            search->found = window;
-        return search->found == nullptr;
+        PlayThreePoints(L"");
+        ui::DispatchArgs start;
+        start.I4(0);
+        Call(kGMVehiclesetplaybacktrackparameter, start);
+        SetMap(kCentreX, 1);
+        SetMap(kCentreY, 10);
+        return ClickCentre();
     }
     std::wstring StatusText()
     {
@@ -413,15 +436,7 @@ std::wstring Items(int first, int last)
 
 TEST_F(QuillonVehiclesTest, APlaybackOfThreePointsDrawsTwoSegmentsAndItsSymbolAtTheLastPosition)
 {
-    ui::DispatchArgs args;
-    args.Bstr(L"Truck")
-        .I2(2)
-        .Bstr(L"1,2,3,")
-        .Bstr(L"10,20,30,")
-        .Bstr(L"t1,t2,t3,")
-        .Bstr(L"5,6,7,")
-        .Bstr(L"0,0,0,");
-    Call(kGMVehicleplaybacktrack, args);
+    PlayThreePoints(L"0,0,0,");
     EXPECT_EQ(Features(L"Tracks").size(), 2u);
     const std::vector<Shown> symbol = Symbols(L"Car1-32.bmp");
     ASSERT_EQ(symbol.size(), 1u);
@@ -575,16 +590,7 @@ TEST_F(QuillonVehiclesTest, AVehicleOfSixChannelsShowsFourChannelLinksAndWhereIt
 
 TEST_F(QuillonVehiclesTest, APlaybackMarkersPopUpAsksForTheVideoOfItsPoint)
 {
-    ui::DispatchArgs args;
-    args.Bstr(L"Truck").I2(2).Bstr(L"1,2,3,").Bstr(L"10,20,30,").Bstr(L"t1,t2,t3,").Bstr(L"5,6,7,").Bstr(L"");
-    Call(kGMVehicleplaybacktrack, args);
-    ui::DispatchArgs start;
-    start.I4(0);
-    Call(kGMVehiclesetplaybacktrackparameter, start);
-    // The marker of the first position given: index 2 of the replay.
-    SetMap(kCentreX, 1);
-    SetMap(kCentreY, 10);
-    HWND tip = ClickCentre();
+    HWND tip = ShowFirstPlaybackMarker();
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(IsWindowVisible(tip));
     wchar_t details[200] = {};
@@ -616,15 +622,165 @@ TEST_F(QuillonVehiclesTest, APointFrameSelectAndADoubleClickNameTheDrawnPoints)
 
     // A double click over the point in the middle of the map names it.
     SetMap(kCurrentTool, 1001);
-    RECT map;
-    GetClientRect(mapx_.ControlWindow(), &map);
-    POINT middle{map.right / 2, map.bottom / 2};
-    ClientToScreen(mapx_.ControlWindow(), &middle);
-    SetCursorPos(middle.x, middle.y);
-    SendMessageW(mapx_.ControlWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON,
-                 MAKELPARAM(map.right / 2, map.bottom / 2));
-    Pump();
+    DoubleClickCentre();
     EXPECT_EQ(Seen(kOnGMdbclickpoint), std::vector<std::wstring>{L"P2"});
+}
+
+TEST_F(QuillonVehiclesTest, AHandlerThatRemovesTheVehicleEndsTheCallForIt)
+{
+    // The host removes the vehicle the event names, from inside the event.
+    struct Remover
+    {
+        ui::ControlHost* map;
+        void Remove(const ui::EventCall& call)
+        {
+            ui::DispatchArgs args;
+            args.Bstr(call.Text(0).c_str());
+            ui::DispatchResult result;
+            map->CallMethod(kGMVehicleremovetrack, args, &result);
+        }
+    } remover{&dialog_.map};
+    const wchar_t* square =
+        L"116.000000-39.000000,117.000000-39.000000,117.000000-40.000000,116.000000-40.000000,";
+    const wchar_t* meridian = L"116.500000-39.000000,116.500000-40.000000,";
+    // A new planned area or track of the vehicle.
+    auto plan = [&](DISPID method, const wchar_t* device, const wchar_t* points) {
+        ui::DispatchArgs args;
+        args.Bstr(device).Bstr(L"plan-2").Bstr(L"Plan").Bstr(points);
+        Call(method, args);
+    };
+    struct Case
+    {
+        const char* name;
+        const wchar_t* device;
+        DISPID event;
+        std::function<void()> prepare;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"a new vehicle's area state", L"A", kOnGMVehicleareastatechange, nullptr,
+         [&] {
+             Draw({L"A", 116.5, 39.5});
+         }},
+        {"a new vehicle's track state", L"B", kOnGMVehicletrackstatechange, nullptr,
+         [&] {
+             Draw({L"B", 116.5, 39.5});
+         }},
+        {"the sample vehicle", L"0020", kOnGMVehiclesimulatetrack, nullptr,
+         [&] { Call(kGMVehicledrawsimulatefirstpt); }},
+        {"a moved vehicle's area state", L"C", kOnGMVehicleareastatechange,
+         [&] {
+             Draw({L"C", 118.5, 39.5, 4, square});
+         },
+         [&] {
+             Draw({L"C", 116.5, 39.5});
+         }},
+        {"a new area", L"D", kOnGMVehicleareastatechange,
+         [&] {
+             Draw({L"D", 116.5, 39.5});
+         },
+         [&] { plan(kGMVehiclesetareapts, L"D", square); }},
+        {"a new track", L"E", kOnGMVehicletrackstatechange,
+         [&] {
+             Draw({L"E", 116.5, 39.5});
+         },
+         [&] { plan(kGMVehiclesettrackpts, L"E", meridian); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare();
+        ui::EventSinkMap map;
+        const ui::EventSinkEntry<Remover> entries[] = {{IDC_VECTOR_MAP, c.event, &Remover::Remove}};
+        ASSERT_EQ(map.Connect(dialog_.Handle(), remover, entries), S_OK);
+        recorder_.seen.clear();
+        c.call();
+        map.Disconnect();
+        // The recorder hears each event first: nothing came after the one
+        // whose handler removed the vehicle.
+        ASSERT_FALSE(recorder_.seen.empty());
+        const std::wstring trigger = std::to_wstring(c.event) + L":" + c.device;
+        EXPECT_EQ(recorder_.seen.back().rfind(trigger, 0), 0u)
+            << testing::PrintToString(recorder_.seen.back());
+        EXPECT_EQ(WithText(kGMVehiclegetareastate, c.device), -1);
+    }
+    EXPECT_TRUE(Symbols(L"Car1-32.bmp").empty());
+}
+
+TEST_F(QuillonVehiclesTest, AMarkersPopUpStaysWhenTheVehicleShownBeforeReportsAgain)
+{
+    Draw({L"A", 116.5, 39.5});
+    HWND tip = ClickCentre();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ASSERT_EQ(ShowFirstPlaybackMarker(), tip);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    wchar_t details[200] = {};
+    GetDlgItemTextW(tip, 205, details, 200);
+    ASSERT_EQ(std::wstring(details), L"Speed:  5\r\nTime:  t1\r\n");
+    Draw({L"A", 116.51, 39.5});
+    EXPECT_TRUE(IsWindowVisible(tip));
+}
+
+TEST_F(QuillonVehiclesTest, AToolTheHostPicksWhenTheMapIsLoadedStays)
+{
+    struct Picker
+    {
+        ui::ControlHost* map;
+        void OnLoaded(const ui::EventCall&)
+        {
+            ui::DispatchArgs args;
+            args.I2(1);
+            ui::DispatchResult result;
+            map->CallMethod(kGMSetcurrenttool, args, &result);
+        }
+    } picker{&dialog_.map};
+    static const ui::EventSinkEntry<Picker> kLoaded[] = {
+        {IDC_VECTOR_MAP, kOnGMHtmlinitfinished, &Picker::OnLoaded}};
+    ui::EventSinkMap map;
+    ASSERT_EQ(map.Connect(dialog_.Handle(), picker, kLoaded), S_OK);
+    LoadMap();
+    EXPECT_EQ(CurrentTool(), 1);
+    map.Disconnect();
+}
+
+TEST_F(QuillonVehiclesTest, ADrawnPointsLinksNameThePointAndTheLink)
+{
+    ui::DispatchArgs args;
+    args.Bstr(L"P").Bstr(L"Depot").R8(116.5).R8(39.5).Bstr(L"open all day\r\n").Bstr(L"Links:");
+    args.Bstr(L"a\r\nb\r\n").Bstr(L"").I2(0);
+    Call(kGMDrawpoint, args);
+    HWND tip = ClickCentre();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ClickAcross(GetDlgItem(tip, 202));
+    const std::set<std::wstring> expected = {L"P|a", L"P|b"};
+    EXPECT_EQ(SeenOnce(kOnGMHyperlinkclick), expected);
+}
+
+TEST_F(QuillonVehiclesTest, LinkClicksStillQueuedWhenTheControlGoesFireNothing)
+{
+    Draw({L"A", 116.5, 39.5});
+    HWND tip = ClickCentre();
+    ASSERT_NE(tip, nullptr);
+    ClickAcrossQueued(GetDlgItem(tip, 202));
+    DestroyWindow(dialog_.Handle());
+    Pump();
+    EXPECT_TRUE(Seen(kOnGMVehiclevideolink).empty());
+}
+
+TEST_F(QuillonVehiclesTest, ADoubleClickWithoutAMapXPointNamesNothing)
+{
+    ui::DispatchArgs args;
+    args.Bstr(L"P").Bstr(L"name").R8(116.5).R8(39.5).Bstr(L"").Bstr(L"").Bstr(L"").Bstr(L"").I2(0);
+    Call(kGMDrawpoint, args);
+    quillon_test::ErrorBoxLog errors;
+    {
+        const quillon_test::FailSwitch fail(L"Point 3 method");
+        DoubleClickCentre();
+    }
+    EXPECT_TRUE(Seen(kOnGMdbclickpoint).empty());
+    EXPECT_EQ(errors.Take(), "");
 }
 
 } // namespace

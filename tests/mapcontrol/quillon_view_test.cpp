@@ -3,6 +3,7 @@
 // and the info pop-up of a drawn point.
 #include "map_session.h"
 #include "mapcontrol/quillon_ids.h"
+#include "standin_switches.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -278,6 +279,22 @@ TEST_F(QuillonViewTest, MeasuringRunsUnderItsToolAndItsEndDeletesItsLines)
         EXPECT_EQ(map_.CallI2(kGMGetcurrenttool), 1001);
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(map_.Page(), 213))) << c.tool;
     }
+}
+
+TEST_F(QuillonViewTest, WithoutAMapXPointTheNamesAtAPositionAreEmpty)
+{
+    quillon_test::ErrorBoxLog errors;
+    map_.events.seen.clear();
+    {
+        const quillon_test::FailSwitch fail(L"Point 3 method");
+        ui::DispatchArgs args;
+        args.R8(116.3).R8(39.85);
+        ui::DispatchResult result;
+        map_.Call(kGMGetgeographybylnglat, args, &result);
+        EXPECT_TRUE(result.Succeeded());
+    }
+    EXPECT_EQ(map_.events.seen, std::vector<std::wstring>{L"4:116.3|39.85|0|"});
+    EXPECT_EQ(errors.Take(), "");
 }
 
 } // namespace

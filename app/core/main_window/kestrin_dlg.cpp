@@ -4,6 +4,7 @@
 #include "app/core/flush_dlg.h"
 #include "app/core/info_dlg.h"
 #include "app/core/main_window/map_panel_calls.h"
+#include "app/core/posted_block.h"
 #include "app/core/registered_messages.h"
 #include "app/core/search_platform.h"
 #include "app/core/settings.h"
@@ -245,6 +246,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
 void CKestrinDlg::OnDestroy()
 {
     Default();
+    FreeQueuedBlocks(Handle());
     SetInfoBoxHost(nullptr, nullptr);
     SetConfigHost(nullptr);
     if (m_destroyHook)

@@ -127,13 +127,19 @@ void CKestrinDlg::OnFileIndexReady(std::uint32_t port, int built)
 
 void CKestrinDlg::OnPlayingFile(LPARAM block)
 {
-    const std::unique_ptr<PlayingFileBlock> playing = AdoptPostedBlock<PlayingFileBlock>(block);
+    const std::unique_ptr<PlayingFileBlock> playing =
+        AdoptPostedBlock<PlayingFileBlock>(Handle(), WM_PLAYING_FILE, block);
+    if (!playing)
+        return;
     m_pPanels->MarkPlayingFile(RecordingFileName(playing->path, m_bVehicleDisk != 0), playing->started);
 }
 
 void CKestrinDlg::OnVideoTime(std::uint32_t port, LPARAM block)
 {
-    const std::unique_ptr<PLAY_VIDEO_INFO> info = AdoptPostedBlock<PLAY_VIDEO_INFO>(block);
+    const std::unique_ptr<PLAY_VIDEO_INFO> info =
+        AdoptPostedBlock<PLAY_VIDEO_INFO>(Handle(), WM_VIDEO_TIME, block);
+    if (!info)
+        return;
     const PictureDateTime t = {static_cast<int>(info->nYear),   static_cast<int>(info->nMonth),
                                static_cast<int>(info->nDay),    static_cast<int>(info->nHour),
                                static_cast<int>(info->nMinute), static_cast<int>(info->nSecond)};
@@ -148,7 +154,10 @@ void CKestrinDlg::OnVideoTime(std::uint32_t port, LPARAM block)
 
 void CKestrinDlg::OnGpsData(LPARAM block)
 {
-    const std::unique_ptr<GpsRecord> record = AdoptPostedBlock<GpsRecord>(block);
+    const std::unique_ptr<GpsRecord> record =
+        AdoptPostedBlock<GpsRecord>(Handle(), WM_GPSDATACALLBACK, block);
+    if (!record)
+        return;
     if (m_bClearMapOnFix) {
         m_pPanels->ClearGpsPoints(kLiveMap);
         m_bClearMapOnFix = FALSE;

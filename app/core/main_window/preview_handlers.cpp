@@ -75,7 +75,10 @@ void CKestrinDlg::StopGpsPreread()
 
 void CKestrinDlg::OnPreviewGpsData(LPARAM block)
 {
-    const std::unique_ptr<GpsRecord> record = AdoptPostedBlock<GpsRecord>(block);
+    const std::unique_ptr<GpsRecord> record =
+        AdoptPostedBlock<GpsRecord>(Handle(), WM_PREVIEW_GPS_DATA, block);
+    if (!record)
+        return;
     m_bPreviewFix = TRUE;
     PLAY_Stop(PORT_GPS_PREVIEW);
     PLAY_CloseFile(PORT_GPS_PREVIEW);

@@ -49,7 +49,7 @@ std::uint32_t __stdcall PLAY_ReleasePort(std::uint32_t port)
     // caller open over the running player.
     engine::CAutoLock lock(port_manager().PortLock(port));
     const engine::CPortPlayer* player = port_manager().Player(port);
-    if (engine::port_open(port) && player && !player->ThreadEnded())
+    if (engine::port_open(port) && player && player->Busy())
         return 0;
     return port_manager().SetPortState(port, engine::PORT_STATE_FREE);
 }

@@ -71,7 +71,10 @@ std::uint32_t __stdcall PLAY_CloseFile(std::uint32_t port)
         return 0;
     CPortSource* source = port_manager().Source(port);
     CPortPlayer* player = port_manager().Player(port);
-    if (!source || !player || !player->ThreadEnded()) {
+    // A stop that timed out is finished here first: its graph goes back to
+    // the pool closed, or, while its thread or a tick still runs, the port
+    // stays open.
+    if (!source || !player || !player->ReadyToClose()) {
         port_manager().SetLastError(port, PLAY_ERR_NO_OBJECT);
         return 0;
     }
@@ -96,8 +99,8 @@ std::uint32_t __stdcall PLAY_CloseStream(std::uint32_t port)
 {
     return with_open_port_locked(port, [&]() -> std::uint32_t {
         PLAY_Stop(port);
-        // A play thread that did not end still uses the port's objects.
-        if (CPortPlayer* player = port_manager().Player(port); player && !player->ThreadEnded())
+        // A play thread or a tick that did not end still uses the port's objects.
+        if (CPortPlayer* player = port_manager().Player(port); player && !player->ReadyToClose())
             return 0;
         if (CPortSource* source = port_manager().Source(port))
             source->CloseStream();

@@ -42,6 +42,16 @@ TqPlayGraph::~TqPlayGraph()
 
 int TqPlayGraph::Open(const GraphOpenParams& params)
 {
+    // A tick or sound of an earlier play still inside its sink reads the
+    // queues: nothing of this graph is touched until it has returned.
+    const bool render = params.no_render == 0;
+    const int made = render ? render_.Init(params.context->Port(), params.display_buffer_depth,
+                                           kInitialSlotSize, params.sink)
+                            : 0;
+    if (made == TqVideoRender::kRenderBusy) {
+        GraphTrace("TqPlayGraph::Open an earlier play still runs port:%d\n", params.context->Port());
+        return -1;
+    }
     frame_rate_ = kDefaultFrameRate;
     speed_value_ = kNormalSpeed;
     live_rate_value_ = kNormalSpeed;
@@ -51,6 +61,8 @@ int TqPlayGraph::Open(const GraphOpenParams& params)
     fixed_rate_ = 0;
     width_ = 288;
     height_ = 352;
+    item_width_ = 0;
+    item_height_ = 0;
     deinterlace_mode_ = 0;
     decoder_param_ = 0;
     first_time_ = 0;
@@ -79,7 +91,7 @@ int TqPlayGraph::Open(const GraphOpenParams& params)
     sink_ = params.sink;
     no_render_ = params.no_render;
     stream_mode_ = params.stream_mode;
-    if (render_mode() && render_.Init(port_, params.display_buffer_depth, kInitialSlotSize, sink_) != 0)
+    if (made != 0)
         GraphTrace("TqPlayGraph::Open frame queues not made port:%d\n", port_);
     h264_->Open();
     mpeg4_->Open(context_, params.window);
@@ -116,7 +128,7 @@ int TqPlayGraph::StepOne()
         return -1;
     render_.SetPaused(1);
     paused_ = 1;
-    render_.OnVideoTick();
+    render_.StepPicture();
     step_ = 1;
     return 0;
 }
@@ -170,15 +182,15 @@ int TqPlayGraph::stop()
     GraphTrace("TqPlayGraph::stop m_IfPauseData = false this:0x%x,nport:%d\n", AddressWord(this), port_);
     step_ = 0;
     played_bytes_ = 0;
-    render_.StopTimer();
-    render_.StopAudioThread();
+    const bool timer_stopped = render_.StopTimer();
+    const bool audio_stopped = render_.StopAudioThread();
     // Frees the writer's state for Close too; a failed conversion stays
     // failed for a PLAY_StopDataRecord after the stop.
     avi_.Stop();
-    return 0;
+    return timer_stopped && audio_stopped ? 0 : -1;
 }
 
-void TqPlayGraph::Close()
+bool TqPlayGraph::Close()
 {
     paused_ = 0;
     step_ = 0;
@@ -186,7 +198,8 @@ void TqPlayGraph::Close()
     size_known_ = 0;
     first_picture_delivered_ = 0;
     played_bytes_ = 0;
-    render_.Close();
+    const bool render_closed = render_.Close();
+    sink_ = nullptr;
     width_ = 0;
     height_ = 0;
     h264_->Close();
@@ -195,10 +208,13 @@ void TqPlayGraph::Close()
     ReleaseDeinterlacer();
     if (context_)
         context_->ResetFluency();
+    // The next user of the graph opens it with its own port.
+    context_ = nullptr;
     SetWaterMarkCallBack(nullptr, nullptr);
     SetWaterMarkCallBackEx(nullptr, nullptr);
     SetGPSCallBack(nullptr, nullptr);
     SetITSCallBack(nullptr, nullptr);
+    return render_closed;
 }
 
 int TqPlayGraph::SetSpeed(std::uint32_t speed_value)

@@ -73,14 +73,22 @@ class TqPlayGraph
     TqPlayGraph(const TqPlayGraph&) = delete;
     TqPlayGraph& operator=(const TqPlayGraph&) = delete;
 
+    // 0; -1, with nothing changed, while a tick or the audio thread of an
+    // earlier play is still inside its sink.
     int Open(const GraphOpenParams& params);
     int start();
     int Pause();
     // -1 in no-render mode.
     int StepOne();
     void reset(int level);
+    // 0; -1 when a tick or the audio thread stayed inside the sink past its
+    // bound (it calls nothing more once out).
     int stop();
-    void Close();
+    // Frees this play's state and forgets its sink and every callback, so
+    // that the graph can go back to its pool. False while a tick or the
+    // audio thread is still inside the sink: the frame queues it reads are
+    // then kept, and a later Close finishes.
+    bool Close();
 
     // 0, or kBackwardKeyFrameDone after one key frame in backward I-frame play.
     int ParseAndDispatch(std::uint8_t* bytes, int count);
@@ -156,6 +164,9 @@ class TqPlayGraph
     // False when the video queue could not take the new picture size.
     bool AcceptKeyFrame(const TQ_FRAME_INFO& frame);
     bool ApplyPictureSize(std::uint32_t width, std::uint32_t height);
+    void WaitForQueuedPictures();
+    // After the decoder's new-size answer: its size becomes the stored one.
+    bool AdoptDecodedSize();
     void ReportMpeg4WaterMark();
 
     // Decoding.
@@ -212,6 +223,9 @@ class TqPlayGraph
     // Picture.
     std::uint32_t width_ = 288;
     std::uint32_t height_ = 352;
+    // The size the last key frame's picture item gave.
+    std::uint32_t item_width_ = 0;
+    std::uint32_t item_height_ = 0;
     std::unique_ptr<std::uint8_t[]> picture_buffer_;
     std::uint64_t picture_buffer_bytes_ = 0;
     std::unique_ptr<std::uint8_t[]> work_buffer_;

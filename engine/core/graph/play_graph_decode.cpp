@@ -4,6 +4,7 @@
 
 #include "engine/core/context/port_context.h"
 #include "engine/core/graph/play_graph_rates.h"
+#include "engine/core/graph/play_graph_trace.h"
 #include "engine/media/tq_audio_decoder.h"
 
 #include <cstring>
@@ -24,6 +25,8 @@ constexpr std::uint32_t kTrimQueuedSounds = 2;
 constexpr std::uint32_t kTrimPatience = 30;
 constexpr std::uint32_t kPaddingBytes = 4;
 constexpr std::uint32_t kEncodeNoDecoder = 3;
+// The decoders' answer for a picture of another size than they were set to.
+constexpr int kDecoderNewSize = -2;
 
 } // namespace
 
@@ -53,8 +56,13 @@ int TqPlayGraph::DecodeSilently(TQ_FRAME_INFO& frame)
     std::uint8_t* picture = PictureBuffer();
     if (!picture)
         return -1;
-    if (RunDecoder(frame, picture, static_cast<std::int32_t>(decoder_param_), frame.nSubType == kKeyFrame) <=
-        0) {
+    int decoded =
+        RunDecoder(frame, picture, static_cast<std::int32_t>(decoder_param_), frame.nSubType == kKeyFrame);
+    if (decoded == kDecoderNewSize && AdoptDecodedSize() && frame.nSubType == kKeyFrame) {
+        picture = PictureBuffer();
+        decoded = picture ? RunDecoder(frame, picture, static_cast<std::int32_t>(decoder_param_), 1) : -1;
+    }
+    if (decoded <= 0) {
         decoder_->Reset();
         have_picture_ = 0;
         width_ = 0;
@@ -77,8 +85,24 @@ int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
     NotifyDemux(frame);
     if (!decoder_ || encode_type_ == kEncodeNoDecoder || encode_type_ == 0)
         return -1;
-    const int decoded =
+    int decoded =
         RunDecoder(frame, picture, static_cast<std::int32_t>(decoder_param_), frame.nSubType == kKeyFrame);
+    if (decoded == kDecoderNewSize) {
+        // The pictures are not the size the key frame's item said: theirs
+        // wins. The buffer taken before went with the old queue; the decoder
+        // restarted at the new size, so only a key frame is decoded again.
+        if (!AdoptDecodedSize()) {
+            decoded = -1;
+        } else if (frame.nSubType != kKeyFrame) {
+            have_picture_ = 0;
+            SendEmptyPicture(frame.bVerifyFailed);
+            return 0;
+        } else {
+            if (!TakeOutputBuffer(&picture, &no_buffer_result))
+                return no_buffer_result;
+            decoded = RunDecoder(frame, picture, static_cast<std::int32_t>(decoder_param_), 1);
+        }
+    }
     if (decoded <= 0) {
         SendEmptyPicture(frame.bVerifyFailed);
         if (decoded < 0) {
@@ -108,6 +132,24 @@ int TqPlayGraph::DecodeVideo(TQ_FRAME_INFO& frame)
         return -1;
     PaceAfterPicture();
     return 0;
+}
+
+// The size the decoder found in the stream becomes the stored size, by the
+// rule of a new key-frame size: the decoder set to it, the video queue
+// resized, the deinterlacer and picture buffer made anew. The key frames'
+// item, unchanged, no longer counts (AcceptKeyFrame), so the queue is not
+// resized back at the next key frame. False for a size that cannot be held.
+bool TqPlayGraph::AdoptDecodedSize()
+{
+    const std::int32_t width = decoder_->GetWidth();
+    const std::int32_t height = decoder_->GetHeight();
+    GraphTrace("TqPlayGraph: pictures of %dx%d, the key frame said %ux%u port:%d\n", width, height, width_,
+               height_, port_);
+    if (width > 0 && height > 0 &&
+        ApplyPictureSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)))
+        return true;
+    size_known_ = 0;
+    return false;
 }
 
 bool TqPlayGraph::TakeOutputBuffer(std::uint8_t** buffer, int* result)

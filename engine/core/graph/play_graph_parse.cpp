@@ -24,6 +24,7 @@ constexpr std::uint32_t kFrameCheckFailedKind = 3;
 constexpr std::uint32_t kPlayedTimeBytes = 4;
 // No recorder makes larger pictures; a corrupt size must not claim gigabytes.
 constexpr std::uint64_t kMaxPictureBytes = 8192ull * 8192 * 3 / 2;
+constexpr DWORD kQueueDrainPollMs = 5;
 
 enum EncodeType : std::uint32_t {
     kEncodeMpeg4 = 1,
@@ -215,7 +216,14 @@ bool TqPlayGraph::AcceptKeyFrame(const TQ_FRAME_INFO& frame)
         if (fixed_rate_ == 0 && render_mode())
             render_.SetRate(static_cast<int>(speed_value_ * frame_rate_ / kNormalSpeed));
     }
-    if ((frame.nWidth != width_ || frame.nHeight != height_) &&
+    // The item's size counts when the item changes, or when no size is held
+    // (the first key frame, a failed decode): a decoder that found another
+    // size in the pictures (AdoptDecodedSize) keeps it while the items stay.
+    const bool item_changed = frame.nWidth != item_width_ || frame.nHeight != item_height_;
+    item_width_ = frame.nWidth;
+    item_height_ = frame.nHeight;
+    const bool size_held = width_ != 0 && height_ != 0 && size_known_;
+    if ((item_changed || !size_held) && (frame.nWidth != width_ || frame.nHeight != height_) &&
         !ApplyPictureSize(frame.nWidth, frame.nHeight)) {
         // Forgetting the size makes the next key frame try again.
         size_known_ = 0;
@@ -243,13 +251,24 @@ bool TqPlayGraph::ApplyPictureSize(std::uint32_t width, std::uint32_t height)
         height_ = height;
         if (encode_type_ != kEncodeNoDecoder && decoder_)
             decoder_->SetSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-        if (render_mode() && render_.VideoQueue().Resize(static_cast<std::uint32_t>(bytes)) != kQueueOk)
+        if (render_mode())
+            WaitForQueuedPictures();
+        if (render_mode() && render_.ResizeVideoQueue(static_cast<std::uint32_t>(bytes)) != kQueueOk)
             return false;
         ReleaseDeinterlacer();
     }
     if (picture_buffer_)
         MakePictureBuffer();
     return true;
+}
+
+// A resize drops the pictures still queued: those of the old size are shown
+// first, unless the graph is stopped or its queue made inactive meanwhile.
+void TqPlayGraph::WaitForQueuedPictures()
+{
+    FrameBufferQueue& queue = render_.VideoQueue();
+    while (run_ && queue.IsActive() && queue.HasSlots() && queue.Count() > 0)
+        Sleep(kQueueDrainPollMs);
 }
 
 void TqPlayGraph::ReportMpeg4WaterMark()

@@ -15,6 +15,9 @@ constexpr float kMaxPeriodMs = 160000.0f;
 constexpr DWORD kAudioIdleMs = 15;
 // Long enough for any sink call to return; a stuck sink must not hang close.
 constexpr DWORD kAudioStopWaitMs = 2000;
+// A step waits this long for a tick handing a picture on (the caller may be
+// the thread that a stuck display callback waits for).
+constexpr DWORD kStepWaitMs = 200;
 
 std::uint64_t picture_size(std::uint32_t width, std::uint32_t height)
 {
@@ -39,6 +42,10 @@ TqVideoRender::~TqVideoRender()
 
 int TqVideoRender::Init(std::uint32_t port, std::uint32_t count, std::uint32_t size, FrameSink* sink)
 {
+    // A tick or sound of the last play still inside its sink reads these
+    // queues: they are kept until it has returned.
+    if (!StopTimer() || !StopAudioThread())
+        return kRenderBusy;
     video_queue_.Release();
     int result = video_queue_.Init(count, size);
     audio_queue_.Release();
@@ -64,6 +71,10 @@ bool TqVideoRender::Close()
         audio_queue_.Release();
     paused_ = true;
     last_picture_time_ = 0;
+    // The graph goes back to its pool after this: nothing of this play may
+    // be called again, whoever plays next.
+    sink_ = nullptr;
+    SetVideoInfoCallBack(nullptr, nullptr);
     return timer_stopped && audio_stopped;
 }
 
@@ -122,7 +133,34 @@ void TqVideoRender::OnTimerEntry(VideoTimerEntry*, void* user, std::uint32_t)
         render->OnVideoTick();
 }
 
+int TqVideoRender::ResizeVideoQueue(std::uint32_t size)
+{
+    CAutoLock hold(delivery_lock_);
+    return video_queue_.Resize(size);
+}
+
 int TqVideoRender::OnVideoTick()
+{
+    CAutoLock hold(delivery_lock_);
+    return ShowNextPicture();
+}
+
+int TqVideoRender::StepPicture()
+{
+    const DWORD started = GetTickCount();
+    while (!delivery_lock_.TryEnter()) {
+        if (GetTickCount() - started >= kStepWaitMs) {
+            Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
+            return 1;
+        }
+        Sleep(1);
+    }
+    const int shown = ShowNextPicture();
+    delivery_lock_.Leave();
+    return shown;
+}
+
+int TqVideoRender::ShowNextPicture()
 {
     // A picture said to be larger than its slot would be read past the slot.
     if (!video_queue_.Get(&picture_) || picture_size(picture_.a, picture_.b) > video_queue_.SlotSize()) {
@@ -142,11 +180,11 @@ void TqVideoRender::ReportVideoInfo()
     const PlayVideoInfoCallBack callback = video_info_callback_;
     if (!callback)
         return;
+    void* user = video_info_user_;
     const PLAY_VIDEO_INFO info{picture_.a,      picture_.b,   picture_.frame_rate, picture_.year,
                                picture_.month,  picture_.day, picture_.hour,       picture_.minute,
                                picture_.second, picture_.time};
     const std::uint32_t port = port_;
-    void* user = video_info_user_;
     if (!run_processor_guarded([&] { callback(port, &info, user); }))
         OutputDebugStringA("TqVideoRender: video info callback faulted\n");
 }
@@ -169,10 +207,17 @@ void TqVideoRender::Deliver(std::uint8_t* data, std::uint32_t size, std::uint32_
         OutputDebugStringA("TqVideoRender: frame sink faulted\n");
 }
 
+// Set: the user value first, so that a tick never pairs the new function
+// with the old value; cleared: the function first.
 int TqVideoRender::SetVideoInfoCallBack(PlayVideoInfoCallBack callback, void* user)
 {
-    video_info_user_ = user;
-    video_info_callback_ = callback;
+    if (callback) {
+        video_info_user_ = user;
+        video_info_callback_ = callback;
+    } else {
+        video_info_callback_ = nullptr;
+        video_info_user_ = nullptr;
+    }
     return 1;
 }
 

@@ -21,15 +21,21 @@ namespace engine {
 class TqVideoRender
 {
 public:
+    static constexpr int kRenderBusy = 16;
+
     explicit TqVideoRender(std::shared_ptr<CVideoTimerPool> timer_pool);
     virtual ~TqVideoRender();
     TqVideoRender(const TqVideoRender&) = delete;
     TqVideoRender& operator=(const TqVideoRender&) = delete;
 
-    // 0, or the first queue error (6 out of memory).
+    // 0, or the first queue error (6 out of memory); kRenderBusy, with
+    // nothing changed, while a tick or the audio thread of an earlier play
+    // may still read the queues.
     int Init(std::uint32_t port, std::uint32_t count, std::uint32_t size, FrameSink* sink);
-    // False when the timer's callback or the audio thread did not stop in
-    // time; the queue that thread may still read is then kept.
+    // Stops the timer and the audio thread, releases the queues, and forgets
+    // the sink and the video info callback. False when the timer's callback
+    // or the audio thread did not stop in time: the queue it may still read
+    // is then kept, and a later Close finishes once it has ended.
     bool Close();
 
     void SetPaused(int paused);
@@ -42,8 +48,9 @@ public:
 
     // -1 with an entry already running, else CVideoTimer::CreateEventTimer's result.
     int StartTimer();
-    // False when a tick stayed inside the sink past the bound; the entry
-    // then fires no more once that tick returns.
+    // False when a tick stayed inside the sink past the bound (the entry
+    // then fires no more), and on every later call until that tick has
+    // returned.
     bool StopTimer();
     bool StartAudioThread();
     // False when the thread did not end within its bound.
@@ -52,7 +59,15 @@ public:
     // Shows the next queued picture: 0 when one went to the sink, 1 when
     // the sink was asked to redraw.
     int OnVideoTick();
+    // The same for a single step on the caller's thread, which waits only
+    // briefly for a tick that is handing a picture on: 1 (a redraw asked)
+    // when that takes longer.
+    int StepPicture();
     int SetVideoInfoCallBack(PlayVideoInfoCallBack callback, void* user);
+
+    // The video queue at a new slot size, once no tick is handing a picture
+    // of the old slots to the sink.
+    int ResizeVideoQueue(std::uint32_t size);
 
     FrameBufferQueue& VideoQueue() { return video_queue_; }
     FrameBufferQueue& AudioQueue() { return audio_queue_; }
@@ -63,24 +78,30 @@ private:
     static void OnTimerEntry(VideoTimerEntry* entry, void* user, std::uint32_t fired_before);
     static DWORD WINAPI AudioThread(LPVOID param);
     void RunAudio();
+    // The caller holds the delivery lock.
+    int ShowNextPicture();
     // Hands a frame to the sink; a fault or exception inside stays there.
     void Deliver(std::uint8_t* data, std::uint32_t size, std::uint32_t kind, std::uint32_t a, std::uint32_t b,
                  std::uint8_t check_failed);
     void ReportVideoInfo();
 
+    // Held while a picture taken from the video queue is handed on (a tick,
+    // a step), and while the queue is resized.
+    CriticalSection delivery_lock_;
     FrameRecord picture_;
     FrameBufferQueue video_queue_;
     FrameBufferQueue audio_queue_;
     std::atomic<bool> paused_{true};
-    std::uint32_t port_ = 0;
-    FrameSink* sink_ = nullptr;
+    std::atomic<std::uint32_t> port_{0};
+    // Read by the timer's worker and the audio thread on each frame.
+    std::atomic<FrameSink*> sink_{nullptr};
     float period_ms_ = 40.0f;
     std::uint32_t display_rate_ = 25;
     CVideoTimer timer_;
     HANDLE audio_thread_ = nullptr;
     std::atomic<bool> audio_running_{false};
-    PlayVideoInfoCallBack video_info_callback_ = nullptr;
-    void* video_info_user_ = nullptr;
+    std::atomic<PlayVideoInfoCallBack> video_info_callback_{nullptr};
+    std::atomic<void*> video_info_user_{nullptr};
     std::atomic<std::uint32_t> last_picture_time_{0};
 };
 

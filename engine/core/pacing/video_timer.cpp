@@ -155,7 +155,9 @@ void CVideoTimerPool::StopWorkers()
 // entry catches up (it fires once per tick, as with a periodic tick).
 DWORD CVideoTimerPool::SleepBeforeNextPass(const Worker& worker) const
 {
-    const std::int64_t due = worker.next_due.load();
+    if (worker.look_again.load())
+        return 0;
+    const std::int64_t due = worker.next_due;
     if (due == INT64_MAX)
         return INFINITE;
     const std::int64_t wake = std::max(due, worker.last_pass + tick_);
@@ -190,6 +192,9 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
 // The caller holds the worker's lock.
 void CVideoTimerPool::CheckEntries(Worker& worker) const
 {
+    // Cleared before the entries' restart flags are read: a restart asked
+    // after its entry was checked makes the next pass come at once.
+    worker.look_again = false;
     const std::int64_t now = performance_counter();
     if (now - worker.last_pass >= 2 * tick_) {
         // The ticks since the last pass would have fired nothing.
@@ -200,18 +205,27 @@ void CVideoTimerPool::CheckEntries(Worker& worker) const
     // By index: a callback may add or remove entries of this worker.
     for (std::size_t i = 0; i < worker.entries.size(); ++i) {
         VideoTimerEntry* entry = worker.entries[i];
-        if (entry->cancelled)
+        // Marked running before the cancelled flag is read, the opposite
+        // order of a timer giving its entry up: either the worker sees the
+        // flag, or the timer sees the entry running and waits for it.
+        worker.running = entry;
+        if (entry->cancelled) {
+            worker.running = nullptr;
             continue;
+        }
         if (entry->restart.exchange(false))
             entry->clock.deadline = 0;
         const std::uint32_t fired_before = entry->clock.fired;
         if (check_timer_entry(entry->clock, performance_counter()))
             entry->callback(entry, entry->user, fired_before);
+        worker.running = nullptr;
     }
+    // An entry given up during this pass is freed now: its timer waits for
+    // that, and the next pass may be far away.
+    FreeCancelledEntries(worker);
     std::int64_t next_due = INT64_MAX;
     for (VideoTimerEntry* entry : worker.entries)
-        if (!entry->cancelled)
-            next_due = entry->restart ? 0 : std::min(next_due, entry->clock.deadline);
+        next_due = std::min(next_due, entry->clock.deadline);
     worker.next_due = next_due;
 }
 
@@ -221,10 +235,13 @@ void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < worker.entries.size(); ++i) {
         VideoTimerEntry* entry = worker.entries[i];
-        if (entry->cancelled)
+        if (entry->cancelled) {
+            if (entry->freed)
+                entry->freed->store(true);
             delete entry;
-        else
+        } else {
             worker.entries[kept++] = entry;
+        }
     }
     worker.entries.resize(kept);
 }
@@ -276,6 +293,11 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
     std::unique_ptr<VideoTimerEntry> entry(new (std::nothrow) VideoTimerEntry);
     if (!entry)
         return -1;
+    try {
+        entry->freed = std::make_shared<std::atomic<bool>>(false);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     entry->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
     entry->callback = callback;
     entry->user = user;
@@ -288,7 +310,7 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
     bool added = true;
     try {
         worker.entries.push_back(entry.get());
-        worker.next_due = 0; // a new entry fires on the next tick
+        worker.look_again = true; // a new entry fires on the next tick
     } catch (const std::bad_alloc&) {
         added = false;
     }
@@ -319,15 +341,23 @@ void CVideoTimer::Restart()
 {
     if (!pool_ || !entry_)
         return;
+    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
     entry_->restart = true;
-    pool_->workers_[worker_index_].next_due = 0;
-    pool_->workers_[worker_index_].wake.Wake();
+    worker.look_again = true;
+    worker.wake.Wake();
 }
 
 bool CVideoTimer::DestroyEventTimer()
 {
     OutputDebugStringA("CVideoTimer::DestroyEventTimer\n");
-    if (!pool_ || !entry_)
+    if (!entry_) {
+        // A callback given up earlier may still run.
+        if (stuck_entry_freed_ && !stuck_entry_freed_->load())
+            return false;
+        stuck_entry_freed_.reset();
+        return true;
+    }
+    if (!pool_)
         return true;
     CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
     if (worker.abandoned) {
@@ -335,8 +365,14 @@ bool CVideoTimer::DestroyEventTimer()
         return true;
     }
     if (!pool_->LockWorker(worker)) {
-        // The worker frees it; nothing here may touch it after this.
-        entry_.release()->cancelled = true;
+        // The worker frees it; nothing here may touch it after this but
+        // the shared flag.
+        VideoTimerEntry* entry = entry_.release();
+        std::shared_ptr<std::atomic<bool>> freed = entry->freed;
+        entry->cancelled = true;
+        if (worker.running.load() != entry)
+            return true; // stuck in another entry's callback: this one never fires again
+        stuck_entry_freed_ = std::move(freed);
         return false;
     }
     worker.entries.erase(std::remove(worker.entries.begin(), worker.entries.end(), entry_.get()),

@@ -30,11 +30,16 @@ struct VideoTimerEntry
     VideoTimerCallback callback = nullptr;
     void* user = nullptr;
     // Given up by its timer while the worker was stuck in a callback: the
-    // worker drops and frees it on its next pass.
+    // worker never calls it again, and drops and frees it once out of that
+    // callback.
     std::atomic<bool> cancelled{false};
     // Asked by its timer: the next check fires at once and the deadlines
     // count on from there, dropping the fires it is behind by.
     std::atomic<bool> restart{false};
+    // Set when the worker has freed the entry: shared with a timer that gave
+    // it up while its callback ran, which learns from it that the callback
+    // has returned.
+    std::shared_ptr<std::atomic<bool>> freed;
 };
 
 class CVideoTimerPool
@@ -63,14 +68,21 @@ class CVideoTimerPool
         // Moved when an entry is added or restarted or the pool stops, so
         // that the worker looks anew.
         WakeWord wake;
+        // Set before the wake word moves when an entry is added or restarted:
+        // the worker's next pass comes at once. (Its deadline is the worker's
+        // own: a caller writing it could be overwritten by a pass under way.)
+        std::atomic<bool> look_again{false};
         HANDLE ended_event = nullptr; // set when the thread leaves its loop
         // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
         // the pool stops first (kWorkerCancelled).
         LONG volatile state = 0;
         std::vector<VideoTimerEntry*> entries;
-        // The earliest deadline of its entries (0: check at once), written
-        // under the lock after each pass and when an entry is added.
-        std::atomic<std::int64_t> next_due{0};
+        // The entry whose callback may be running: set before the worker
+        // reads the entry's cancelled flag, cleared after the callback.
+        std::atomic<VideoTimerEntry*> running{nullptr};
+        // The earliest deadline of its entries (0: check at once); written
+        // and read by the worker thread only.
+        std::int64_t next_due = 0;
         // Counter value of the worker's last pass.
         std::int64_t last_pass = 0;
         CriticalSection lock;
@@ -113,8 +125,10 @@ class CVideoTimer
     // Fires on the next tick and at the period from then on, however far
     // behind the entry was. Takes no lock: safe while its worker is busy.
     void Restart();
-    // False when the worker stayed inside a callback past the bound: the
-    // entry is then cancelled and fires no more once that callback returns.
+    // True once no callback of this timer runs or will run again. False when
+    // the worker stayed inside this timer's callback past the bound: the
+    // entry is then cancelled and fires no more, and every later call
+    // answers false until that callback has returned (without waiting).
     bool DestroyEventTimer();
 
     bool HasEntry() const { return entry_ != nullptr; }
@@ -124,6 +138,8 @@ class CVideoTimer
     std::shared_ptr<CVideoTimerPool> pool_;
     std::uint32_t worker_index_ = 0;
     std::unique_ptr<VideoTimerEntry> entry_;
+    // The freed flag of an entry given up while its callback ran.
+    std::shared_ptr<std::atomic<bool>> stuck_entry_freed_;
 };
 
 } // namespace engine

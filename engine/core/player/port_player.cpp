@@ -26,13 +26,22 @@ CPortPlayer::CPortPlayer(PortContext& context, PlayGraphPool& graph_pool, CPortS
     output_->SetPlayerView(this);
 }
 
+// The manager destroys a player only once its play thread has ended and its
+// stop has finished (ReadyToClose), or at unload.
 CPortPlayer::~CPortPlayer()
 {
     output_->SetPlayerView(nullptr);
     if (thread_)
         CloseHandle(thread_);
-    if (graph_)
-        graph_pool_.Return(graph_);
+    if (graph_) {
+        // Back to the pool only stopped and closed: no timer entry, sink or
+        // callback of this port goes with it to the next port.
+        graph_->stop();
+        if (graph_->Close())
+            graph_pool_.Return(graph_);
+        else
+            OutputDebugStringA("CPortPlayer: a tick still runs in the graph; it stays out of the pool\n");
+    }
     CloseRecordFile();
 }
 
@@ -58,15 +67,27 @@ bool CPortPlayer::IndexReady() const
     return source_->IsIndexReady();
 }
 
+bool CPortPlayer::IsPlaying() const
+{
+    const std::int32_t state = state_.load();
+    return state == PLAYER_PLAYING || state == PLAYER_POSITIONING || state == PLAYER_BACKWARD_KEY_FRAMES;
+}
+
+bool CPortPlayer::RefuseUnlessPlaying()
+{
+    if (IsPlaying())
+        return false;
+    context_.SetLastError(PLAY_ERR_NO_OBJECT);
+    return true;
+}
+
 int CPortPlayer::Play(HWND window)
 {
     if (!source_) {
         context_.SetLastError(PLAY_ERR_NO_OBJECT);
         return 0;
     }
-    const std::int32_t state = state_.load();
-    if (state == PLAYER_PLAYING || state == PLAYER_POSITIONING || state == PLAYER_BACKWARD_KEY_FRAMES ||
-        paused_.load() || stepping_.load()) {
+    if (IsPlaying() && !ThreadEnded()) {
         // A resume: back to normal forward play at normal speed.
         state_ = PLAYER_PLAYING;
         return_state_ = PLAYER_PLAYING;
@@ -82,9 +103,13 @@ int CPortPlayer::Play(HWND window)
         return 1;
     }
 
-    // A stop that timed out left its thread running over the graph: a new
-    // play waits until that thread has ended and the stop is finished.
-    if (thread_ && !FinishStop(0)) {
+    // A new play. A play thread that ended by itself leaves its play to be
+    // stopped; a stop that timed out left its thread (or a tick) running
+    // over the graph: the stop is finished first, and while it cannot be the
+    // play fails.
+    if (IsPlaying())
+        BeginStop();
+    if (stop_pending_ && !FinishStop(0)) {
         context_.SetLastError(PLAY_ERR_THREAD);
         return 0;
     }
@@ -108,7 +133,13 @@ int CPortPlayer::Play(HWND window)
         context_.CallbackEnabled(CB_DECODE) && output_->GetDecCBStream() == DEC_CB_BOTH ? 1 : 0;
     open_params_.window = window;
 
-    graph_->Open(open_params_);
+    if (graph_->Open(open_params_) != 0) {
+        output_->Close();
+        context_.SetLastError(PLAY_ERR_THREAD);
+        return 0;
+    }
+    paused_ = false;
+    stepping_ = false;
     graph_->start();
     if (sound_on_)
         graph_->SetAudioEnabled(1);
@@ -117,21 +148,23 @@ int CPortPlayer::Play(HWND window)
     state_ = PLAYER_PLAYING;
     return_state_ = PLAYER_PLAYING;
     stop_request_ = false;
+    thread_ = CreateThread(nullptr, 0, &CPortPlayer::PlayProc, this, 0, nullptr);
     if (!thread_) {
-        thread_ = CreateThread(nullptr, 0, &CPortPlayer::PlayProc, this, 0, nullptr);
-        if (!thread_) {
-            context_.SetLastError(PLAY_ERR_THREAD);
-            return 0;
-        }
+        // Nothing plays: the graph, started and with its timer entry, is
+        // stopped and closed again, so that nothing calls this player.
+        state_ = PLAYER_STOPPED;
+        return_state_ = PLAYER_STOPPED;
+        graph_->stop();
+        graph_->Close();
+        output_->Close();
+        context_.SetLastError(PLAY_ERR_THREAD);
+        return 0;
     }
     return 1;
 }
 
-int CPortPlayer::Stop()
+void CPortPlayer::BeginStop()
 {
-    const std::int32_t state = state_.load();
-    if ((state == PLAYER_STOPPED || state == PLAYER_NEVER_PLAYED) && !thread_)
-        return 1;
     seek_ratio_ = -1.0f;
     state_ = PLAYER_STOPPED;
     speed_index_ = kSpeedIndexNormal;
@@ -142,12 +175,24 @@ int CPortPlayer::Stop()
     current_target_ = -1;
     key_frame_jump_ = -1;
     stop_request_ = true;
+    stop_pending_ = true;
+    // Makes every blocking wait of the graph give up; a tick or the sound
+    // thread stuck in the sink is waited for by Close (FinishStop).
     graph_->stop();
+}
+
+int CPortPlayer::Stop()
+{
+    if (!IsPlaying() && !stop_pending_)
+        return 1;
+    if (IsPlaying())
+        BeginStop();
     if (!FinishStop(kStopWaitMs)) {
         // A play thread held in outside code (a decoder, a caller's decode
-        // callback) must not hang the caller: the stop fails, the thread
-        // keeps the graph, and a later stop, play or close tries again.
-        OutputDebugStringA("CPortPlayer::Stop: the play thread did not end\n");
+        // callback), or a tick held in a caller's display callback, must not
+        // hang the caller: the stop fails, the thread keeps the graph, and
+        // a later stop, play or close finishes it.
+        OutputDebugStringA("CPortPlayer::Stop: the play thread or a tick did not end\n");
         return 0;
     }
     return 1;
@@ -161,14 +206,32 @@ bool CPortPlayer::FinishStop(DWORD wait_ms)
         CloseHandle(thread_);
         thread_ = nullptr;
     }
+    // Closes what it can; false while a tick or the sound thread is still
+    // inside this player (it keeps the frame queues it reads).
+    if (!graph_->Close())
+        return false;
     file_end_notified_ = false;
-    graph_->Close();
     output_->Close();
+    speed_index_ = kSpeedIndexNormal;
+    stop_pending_ = false;
     return true;
+}
+
+bool CPortPlayer::ReadyToClose()
+{
+    // A port that plays is stopped by its caller first.
+    if (IsPlaying() && !ThreadEnded())
+        return false;
+    if (IsPlaying())
+        BeginStop();
+    return !stop_pending_ || FinishStop(0);
 }
 
 int CPortPlayer::Pause(bool on)
 {
+    // Nothing plays: nothing to pause or resume, and nothing is started.
+    if (RefuseUnlessPlaying())
+        return 0;
     if (on) {
         graph_->Pause();
         paused_ = true;
@@ -207,12 +270,16 @@ int CPortPlayer::Slow()
 
 int CPortPlayer::StepOne()
 {
+    if (RefuseUnlessPlaying())
+        return 0;
     stepping_ = true;
     return graph_->StepOne() == 0 ? 1 : 0;
 }
 
 int CPortPlayer::StepBack()
 {
+    if (RefuseUnlessPlaying())
+        return 0;
     const std::int32_t current = GetCurrentFrame();
     if (!IndexReady() || current <= 0)
         return 0;

@@ -51,10 +51,15 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     CPortPlayer& operator=(const CPortPlayer&) = delete;
 
     // Play control.
+    // 1; 0 with last error 8 while an earlier stop cannot be finished (its
+    // play thread or a tick still runs), or when no play thread can be made.
     int Play(HWND window);
-    // 0 when the play thread did not end in time (it keeps the graph; the
-    // port cannot be closed until a later stop succeeds).
+    // 0 when the play thread or a tick did not end in time (the thread keeps
+    // the graph; the port cannot be closed until a later stop, play or close
+    // finishes the stop).
     int Stop();
+    // Pause, steps and resume answer 0 with last error 2 on a port that is
+    // not playing, and start nothing.
     int Pause(bool on);
     int Fast();
     int Slow();
@@ -63,6 +68,11 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     int PlayIFrame(bool on);
     int PlayBackIFrame(bool on);
     bool ThreadEnded() const;
+    // Its play thread, or a tick of a stop that timed out, still runs.
+    bool Busy() const { return !ThreadEnded() || stop_pending_; }
+    // True when the player may be destroyed: not playing, and any stop
+    // finished now (false while its thread or a tick still runs).
+    bool ReadyToClose();
 
     // Positions and times.
     int SetCurrentFrame(std::uint32_t frame);
@@ -136,8 +146,14 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void FinishPositioning();
     void LimitToKeyFrame(int key_index);
     void CheckFileEnd();
+    bool IsPlaying() const;
+    // Sets last error 2 and answers true on a port that is not playing.
+    bool RefuseUnlessPlaying();
+    // A stop's requests, and the graph told to stop.
+    void BeginStop();
     // The end of a stop once the play thread has ended (waiting up to
-    // wait_ms for it): graph and output closed. False while it still runs.
+    // wait_ms for it): graph and output closed. False while it, or a tick of
+    // the graph, still runs; a later call tries again.
     bool FinishStop(DWORD wait_ms);
     void WriteRecord(const std::uint8_t* data, std::uint32_t length);
 
@@ -178,6 +194,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     std::atomic<std::uint32_t> sync_wait_{0};
 
     HANDLE thread_ = nullptr;
+    // A stop began and is not finished: its thread or a tick still ran.
+    bool stop_pending_ = false;
     std::atomic<bool> sound_on_{false};
     std::atomic<bool> paused_{false};
     std::atomic<bool> stepping_{false};

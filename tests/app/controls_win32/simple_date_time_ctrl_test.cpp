@@ -2,6 +2,7 @@
 // message loop: what the fields commit, which notifications the parent gets,
 // the drop and spin buttons and the focus rule after an arrow key.
 #include "app/controls/simple_date_time_ctrl.h"
+#include "capture_loss.h"
 #include "control_host.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,31 @@ TEST_F(DateTimeCtrlTest, TheSpinButtonStepsAndRepeatsWhileHeld)
         << "8 down at the press and twice by repeat, a stray timer ignored, then up once";
     EXPECT_EQ(GetCapture(), nullptr);
 }
+
+// A held spin button whose field loses the mouse capture without a
+// button-up stops stepping: neither the first delay (500 ms) nor a repeat
+// comes.
+class DateTimeCaptureLoss : public DateTimeCtrlTest,
+                            public testing::WithParamInterface<controls_test::CaptureLoss>
+{
+};
+
+TEST_P(DateTimeCaptureLoss, StopsTheSpinButtonsRepeat)
+{
+    Make(false);
+    field_.SetTime(Time(8, 30, 0));
+    Focus();
+    const int x = field_.GetClientRect().right - 9;
+    PostMessageW(field_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 15)); // the down half
+    controls_test::PumpMessages();
+    ASSERT_EQ(GetCapture(), field_.Handle());
+    GetParam().lose(field_, other_);
+    EXPECT_EQ(controls_test::TimerMessagesFor(field_, 650), 0);
+    PressKey(field_, VK_RIGHT);
+    EXPECT_EQ(field_.m_dtValue, Time(7, 30, 0)) << "one step, at the press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTimeCaptureLoss, testing::ValuesIn(controls_test::kCaptureLosses));
 
 TEST_F(DateTimeCtrlTest, SetDateRefusesAnInvalidValue)
 {

@@ -1,5 +1,6 @@
 // The drawn edit: its context menu's greying and actions, its caret place,
-// and the two notifications it keeps from its parent.
+// the two notifications it keeps from its parent, and what it shows of a
+// text, read from the display.
 #include "app/controls/simple_edit.h"
 #include "app/core/language.h"
 #include "control_host.h"
@@ -223,6 +224,31 @@ TEST_F(SimpleEditTest, TheHighlightLiesUnderTheSelectedGlyphs)
         }
         EXPECT_GT(white_total, 3) << "the selected glyphs drew";
         EXPECT_EQ(best_shift, 0) << "the glyphs in the highlight moved by " << best_shift;
+    }
+}
+
+// A path shows every '&' where the system places its characters (and its
+// caret and selection): each character's place holds ink, the last one's
+// too, which a text drawn one or two ampersands short leaves empty.
+TEST_F(SimpleEditTest, AmpersandsAreShownAsTheyStand)
+{
+    SetFocus(host_); // no caret in the pictures
+    for (const std::wstring text : {L"D:\\R&D\\clips", L"a&&b&&c"}) {
+        SCOPED_TRACE(testing::Message() << text.size() << " characters");
+        edit_.SetWindowText(text.c_str());
+        const controls_test::ScreenGrab shown = Shown(0, 0);
+        const std::vector<double> ink = DarkInk(shown, 3, shown.Height() - 3);
+        const int count = static_cast<int>(text.size());
+        for (int i = 0; i < count; ++i) {
+            const int left = static_cast<short>(LOWORD(edit_.SendMessage(EM_POSFROMCHAR, i)));
+            const int right = i + 1 < count
+                                  ? static_cast<short>(LOWORD(edit_.SendMessage(EM_POSFROMCHAR, i + 1)))
+                                  : left + 4;
+            double covered = 0;
+            for (int x = left; x < right; ++x)
+                covered += ink[static_cast<size_t>(x)];
+            EXPECT_GT(covered, 1) << "no glyph where character " << i << " stands";
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // The recording list and its bar in the main window, against the journal
 // engine and the scripted disk library: the rows and colours of a search,
 // the playing mark, a double click, the right-click menu, the find button's
-// filter and the back-up button on a local source.
+// filter, the back-up button on a local source and who owns the check images.
 #include "app/core/settings.h"
 #include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/file_list_rows.h"
@@ -46,6 +46,31 @@ BOOL CALLBACK AnswerFilter(HWND hwnd, LPARAM)
 void CALLBACK OnFilterTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     EnumThreadWindows(GetCurrentThreadId(), &AnswerFilter, 0);
+}
+
+// The list view's check-box style makes a state image list of its own, which
+// the panel's check images replace: LVM_SETIMAGELIST hands it back. Its
+// bitmap, noted while it still exists.
+HBITMAP g_replacedChecksBitmap = nullptr;
+
+HBITMAP ImagesBitmap(HIMAGELIST images)
+{
+    IMAGEINFO info{};
+    return images && ImageList_GetImageInfo(images, 0, &info) ? info.hbmImage : nullptr;
+}
+
+LRESULT CALLBACK NoteReplacedChecks(int code, WPARAM wp, LPARAM lp)
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    if (code == HC_ACTION && call->message == LVM_SETIMAGELIST && call->wParam == LVSIL_STATE &&
+        GetDlgCtrlID(call->hwnd) == CFileListDlg::IDC_FILE_LIST)
+        g_replacedChecksBitmap = ImagesBitmap(reinterpret_cast<HIMAGELIST>(call->lResult));
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+bool Exists(HBITMAP bitmap)
+{
+    return GetObjectType(bitmap) == OBJ_BITMAP;
 }
 
 class FileListTest : public MainWindowTest
@@ -288,6 +313,26 @@ TEST_F(FileListTest, BackUpOnALocalSourceSaysNoSupport)
     ClickBar(CTwoBtnDlg::IDC_BACK_UP);
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No support")});
     EXPECT_EQ(List().m_list.GetItemCount(), 0);
+}
+
+// The panel owns its check images from set-up to its end, also after the
+// windows went (the list view must not take them along); the list the
+// check-box style made is not kept.
+TEST_F(FileListTest, TheCheckImagesLiveExactlyAsLongAsThePanel)
+{
+    g_replacedChecksBitmap = nullptr;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, &NoteReplacedChecks, nullptr, GetCurrentThreadId());
+    Open(false);
+    UnhookWindowsHookEx(hook);
+    ASSERT_NE(g_replacedChecksBitmap, nullptr) << "the check-box style made images of its own";
+    EXPECT_FALSE(Exists(g_replacedChecksBitmap)) << "the replaced images are freed";
+    const HBITMAP checks = ImagesBitmap(List().m_imageList);
+    ASSERT_TRUE(Exists(checks));
+    dialog->SendMessage(WM_CLOSE);
+    dialog->DestroyWindow();
+    EXPECT_TRUE(Exists(checks)) << "the windows are gone, the panel is not";
+    dialog.reset();
+    EXPECT_FALSE(Exists(checks)) << "the panel's images went with it";
 }
 
 } // namespace

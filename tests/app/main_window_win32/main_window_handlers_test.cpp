@@ -3,9 +3,12 @@
 #include "app/core/app_messages.h"
 #include "app/core/gps_record.h"
 #include "app/core/main_window/picture_time.h"
+#include "app/core/player.h"
+#include "app/core/posted_block.h"
 #include "app/core/registered_messages.h"
 #include "app/core/settings.h"
 #include "app/core/video_file_manager.h"
+#include "app/dialogs/map_track/gps_pair.h"
 #include "main_window_fixture.h"
 #include "player_fixture.h"
 
@@ -68,6 +71,14 @@ class MainWindowHandlers : public MainWindowTest
     template <typename T> T* Watch(T* block)
     {
         watched.insert(block);
+        return block;
+    }
+    // Posts a watched block as the program posts one.
+    template <typename T> T* Post(UINT message, WPARAM wp, T* block, HWND window = nullptr)
+    {
+        Watch(block);
+        EXPECT_TRUE(kestrin::PostHeapBlock(window ? window : dialog->Handle(), message, wp,
+                                           std::unique_ptr<T>(block)));
         return block;
     }
     bool Freed(void* block) const { return freed.count(block) != 0; }
@@ -140,8 +151,8 @@ TEST_F(MainWindowHandlers, OneChannelEndingEarlyIdlesOnlyItsPaneAndTheLastOneSta
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 {
     Open();
-    auto* good = Watch(new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
-    dialog->PostMessage(kestrin::WM_VIDEO_TIME, 102, reinterpret_cast<LPARAM>(good));
+    auto* good =
+        Post(kestrin::WM_VIDEO_TIME, 102, new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
     Pump(50);
     const std::int64_t kept = dialog->ChannelTime(1);
     EXPECT_NE(kept, 0);
@@ -149,15 +160,14 @@ TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 
     for (PLAY_VIDEO_INFO bad : {PLAY_VIDEO_INFO{704, 576, 25, 2026, 0, 5, 11, 0, 0, 0},
                                 PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 11, 0, 60, 0}}) {
-        auto* block = Watch(new PLAY_VIDEO_INFO(bad));
-        dialog->PostMessage(kestrin::WM_VIDEO_TIME, 102, reinterpret_cast<LPARAM>(block));
+        auto* block = Post(kestrin::WM_VIDEO_TIME, 102, new PLAY_VIDEO_INFO(bad));
         Pump(50);
         EXPECT_EQ(dialog->ChannelTime(1), kept);
         EXPECT_TRUE(Freed(block));
     }
     // A port that no channel plays is freed too.
-    auto* stray = Watch(new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
-    dialog->PostMessage(kestrin::WM_VIDEO_TIME, 500, reinterpret_cast<LPARAM>(stray));
+    auto* stray =
+        Post(kestrin::WM_VIDEO_TIME, 500, new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
     Pump(50);
     EXPECT_TRUE(Freed(stray));
 }
@@ -166,11 +176,11 @@ TEST_F(MainWindowHandlers, AGpsLatitudeWordJustPast90ShowsMinus89Point9999997)
 {
     Open();
     panels.calls.clear();
-    auto* record = Watch(new kestrin::GpsRecord{});
+    auto* record = new kestrin::GpsRecord{};
     const std::uint32_t longitude = 410400000u, latitude = 324000001u;
     std::memcpy(record->bytes + 4, &longitude, 4);
     std::memcpy(record->bytes + 8, &latitude, 4);
-    dialog->PostMessage(kestrin::WM_GPSDATACALLBACK, 0, reinterpret_cast<LPARAM>(record));
+    Post(kestrin::WM_GPSDATACALLBACK, 0, record);
     Pump(50);
     EXPECT_EQ(panels.Calls("AddGpsPoint"),
               std::vector<std::string>{"AddGpsPoint(0,114.0000000,-89.9999997)"});
@@ -178,11 +188,81 @@ TEST_F(MainWindowHandlers, AGpsLatitudeWordJustPast90ShowsMinus89Point9999997)
 
     // Backward play adds no point but frees the record.
     panels.mode = 1048;
-    auto* backward = Watch(new kestrin::GpsRecord{});
-    dialog->PostMessage(kestrin::WM_GPSDATACALLBACK, 0, reinterpret_cast<LPARAM>(backward));
+    auto* backward = Post(kestrin::WM_GPSDATACALLBACK, 0, new kestrin::GpsRecord{});
     Pump(50);
     EXPECT_EQ(panels.Calls("AddGpsPoint").size(), 1u);
     EXPECT_TRUE(Freed(backward));
+}
+
+// One block of each kind that the windows take off their posted messages.
+struct PostedKinds
+{
+    PostedKinds()
+    {
+        const std::int32_t longitude = 410040000, latitude = 81000000; // 113.9, 22.5 degrees
+        for (kestrin::GpsRecord* record : {preview.get(), fix.get()}) {
+            std::memcpy(record->bytes + 4, &longitude, 4);
+            std::memcpy(record->bytes + 8, &latitude, 4);
+        }
+    }
+    std::unique_ptr<kestrin::GpsRecord> preview{new kestrin::GpsRecord{}};
+    std::unique_ptr<kestrin::PlayingFileBlock> playing{new kestrin::PlayingFileBlock{L"ch1_1000.tqv", 1}};
+    std::unique_ptr<PLAY_VIDEO_INFO> time{new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0}};
+    std::unique_ptr<kestrin::GpsRecord> fix{new kestrin::GpsRecord{}};
+    std::unique_ptr<kestrin::GPSPAIR> point{new kestrin::GPSPAIR{0, 22.5, 113.9}};
+};
+
+// Any process can post these messages, and register "GPSDATACALLBACK", with
+// any values: a block the program never posted is neither used nor freed.
+TEST_F(MainWindowHandlers, BlocksThatTheProgramNeverPostedAreIgnored)
+{
+    Open();
+    HWND main = dialog->Handle(), live_map = dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kLiveMap);
+    PostedKinds foreign;
+    const struct
+    {
+        const char* what;
+        HWND window;
+        UINT message;
+        void* block;
+    } posts[] = {
+        {"preview fix", main, kestrin::WM_PREVIEW_GPS_DATA, Watch(foreign.preview.get())},
+        {"playing file", main, kestrin::WM_PLAYING_FILE, Watch(foreign.playing.get())},
+        {"picture time", main, kestrin::WM_VIDEO_TIME, Watch(foreign.time.get())},
+        {"fix", main, kestrin::WM_GPSDATACALLBACK, Watch(foreign.fix.get())},
+        {"map point", live_map, kestrin::WM_MAP_ADD_POINT, Watch(foreign.point.get())},
+    };
+    const std::int64_t time = dialog->ChannelTime(1);
+    panels.calls.clear();
+    TakeJournal();
+    for (const auto& post : posts)
+        PostMessageW(post.window, post.message, 102, reinterpret_cast<LPARAM>(post.block));
+    Pump(50);
+    for (const auto& post : posts)
+        EXPECT_FALSE(Freed(post.block)) << post.what;
+    EXPECT_EQ(panels.calls, std::vector<std::string>{});
+    EXPECT_EQ(dialog->ChannelTime(1), time);
+    EXPECT_EQ(TakeJournal(), "");
+}
+
+// Blocks whose messages are still queued when the windows are destroyed go
+// with them.
+TEST_F(MainWindowHandlers, BlocksStillQueuedWhenTheWindowsGoAreFreed)
+{
+    Open();
+    HWND live_map = dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kLiveMap);
+    dialog->SendMessage(WM_CLOSE); // the workers stop; the windows stay until destroyed
+    PostedKinds queued;
+    void* blocks[] = {
+        Post(kestrin::WM_PREVIEW_GPS_DATA, 0, queued.preview.release()),
+        Post(kestrin::WM_PLAYING_FILE, 0, queued.playing.release()),
+        Post(kestrin::WM_VIDEO_TIME, 102, queued.time.release()),
+        Post(kestrin::WM_GPSDATACALLBACK, 0, queued.fix.release()),
+        Post(kestrin::WM_MAP_ADD_POINT, 0, queued.point.release(), live_map),
+    };
+    dialog->DestroyWindow();
+    for (void* block : blocks)
+        EXPECT_TRUE(Freed(block));
 }
 
 TEST_F(MainWindowHandlers, TheDeviceLostBoxSearchesAgainOnlyOnOk)

@@ -171,6 +171,14 @@ TEST_F(TitleBar, APressOnTheBarOfAMaximisedWindowDoesNotMoveIt)
 TEST_F(TitleBar, TheMapButtonShowsAMinimisedMapAndHidesAVisibleOne)
 {
     Open();
+    // The vector map shows only with a map file that opens: any file does.
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    kestrin::WriteConfigString(program, L"Map", L"map_path");
+    struct EmptyMapPathAgain
+    {
+        ~EmptyMapPathAgain() { kestrin::WriteConfigString(L"", L"Map", L"map_path"); }
+    } again;
     HWND map = dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kLiveMap);
     ShowWindow(map, SW_MINIMIZE);
     Pump(100);

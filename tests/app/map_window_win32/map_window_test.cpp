@@ -1,7 +1,8 @@
 // The live map of the main window with both map controls hosted: GPS fixes
 // posted as the player posts them become one track line, the car marker and
 // the view on the active map; settings changes and the web map's script
-// error reach the right control.
+// error reach the right control; a vector map whose file does not open
+// keeps the window hidden.
 #include "app/core/app_messages.h"
 #include "app/core/posted_block.h"
 #include "app/core/settings.h"
@@ -149,6 +150,23 @@ TEST_F(LiveMapTest, OtherScriptErrorReloadsNothing)
     ForgetCalls();
     ShowLiveMap();
     EXPECT_TRUE(Calls(kWebMap).empty());
+}
+
+// With the vector map and a map file that does not open, the window is not
+// shown and the "ResetMapPath" box tells why; once the file opens it shows.
+TEST_F(LiveMapTest, AMapFileThatDoesNotOpenKeepsTheVectorMapHiddenAndSaysSo)
+{
+    SetMapSetting(L"map_path", L"C:\\nowhere\\missing.gst");
+    OpenWithMaps(0);
+    boxes.texts.clear();
+    ShowLiveMap();
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"ResetMapPath")});
+    EXPECT_FALSE(IsWindowVisible(LiveMap()));
+
+    SetMapSetting(L"map_path", geoset_.c_str());
+    ShowLiveMap();
+    EXPECT_TRUE(IsWindowVisible(LiveMap()));
+    EXPECT_EQ(boxes.texts.size(), 1u);
 }
 
 TEST_F(LiveMapTest, TrackTurnedOffDeletesTheVectorTrailsOnly)

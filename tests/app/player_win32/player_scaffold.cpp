@@ -25,9 +25,9 @@ std::vector<MSG> MainWindow::Take()
     while (PeekMessageW(&msg, hwnd_, 0, 0, PM_REMOVE)) {
         taken.push_back(msg);
         if (msg.message == kestrin::WM_PLAYING_FILE)
-            kestrin::AdoptPostedBlock<kestrin::PlayingFileBlock>(msg.lParam);
+            kestrin::AdoptPostedBlock<kestrin::PlayingFileBlock>(msg.hwnd, msg.message, msg.lParam);
         else if (msg.message == kestrin::WM_VIDEO_TIME)
-            kestrin::AdoptPostedBlock<PLAY_VIDEO_INFO>(msg.lParam);
+            kestrin::AdoptPostedBlock<PLAY_VIDEO_INFO>(msg.hwnd, msg.message, msg.lParam);
     }
     return taken;
 }

@@ -134,7 +134,8 @@ TEST(GpsPreread, AStartThatFailsPartWayClosesThePortForTheNext)
     int fixes = 0;
     while (PeekMessageW(&msg, main.Handle(), kestrin::WM_PREVIEW_GPS_DATA, kestrin::WM_PREVIEW_GPS_DATA,
                         PM_REMOVE)) {
-        const auto record = kestrin::AdoptPostedBlock<kestrin::GpsRecord>(msg.lParam);
+        const auto record = kestrin::AdoptPostedBlock<kestrin::GpsRecord>(msg.hwnd, msg.message, msg.lParam);
+        ASSERT_TRUE(record);
         EXPECT_EQ(record->bytes[63], 0x01);
         EXPECT_EQ(record->bytes[64], 0); // zero beyond the payload
         ++fixes;

@@ -1,7 +1,9 @@
 // The skinned list and header with real mouse input: the select-all header,
 // the row check boxes, the notifications the parent sees, the row height,
-// the list's own scroll bars and HighlightRow.
+// the list's own scroll bars and HighlightRow; what a cell shows of a text
+// with ampersands, read from the display.
 #include "list_fixture.h"
+#include "screen_grab.h"
 
 #include <vector>
 
@@ -100,6 +102,36 @@ TEST_F(SkinListTest, HighlightRowColoursTheRowAndGivesBackItsData)
     EXPECT_EQ(list_->GetItemData(42), 0xFAFAFA) << "switching off twice restores the same data";
     list_->HighlightRow(L"Row 3", 0, false, RGB(1, 2, 3));
     EXPECT_EQ(list_->GetItemData(3), 0) << "nothing saved under that colour";
+}
+
+// Disk and user texts keep every '&' in a column without a format of its
+// own: the glyphs end where the whole text's width says, not one or two
+// ampersands short of it.
+TEST_F(SkinListTest, ACellShowsItsAmpersandsAsTheyStand)
+{
+    Fill(3);
+    const wchar_t text[] = L"D:\\R&D\\a&&b";
+    list_->SetItemText(1, 1, text);
+    UpdateWindow(*list_);
+    PumpQueue();
+    RECT label{LVIR_LABEL, 1, 0, 0};
+    ASSERT_TRUE(list_->SendMessage(LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+    HDC dc = GetDC(*list_);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(*list_, dc);
+    const int left = label.left + 5;
+    ASSERT_LT(left + extent.cx, label.right - 5) << "the text fits its cell";
+
+    const controls_test::ScreenGrab shown = controls_test::GrabClient(*list_);
+    int last_ink = -1;
+    for (int x = left; x < label.right - 5; ++x)
+        for (int y = label.top + 3; y < label.bottom - 3; ++y)
+            if (GetRValue(shown.At(x, y)) < 128)
+                last_ink = x;
+    EXPECT_NEAR(last_ink + 1, left + extent.cx, 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The list's bitmap scroll bars with real mouse input: line, repeat, page
-// and drag, read back through the list's top index and scroll position.
+// and drag, read back through the list's top index and scroll position; a
+// held arrow that loses the mouse capture.
+#include "capture_loss.h"
 #include "list_fixture.h"
 
 #include <algorithm>
@@ -95,6 +97,31 @@ TEST_F(SkinScrollbarTest, TheHorizontalBarPagesAndStepsInPixels)
     Click(Horizontal(), POINT{8, 7}); // the left arrow
     Click(Horizontal(), POINT{20, 7}); // the channel left of the thumb
     EXPECT_EQ(GetScrollPos(*list_, SB_HORZ), 0);
+}
+
+// Without the capture the arrow is no longer held: the first delay (250 ms)
+// and the repeats after it never come, and the list stays where it was.
+TEST_F(SkinScrollbarTest, AHeldArrowStopsWhenTheCaptureGoes)
+{
+    list_->InsertColumn(3, L"Wide", LVCFMT_LEFT, 900);
+    Fill(100);
+    const int width = list_->m_HScrollBar.GetClientRect().right;
+    const struct
+    {
+        HWND bar;
+        POINT arrow;
+        int scroll_bar;
+    } arrows[] = {{Vertical(), DownArrow(), SB_VERT}, {Horizontal(), POINT{width - 8, 7}, SB_HORZ}};
+    for (const auto& arrow : arrows) {
+        for (const controls_test::CaptureLoss& loss : controls_test::kCaptureLosses) {
+            SCOPED_TRACE(loss.what);
+            Post(arrow.bar, WM_LBUTTONDOWN, arrow.arrow, MK_LBUTTON);
+            ASSERT_EQ(GetCapture(), arrow.bar);
+            loss.lose(arrow.bar, *list_);
+            EXPECT_EQ(controls_test::TimerMessagesFor(arrow.bar, 350), 0);
+            EXPECT_EQ(GetScrollPos(*list_, arrow.scroll_bar), 0);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Heap blocks on posted messages are freed exactly once: by the receiver,
-// or by the sender when the post fails. The registered messages have the
-// ids that every part of the process gets for their names.
+// by the sender when the post fails, or with the window they were still
+// queued for; a receiver takes only what the program posted to it. The
+// registered messages have the ids that every part of the process gets for
+// their names.
 #include "app/core/posted_block.h"
 #include "app/core/registered_messages.h"
 #include "platform/ui/window_class.h"
@@ -35,7 +37,8 @@ TEST(PostedBlock, TheReceiverFreesWhatArrives)
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, receiver, kBlockMessage, kBlockMessage, PM_REMOVE));
     {
-        const std::unique_ptr<Block> block = kestrin::AdoptPostedBlock<Block>(msg.lParam);
+        const std::unique_ptr<Block> block =
+            kestrin::AdoptPostedBlock<Block>(msg.hwnd, msg.message, msg.lParam);
         EXPECT_EQ(block->value, 42);
     }
     EXPECT_EQ(g_freed, 1);
@@ -49,6 +52,49 @@ TEST(PostedBlock, TheSenderFreesWhatCouldNotBePosted)
     DestroyWindow(gone);
     EXPECT_FALSE(kestrin::PostHeapBlock(gone, kBlockMessage, 0, std::make_unique<Block>(1)));
     EXPECT_EQ(g_freed, 1);
+}
+
+// Any process may post the message with any value, or replay one that
+// came: only the program's own block, to its own window with its own
+// message, is taken, and only once.
+TEST(PostedBlock, OnlyAPostedBlockIsTakenAndOnlyOnceByItsWindowAndMessage)
+{
+    g_freed = 0;
+    HWND receiver = MakeReceiver(), other = MakeReceiver();
+    ASSERT_TRUE(kestrin::PostHeapBlock(receiver, kBlockMessage, 0, std::make_unique<Block>(7)));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, receiver, kBlockMessage, kBlockMessage, PM_REMOVE));
+    Block foreign(8);
+    EXPECT_FALSE(
+        kestrin::AdoptPostedBlock<Block>(receiver, kBlockMessage, reinterpret_cast<LPARAM>(&foreign)));
+    EXPECT_FALSE(kestrin::AdoptPostedBlock<Block>(receiver, kBlockMessage, 0x10));
+    EXPECT_FALSE(kestrin::AdoptPostedBlock<Block>(other, kBlockMessage, msg.lParam));
+    EXPECT_FALSE(kestrin::AdoptPostedBlock<Block>(receiver, kBlockMessage + 1, msg.lParam));
+    EXPECT_EQ(g_freed, 0);
+    EXPECT_EQ(kestrin::AdoptPostedBlock<Block>(receiver, kBlockMessage, msg.lParam)->value, 7);
+    EXPECT_EQ(g_freed, 1);
+    EXPECT_FALSE(kestrin::AdoptPostedBlock<Block>(receiver, kBlockMessage, msg.lParam)) << "a replay";
+    DestroyWindow(other);
+    DestroyWindow(receiver);
+}
+
+TEST(PostedBlock, BlocksStillQueuedGoWithTheirWindowOnly)
+{
+    g_freed = 0;
+    HWND receiver = MakeReceiver(), other = MakeReceiver();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(kestrin::PostHeapBlock(receiver, kBlockMessage, 0, std::make_unique<Block>(i)));
+    ASSERT_TRUE(kestrin::PostHeapBlock(other, kBlockMessage, 0, std::make_unique<Block>(9)));
+    kestrin::FreeQueuedBlocks(receiver);
+    EXPECT_EQ(g_freed, 2);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, receiver, kBlockMessage, kBlockMessage, PM_REMOVE));
+    EXPECT_FALSE(kestrin::AdoptPostedBlock<Block>(msg.hwnd, msg.message, msg.lParam)) << "freed already";
+    ASSERT_TRUE(PeekMessageW(&msg, other, kBlockMessage, kBlockMessage, PM_REMOVE));
+    EXPECT_EQ(kestrin::AdoptPostedBlock<Block>(msg.hwnd, msg.message, msg.lParam)->value, 9);
+    EXPECT_EQ(g_freed, 3);
+    DestroyWindow(other);
+    DestroyWindow(receiver);
 }
 
 TEST(RegisteredMessages, IdsComeFromTheNames)

@@ -19,15 +19,7 @@ namespace {
 
 using dornick_test::TempPath;
 
-const std::vector<std::string> kLogTexts = {"2013-03-09 10:00:00Start$Disk$Admin$",
-                                            "2013-03-09 10:05:00Stop$Disk$Admin$done"};
-
-mkdisk::DiskSpec DiskWithLog()
-{
-    mkdisk::DiskSpec spec = dornick_test::TwoPartitionDisk();
-    dornick_test::AddDeviceLog(&spec.partitions[0], 1000, kLogTexts);
-    return spec;
-}
+using dornick_test::DiskWithLog;
 
 class DiskAccess : public ::testing::Test
 {

@@ -137,6 +137,7 @@ struct FailureCase
     long result;
     bool tqv_left;
     bool idx_left;
+    std::uint32_t error_left; // the system's error the caller reads afterwards
 };
 
 class DownloadFailure : public Download, public ::testing::WithParamInterface<FailureCase>
@@ -156,13 +157,15 @@ TEST_P(DownloadFailure, LeavesNoHalfFile)
     EXPECT_EQ(FileExists(Tqv()), c.tqv_left) << c.name;
     EXPECT_EQ(FileExists(Idx()), c.idx_left) << c.name;
     EXPECT_EQ(source_.open_handles, 0) << c.name;
+    EXPECT_EQ(source_.LastError(), c.error_left) << c.name;
 }
 
+const std::uint32_t kClosed = MemorySource::kCloseError;
 INSTANTIATE_TEST_SUITE_P(Download, DownloadFailure,
-                         ::testing::Values(FailureCase{"a .tqv write fails", 3, ~0u, -3, false, false},
-                                           FailureCase{"an .idx write fails", 7, ~0u, -4, true, false},
-                                           FailureCase{"the device goes away", 0, 1024, -3, false, false},
-                                           FailureCase{"nothing readable", 0, 0, -3, false, false}));
+                         ::testing::Values(FailureCase{"a .tqv write fails", 3, ~0u, -3, false, false, 0},
+                                           FailureCase{"an .idx write fails", 7, ~0u, -4, true, false, kClosed},
+                                           FailureCase{"the device goes away", 0, 1024, -3, false, false, 55},
+                                           FailureCase{"nothing readable", 0, 0, -3, false, false, 55}));
 
 TEST_F(Download, AnUnopenedSourceOrDestinationFails)
 {
@@ -338,6 +341,9 @@ TEST_P(AviFailure, StopsAndClosesThePortItOpened)
         << c.name;
     EXPECT_EQ(port.calls, c.calls) << c.name;
     EXPECT_EQ(source_.open_handles, 0) << c.name;
+    if (c.result == -5) {
+        EXPECT_EQ(source_.LastError(), c.error) << c.name << ": left for the caller";
+    }
 }
 
 const Calls kOpened = {"Open", "Play", "StartAviConvert"};

@@ -52,6 +52,7 @@ bool MemorySource::Close(void* file)
 {
     --open_handles;
     delete static_cast<Handle*>(file);
+    last_error_ = kCloseError;
     return true;
 }
 

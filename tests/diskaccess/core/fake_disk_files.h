@@ -24,14 +24,17 @@ class MemorySource : public dornick::RecordingSource
     };
     std::map<std::string, File> files;
     int open_handles = 0;
+    static constexpr std::uint32_t kCloseError = 183; // ERROR_ALREADY_EXISTS
 
     void* Open(const char* path) override;
     std::uint32_t Read(void* file, void* buffer, std::uint32_t bytes) override;
     bool Seek(void* file, std::uint32_t position) override;
     std::uint32_t Tell(void* file) override;
     std::uint32_t End(void* file) override;
+    // Like the system's calls, a close leaves an error of its own.
     bool Close(void* file) override;
     std::uint32_t LastError() override { return last_error_; }
+    void RestoreLastError(std::uint32_t error) override { last_error_ = error; }
 
   private:
     struct Handle

@@ -10,11 +10,33 @@
 namespace dornick_test {
 namespace {
 
-constexpr std::uint64_t kPartitionSectors = 3800000;
-constexpr std::uint64_t kPartition0 = 2048;
 constexpr std::uint64_t kPartition2 = kPartition0 + 2 * kPartitionSectors;
-constexpr std::uint32_t kFirstData = 1187; // rev_clus of a 3,800,000-sector partition of 64-sector clusters
 constexpr std::uint64_t kLogStart = 4194304;
+
+std::string TimeText(std::uint32_t t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u.%02u.%02u.%02u.%02u.%02u", 2000 + (t >> 26), t >> 22 & 0xF,
+                  t >> 17 & 0x1F, t >> 12 & 0x1F, t >> 6 & 0x3F, t & 0x3F);
+    return text;
+}
+
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Clusters and last-cluster length to hold `content_bytes` behind the index part.
+void FitRecording(mkdisk::RecordingSpec& r, std::uint32_t sec_pre_clus, std::size_t content_bytes)
+{
+    const auto sectors = static_cast<std::uint32_t>(r.index_sectors + (content_bytes + 511) / 512);
+    r.clusters = (sectors + sec_pre_clus - 1) / sec_pre_clus;
+    r.end_length = static_cast<std::uint16_t>(sectors - (r.clusters - 1) * sec_pre_clus);
+    r.payload = false;
+}
+
+} // namespace
 
 mkdisk::PartitionSpec Partition(std::uint64_t start)
 {
@@ -40,7 +62,6 @@ mkdisk::RecordingSpec Recording(int partition, std::uint32_t first, std::uint32_
     return r;
 }
 
-// Section 1 of a partition from its first recording to the end of its last.
 void CloseRing(mkdisk::DiskSpec& spec, int partition)
 {
     const mkdisk::RecordingSpec* first = nullptr;
@@ -57,39 +78,6 @@ void CloseRing(mkdisk::DiskSpec& spec, int partition)
     p.current_cluster = last->first_cluster + last->clusters - 1;
     p.index_synced_cluster = p.current_cluster;
 }
-
-std::string TimeText(std::uint32_t t)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u.%02u.%02u.%02u.%02u.%02u", 2000 + (t >> 26), t >> 22 & 0xF,
-                  t >> 17 & 0x1F, t >> 12 & 0x1F, t >> 6 & 0x3F, t & 0x3F);
-    return text;
-}
-
-std::uint64_t DataSector(const mkdisk::DiskSpec& spec, const mkdisk::RecordingSpec& r)
-{
-    const mkdisk::PartitionSpec& p = spec.partitions[static_cast<std::size_t>(r.partition)];
-    mkdisk::Geometry g;
-    mkdisk::compute_geometry(p.sectors, p.sec_pre_clus, &g);
-    return p.start + g.data_off + static_cast<std::uint64_t>(r.first_cluster) * p.sec_pre_clus;
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// Clusters and last-cluster length to hold `content_bytes` behind the index part.
-void FitRecording(mkdisk::RecordingSpec& r, std::uint32_t sec_pre_clus, std::size_t content_bytes)
-{
-    const auto sectors = static_cast<std::uint32_t>(r.index_sectors + (content_bytes + 511) / 512);
-    r.clusters = (sectors + sec_pre_clus - 1) / sec_pre_clus;
-    r.end_length = static_cast<std::uint16_t>(sectors - (r.clusters - 1) * sec_pre_clus);
-    r.payload = false;
-}
-
-} // namespace
 
 TempPath::TempPath(const std::string& suffix)
 {
@@ -127,6 +115,16 @@ mkdisk::DiskSpec TwoPartitionDisk(std::size_t morning_bytes)
     return spec;
 }
 
+const std::vector<std::string> kDeviceLogTexts = {"2013-03-09 10:00:00Start$Disk$Admin$",
+                                                  "2013-03-09 10:05:00Stop$Disk$Admin$done"};
+
+mkdisk::DiskSpec DiskWithLog()
+{
+    mkdisk::DiskSpec spec = TwoPartitionDisk();
+    AddDeviceLog(&spec.partitions[0], 1000, kDeviceLogTexts);
+    return spec;
+}
+
 std::vector<std::string> ListedPaths(const mkdisk::DiskSpec& spec)
 {
     std::vector<std::string> paths;
@@ -142,6 +140,15 @@ std::vector<std::string> ListedPaths(const mkdisk::DiskSpec& spec)
     return paths;
 }
 
+std::uint64_t DataSector(const mkdisk::DiskSpec& spec, std::size_t recording)
+{
+    const mkdisk::RecordingSpec& r = spec.recordings.at(recording);
+    const mkdisk::PartitionSpec& p = spec.partitions[static_cast<std::size_t>(r.partition)];
+    mkdisk::Geometry g;
+    mkdisk::compute_geometry(p.sectors, p.sec_pre_clus, &g);
+    return p.start + g.data_off + static_cast<std::uint64_t>(r.first_cluster) * p.sec_pre_clus;
+}
+
 RecordingBytes ReadRecordingBytes(const std::string& image, const mkdisk::DiskSpec& spec, std::size_t recording)
 {
     const mkdisk::RecordingSpec& r = spec.recordings.at(recording);
@@ -149,7 +156,7 @@ RecordingBytes ReadRecordingBytes(const std::string& image, const mkdisk::DiskSp
     const std::uint64_t sectors = static_cast<std::uint64_t>(r.clusters - 1) * spc + r.end_length;
     std::vector<std::uint8_t> all(static_cast<std::size_t>(sectors * 512));
     std::ifstream in(image, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(DataSector(spec, r) * 512));
+    in.seekg(static_cast<std::streamoff>(DataSector(spec, recording) * 512));
     in.read(reinterpret_cast<char*>(all.data()), static_cast<std::streamsize>(all.size()));
     const std::size_t index = std::size_t{r.index_sectors} * 512;
     return RecordingBytes{{all.begin(), all.begin() + index}, {all.begin() + index, all.end()}};
@@ -160,7 +167,7 @@ void WriteContent(const std::string& image, const mkdisk::DiskSpec& spec, std::s
 {
     const mkdisk::RecordingSpec& r = spec.recordings.at(recording);
     std::fstream out(image, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>((DataSector(spec, r) + r.index_sectors) * 512));
+    out.seekp(static_cast<std::streamoff>((DataSector(spec, recording) + r.index_sectors) * 512));
     out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
 }
 

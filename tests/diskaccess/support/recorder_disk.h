@@ -26,6 +26,18 @@ class TempPath
     std::string path_;
 };
 
+constexpr std::uint64_t kPartitionSectors = 3800000;
+constexpr std::uint64_t kPartition0 = 2048;
+constexpr std::uint32_t kFirstData = 1187; // rev_clus of a 3,800,000-sector partition of 64-sector clusters
+
+// A partition of kPartitionSectors from `start`.
+mkdisk::PartitionSpec Partition(std::uint64_t start);
+// A closed recording with payload, 20 sectors in its last cluster.
+mkdisk::RecordingSpec Recording(int partition, std::uint32_t first, std::uint32_t clusters, unsigned channel,
+                                std::uint32_t start, std::uint32_t seconds_per_cluster);
+// Section 1 of a partition from its first recording to the end of its last.
+void CloseRing(mkdisk::DiskSpec& spec, int partition);
+
 // Partition 0: channel 1 at 2013-03-09 10:00 with a 4096-byte TQII index
 // part, channel 2 from 23:50 to 00:10 of 2013-03-10, channel 1 at
 // 2013-03-11 08:00; partition 2: channel 3 at 2013-03-10 12:00. Partition 1
@@ -36,9 +48,16 @@ constexpr std::size_t kIndexedRecording = 0;
 constexpr std::size_t kNightRecording = 1;
 constexpr std::size_t kMorningRecording = 2;
 
+// The two-partition disk with a device log of two entries on partition 0.
+extern const std::vector<std::string> kDeviceLogTexts;
+mkdisk::DiskSpec DiskWithLog();
+
 // The paths the search lists for the disk's recordings, disk letter 'a', in
 // the search's order (partition, day, channel).
 std::vector<std::string> ListedPaths(const mkdisk::DiskSpec& spec);
+
+// The image's sector where a recording's first cluster begins.
+std::uint64_t DataSector(const mkdisk::DiskSpec& spec, std::size_t recording);
 
 // The recorder's own bytes of a recording as they lie on the image: its
 // index part and its data.

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,87 @@ TEST_F(DornickEndToEnd, ACancelledAviDownloadFreesPort90)
     EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
     ASSERT_EQ(PLAY_OpenStream(kAviPort, 0, 0, 102400), 1u) << "the port can be opened again";
     EXPECT_EQ(PLAY_CloseStream(kAviPort), 1u);
+}
+
+// The download cuts its image short behind the recording's start at the
+// first block: the rest of the copy finds the disk gone.
+struct LostDisk
+{
+    std::string image;
+    std::uint64_t kept_bytes;
+    bool cut;
+};
+
+void DORNICK_CALL LoseTheDisk(std::intptr_t, std::uint32_t, std::uint32_t, void* user)
+{
+    auto& lost = *static_cast<LostDisk*>(user);
+    if (!lost.cut)
+        std::filesystem::resize_file(lost.image, lost.kept_bytes);
+    lost.cut = true;
+}
+
+struct LostDiskCase
+{
+    const char* name;
+    bool avi;
+    bool lost_before; // before the download begins, else at its first block
+    long result;
+};
+
+class LostDiskDownload : public DornickEndToEnd, public ::testing::WithParamInterface<LostDiskCase>
+{
+};
+
+// The main program reads GetLastError after the download to tell a lost
+// device (55) from another failure.
+TEST_P(LostDiskDownload, AnswersItsFailureWithErrorDeviceGone)
+{
+    const LostDiskCase& c = GetParam();
+    TempPath copy("-lost.img");
+    dornick_test::WriteImage(copy.path(), *spec_);
+    dornick_test::WriteContent(copy.path(), *spec_, dornick_test::kMorningRecording, *pictures_);
+    dornick_test::SetImageList(copy.path());
+    ASSERT_EQ(DC_InitDisk(), 1);
+    LostDisk lost{copy.path(), dornick_test::DataSector(*spec_, dornick_test::kMorningRecording) * 512, false};
+    if (c.lost_before)
+        LoseTheDisk(0, 0, 0, &lost);
+    TempPath folder("-lost");
+    const std::wstring base = Wide(folder.path());
+    const std::wstring source = Wide(dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording]);
+    SetLastError(0);
+    const long result = c.avi ? DC_DownloadAvi(base.c_str(), source.c_str(), 0, LoseTheDisk, &lost)
+                              : DC_DownloadTqv(base.c_str(), source.c_str(), 0, LoseTheDisk, &lost);
+    const DWORD error = GetLastError();
+    EXPECT_TRUE(lost.cut) << c.name;
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DEV_NOT_EXIST)) << c.name;
+    EXPECT_FALSE(dornick_test::FileExists(folder.path() + ".tqv")) << c.name;
+    DC_InitDisk(); // lets go of the image
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, LostDiskDownload,
+                         ::testing::Values(LostDiskCase{"a .tqv copy", false, false, -3},
+                                           LostDiskCase{"a .tqv copy with nothing readable", false, true, -3},
+                                           LostDiskCase{"an AVI conversion", true, false, -5}));
+
+TEST_F(DornickEndToEnd, ADownloadByNameMakesItsFolderAndCopiesTheRecordingIntoIt)
+{
+    ASSERT_EQ(DC_InitDisk(), 1);
+    TempPath folder("-by-name");
+    const std::string made = folder.path() + "\\made\\deeper";
+    const std::string listed = dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording];
+    const std::wstring name = Wide(listed.substr(listed.rfind('/') + 1));
+    const std::wstring local = Wide(made + "\\copy.tqv");
+    EXPECT_EQ(DC_DownloadByFile(0, 0, L"2013-03-11 08:00:00", 1, name.c_str(), local.c_str()), 1048576)
+        << "one block of 1 MiB counted";
+    EXPECT_EQ(dornick_test::ReadFile(made + "\\copy.tqv"),
+              dornick_test::ReadRecordingBytes(riri_->path(), *spec_, dornick_test::kMorningRecording).data);
+    std::vector<std::string> made_files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        made_files.push_back(entry.path().lexically_relative(folder.path()).generic_string());
+    std::sort(made_files.begin(), made_files.end());
+    EXPECT_EQ(made_files, (std::vector<std::string>{"made", "made/deeper", "made/deeper/copy.tqv"}))
+        << "the copy stays inside the folder its path names";
 }
 
 TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)

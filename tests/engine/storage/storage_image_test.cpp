@@ -12,6 +12,7 @@
 #include "tests/engine/storage/fake_storage_disk.h"
 #include "tests/engine/storage/log_bytes.h"
 #include "tests/engine/storage/search_rows.h"
+#include "tests/scoped_time_zone.h"
 #include "tools/mkdisk/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -215,6 +216,43 @@ TEST(StorageFixtureSearch, EveryChannelAtOnceFindsWhatTheChannelsFindOneByOne)
         EXPECT_EQ(testing::Sorted(all), testing::Sorted(channels)) << fixture;
     }
 }
+
+// Recordings in the first hour of a summer and of a winter day. The search
+// reads their calendar fields and keeps to one rule for them and for its
+// range, so each comes once with its own day in zones with summer time too.
+class SummerTimeSearch : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SummerTimeSearch, ListsEachFirstHourRecordingOnceOnItsOwnDay)
+{
+    test_support::ScopedTimeZone zone(GetParam());
+    std::vector<mkdisk::RecordingSpec> recordings;
+    for (const unsigned month_day : {611u, 1210u})
+        for (const unsigned minute_second : {0u, 3000u, 5959u})
+            recordings.push_back(Recording(kFirstData + std::uint32_t(recordings.size()), 1, 0,
+                                           mkdisk::packed(2013, month_day / 100, month_day % 100, 0,
+                                                          minute_second / 100, minute_second % 100)));
+    TempImage image(Disk(recordings));
+    FsHarness harness(image.path());
+    harness.host().keep_traces = false;
+    harness.init();
+    TqStorageDisk disk{&harness.fs()};
+    CDiskOperator disk_operator{disk};
+    std::uint32_t count = 0;
+    SearchFileInfo* records = nullptr;
+    ASSERT_EQ(disk_operator.SearchFileStart(0, 0, {2013, 6, 11, 0, 0, 0, 2013, 12, 10, 24, 0, 0}, &count, &records),
+              0);
+    std::vector<Expected> expected, got;
+    for (const mkdisk::RecordingSpec& r : recordings)
+        expected.push_back(ExpectedOf(r));
+    for (std::uint32_t i = 0; records != nullptr && i < count; ++i)
+        got.push_back(Found(records[i]));
+    EXPECT_THAT(got, ::testing::ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, SummerTimeSearch,
+                         ::testing::Values("CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "UTC0"));
 
 class ImageExportTest : public StorageImageTest
 {

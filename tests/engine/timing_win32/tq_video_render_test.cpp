@@ -346,5 +346,58 @@ TEST_F(TqVideoRenderTest, StuckSoundSinkMakesCloseReportFailureWithinItsBound)
     EXPECT_TRUE(render.StopAudioThread());
 }
 
+bool Committed(const std::uint8_t* address)
+{
+    MEMORY_BASIC_INFORMATION info{};
+    return VirtualQuery(address, &info, sizeof info) == sizeof info && info.State == MEM_COMMIT &&
+           (info.Protect & PAGE_READWRITE) != 0;
+}
+
+// A tick stuck in the sink holds a picture of the video queue: the queue
+// stays until the tick has returned, and no new play may take it meanwhile.
+TEST_F(TqVideoRenderTest, PictureOfATickStuckInTheSinkStaysUntilTheTickReturns)
+{
+    render.SetPaused(0);
+    QueuePicture(7);
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    EXPECT_FALSE(render.Close());
+    EXPECT_FALSE(render.Close());
+    RecordingSink next_sink;
+    EXPECT_EQ(render.Init(kPort + 1, 5, kPictureBytes, &next_sink), TqVideoRender::kRenderBusy);
+    const std::uint8_t* shown = render.VideoQueue().GetLast();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(Committed(shown));
+    EXPECT_EQ(shown[0], 7);
+    SetEvent(sink.release_);
+    const DWORD start = GetTickCount();
+    while (!render.Close() && GetTickCount() - start < 3000)
+        Sleep(5);
+    EXPECT_FALSE(Committed(shown));
+    EXPECT_EQ(render.Init(kPort, 5, kPictureBytes, &sink), 0);
+}
+
+// A closed render hands nothing more to the sink or the video info
+// callback of the play it served, whoever plays next.
+TEST_F(TqVideoRenderTest, CloseForgetsTheSinkAndTheVideoInfoCallback)
+{
+    VideoInfoLog closed_port;
+    render.SetVideoInfoCallBack(&VideoInfoLog::Record, &closed_port);
+    QueuePicture(1);
+    ASSERT_EQ(render.OnVideoTick(), 0);
+    ASSERT_EQ(closed_port.infos.size(), 1u);
+    ASSERT_TRUE(render.Close());
+    EXPECT_EQ(render.OnVideoTick(), 1); // a redraw asked of nobody
+    RecordingSink next_sink;
+    ASSERT_EQ(render.Init(kPort + 1, 5, kPictureBytes, &next_sink), 0);
+    QueuePicture(2);
+    EXPECT_EQ(render.OnVideoTick(), 0);
+    EXPECT_EQ(closed_port.infos.size(), 1u);
+    EXPECT_EQ(sink.Calls().size(), 1u);
+    ASSERT_EQ(next_sink.CallsOfKind(FRAME_KIND_PICTURE).size(), 1u);
+    EXPECT_EQ(next_sink.Calls()[0].port, kPort + 1);
+}
+
 } // namespace
 } // namespace engine

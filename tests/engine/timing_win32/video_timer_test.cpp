@@ -50,6 +50,17 @@ void Ignore(VideoTimerEntry*, void*, std::uint32_t)
 {
 }
 
+bool WaitUntilFired(const FireLog& log, std::size_t count, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (log.count.load() < count) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
 class VideoTimerTest : public ::testing::Test
 {
 protected:
@@ -126,6 +137,112 @@ TEST_F(VideoTimerTest, NoCallbackAfterDestroyEventTimerReturns)
     const std::size_t fired = log.count.load();
     Sleep(50);
     EXPECT_EQ(log.count.load(), fired);
+}
+
+// A callback that can be held inside until released.
+struct HeldCallback
+{
+    std::atomic<bool> hold{false};
+    std::atomic<int> fires{0};
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ~HeldCallback()
+    {
+        SetEvent(release);
+        CloseHandle(entered);
+        CloseHandle(release);
+    }
+
+    static void Fire(VideoTimerEntry*, void* user, std::uint32_t)
+    {
+        auto* held = static_cast<HeldCallback*>(user);
+        ++held->fires;
+        if (held->hold.exchange(false)) {
+            SetEvent(held->entered);
+            WaitForSingleObject(held->release, 20000);
+        }
+    }
+};
+
+bool StopsWithin(CVideoTimer& timer, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (!timer.DestroyEventTimer()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+TEST_F(VideoTimerTest, TimerWhoseCallbackIsStuckDoesNotStopUntilThatCallbackHasReturned)
+{
+    HeldCallback held;
+    held.hold = true;
+    CVideoTimer timer(pool);
+    ASSERT_EQ(timer.CreateEventTimer(10.0f, HeldCallback::Fire, &held), 0);
+    ASSERT_EQ(WaitForSingleObject(held.entered, 3000), WAIT_OBJECT_0);
+    EXPECT_FALSE(timer.DestroyEventTimer());
+    EXPECT_FALSE(timer.HasEntry());
+    // Asked again, still false, and at once: whoever stops it may free what
+    // the callback reads only once it has returned.
+    const DWORD again = GetTickCount();
+    EXPECT_FALSE(timer.DestroyEventTimer());
+    EXPECT_LT(GetTickCount() - again, 500u);
+    const int fires = held.fires;
+    SetEvent(held.release);
+    EXPECT_TRUE(StopsWithin(timer, 3000));
+    Sleep(50);
+    EXPECT_EQ(held.fires, fires);
+}
+
+TEST_F(VideoTimerTest, EntryOnAWorkerStuckInAnotherCallbackStopsAtOnceAndNeverFiresAgain)
+{
+    // Entries go to the workers in turn: the first and the one a round later share worker 0.
+    const std::uint32_t workers = pool->WorkerCount();
+    HeldCallback stuck;
+    HeldCallback other;
+    std::vector<std::unique_ptr<CVideoTimer>> timers;
+    for (std::uint32_t i = 0; i <= workers; ++i) {
+        timers.push_back(std::make_unique<CVideoTimer>(pool));
+        HeldCallback* callback = i == 0 ? &stuck : i == workers ? &other : nullptr;
+        ASSERT_EQ(timers.back()->CreateEventTimer(10.0f, callback ? HeldCallback::Fire : Ignore, callback), 0);
+    }
+    ASSERT_EQ(timers[0]->WorkerIndex(), timers[workers]->WorkerIndex());
+    stuck.hold = true;
+    ASSERT_EQ(WaitForSingleObject(stuck.entered, 3000), WAIT_OBJECT_0);
+    EXPECT_TRUE(timers[workers]->DestroyEventTimer());
+    const int fires = other.fires;
+    SetEvent(stuck.release);
+    EXPECT_TRUE(StopsWithin(*timers[0], 3000));
+    Sleep(50);
+    EXPECT_EQ(other.fires, fires);
+}
+
+// A restart is seen by the worker's next pass, however far away the entry's
+// deadline was and whatever pass was under way when it was asked.
+TEST_F(VideoTimerTest, RestartFiresOnTheNextTickEveryTime)
+{
+    FireLog log;
+    CVideoTimer timer(pool);
+    // Another entry on the same worker keeps it passing every millisecond.
+    std::vector<std::unique_ptr<CVideoTimer>> busy;
+    for (std::uint32_t i = 0; i < pool->WorkerCount(); ++i) {
+        busy.push_back(std::make_unique<CVideoTimer>(pool));
+        ASSERT_EQ(busy.back()->CreateEventTimer(1.0f, Ignore, nullptr), 0);
+    }
+    ASSERT_EQ(timer.CreateEventTimer(2000.0f, FireLog::Record, &log), 0);
+    const std::int64_t frequency = counter_frequency();
+    ASSERT_TRUE(WaitUntilFired(log, 1, 2000));
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t before = log.count.load();
+        const std::int64_t asked = counter_now();
+        timer.Restart();
+        ASSERT_TRUE(WaitUntilFired(log, before + 1, 2000)) << "restart " << i;
+        // Far below the 2 s period (bound generous for a loaded host).
+        EXPECT_LT(log.times[before] - asked, frequency / 4) << "restart " << i;
+        Sleep(i % 7);
+    }
 }
 
 TEST(VideoTimerPool, TimerOutlivingThePoolShutdownIsSafe)

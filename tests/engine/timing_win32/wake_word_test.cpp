@@ -40,8 +40,22 @@ bool ends_within_guard(HANDLE thread)
 TEST_P(WakeWordTest, FormIsTheOneAsked)
 {
     WakeWord word(GetParam());
-    // Wine, like Windows 8 and later, can wait on an address.
-    EXPECT_EQ(word.UsesEvent(), GetParam() == WakeWord::Form::kEvent);
+    // Wine, like Windows 8 and later, can wait on an address; the test build
+    // of the older systems' form hides the address waits.
+    EXPECT_EQ(word.UsesEvent(), GetParam() == WakeWord::Form::kEvent || !WakeWord::SystemHasAddressWaits());
+}
+
+// This program is built twice: the frame queue and timer tests beside this
+// one then run once with the address waits and once with the event.
+TEST(WakeWordBuild, TheBuildsFormIsTheOneItRuns)
+{
+#ifdef KESTRIN_WAKE_WORD_EVENT_FORM
+    EXPECT_FALSE(WakeWord::SystemHasAddressWaits());
+    EXPECT_TRUE(WakeWord().UsesEvent());
+#else
+    EXPECT_TRUE(WakeWord::SystemHasAddressWaits());
+    EXPECT_FALSE(WakeWord().UsesEvent());
+#endif
 }
 
 TEST_P(WakeWordTest, SleepOnAValueAlreadyMovedReturnsAtOnce)

@@ -43,12 +43,15 @@ TEST(LanguageTexts, BeforeAnyFileTheTextIsEmptyAndTheFirstFileStays)
     EXPECT_EQ(texts.Get(L"long", L""), std::wstring(299, L'x'));
 }
 
-TEST(LanguageTexts, AnEmptyFirstFileIsRememberedToo)
+TEST(LanguageTexts, ALookupBeforeAnyFileGivesTheKeyAndFixesNothing)
 {
     FakeFiles disk;
+    disk.files[L"cn.ini"] = {{L"Details", L"详细"}};
     LanguageTexts texts(disk.Reader());
-    EXPECT_EQ(texts.Get(L"", L""), L"");
-    EXPECT_EQ(texts.Get(L"Details", L"en.ini"), L"Details");
+    EXPECT_EQ(texts.Get(L"Details", L""), L"Details");
+    EXPECT_EQ(disk.reads, 0);
+    EXPECT_EQ(texts.Get(L"", L"cn.ini"), L"");
+    EXPECT_EQ(texts.Get(L"Details", L""), L"详细");
 }
 
 TEST(LanguageTexts, TheFileSitsInItsFolderInLowerCase)

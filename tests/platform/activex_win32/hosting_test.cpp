@@ -8,12 +8,14 @@
 #include "platform/ui/control_host.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/event_sink.h"
+#include "platform/ui/exception_boundary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,8 +88,7 @@ class GridDialog : public ui::Dialog
     }
 
   private:
-    template <class... Values>
-    void Add(const char* what, Values... values)
+    template <class... Values> void Add(const char* what, Values... values)
     {
         std::string line = what;
         for (long value : {static_cast<long>(values)...})
@@ -195,7 +196,8 @@ TEST_F(HostingTest, EachLayoutPlacesThePaneWindowsOnItsGrid)
             const RECT r = PaneRectInGrid(pane);
             const RECT expected{cells[pane].left + 3, cells[pane].top + 3, cells[pane].right - 3,
                                 cells[pane].bottom - 3};
-            EXPECT_TRUE(EqualRect(&r, &expected)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+            EXPECT_TRUE(EqualRect(&r, &expected))
+                << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         }
     }
 }
@@ -280,9 +282,9 @@ TEST_F(HostingTest, MouseInputReachesTheSinkMapAsEvents)
     SendMessageW(grid, WM_COMMAND, kLayoutCommand + 5, 0); // no layout of 5 panes
 
     const std::vector<std::string> expected = {
-        "pane button 1 5 1", "pane button 1 1 0", "pane button 1 7 1", "click 2",
-        "double click",      "zoom rect 0 90 60 20 30 0",            "click 0",
-        "window count 9 0",  "full screen 1",     "zoom reset 0 0 0",
+        "pane button 1 5 1", "pane button 1 1 0",         "pane button 1 7 1", "click 2",
+        "double click",      "zoom rect 0 90 60 20 30 0", "click 0",           "window count 9 0",
+        "full screen 1",     "zoom reset 0 0 0",
     };
     EXPECT_EQ(dialog_.log, expected);
 }
@@ -304,7 +306,8 @@ TEST_F(HostingTest, ASinkThatLeavesDuringAnEventDoesNotBreakTheRound)
     };
     Listener first, second;
     ui::EventSinkMap first_map, second_map;
-    static const ui::EventSinkEntry<Listener> kClick[] = {{IDC_VIDEO_WINDOW, casement::kClick, &Listener::OnClick}};
+    static const ui::EventSinkEntry<Listener> kClick[] = {
+        {IDC_VIDEO_WINDOW, casement::kClick, &Listener::OnClick}};
     ASSERT_EQ(first_map.Connect(dialog_.Handle(), first, kClick), S_OK);
     ASSERT_EQ(second_map.Connect(dialog_.Handle(), second, kClick), S_OK);
     first.other = &second_map;
@@ -315,6 +318,65 @@ TEST_F(HostingTest, ASinkThatLeavesDuringAnEventDoesNotBreakTheRound)
     EXPECT_EQ(first.clicks, 2);
     EXPECT_EQ(second.clicks, 0);
     EXPECT_EQ(dialog_.log, (std::vector<std::string>{"click 1", "click 1"}));
+}
+
+std::vector<std::wstring> g_stopped;
+
+void RecordStopped(HWND, const wchar_t* boundary)
+{
+    g_stopped.push_back(boundary);
+}
+
+TEST_F(HostingTest, AHandlerThatThrowsIsReportedAndTheNextEventStillArrives)
+{
+    struct Thrower
+    {
+        int clicks = 0;
+        void OnClick(const ui::EventCall&)
+        {
+            ++clicks;
+            throw std::runtime_error("click");
+        }
+    } thrower;
+    ui::EventSinkMap map;
+    static const ui::EventSinkEntry<Thrower> kClick[] = {
+        {IDC_VIDEO_WINDOW, casement::kClick, &Thrower::OnClick}};
+    ASSERT_EQ(map.Connect(dialog_.Handle(), thrower, kClick), S_OK);
+    g_stopped.clear();
+    ui::SetExceptionReport(&RecordStopped);
+    for (int i = 0; i < 2; ++i) {
+        Mouse(PaneVideo(1), WM_LBUTTONDOWN, 4, 4);
+        Mouse(PaneVideo(1), WM_LBUTTONUP, 4, 4);
+    }
+    ui::SetExceptionReport(nullptr);
+    EXPECT_EQ(thrower.clicks, 2);
+    EXPECT_EQ(g_stopped, (std::vector<std::wstring>{L"event sink", L"event sink"}));
+    // The dialog's own map saw both clicks.
+    EXPECT_EQ(dialog_.log, (std::vector<std::string>{"click 1", "click 1"}));
+}
+
+TEST_F(HostingTest, AMapWhoseOwnerGoesInItsHandlerCallsNoFurtherHandler)
+{
+    // Two handlers of the same event; the first deletes the map's owner,
+    // and the map with it.
+    static int later_calls = 0;
+    struct Owner
+    {
+        ui::EventSinkMap map;
+        void OnClickFirst(const ui::EventCall&) { delete this; }
+        void OnClickLater(const ui::EventCall&) { ++later_calls; }
+    };
+    static const ui::EventSinkEntry<Owner> kClicks[] = {
+        {IDC_VIDEO_WINDOW, casement::kClick, &Owner::OnClickFirst},
+        {IDC_VIDEO_WINDOW, casement::kClick, &Owner::OnClickLater},
+    };
+    auto* owner = new Owner;
+    ASSERT_EQ(owner->map.Connect(dialog_.Handle(), *owner, kClicks), S_OK);
+    later_calls = 0;
+    Mouse(PaneVideo(1), WM_LBUTTONDOWN, 4, 4);
+    Mouse(PaneVideo(1), WM_LBUTTONUP, 4, 4);
+    EXPECT_EQ(later_calls, 0);
+    EXPECT_EQ(dialog_.log, (std::vector<std::string>{"click 1"}));
 }
 
 TEST_F(HostingTest, TheJournalRecordsEveryCallOfTheHelper)
@@ -389,6 +451,24 @@ TEST(ControlHosting, AnUnregisteredClassIdLeavesAnEmptyHostAndFailingCalls)
     ui::EndControlHosting();
 }
 
+TEST(ControlHosting, AHostWhoseLongTextNamesNoControlStaysEmpty)
+{
+    ASSERT_EQ(ui::InitControlHosting(), S_OK);
+    ui::Dialog dialog(IDD_UNKNOWN_CONTROL);
+    ASSERT_TRUE(dialog.Create());
+    const std::wstring name(1000, L'x');
+    HWND host =
+        CreateWindowExW(0, ui::kControlHostClass, name.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                        dialog.Handle(), reinterpret_cast<HMENU>(1501), GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(ui::ControlHost::SiteOf(host), nullptr);
+    ui::ControlHost bound;
+    EXPECT_FALSE(bound.Bind(dialog.Handle(), 1501));
+    EXPECT_TRUE(FAILED(bound.CreationResult()));
+    dialog.DestroyWindow();
+    ui::EndControlHosting();
+}
+
 TEST(ControlHosting, CodeMadeControlsWorkAndTheModuleUnloadsAfterTheDialog)
 {
     ASSERT_EQ(ui::InitControlHosting(), S_OK);
@@ -396,7 +476,8 @@ TEST(ControlHosting, CodeMadeControlsWorkAndTheModuleUnloadsAfterTheDialog)
         ui::Dialog dialog(IDD_UNKNOWN_CONTROL);
         ASSERT_TRUE(dialog.Create());
         ui::ControlHost made;
-        ASSERT_TRUE(made.Create(kClassId, WS_CHILD | WS_VISIBLE, RECT{0, 0, 160, 120}, dialog.Handle(), 1500));
+        ASSERT_TRUE(
+            made.Create(kClassId, WS_CHILD | WS_VISIBLE, RECT{0, 0, 160, 120}, dialog.Handle(), 1500));
         EXPECT_EQ(GetDlgItem(dialog.Handle(), 1500), made.Handle());
         ui::DispatchArgs args;
         args.I4(0);

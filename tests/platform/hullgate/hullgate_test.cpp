@@ -104,6 +104,24 @@ TEST(Exports, ImagesThatAllFailToOpenFailTheInitWithTheSystemsReason)
     set_image_list("");
 }
 
+// The test seam of a lost disk: reads past the end of an image that was
+// cut short while open fail as those of a drive that went away.
+TEST(Exports, AnImageCutShortWhileOpenFailsItsReadsAsALostDrive)
+{
+    Image image(1000);
+    set_image_list(image.path());
+    ASSERT_GE(ide_init(), 0);
+    std::vector<std::uint8_t> back(2 * 512);
+    EXPECT_EQ(ide_read64(0, 2, 500, 0, back.data()), 0);
+    std::filesystem::resize_file(image.path(), 501 * 512);
+    set_os_last_error(0);
+    EXPECT_NE(ide_read64(0, 2, 500, 0, back.data()), 0) << "its second sector is gone";
+    EXPECT_EQ(os_last_error(), os_device_gone_error());
+    EXPECT_EQ(ide_read64(0, 1, 500, 0, back.data()), 0);
+    set_image_list("");
+    ide_init();
+}
+
 TEST(Exports, SectorNumberIsLowWordThenHighWord)
 {
     auto disk = std::make_unique<FaultInjectingDisk>(

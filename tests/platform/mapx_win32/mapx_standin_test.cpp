@@ -5,6 +5,7 @@
 #include "mapcontrol/mapx/map_error_box.h"
 #include "mapcontrol/mapx/map_x.h"
 #include "platform/ui/event_sink.h"
+#include "standin_switches.h"
 #include "window_capture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace quillon;
+using quillon_test::FailSwitch;
 
 constexpr int kMapId = 300;
 constexpr COLORREF kSymbolFill = RGB(0, 64, 200);
@@ -299,6 +301,54 @@ TEST_F(MapxStandInTest, ACustomToolReportsWhereItWasUsed)
     SendMessageW(map_.Host().ControlWindow(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
     EXPECT_TRUE(used.empty());
     tool_sink.Disconnect();
+}
+
+// The error a call raises; code 0 and no text when it raises none.
+template <class Call> MapxError ErrorOf(Call call)
+{
+    try {
+        call();
+    } catch (const MapxError& error) {
+        return error;
+    }
+    return MapxError(S_OK, L"");
+}
+
+TEST_F(MapxStandInTest, TheFailSwitchFailsTheChosenMemberInItsOwnWords)
+{
+    {
+        const FailSwitch fail(L"Map 7 get");
+        EXPECT_DOUBLE_EQ(map_.GetCenterX(), 116.4);
+        const MapxError error = ErrorOf([&] { map_.GetZoom(); });
+        EXPECT_EQ(error.Code(), E_FAIL);
+        EXPECT_EQ(error.Description(), L"The MapX stand-in refuses Map 7 get");
+    }
+    EXPECT_DOUBLE_EQ(map_.GetZoom(), 0.4);
+    // The stand-in's own refusals say why.
+    const MapxError zoom = ErrorOf([&] { map_.SetZoom(0); });
+    EXPECT_EQ(zoom.Code(), E_INVALIDARG);
+    EXPECT_EQ(zoom.Description(), L"The zoom width must be above 0.");
+    const MapxError missing = ErrorOf([&] { map_.SetGeoSet(TempFile(L"no_such.gst").c_str()); });
+    EXPECT_EQ(missing.Description(), L"The geoset file cannot be read.");
+}
+
+TEST_F(MapxStandInTest, AMemberThatThrowsFailsOnlyItsCall)
+{
+    const FailSwitch fail(L"Map 7 get throw");
+    const MapxError error = ErrorOf([&] { map_.GetZoom(); });
+    EXPECT_EQ(error.Code(), E_UNEXPECTED);
+    EXPECT_EQ(error.Description(), L"The MapX stand-in throws at Map 7 get");
+    EXPECT_DOUBLE_EQ(map_.GetCenterX(), 116.4);
+}
+
+TEST_F(MapxStandInTest, AnObjectWhoseMakingThrowsIsNotMade)
+{
+    const FailSwitch fail(L"Point new");
+    IDispatch* point = nullptr;
+    EXPECT_EQ(CoCreateInstance(MapxClassId(kPointProgId), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&point)),
+              E_UNEXPECTED);
+    EXPECT_EQ(point, nullptr);
 }
 
 TEST(MapErrorBox, ATestRunLogsTheTextInsteadOfWaiting)

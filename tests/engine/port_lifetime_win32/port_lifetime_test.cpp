@@ -1,0 +1,471 @@
+// A port's graph, timer and callbacks die with the port: a table of export
+// sequences against Morvant.dll, on recordings of a tools/mkdisk demo disk. Every row checks the answer and last error of each call,
+// counts the calls that reach a closed port's display, GPS and video-info
+// callbacks (each records its port and whether that port was closed), and
+// ends with a normal play of another port on the graph the row's port gave
+// back, which must show the colour bars of its own recording only.
+#include "engine/core/api/play_api.h"
+#include "engine/storage/search_file_info.h"
+#include "tests/engine/media_win32/test_window.h"
+#include "tools/mkdisk/demo_disk.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kAnswerAny = 2;
+constexpr std::uint32_t kErrorAny = 0xFFFFFFFF;
+// Long enough for pictures to flow on a loaded machine.
+constexpr DWORD kPictureWaitMs = 8000;
+
+// A picture's luma in a 4 x 4 grid of block means: near for the pictures of
+// one still recording, far between recordings.
+using Signature = std::array<int, 16>;
+
+Signature SignatureOf(const std::uint8_t* y, std::uint32_t width, std::uint32_t height)
+{
+    Signature s{};
+    for (int block = 0; block < 16; ++block) {
+        const std::uint32_t bx = block % 4, by = block / 4;
+        std::uint64_t sum = 0, n = 0;
+        for (std::uint32_t row = by * height / 4; row < (by + 1) * height / 4; ++row)
+            for (std::uint32_t col = bx * width / 4; col < (bx + 1) * width / 4; ++col, ++n)
+                sum += y[row * width + col];
+        s[block] = n ? static_cast<int>(sum / n) : 0;
+    }
+    return s;
+}
+
+int Distance(const Signature& a, const Signature& b)
+{
+    int most = 0;
+    for (int i = 0; i < 16; ++i)
+        most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
+
+// What one port's callbacks received. Calls that arrive once the port is
+// closed are the faults this table looks for.
+struct PortWatch
+{
+    std::uint32_t port = 0;
+    std::atomic<bool> closed{false};
+    std::atomic<int> pictures{0};
+    std::atomic<int> gps{0};
+    std::atomic<int> video_infos{0};
+    std::atomic<int> calls_after_close{0};
+    std::atomic<int> wrong_port{0};
+    // Pictures whose signature is far from `expected` (when it is set).
+    bool check_pictures = false;
+    Signature expected{};
+    std::atomic<int> foreign_pictures{0};
+    Signature first{};
+    std::atomic<bool> has_first{false};
+    // Holding: the picture numbered hold_at is held in the callback until
+    // released; the callback then checks that the picture's memory stayed
+    // committed and unchanged while it held it.
+    std::atomic<int> hold_at{-1};
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> freed_under_callback{0};
+
+    explicit PortWatch(std::uint32_t p) : port(p) {}
+    ~PortWatch()
+    {
+        SetEvent(release);
+        CloseHandle(held);
+        CloseHandle(release);
+    }
+
+    void Note(std::uint32_t called_port)
+    {
+        if (closed)
+            ++calls_after_close;
+        if (called_port != port)
+            ++wrong_port;
+    }
+
+    static void PLAY_CALLBACK OnPicture(std::uint32_t port, const std::uint8_t* picture, std::uint32_t size,
+                                        std::uint32_t width, std::uint32_t height, std::uint32_t, std::uint32_t,
+                                        void* user)
+    {
+        auto* watch = static_cast<PortWatch*>(user);
+        watch->Note(port);
+        if (!picture || size < width * height * 3 / 2 || width == 0 || height == 0)
+            return;
+        const int number = watch->pictures++;
+        const Signature signature = SignatureOf(picture, width, height);
+        if (!watch->has_first.exchange(true))
+            watch->first = signature;
+        if (watch->check_pictures && Distance(signature, watch->expected) > 8)
+            ++watch->foreign_pictures;
+        if (number == watch->hold_at) {
+            SetEvent(watch->held);
+            WaitForSingleObject(watch->release, 30000);
+            MEMORY_BASIC_INFORMATION info{};
+            const bool committed = VirtualQuery(picture, &info, sizeof info) == sizeof info &&
+                                   info.State == MEM_COMMIT &&
+                                   (info.Protect & (PAGE_READONLY | PAGE_READWRITE)) != 0;
+            if (!committed || Distance(SignatureOf(picture, width, height), signature) != 0)
+                ++watch->freed_under_callback;
+        }
+    }
+
+    static void PLAY_CALLBACK OnGps(const std::uint8_t*, const PLAY_GPS_INFO*, void* user)
+    {
+        auto* watch = static_cast<PortWatch*>(user);
+        if (watch->closed)
+            ++watch->calls_after_close;
+        ++watch->gps;
+    }
+
+    static void PLAY_CALLBACK OnVideoInfo(std::uint32_t port, const PLAY_VIDEO_INFO*, void* user)
+    {
+        auto* watch = static_cast<PortWatch*>(user);
+        watch->Note(port);
+        ++watch->video_infos;
+    }
+};
+
+// Morvant.dll's CreateThread, replaced in its import table: while `fail`
+// is set every new thread of the library fails, as when the system runs
+// out of them.
+class ThreadCreationHook
+{
+  public:
+    static bool Install()
+    {
+        const HMODULE module = GetModuleHandleA("Morvant.dll");
+        real_ = reinterpret_cast<CreateThreadFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateThread")));
+        if (!module || !real_)
+            return false;
+        auto* base = reinterpret_cast<std::uint8_t*>(module);
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        bool replaced = false;
+        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name;
+             ++d) {
+            for (auto* slot = reinterpret_cast<ULONG_PTR*>(base + d->FirstThunk); *slot; ++slot) {
+                if (*slot != reinterpret_cast<ULONG_PTR>(real_))
+                    continue;
+                DWORD old = 0;
+                VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+                *slot = reinterpret_cast<ULONG_PTR>(&Failing);
+                VirtualProtect(slot, sizeof *slot, old, &old);
+                replaced = true;
+            }
+        }
+        return replaced;
+    }
+
+    static std::atomic<bool> fail;
+
+  private:
+    using CreateThreadFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
+                                           LPDWORD);
+    static HANDLE WINAPI Failing(LPSECURITY_ATTRIBUTES a, SIZE_T b, LPTHREAD_START_ROUTINE c, LPVOID d, DWORD e,
+                                 LPDWORD f)
+    {
+        if (fail) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        return real_(a, b, c, d, e, f);
+    }
+    static CreateThreadFn real_;
+};
+
+std::atomic<bool> ThreadCreationHook::fail{false};
+ThreadCreationHook::CreateThreadFn ThreadCreationHook::real_ = nullptr;
+
+template <typename Done> bool WaitUntil(Done done, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        if (done())
+            return true;
+        if (GetTickCount() - start >= ms)
+            return false;
+        Sleep(10);
+    }
+}
+
+// The steps of a row. A and B are two ports; each row opens A (and B) on
+// recordings of the disk: A on a moving test picture, B on colour bars.
+enum class Op {
+    Open,          // PLAY_OpenFile
+    Play,          // PLAY_Play
+    Stop,          // PLAY_Stop
+    Close,         // PLAY_CloseFile; the port's watch counts later calls as faults
+    Pause,         // PLAY_Pause(p, 1)
+    Resume,        // PLAY_Pause(p, 0)
+    Step,          // PLAY_OneByOne
+    SetGps,        // PLAY_SetGPSCallBack
+    SetVideoInfo,  // PLAY_SetVideoInfoCallBack
+    FailThreads,   // Morvant's CreateThread fails from now on
+    AllowThreads,  // and works again
+    HoldPicture,   // the port's next picture (the arg-th from now) is held in its display callback
+    WaitHeld,      // until that picture is held
+    ReleaseHold,   // lets it go
+    WaitPictures,  // until the port's display callback got arg more pictures
+    WaitVideoInfo, // until its video-info callback was called
+    Settle,        // arg ms for threads and ticks to run their course
+};
+
+struct Step
+{
+    Op op;
+    char port; // 'A' or 'B'
+    std::uint32_t answer = kAnswerAny;
+    std::uint32_t error = kErrorAny;
+    int arg = 0;
+};
+
+struct Row
+{
+    const char* name;
+    std::vector<Step> steps;
+};
+
+constexpr std::uint32_t kOk = 1;
+constexpr std::uint32_t kRefused = 0;
+constexpr std::uint32_t kNoError = 0;
+constexpr std::uint32_t kOrder = 2; // the call came in the wrong order
+constexpr std::uint32_t kThread = 8; // no play thread
+
+const std::vector<Row>& Table()
+{
+    static const std::vector<Row> rows = {
+        {"play and close A, open B and step",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}, {Op::Open, 'B', kOk},
+          {Op::Step, 'B', kRefused, kOrder}, {Op::Pause, 'B', kRefused, kOrder},
+          {Op::Settle, 'B', kAnswerAny, kErrorAny, 300}, {Op::Play, 'B', kOk, kNoError}, {Op::WaitPictures, 'B', kAnswerAny, kErrorAny, 5},
+          {Op::Stop, 'B', kOk}, {Op::Close, 'B', kOk}}},
+        {"open, resume, close",
+         {{Op::Open, 'A', kOk}, {Op::Resume, 'A', kRefused, kOrder}, {Op::Close, 'A', kOk},
+          {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}}},
+        {"a play whose thread cannot be made",
+         {{Op::Open, 'A', kOk}, {Op::SetGps, 'A', kOk}, {Op::FailThreads, 'A'},
+          {Op::Play, 'A', kRefused, kThread}, {Op::AllowThreads, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5}, {Op::Stop, 'A', kOk},
+          {Op::Close, 'A', kOk}}},
+        {"a stop that times out, then close, open of another port, play and close",
+         {{Op::Open, 'A', kOk}, {Op::SetGps, 'A', kOk}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitHeld, 'A'}, {Op::Stop, 'A', kRefused},
+          {Op::Close, 'A', kRefused, kOrder}, {Op::Play, 'A', kRefused, kThread}, {Op::Open, 'B', kOk},
+          {Op::Play, 'B', kOk, kNoError}, {Op::WaitPictures, 'B', kAnswerAny, kErrorAny, 5}, {Op::Stop, 'B', kOk},
+          {Op::Close, 'B', kOk}, {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::Close, 'A', kOk}}},
+        {"a stop that times out, then play",
+         {{Op::Open, 'A', kOk}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitHeld, 'A'}, {Op::Stop, 'A', kRefused}, {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5}, {Op::Stop, 'A', kOk},
+          {Op::Close, 'A', kOk}}},
+        {"stop, pause, play",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::Stop, 'A', kOk}, {Op::Pause, 'A', kRefused, kOrder}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"stop, step, play",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::Stop, 'A', kOk}, {Op::Step, 'A', kRefused, kOrder}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"a video-info callback on a port that is closed while another port reuses its graph",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::SetVideoInfo, 'A', kOk},
+          {Op::WaitVideoInfo, 'A'}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"a tick stuck in the display callback, then stop and close",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 2}, {Op::WaitHeld, 'A'}, {Op::Stop, 'A', kRefused},
+          {Op::Close, 'A', kRefused, kOrder}, {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+    };
+    return rows;
+}
+
+class PortLifetime : public ::testing::TestWithParam<std::size_t>
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(ThreadCreationHook::Install());
+        image_ = std::filesystem::temp_directory_path().string() + "\\port-lifetime.img";
+        mkdisk::DiskSpec spec;
+        std::string error;
+        ASSERT_TRUE(mkdisk::write_demo_disk(image_, KESTRIN_DEMO_STREAM_FOLDER, &spec, &error)) << error;
+        _putenv_s("KESTRIN_DISK_IMAGES", image_.c_str());
+        ASSERT_EQ(PLAY_InitDisk(), 1u);
+        const std::uint32_t range[12] = {2013, 5, 17, 0, 0, 0, 2013, 5, 18, 23, 59, 59};
+        std::uint32_t count = 0;
+        storage::SearchFileInfo* records = nullptr;
+        ASSERT_EQ(PLAY_SearchFileStart(0, 0, range, &count, &records), 0);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            // Channel 1 records testsrc, channel 2 smptebars (mkdisk's demo).
+            if (records[i].channel == 1 && moving_.empty())
+                moving_ = records[i].path;
+            if (records[i].channel == 2 && bars_.empty())
+                bars_ = records[i].path;
+        }
+        PLAY_SearchFileEnd();
+        ASSERT_FALSE(moving_.empty());
+        ASSERT_FALSE(bars_.empty());
+        // The bars as this engine shows them, from a port no row uses.
+        TestWindow window(0, 0, 176, 144);
+        PortWatch reference(499);
+        PLAY_SetDisplayCallBack(499, &PortWatch::OnPicture, &reference);
+        ASSERT_EQ(PLAY_OpenFile(499, bars_.c_str()), 1u);
+        ASSERT_EQ(PLAY_Play(499, window.handle()), 1u);
+        ASSERT_TRUE(WaitUntil([&] { return reference.pictures >= 3; }, kPictureWaitMs));
+        PLAY_Stop(499);
+        PLAY_CloseFile(499);
+        PLAY_SetDisplayCallBack(499, nullptr, nullptr);
+        bars_signature_ = reference.first;
+    }
+
+    static void TearDownTestSuite()
+    {
+        _putenv_s("KESTRIN_DISK_IMAGES", "");
+        std::remove(image_.c_str());
+    }
+
+    static std::string image_, moving_, bars_;
+    static Signature bars_signature_;
+};
+
+std::string PortLifetime::image_;
+std::string PortLifetime::moving_;
+std::string PortLifetime::bars_;
+Signature PortLifetime::bars_signature_;
+
+std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, const std::string& path, HWND window)
+{
+    switch (step.op) {
+    case Op::Open:
+        return PLAY_OpenFile(port, path.c_str());
+    case Op::Play:
+        return PLAY_Play(port, window);
+    case Op::Stop:
+        return PLAY_Stop(port);
+    case Op::Close: {
+        const std::uint32_t closed = PLAY_CloseFile(port);
+        watch.closed = closed == 1;
+        return closed;
+    }
+    case Op::Pause:
+        return PLAY_Pause(port, 1);
+    case Op::Resume:
+        return PLAY_Pause(port, 0);
+    case Op::Step:
+        return PLAY_OneByOne(port);
+    case Op::SetGps:
+        return PLAY_SetGPSCallBack(port, &PortWatch::OnGps, &watch);
+    case Op::SetVideoInfo:
+        return PLAY_SetVideoInfoCallBack(port, &PortWatch::OnVideoInfo, &watch);
+    case Op::FailThreads:
+        ThreadCreationHook::fail = true;
+        return kAnswerAny;
+    case Op::AllowThreads:
+        ThreadCreationHook::fail = false;
+        return kAnswerAny;
+    case Op::HoldPicture:
+        ResetEvent(watch.held);
+        ResetEvent(watch.release);
+        watch.hold_at = watch.pictures + step.arg;
+        return kAnswerAny;
+    case Op::WaitHeld:
+        EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(watch.held, 0) == WAIT_OBJECT_0; },
+                              kPictureWaitMs));
+        return kAnswerAny;
+    case Op::ReleaseHold:
+        watch.hold_at = -1;
+        SetEvent(watch.release);
+        return kAnswerAny;
+    case Op::WaitPictures: {
+        const int target = watch.pictures + step.arg;
+        EXPECT_TRUE(WaitUntil([&] { return watch.pictures >= target; }, kPictureWaitMs))
+            << "port " << port << " showed " << watch.pictures << " pictures";
+        return kAnswerAny;
+    }
+    case Op::WaitVideoInfo:
+        EXPECT_TRUE(WaitUntil([&] { return watch.video_infos > 0; }, kPictureWaitMs));
+        return kAnswerAny;
+    case Op::Settle:
+        WaitUntil([] { return false; }, static_cast<DWORD>(step.arg));
+        return kAnswerAny;
+    }
+    return kAnswerAny;
+}
+
+TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnlyItsNewPort)
+{
+    const Row& row = Table()[GetParam()];
+    SCOPED_TRACE(row.name);
+    // Ports of their own per row; the pool hands the last graph given back
+    // to the next port that opens.
+    const std::uint32_t base = 200 + 4 * static_cast<std::uint32_t>(GetParam());
+    const std::uint32_t port_a = base, port_b = base + 1, port_next = base + 2;
+    TestWindow window(0, 0, 176, 144);
+    PortWatch a(port_a), b(port_b), next(port_next);
+    b.check_pictures = true;
+    b.expected = bars_signature_;
+    next.check_pictures = true;
+    next.expected = bars_signature_;
+    PLAY_SetDisplayCallBack(port_a, &PortWatch::OnPicture, &a);
+    PLAY_SetDisplayCallBack(port_b, &PortWatch::OnPicture, &b);
+    PLAY_SetDisplayCallBack(port_next, &PortWatch::OnPicture, &next);
+
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+        const Step& step = row.steps[i];
+        const bool on_a = step.port == 'A';
+        const std::uint32_t port = on_a ? port_a : port_b;
+        const std::uint32_t answer = RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, window.handle());
+        if (step.answer != kAnswerAny) {
+            EXPECT_EQ(answer, step.answer) << "step " << i;
+        }
+        if (step.error != kErrorAny) {
+            EXPECT_EQ(PLAY_GetLastError(port), step.error) << "step " << i;
+        }
+    }
+
+    // A later normal play on the graph the row's last closed port gave back,
+    // by a port that sets no GPS or video-info callback of its own: one left
+    // in the graph would be called.
+    ASSERT_EQ(PLAY_OpenFile(port_next, bars_.c_str()), 1u);
+    ASSERT_EQ(PLAY_Play(port_next, window.handle()), 1u);
+    EXPECT_EQ(PLAY_GetLastError(port_next), kNoError);
+    EXPECT_TRUE(WaitUntil([&] { return next.pictures >= 10; }, kPictureWaitMs)) << next.pictures << " pictures";
+    EXPECT_EQ(PLAY_Stop(port_next), 1u);
+    EXPECT_EQ(PLAY_CloseFile(port_next), 1u);
+    next.closed = true;
+    WaitUntil([] { return false; }, 100);
+
+    for (PortWatch* watch : {&a, &b, &next}) {
+        SCOPED_TRACE(watch->port);
+        EXPECT_EQ(watch->calls_after_close, 0);
+        EXPECT_EQ(watch->wrong_port, 0);
+        EXPECT_EQ(watch->foreign_pictures, 0);
+        EXPECT_EQ(watch->freed_under_callback, 0);
+        PLAY_SetDisplayCallBack(watch->port, nullptr, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PortLifetime, ::testing::Range<std::size_t>(0, 9),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return "Row" + std::to_string(info.param);
+                         });
+
+} // namespace

@@ -220,11 +220,11 @@ class CKestrinDlg : public ui::Dialog,
     void OnPreviewGpsData(LPARAM record);
     void OnThumbnailReady(int index);
     void OnSliceUpStatus(int status);
-    // The box of a language key over this window. Box answers
-    // kWindowClosed, without a box once the window has closed, when the
-    // window closed while the box was open: its store, player and workers
-    // are gone, and the handler returns at once. EndWithBox is the box as a
-    // handler's last step.
+    // The box of a language key over this window. Box answers its button,
+    // or kWindowClosed when the window closed while it was open (or before:
+    // then it shows none): the store, player and workers are gone, and the
+    // handler returns at once. EndWithBox is the box as a handler's last
+    // step.
     [[nodiscard]] BoxAnswer Box(const wchar_t* key, int type = kInfoBoxOk);
     void EndWithBox(const wchar_t* key);
     // Transfers (transfer_handlers.cpp).

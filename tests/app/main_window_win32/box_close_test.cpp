@@ -14,7 +14,6 @@
 #include "app/dialogs/title_bar_dlg.h"
 #include "app/dialogs/video_filter_dlg.h"
 #include "main_window_fixture.h"
-#include "player_fixture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -30,9 +30,15 @@ enum AppMessage : unsigned
     WM_MAP_DELETE_ALL_POINTS = 0x484,
     WM_MAP_DELETE_ALL_TRAILS = 0x485,
     WM_MAP_QUIT = 0x486,
-    WM_TRANSFER_DONE = 0x487,         // lParam: 0 download, 1 cut
+    WM_TRANSFER_DONE = 0x487,         // wParam: 1 every item failed; lParam: a TransferKind
     WM_UPDATE_RESULT = 0x488,         // wParam: result code 0..5
     WM_CLOSE_INFO_BOX = 0x489,        // sent
+};
+
+enum TransferKind : int
+{
+    kTransferDownload = 0,
+    kTransferCut = 1,
 };
 
 // The skinned slider's message: its hosts store this id where sliders read it.

@@ -196,13 +196,13 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
     case IDT_GPS_PREVIEW:
         StopGpsPreread();
         if (!m_bPreviewFix)
-            Box(L"No GPS");
+            EndWithBox(L"No GPS");
         return;
     case IDT_SLICEUP_TIMEOUT:
         KillTimer(IDT_SLICEUP_TIMEOUT);
         StopThumbnails();
         PostMessage(WM_SLICEUP_STATUS, 1);
-        Box(L"slice preview failed");
+        EndWithBox(L"slice preview failed");
         return;
     default:
         Default();
@@ -236,7 +236,7 @@ void CKestrinDlg::SetCutEnd(int permille)
 
 void CKestrinDlg::ApplyWindowCount(int count)
 {
-    if (m_pSliceUp && m_bThumbnails)
+    if (!IsRunning() || (m_pSliceUp && m_bThumbnails))
         return;
     CVideowindowctrl1& control = m_videoGroup->VideoWindow();
     control.SetWindowCount(count);
@@ -270,9 +270,11 @@ void CKestrinDlg::OnDeviceState(int state)
         return;
     switch (state) {
     case 1:
-        // Only the user's OK searches again; a box closed by the shutdown
-        // answers Cancel.
-        if (Box(L"Failed to connect to the device", kInfoBoxOkCancel) == IDOK)
+        // Only the user's OK searches again, and not while a download runs:
+        // the search would stop it.
+        if (!m_pDownloader->HasEnded())
+            return;
+        if (Box(L"Failed to connect to the device", kInfoBoxOkCancel) == BoxAnswer::kOk)
             StartSearch(LoadText(L"Vehicle HDD"));
         return;
     case 2:

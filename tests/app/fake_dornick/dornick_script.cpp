@@ -39,8 +39,9 @@ struct State
     LogList log;
     bool hold = false;
     long waiting = 0;
-    bool hold_downloads = false;
-    bool cancelled = false;
+    long download_hold = 0;
+    long downloads_waiting = 0;
+    bool download_cancelled = false;
     DWORD last_error = 0;
 };
 
@@ -73,22 +74,24 @@ bool Call(const char* function, const std::string& args, Script* out)
     return true;
 }
 
-// Holds the calls that wait on the flag, or lets them go on.
-void SetHold(bool State::*held, long hold)
-{
-    State& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.*held = hold != 0;
-    if (!(s.*held))
-        s.released.notify_all();
-}
-
 std::string Narrow(const wchar_t* text)
 {
     std::string out;
     for (; text && *text; ++text)
         out += *text < 128 ? static_cast<char>(*text) : '?';
     return out;
+}
+
+// Waits while downloads are held: with 1 until released or cancelled, with
+// 2 until released.
+void WaitWhileDownloadsHeld()
+{
+    State& s = S();
+    std::unique_lock<std::mutex> guard(s.lock);
+    ++s.downloads_waiting;
+    s.released.wait(guard,
+                    [&s] { return s.download_hold == 0 || (s.download_hold == 1 && s.download_cancelled); });
+    --s.downloads_waiting;
 }
 
 // Reports the set percents of the total, waits while downloads are held,
@@ -103,22 +106,19 @@ long Download(const char* function, const wchar_t* base, const wchar_t* source, 
     std::vector<std::uint32_t> percents;
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        s.cancelled = false;
+        s.download_cancelled = false;
         percents = s.download_percents;
     }
     for (const std::uint32_t percent : percents)
         if (callback)
             callback(0, total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100), user);
-    bool cancelled = false;
-    {
-        std::unique_lock<std::mutex> guard(s.lock);
-        s.released.wait(guard, [&s] { return !s.hold_downloads || s.cancelled; });
-        cancelled = s.cancelled;
-    }
+    WaitWhileDownloadsHeld();
     const long result =
         ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
-    if (!cancelled)
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.download_cancelled)
         return result;
+    s.last_error = 0;
     SetLastError(0);
     return kCancelled;
 }
@@ -167,18 +167,31 @@ void __stdcall FAKEDC_AddLogItem(const LogListData* item)
 
 void __stdcall FAKEDC_HoldSearch(long hold)
 {
-    SetHold(&State::hold, hold);
-}
-
-void __stdcall FAKEDC_HoldDownloads(long hold)
-{
-    SetHold(&State::hold_downloads, hold);
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.hold = hold != 0;
+    if (!s.hold)
+        s.released.notify_all();
 }
 
 long __stdcall FAKEDC_SearchesWaiting()
 {
     std::lock_guard<std::mutex> guard(S().lock);
     return S().waiting;
+}
+
+void __stdcall FAKEDC_HoldDownloads(long hold)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.download_hold = hold;
+    s.released.notify_all();
+}
+
+long __stdcall FAKEDC_DownloadsWaiting()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().downloads_waiting;
 }
 
 void __stdcall FAKEDC_Reset()
@@ -193,8 +206,7 @@ void __stdcall FAKEDC_Reset()
     s.log_items.clear();
     s.log.clear();
     s.hold = false;
-    s.hold_downloads = false;
-    s.cancelled = false;
+    s.download_hold = 0;
     s.last_error = 0;
     s.released.notify_all();
 }
@@ -315,7 +327,7 @@ void __stdcall DC_CancelDownload()
     Call("DC_CancelDownload", "", &script);
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);
-    s.cancelled = true;
+    s.download_cancelled = true;
     s.released.notify_all();
 }
 

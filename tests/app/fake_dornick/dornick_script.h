@@ -38,6 +38,13 @@ void __stdcall FAKEDC_HoldSearch(long hold);
 void __stdcall FAKEDC_HoldDownloads(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();
+// While held (1), a download waits after its percents until released or
+// cancelled, and a cancel makes it answer -3, as the library's does; held
+// with 2, it waits for the release alone, as over a disk that stopped
+// answering. 0 releases the waiting downloads.
+void __stdcall FAKEDC_HoldDownloads(long hold);
+// Downloads waiting now.
+long __stdcall FAKEDC_DownloadsWaiting();
 // CFileRead reads PC files for both types; a vehicle-disk file opened
 // before the last DC_InitDisk reads nothing, as after a real re-scan. Its
 // format_disk journals "format_disk(<disk>)" and answers 1 (no disk) unless

@@ -3,6 +3,7 @@
 // goes away, watermark checks, and what their lists show.
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
+#include "app/core/video_file_manager.h"
 #include "app/dialogs/detail_dlg.h"
 #include "app/dialogs/download_dlg.h"
 #include "app/dialogs/water_mark_dlg.h"
@@ -147,6 +148,15 @@ class Transfers : public MainWindowTest
         return count;
     }
 
+    // One checked recording whose download waits inside the library: until
+    // it is cancelled (hold 1) or released (hold 2).
+    void StartHeldDownload(long hold)
+    {
+        FAKEDC_HoldDownloads(hold);
+        panels.checked = {{L"1", L"a.tqv", recording}};
+        dialog->DownloadSelected();
+        ASSERT_TRUE(PumpUntil([] { return FAKEDC_DownloadsWaiting() == 1; }));
+    }
     bool TransferDone(int kind) const { return watch.TransferDone(kind); }
     std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr) const
     {
@@ -225,6 +235,127 @@ TEST_F(Transfers, ALostDiskIsReleasedAndFoundAgainAndTheOtherItemsComplete)
     EXPECT_TRUE(IsWindowVisible(list_dialog));
     const std::string journal = Journal();
     EXPECT_NE(journal.find("DC_InitDisk"), std::string::npos);
+}
+
+// The transfer list of a mode, or null.
+kestrin::CDownLoadDlg* g_foundList = nullptr;
+int g_listMode = 0;
+
+BOOL CALLBACK FindList(HWND hwnd, LPARAM)
+{
+    auto* list = dynamic_cast<kestrin::CDownLoadDlg*>(ui::Window::FromHandle(hwnd));
+    if (list && list->m_nMode == g_listMode)
+        g_foundList = list;
+    return TRUE;
+}
+
+kestrin::CDownLoadDlg* TransferList(int mode)
+{
+    g_foundList = nullptr;
+    g_listMode = mode;
+    EnumThreadWindows(GetCurrentThreadId(), &FindList, 0);
+    return g_foundList;
+}
+
+TEST_F(Transfers, AStoppedDownloadIsNeverReportedDone)
+{
+    const struct
+    {
+        const char* how;
+        const wchar_t* last_box;
+        std::function<void()> stop;
+    } stops[] = {
+        {"the list's Cancel", L"DownloadAbort",
+         [] {
+             TransferList(kestrin::CDownLoadDlg::kModeDownload)
+                 ->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+         }},
+        {"a new search", L"No Video",
+         [this] {
+             dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+             PumpUntil([this] { return !dialog->Store()->IsSearching(); });
+         }},
+        {"the format", L"FormatSuc",
+         [this] {
+             FAKEDC_SetResult("format_disk", 0, 0);
+             dialog->FormatVehicleDisk();
+         }},
+    };
+    for (const auto& stop : stops) {
+        Open();
+        StartHeldDownload(1);
+        boxes.texts.clear();
+        stop.stop();
+        Pump(300); // the worker's last report
+        EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"DownloadDone")), 0) << stop.how;
+        EXPECT_FALSE(TransferDone(kestrin::kTransferDownload)) << stop.how;
+        ASSERT_FALSE(boxes.texts.empty()) << stop.how;
+        EXPECT_EQ(boxes.texts.back(), Text(stop.last_box)) << stop.how;
+        Close();
+        watch.posted.clear();
+    }
+}
+
+TEST_F(Transfers, ARunWhoseItemsAllFailedReportsTheFailureOverItsOpenList)
+{
+    OpenRecording();
+    boxes.texts.clear();
+    FAKEDC_SetResult("DC_DownloadTqv", -1, 0);
+    panels.checked = {{L"1", L"a.tqv", recording}, {L"1", L"b.tqv", recording}};
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(kestrin::kTransferDownload); }));
+    // The cut's source is gone.
+    DeleteFileW(recording.c_str());
+    dialog->CutSelected(0, 1000, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(kestrin::kTransferCut); }));
+    Pump(100);
+    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"Download Failed"), Text(L"Download Failed")}));
+    EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeCut)->IsWindowVisible());
+}
+
+TEST_F(Transfers, ASearchClosesBothTransferLists)
+{
+    // An AVI clip whose stream port never drains: the cut runs until stopped.
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+    FAKE_SetResult("PLAY_GetSourceBufferRemain", 1);
+    OpenRecording();
+    dialog->CutSelected(0, 1000, FALSE);
+    StartHeldDownload(1);
+    ASSERT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeCut)->IsWindowVisible());
+    ASSERT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    dialog->StartSearch(folder.c_str());
+    EXPECT_FALSE(TransferList(kestrin::CDownLoadDlg::kModeCut)->IsWindowVisible());
+    EXPECT_FALSE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    EXPECT_EQ(FAKEDC_DownloadsWaiting(), 0);
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+}
+
+// A download that the library does not let go of within the stop's bound.
+TEST_F(Transfers, ASearchDoesNotStartOverATransferThatDoesNotStopAndSaysWhy)
+{
+    Open();
+    StartHeldDownload(2);
+    boxes.texts.clear();
+    Journal();
+    dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"DownLoading")});
+    EXPECT_EQ(Journal().find("DC_SearchRecords"), std::string::npos);
+    EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    FAKEDC_HoldDownloads(0);
+    EXPECT_TRUE(PumpUntil([] { return FAKEDC_DownloadsWaiting() == 0; }));
+}
+
+TEST_F(Transfers, TheDeviceLostBoxWaitsWhileADownloadRuns)
+{
+    Open();
+    StartHeldDownload(1);
+    boxes.texts.clear();
+    dialog->SendMessage(kestrin::WM_DEVICE_STATE, 1);
+    Pump(100);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(FAKEDC_DownloadsWaiting(), 1) << "the download runs on";
 }
 
 TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)

@@ -9,7 +9,7 @@ enum AppMessage : unsigned
     WM_UPDATE_NEW_VERSION = 0x46A,    // sent; wParam: the newer version's UpdateInfo
     WM_UPDATE_DOWNLOADED = 0x46B,
     WM_UPDATE_DOWNLOAD_FAILED = 0x46C, // sent
-    WM_THUMBNAIL_READY = 0x46D,       // lParam: picture index
+    WM_THUMBNAIL_READY = 0x46D,       // wParam: the strip's run; lParam: picture index
     WM_CHECK_VERSION = 0x46E,         // sent
     WM_PROGRESS_SETPOS = 0x46F,       // wParam: bytes downloaded
     WM_FILE_INDEX_READY = 0x471,      // wParam: port; lParam: 1 index built
@@ -19,7 +19,7 @@ enum AppMessage : unsigned
     WM_VIDEO_TIME = 0x476,            // wParam: port; lParam: heap copy of a video info record
     WM_UPDATE_CANCEL = 0x478,         // sent
     WM_LAYOUT_CHANGED = 0x479,
-    WM_SLICEUP_STATUS = 0x47A,        // wParam: 0 building, 1 done, 3 failed, 4 decoding
+    WM_SLICEUP_STATUS = 0x47A,        // wParam: 0 building, 1 done, 3 failed, 4 decoding; lParam: run
     WM_LIST_ADD_ROW = 0x47B,          // sent; wParam: row; lParam: first-column text
     WM_LIST_SET_PROGRESS = 0x47C,     // wParam: MAKELONG(row, column)
     WM_LIST_CLEAR = 0x47D,            // sent
@@ -30,9 +30,15 @@ enum AppMessage : unsigned
     WM_MAP_DELETE_ALL_POINTS = 0x484,
     WM_MAP_DELETE_ALL_TRAILS = 0x485,
     WM_MAP_QUIT = 0x486,
-    WM_TRANSFER_DONE = 0x487,         // lParam: 0 download, 1 cut
+    WM_TRANSFER_DONE = 0x487,         // wParam: 1 every item failed; lParam: a TransferKind
     WM_UPDATE_RESULT = 0x488,         // wParam: result code 0..5
     WM_CLOSE_INFO_BOX = 0x489,        // sent
+};
+
+enum TransferKind : int
+{
+    kTransferDownload = 0,
+    kTransferCut = 1,
 };
 
 // The skinned slider's message: its hosts store this id where sliders read it.

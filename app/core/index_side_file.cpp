@@ -5,6 +5,11 @@ namespace kestrin {
 namespace {
 
 constexpr int kExtensionLength = 4; // ".tqv"
+constexpr std::uint64_t kIndexPartLength = 20; // the header and each entry
+// A recording runs two hours at most, at up to 100 frames a second, and
+// its index has at most one entry per frame. A bigger side file is damaged
+// or planted: read whole, it could exhaust the memory.
+constexpr std::uint64_t kLargestIndexEntries = 2 * 3600 * 100;
 
 bool IsPlainName(const ui::WideString& name)
 {
@@ -33,7 +38,8 @@ ui::WideString IndexSidePath(const ui::WideString& recording, bool from_vehicle_
 
 bool IsIndexBlobLength(std::uint64_t length)
 {
-    return length >= 40 && length % 20 == 0;
+    return length >= 2 * kIndexPartLength && length % kIndexPartLength == 0 &&
+           length <= kIndexPartLength * (1 + kLargestIndexEntries);
 }
 
 } // namespace kestrin

@@ -17,7 +17,7 @@ ui::WideString IndexSidePath(const ui::WideString& recording, bool from_vehicle_
                              const ui::WideString& index_folder);
 
 // A blob the engine can take: a 20-byte header and at least one 20-byte
-// entry.
+// entry, and no more entries than the largest recording's index holds.
 bool IsIndexBlobLength(std::uint64_t length);
 
 } // namespace kestrin

@@ -21,8 +21,7 @@ bool ReadIndexBlob(const ui::WideString& path, std::vector<std::uint8_t>* blob)
         return false;
     LARGE_INTEGER size{};
     DWORD read = 0;
-    bool ok = GetFileSizeEx(file, &size) && IsIndexBlobLength(static_cast<std::uint64_t>(size.QuadPart)) &&
-              size.QuadPart <= 0x7FFFFFFF;
+    bool ok = GetFileSizeEx(file, &size) && IsIndexBlobLength(static_cast<std::uint64_t>(size.QuadPart));
     if (ok) {
         blob->resize(static_cast<std::size_t>(size.QuadPart));
         ok = ReadFile(file, blob->data(), static_cast<DWORD>(blob->size()), &read, nullptr) &&

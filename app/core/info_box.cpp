@@ -32,6 +32,7 @@ void InfoBoxRegistry::Remove(CInfoDlg* box)
 
 void InfoBoxRegistry::CloseAll()
 {
+    closed_ = true;
     const std::vector<CInfoDlg*> open = std::move(boxes_);
     boxes_.clear();
     for (CInfoDlg* box : open)
@@ -48,13 +49,26 @@ HWND InfoBoxMainWindow()
     return g_host.main_window;
 }
 
+MainWindowWatch::MainWindowWatch() : registry_(g_host.open_boxes)
+{
+}
+
+bool MainWindowWatch::Closed() const
+{
+    // A main window that went is not asked.
+    return registry_ && (registry_ != g_host.open_boxes || registry_->IsClosed());
+}
+
 INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int type, const wchar_t* button1,
                     const wchar_t* button2, int button_width)
 {
     if (!parent)
         parent = g_host.main_window;
     CInfoDlg box(parent, text, title, type, button1, button2, button_width);
-    InfoBoxRegistry* registry = parent && parent == g_host.main_window ? g_host.open_boxes : nullptr;
+    // A box over a panel or a dialog of the main window ends with it too.
+    const bool over_main_window =
+        parent && g_host.main_window && GetAncestor(parent, GA_ROOTOWNER) == g_host.main_window;
+    InfoBoxRegistry* registry = over_main_window ? g_host.open_boxes : nullptr;
     if (registry)
         registry->Add(&box);
     const INT_PTR result = box.DoModal();
@@ -67,6 +81,21 @@ INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int 
 INT_PTR ShowKeyInfoBox(HWND parent, const wchar_t* key, int type)
 {
     return ShowInfoBox(parent, LoadText(key), LoadText(L"Info"), type, L"", L"", 80);
+}
+
+BoxAnswer AskInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int type, const wchar_t* button1,
+                     const wchar_t* button2, int button_width)
+{
+    const MainWindowWatch watch;
+    const INT_PTR result = ShowInfoBox(parent, text, title, type, button1, button2, button_width);
+    if (watch.Closed())
+        return BoxAnswer::kWindowClosed;
+    return result == IDOK ? BoxAnswer::kOk : BoxAnswer::kCancel;
+}
+
+BoxAnswer AskKeyInfoBox(HWND parent, const wchar_t* key, int type)
+{
+    return AskInfoBox(parent, LoadText(key), LoadText(L"Info"), type, L"", L"", 80);
 }
 
 } // namespace kestrin

@@ -225,8 +225,15 @@ void CPlayer::RestartPanes()
 void CPlayer::SetPlayMode(int mode)
 {
     m_playMode = mode;
-    if (!m_bRunning)
-        return; // applies at the next start
+    if (!m_bRunning) {
+        // Applies at the next start, which then runs in step only at
+        // normal speed; the last playback's frame step or reverse play
+        // would outlive it otherwise.
+        m_bSyncOn = mode == kNormalPlayMode ? 1 : 0;
+        m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
+        m_bReverse = 0; // not applied yet: the indexes apply it
+        return;
+    }
     const bool sync_was_off = m_bSyncOn == 0;
     if (sync_was_off && mode != kFrameBackMode)
         RestartPanes();

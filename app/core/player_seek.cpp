@@ -77,9 +77,10 @@ void CPlayer::QuickSearchPlay(float fraction)
 {
     Sleep(500);
     if (!AllIndexesReady()) {
-        ShowInfoBox(nullptr, LoadText(L"Can't QuickSearchPlay"), LoadText(L"Info"), 0, LoadText(L"OK"),
-                    nullptr, 0);
-        RestartPanes();
+        // The main window's close takes this player with it.
+        if (AskInfoBox(nullptr, LoadText(L"Can't QuickSearchPlay"), LoadText(L"Info"), 0, LoadText(L"OK"),
+                       nullptr, 0) != BoxAnswer::kWindowClosed)
+            RestartPanes();
         return;
     }
     std::uint32_t shortest = 0;

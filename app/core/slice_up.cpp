@@ -61,6 +61,7 @@ int CSliceUp::Start(int begin_percent, int end_percent, const HWND* windows, std
     m_beginTime = begin_time;
     m_endTime = end_time;
     m_bRunning = 1;
+    ++m_nRun;
     std::fill(std::begin(m_targetWnd), std::end(m_targetWnd), nullptr);
     if (windows)
         std::copy(windows, windows + m_nCount, m_targetWnd); // m_nCount is at most 16
@@ -88,6 +89,8 @@ void CSliceUp::Stop()
         m_hStopEvent = nullptr;
     }
     JoinThread(&m_hPicThread);
+    // Every message of the run is posted by now: none of them is current.
+    ++m_nRun;
     for (int k = 0; k < m_nDelivered && k < kMaxThumbnails; ++k)
         PLAY_CloseRenderAllWindow(&m_pictures[k]);
     for (int k = 0; k < kMaxThumbnails; ++k) {
@@ -124,7 +127,7 @@ std::uint32_t CSliceUp::GetThumbTime(int k, ui::WideString* path)
 
 void CSliceUp::Status(WPARAM status)
 {
-    PostMessageW(m_mainWindow, WM_SLICEUP_STATUS, status, 0);
+    PostMessageW(m_mainWindow, WM_SLICEUP_STATUS, status, static_cast<LPARAM>(m_nRun.load()));
 }
 
 bool CSliceUp::LoadSideFile()
@@ -212,7 +215,7 @@ void __stdcall CSliceUp::OnThumbnailPicture(std::uint32_t, const std::uint8_t* d
     picture.window = self->m_targetWnd[k];
     picture.id = static_cast<std::uint32_t>(k);
     self->m_nDelivered = k + 1;
-    PostMessageW(self->m_mainWindow, WM_THUMBNAIL_READY, 0, k);
+    PostMessageW(self->m_mainWindow, WM_THUMBNAIL_READY, self->m_nRun.load(), k);
 }
 
 DWORD WINAPI CSliceUp::Picthread1(void* self)

@@ -43,6 +43,9 @@ class CSliceUp
     void StartPictureThread();
     // Either thread runs: the grid shows thumbnails.
     bool IsActive() const { return m_hSliceThread || m_hPicThread; }
+    // The strip's messages carry the run that posted them; those of a run
+    // that has been stopped since start nothing.
+    bool IsCurrentRun(unsigned run) const { return run == m_nRun; }
 
     int Delivered() const { return m_nDelivered; }
     // The render record of picture k (0..15), for the main window to open
@@ -66,6 +69,7 @@ class CSliceUp
                                              const PLAY_FRAME_INFO* info, std::uint32_t reserved, void* user);
 
     HWND m_mainWindow;
+    std::atomic<unsigned> m_nRun{0};
     std::atomic<int> m_nDelivered{0};
     PLAY_RENDER_ALL_PARAM m_pictures[kMaxThumbnails] = {};
     std::vector<std::uint8_t> m_pictureData[kMaxThumbnails];

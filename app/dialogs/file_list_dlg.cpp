@@ -1,6 +1,7 @@
 #include "app/dialogs/file_list_dlg.h"
 
 #include "app/core/app_messages.h"
+#include "app/core/info_box.h"
 #include "app/core/settings.h"
 #include "app/dialogs/file_list_rows.h"
 #include "app/dialogs/time_line_dlg.h"
@@ -191,8 +192,9 @@ void CFileListDlg::OnRowMenu(int row)
     menu.AppendItem(ID_WATER_MARK, GetLangString(kSection, L"WaterMark", L""));
     POINT at{};
     GetCursorPos(&at);
+    const MainWindowWatch watch;
     const UINT chosen = menu.Track(Handle(), at.x, at.y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
-    if (chosen != 0)
+    if (chosen != 0 && !watch.Closed())
         OnRowMenuCommand(chosen, row);
 }
 

@@ -200,7 +200,8 @@ void CPlayBarDlg::OnSection(bool next)
                                               std::end(sections.m_sectionPaths));
     if (!(next ? sections.NextSection() : sections.PreviousSection())) {
         std::copy(current.begin(), current.end(), sections.m_sectionPaths);
-        ShowInfo(next ? L"Last Video" : L"First Video");
+        if (AskKeyInfoBox(Handle(), next ? L"Last Video" : L"First Video") == BoxAnswer::kWindowClosed)
+            return;
     }
     PlaySection();
     if (!sections.m_sectionPaths[0].IsEmpty())

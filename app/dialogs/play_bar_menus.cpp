@@ -1,5 +1,6 @@
 // The play bar's menus and pop-ups: the speed menus, the cut menu, the
 // picture pop-up and the volume pop-up.
+#include "app/core/info_box.h"
 #include "app/core/language.h"
 #include "app/core/player.h"
 #include "app/core/settings.h"
@@ -27,8 +28,9 @@ void CPlayBarDlg::OnSpeedMenu(int button_id)
     }
     const RECT button = ButtonScreenRect(button_id);
     const int top = MenuTopAbove(button.top, static_cast<int>(entries.size()), GetSystemMetrics(SM_CYMENU));
+    const MainWindowWatch watch;
     const int chosen = static_cast<int>(menu.Track(Handle(), button.left, top));
-    if (chosen == 0)
+    if (chosen == 0 || watch.Closed())
         return;
     m_playMode = chosen;
     m_host.BarPlayer().SetPlayMode(chosen);
@@ -54,9 +56,10 @@ void CPlayBarDlg::OnCut()
     const int left =
         CutMenuLeft(button.right, CurrentLanguage() == kLanguageEnglish, m_host.IsMaximised(), bar.right);
     const int top = MenuTopAbove(button.top, 2, GetSystemMetrics(SM_CYMENU));
+    const MainWindowWatch watch;
     const UINT chosen = menu.Track(Handle(), left, top, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
     RestoreCutSkin();
-    if (chosen != ID_CUT_ALL_CHANNELS && chosen != ID_CUT_SINGLE_CHANNEL)
+    if ((chosen != ID_CUT_ALL_CHANNELS && chosen != ID_CUT_SINGLE_CHANNEL) || watch.Closed())
         return;
     m_host.CutSelected(range.start, range.end, chosen == ID_CUT_ALL_CHANNELS);
     m_host.ClearTimeLineCutMarks();

@@ -159,7 +159,8 @@ void RunQuickLocate(QuickLocateHost& host, HWND box_parent)
     if (host.IsSlicePreviewShown())
         return;
     CQuickPositionDlg dialog;
-    if (dialog.DoModal() != IDOK)
+    const MainWindowWatch watch;
+    if (dialog.DoModal() != IDOK || watch.Closed())
         return;
     PlayLocatedTime(host, dialog.m_dtChosen, box_parent);
 }

@@ -24,7 +24,7 @@ HFONT GuiFont()
 
 } // namespace
 
-CSerchDlg::CSerchDlg() : CCommonDlg(IDD, nullptr), m_brush(kFrameBack)
+CSerchDlg::CSerchDlg() : CCommonDlg(IDD, InfoBoxMainWindow()), m_brush(kFrameBack)
 {
 }
 
@@ -142,7 +142,8 @@ LRESULT CSerchDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
 bool AskSearchSource(ui::WideString* source)
 {
     CSerchDlg dialog;
-    if (dialog.DoModal() != IDOK)
+    const MainWindowWatch watch;
+    if (dialog.DoModal() != IDOK || watch.Closed())
         return false;
     *source = dialog.m_strSource;
     return true;

@@ -18,6 +18,7 @@ class CSerchDlg : public CCommonDlg
         IDC_SOURCE = 1031,
     };
 
+    // Owned by the main window.
     CSerchDlg();
 
     CxSkinButton m_btnBrowse;
@@ -41,7 +42,8 @@ class CSerchDlg : public CCommonDlg
     void OnBrowse();
 };
 
-// Runs the dialog; true, with the source text, after OK.
+// Runs the dialog; true, with the source text, after OK while the main
+// window still runs.
 bool AskSearchSource(ui::WideString* source);
 
 } // namespace kestrin

@@ -41,7 +41,7 @@ bool IsLabel(UINT id)
 
 } // namespace
 
-CVideoFilterDlg::CVideoFilterDlg() : CCommonDlg(IDD, nullptr)
+CVideoFilterDlg::CVideoFilterDlg() : CCommonDlg(IDD, InfoBoxMainWindow())
 {
     const ui::DateTimeValue now = ui::DateTimeValue::Now();
     m_choice.start = now;
@@ -234,7 +234,8 @@ LRESULT CVideoFilterDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
 bool AskVideoFilter(VideoFilterChoice* choice)
 {
     CVideoFilterDlg dialog;
-    if (dialog.DoModal() != IDOK)
+    const MainWindowWatch watch;
+    if (dialog.DoModal() != IDOK || watch.Closed())
         return false;
     *choice = dialog.m_choice;
     return true;

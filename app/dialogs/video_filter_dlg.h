@@ -30,6 +30,7 @@ class CVideoFilterDlg : public CCommonDlg
         IDC_TIME_CHECK = 1030,
     };
 
+    // Owned by the main window.
     CVideoFilterDlg();
 
     CxSkinButton m_btnOK, m_btnCancel;
@@ -57,7 +58,8 @@ class CVideoFilterDlg : public CCommonDlg
     bool IsTimeTicked() const;
 };
 
-// Runs the dialog; true, with the results, after OK.
+// Runs the dialog; true, with the results, after OK while the main window
+// still runs.
 bool AskVideoFilter(VideoFilterChoice* choice);
 
 } // namespace kestrin

@@ -71,7 +71,9 @@ BOOL CKestrinDlg::OnInitDialog()
     m_pSliceUp.reset(new CSliceUp(Handle()));
     if (!InitUIElement()) {
         LogError(where, "初始化界面组件失败，主对话框初始化返回FASLE。");
-        // Without its panels the window runs without store, player and search.
+        // The window runs without store, player and search, and without the
+        // panels that would call into them.
+        DestroyPanels();
         m_videoGroup.reset();
         m_pSliceUp.reset();
         m_pPlayer.reset();
@@ -96,6 +98,9 @@ BOOL CKestrinDlg::OnInitDialog()
         splash.DoModal();
         m_pSplash = nullptr;
     }
+    // Closed meanwhile: nothing more starts.
+    if (!IsRunning())
+        return TRUE;
     StartUpdateThread();
     SetPropW(Handle(), kInstanceProperty, reinterpret_cast<HANDLE>(1));
     return TRUE;
@@ -133,6 +138,17 @@ BOOL CKestrinDlg::InitUIElement()
     m_previewMap.SetWindowText(GetLangString(L"FileListDLG", L"StartPreview", L""));
     LayoutChildren();
     return TRUE;
+}
+
+void CKestrinDlg::DestroyPanels()
+{
+    ui::Window* const panels[] = {&m_titleBar,         &m_playBar,          &m_liveMap,
+                                  &m_previewMap,       &m_timeLine,         &m_fileList,
+                                  m_videoGroup.get(),  &m_progressDlg,      m_waterMarkDlg.get(),
+                                  &m_videoPropertyDlg, m_downloadList.get()};
+    for (ui::Window* panel : panels)
+        if (panel && panel->IsWindow())
+            panel->DestroyWindow();
 }
 
 void CKestrinDlg::StartUpdateThread()
@@ -174,19 +190,19 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         OnVideoTime(static_cast<std::uint32_t>(wp), lp);
         return 0;
     case WM_THUMBNAIL_READY:
-        OnThumbnailReady(static_cast<int>(lp));
+        OnThumbnailReady(static_cast<unsigned>(wp), static_cast<int>(lp));
         return 0;
     case WM_LAYOUT_CHANGED:
         OnLayoutChanged();
         return 0;
     case WM_SLICEUP_STATUS:
-        OnSliceUpStatus(static_cast<int>(wp));
+        OnSliceUpStatus(static_cast<int>(wp), static_cast<unsigned>(lp));
         return 0;
     case WM_DEVICE_STATE:
         OnDeviceState(static_cast<int>(wp));
         return 0;
     case WM_TRANSFER_DONE:
-        OnTransferDone(static_cast<int>(lp));
+        OnTransferDone(static_cast<int>(lp), wp != 0);
         return 0;
     case WM_SEARCH_DONE:
         OnShowList(static_cast<long>(static_cast<int>(wp)), static_cast<int>(lp));

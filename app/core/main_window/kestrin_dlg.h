@@ -177,9 +177,14 @@ class CKestrinDlg : public ui::Dialog,
   protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+    // Escape and Enter on the window itself: it ends only through WM_CLOSE,
+    // which stops and frees what it runs.
+    void OnOK() override {}
+    void OnCancel() override {}
 
   private:
     BOOL InitUIElement();
+    void DestroyPanels();
     // The store, the player and the grid exist: set-up succeeded and the
     // window has not closed.
     bool IsRunning() const { return m_pStore && m_pPlayer && m_videoGroup; }
@@ -213,18 +218,32 @@ class CKestrinDlg : public ui::Dialog,
     void PlayFirstOpenPath();
     // Previews (preview_handlers.cpp).
     void OnPreviewGpsData(LPARAM record);
-    void OnThumbnailReady(int index);
-    void OnSliceUpStatus(int status);
-    INT_PTR Box(const wchar_t* key, int type = kInfoBoxOk);
+    // run: the strip's run that posted the message.
+    void OnThumbnailReady(unsigned run, int index);
+    void OnSliceUpStatus(int status, unsigned run);
+    // The box of a language key over this window. Box answers its button,
+    // or kWindowClosed when the window closed while it was open (or before:
+    // then it shows none): the store, player and workers are gone, and the
+    // handler returns at once. EndWithBox is the box as a handler's last
+    // step.
+    [[nodiscard]] BoxAnswer Box(const wchar_t* key, int type = kInfoBoxOk);
+    void EndWithBox(const wchar_t* key);
     // Transfers (transfer_handlers.cpp).
     bool CreateTransfers();
-    void OnTransferDone(int kind);
+    // kind: a TransferKind; failed: every item of the run failed.
+    void OnTransferDone(int kind, bool failed);
+    void EndTransferRun(CDownLoadDlg& list, const TransferWorker& worker, std::uint32_t count,
+                        std::uint32_t failures, int kind);
     // The save folder of [Path] default_path, made when missing; empty
     // after a box.
     ui::WideString TransferFolder();
     void AddCutTask(int channel, int s1, int s2, const ui::WideString& folder, int row);
     // False when a worker had not ended by the deadline.
     bool StopTransfers(DWORD wait_ms);
+    // Hides the download and cut lists as if the user had closed them.
+    void CloseTransferLists();
+    // The refusal of the first worker that still runs.
+    const wchar_t* RunningTransferKey() const;
     void ReleaseTransfers();
     // Stops a running watermark check and hides its dialog.
     void StopWaterMarkCheck();
@@ -294,6 +313,7 @@ class CKestrinDlg : public ui::Dialog,
     std::unique_ptr<FileReadFiles> m_transferFiles;
     std::unique_ptr<EngineStreamPorts> m_streamPorts;
     std::unique_ptr<DornickDownloads> m_downloads;
+    std::unique_ptr<ScrivelTransferLog> m_transferLog;
     std::unique_ptr<CDownLoadFile> m_pDownloader;
     std::unique_ptr<CCutFile> m_pCutter;
     std::unique_ptr<CWaterMarkCheck> m_pWaterMark;
@@ -301,7 +321,8 @@ class CKestrinDlg : public ui::Dialog,
     std::unique_ptr<CWaterMarkDlg> m_waterMarkDlg;
     // Used on the workers' threads only (reset before each start).
     PercentSteps m_downloadSteps, m_cutSteps, m_waterMarkSteps;
-    std::atomic<int> m_bDownloadFailed{0};
+    // Failed items of the running download and cut.
+    std::atomic<std::uint32_t> m_downloadFailures{0}, m_cutFailures{0};
 
     std::unique_ptr<MainPanelCalls> m_plainPanels;
     MainPanelCalls* m_pPanels;

@@ -43,6 +43,9 @@ CKestrinDlg::DiskReadersStop CKestrinDlg::StopDiskReaders(DWORD wait_ms)
 
 void CKestrinDlg::OnClose()
 {
+    // A close that comes inside a modal loop after the first finds it done.
+    if (m_openBoxes.IsClosed())
+        return;
     const WaitDeadline deadline(kCloseWaitMs);
     CancelUpdateForClose();
     m_openBoxes.CloseAll();

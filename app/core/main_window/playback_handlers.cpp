@@ -15,6 +15,9 @@
 #include "app/dialogs/video_group_dlg.h"
 #include "engine/core/api/play_api.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kestrin {
 
 namespace {
@@ -109,11 +112,21 @@ void CKestrinDlg::OnReturnData(std::uint32_t port)
     if (m_pPlayer->IdleCount() != kPlayerChannels)
         return;
     m_pPlayer->CloseVideo(control);
-    m_pStore->NextSection();
-    if (!m_pPlayer->OpenFile(m_pStore->m_sectionPaths)) {
+    const std::vector<ui::WideString> ended(std::begin(m_pStore->m_sectionPaths),
+                                            std::end(m_pStore->m_sectionPaths));
+    bool more = m_pStore->NextSection() != 0;
+    if (more && !m_pPlayer->OpenFile(m_pStore->m_sectionPaths)) {
         // A section that does not open is skipped once.
-        m_pStore->NextSection();
-        m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
+        more = m_pStore->NextSection() != 0;
+        if (more)
+            m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
+    }
+    if (!more) {
+        // The last section has ended: playback stops. The step past it
+        // emptied only some paths, so the section is kept whole for Play.
+        std::copy(ended.begin(), ended.end(), m_pStore->m_sectionPaths);
+        m_pPanels->SetPlayState(0);
+        return;
     }
     m_pPlayer->Play(control, 1);
     m_pPanels->SetPlayState(1);
@@ -183,13 +196,13 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
     case IDT_GPS_PREVIEW:
         StopGpsPreread();
         if (!m_bPreviewFix)
-            Box(L"No GPS");
+            EndWithBox(L"No GPS");
         return;
     case IDT_SLICEUP_TIMEOUT:
         KillTimer(IDT_SLICEUP_TIMEOUT);
         StopThumbnails();
         PostMessage(WM_SLICEUP_STATUS, 1);
-        Box(L"slice preview failed");
+        EndWithBox(L"slice preview failed");
         return;
     default:
         Default();
@@ -223,7 +236,7 @@ void CKestrinDlg::SetCutEnd(int permille)
 
 void CKestrinDlg::ApplyWindowCount(int count)
 {
-    if (m_pSliceUp && m_bThumbnails)
+    if (!IsRunning() || (m_pSliceUp && m_bThumbnails))
         return;
     CVideowindowctrl1& control = m_videoGroup->VideoWindow();
     control.SetWindowCount(count);
@@ -257,9 +270,11 @@ void CKestrinDlg::OnDeviceState(int state)
         return;
     switch (state) {
     case 1:
-        // Only the user's OK searches again; a box closed by the shutdown
-        // answers Cancel.
-        if (Box(L"Failed to connect to the device", kInfoBoxOkCancel) == IDOK)
+        // Only the user's OK searches again, and not while a download runs:
+        // the search would stop it.
+        if (!m_pDownloader->HasEnded())
+            return;
+        if (Box(L"Failed to connect to the device", kInfoBoxOkCancel) == BoxAnswer::kOk)
             StartSearch(LoadText(L"Vehicle HDD"));
         return;
     case 2:

@@ -54,13 +54,13 @@ void CKestrinDlg::StartPreview(const ui::WideString& path)
     if (!m_pPreviewBusy)
         m_pPreviewBusy.reset(new int(0));
     if (*m_pPreviewBusy) {
-        Box(L"Previewing");
+        EndWithBox(L"Previewing");
         return;
     }
     if (ReadGpsTrack(Handle(), m_pPreviewBusy.get(), path))
         SetTimer(IDT_GPS_PREVIEW, kGpsPreviewDelayMs);
     else
-        Box(L"Set GPS FLASE");
+        EndWithBox(L"Set GPS FLASE");
 }
 
 // A pre-read still reading the disk ends before the disk is formatted or the
@@ -123,7 +123,7 @@ void CKestrinDlg::StartSlicePreview(const ui::WideString& path, int kind)
             m_pPanels->SetTimeLinePosition(0);
             m_pPanels->ClearTimeLineCurrentTime();
             m_bThumbnails = FALSE;
-            Box(L"Video file is wrong");
+            EndWithBox(L"Video file is wrong");
             return;
         }
         m_recordStart = m_cutStart = start_time;
@@ -147,9 +147,9 @@ void CKestrinDlg::ShowCutThumbnails(int begin_percent, int end_percent)
     m_pSliceUp->Start(begin_percent, end_percent, panes.data(), m_cutStart, m_cutEnd);
 }
 
-void CKestrinDlg::OnThumbnailReady(int index)
+void CKestrinDlg::OnThumbnailReady(unsigned run, int index)
 {
-    if (!IsRunning())
+    if (!IsRunning() || !m_pSliceUp->IsCurrentRun(run))
         return;
     PLAY_RENDER_ALL_PARAM* picture = m_pSliceUp->Picture(index);
     if (picture)
@@ -160,9 +160,13 @@ void CKestrinDlg::OnThumbnailReady(int index)
     }
 }
 
-void CKestrinDlg::OnSliceUpStatus(int status)
+void CKestrinDlg::OnSliceUpStatus(int status, unsigned run)
 {
     if (!IsRunning())
+        return;
+    // A stopped strip starts no time-out and reports no failure; its
+    // status texts still pass, each "building" with its "done" after it.
+    if ((status == 3 || status == 4) && !m_pSliceUp->IsCurrentRun(run))
         return;
     switch (status) {
     case 0:
@@ -172,7 +176,7 @@ void CKestrinDlg::OnSliceUpStatus(int status)
         m_videoGroup->SetStatusText(L"");
         return;
     case 3:
-        Box(L"SliceUp fail");
+        EndWithBox(L"SliceUp fail");
         return;
     case 4:
         SetTimer(IDT_SLICEUP_TIMEOUT, kSliceUpTimeoutMs);

@@ -22,8 +22,14 @@ void LogShowList(const char* text)
 
 void CKestrinDlg::StartSearch(const ui::WideString& source)
 {
-    // The search scans the disks again, under the transfers' reads.
-    StopTransfers(kTransferStopMs);
+    // The search scans the disks again: no transfer may read them
+    // meanwhile, and their lists go with the old result.
+    if (!StopTransfers(kTransferStopMs)) {
+        WriteLogA(3, "", "CKestrinDlg::StartSearch", "%s", "a transfer did not end");
+        EndWithBox(RunningTransferKey());
+        return;
+    }
+    CloseTransferLists();
     StopThumbnails();
     m_bThumbnails = FALSE;
     ResetTimeLine();
@@ -55,11 +61,11 @@ void CKestrinDlg::OnShowList(long count, int kind)
     m_pStore->AdoptSearchResult();
     if (count < 1) {
         CloseWaitBox();
-        if (count == -1 && kind == 1)
-            Box(L"No disk!");
+        if (count == -1 && kind == 1 && Box(L"No disk!") == BoxAnswer::kWindowClosed)
+            return;
         m_pPanels->SetFileListData(*m_pStore);
-        if (kind == 0 || count != -1)
-            Box(L"No Video");
+        if ((kind == 0 || count != -1) && Box(L"No Video") == BoxAnswer::kWindowClosed)
+            return;
     } else {
         m_bVehicleDisk = kind;
         LogShowList("SetListData s");
@@ -93,9 +99,17 @@ void CKestrinDlg::CloseWaitBox()
     m_pWaitBox = nullptr;
 }
 
-INT_PTR CKestrinDlg::Box(const wchar_t* key, int type)
+BoxAnswer CKestrinDlg::Box(const wchar_t* key, int type)
 {
-    return ShowKeyInfoBox(Handle(), key, type);
+    if (!IsRunning())
+        return BoxAnswer::kWindowClosed;
+    return AskKeyInfoBox(Handle(), key, type);
+}
+
+void CKestrinDlg::EndWithBox(const wchar_t* key)
+{
+    if (IsRunning())
+        ShowKeyInfoBox(Handle(), key);
 }
 
 } // namespace kestrin

@@ -28,12 +28,12 @@ LogList** CKestrinDlg::DeviceLogList()
 // stop in time leaves the disk as it is.
 void CKestrinDlg::FormatVehicleDisk()
 {
-    if (Box(L"HardiskFormat", kInfoBoxOkCancel) != IDOK)
+    if (Box(L"HardiskFormat", kInfoBoxOkCancel) != BoxAnswer::kOk)
         return;
     const DiskReadersStop stopped = StopDiskReaders(kTransferStopMs);
     if (!stopped.transfers_ended || !stopped.search_ended) {
         WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "%s", "a reader of the disk did not end");
-        Box(L"FormatFailed");
+        EndWithBox(L"FormatFailed");
         return;
     }
     unsigned result = 1;
@@ -45,11 +45,11 @@ void CKestrinDlg::FormatVehicleDisk()
     }
     if (result != 0) {
         WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "format_disk: %u", result);
-        Box(L"FormatFailed");
+        EndWithBox(L"FormatFailed");
         return;
     }
-    Box(L"FormatSuc");
-    m_pPanels->ClearFileList();
+    if (Box(L"FormatSuc") != BoxAnswer::kWindowClosed)
+        m_pPanels->ClearFileList();
 }
 
 } // namespace kestrin

@@ -94,6 +94,14 @@ void ShowTransferList(CDownLoadDlg& list)
     list.ShowWindow(SW_SHOW);
 }
 
+// Hidden as if the user had dismissed it, so the main window's next show
+// does not bring it back.
+void CloseTransferList(CDownLoadDlg& list)
+{
+    list.m_bClosed = 1;
+    list.ShowWindow(SW_HIDE);
+}
+
 } // namespace
 
 bool CKestrinDlg::CreateTransfers()
@@ -105,6 +113,10 @@ bool CKestrinDlg::CreateTransfers()
     m_pDownloader.reset(new CDownLoadFile(*m_transferFiles, *m_downloads));
     m_pCutter.reset(new CCutFile(*m_transferFiles, *m_streamPorts));
     m_pWaterMark.reset(new CWaterMarkCheck(*m_transferFiles, *m_streamPorts));
+    m_transferLog.reset(new ScrivelTransferLog);
+    m_pDownloader->SetLog(m_transferLog.get());
+    m_pCutter->SetLog(m_transferLog.get());
+    m_pWaterMark->SetLog(m_transferLog.get());
     m_downloadList.reset(new CDownLoadDlg(self));
     m_cutList.reset(new CDownLoadDlg(self));
     m_waterMarkDlg.reset(new CWaterMarkDlg(self, *m_pWaterMark));
@@ -131,6 +143,22 @@ bool CKestrinDlg::StopTransfers(DWORD wait_ms)
     return ended;
 }
 
+void CKestrinDlg::CloseTransferLists()
+{
+    CloseTransferList(*m_downloadList);
+    if (m_cutList->Handle())
+        CloseTransferList(*m_cutList);
+}
+
+const wchar_t* CKestrinDlg::RunningTransferKey() const
+{
+    if (!m_pDownloader->HasEnded())
+        return L"DownLoading";
+    if (!m_pCutter->HasEnded())
+        return L"Cuting";
+    return L"WaterMarking";
+}
+
 void CKestrinDlg::StopWaterMarkCheck()
 {
     if (StopRunningWorker(*m_pWaterMark))
@@ -146,6 +174,7 @@ void CKestrinDlg::ReleaseTransfers()
     m_transferFiles.release();
     m_streamPorts.release();
     m_downloads.release();
+    m_transferLog.release();
 }
 
 ui::WideString CKestrinDlg::TransferFolder()
@@ -153,11 +182,11 @@ ui::WideString CKestrinDlg::TransferFolder()
     const ui::WideString key = GetConfigString(L"Path", L"default_path", L"");
     const ui::WideString folder = GetConfigString(L"Path", key, L"");
     if (folder.GetLength() > kSaveFolderLimit) {
-        Box(L"Save path is too long");
+        EndWithBox(L"Save path is too long");
         return ui::WideString();
     }
     if (folder.IsEmpty() || !CreateFolderPath(folder + L"\\")) {
-        Box(L"No save path");
+        EndWithBox(L"No save path");
         return ui::WideString();
     }
     return folder;
@@ -166,7 +195,7 @@ ui::WideString CKestrinDlg::TransferFolder()
 void CKestrinDlg::DownloadSelected()
 {
     if (!m_pDownloader->HasEnded()) {
-        Box(L"DownLoading");
+        EndWithBox(L"DownLoading");
         return;
     }
     const ui::WideString folder = TransferFolder();
@@ -184,19 +213,19 @@ void CKestrinDlg::DownloadSelected()
                                     reinterpret_cast<LPARAM>(recording.name.c_str()));
     }
     if (row == 0) {
-        Box(L"No choose,please choose");
+        EndWithBox(L"No choose,please choose");
         return;
     }
     const wchar_t root[] = {folder[0], L':', L'\\', 0};
     std::uint64_t free_bytes = 0, total_bytes = 0;
     if (GetDiskSpace(root, &free_bytes, &total_bytes) && free_bytes < needed) {
-        Box(L"No space");
+        EndWithBox(L"No space");
         return;
     }
     const ui::WideString key = GetConfigString(L"Path", L"default_path", L"");
     if (key.str() == L"avi_path" || key.str() == L"video_path")
         m_pDownloader->m_bTqv = key.str() == L"video_path";
-    m_bDownloadFailed = 0;
+    m_downloadFailures = 0;
     m_downloadSteps.Reset();
     m_downloadList->m_nMode = CDownLoadDlg::kModeDownload;
     ShowTransferList(*m_downloadList);
@@ -206,11 +235,11 @@ void CKestrinDlg::DownloadSelected()
 void CKestrinDlg::CutSelected(int start_permille, int end_permille, BOOL all_channels)
 {
     if (!m_pCutter->HasEnded()) {
-        Box(L"Cuting");
+        EndWithBox(L"Cuting");
         return;
     }
     if (!m_pPlayer->AllIndexesReady()) {
-        Box(L"DefCreating");
+        EndWithBox(L"DefCreating");
         return;
     }
     m_pCutter->ClearTasks();
@@ -254,9 +283,10 @@ void CKestrinDlg::CutSelected(int start_permille, int end_permille, BOOL all_cha
         }
     }
     if (rows == 0) {
-        Box(L"No file to cut");
+        EndWithBox(L"No file to cut");
         return;
     }
+    m_cutFailures = 0;
     m_cutSteps.Reset();
     ShowTransferList(*m_cutList);
     m_pCutter->Start(&CutProgressProc, this);
@@ -286,7 +316,7 @@ void CKestrinDlg::AddCutTask(int channel, int s1, int s2, const ui::WideString& 
 void CKestrinDlg::StartWaterMarkCheck(const ui::WideString& path)
 {
     if (!m_pWaterMark->HasEnded()) {
-        Box(L"WaterMarking");
+        EndWithBox(L"WaterMarking");
         return;
     }
     m_pWaterMark->ClearFiles();
@@ -322,26 +352,38 @@ void CKestrinDlg::OnDownloadProgress(std::uint32_t count, std::uint32_t index, s
 {
     CDownLoadDlg& list = *m_downloadList;
     if (done == kItemFailed)
-        m_bDownloadFailed = 1;
+        ++m_downloadFailures;
     if (!PostItemState(list, m_downloadSteps, count, index, total, done))
         return;
     list.m_bDownloadFinished = 1;
-    if (!m_bDownloadFailed) {
-        list.m_bClosed = 1;
-        list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
-    }
-    PostMessage(WM_TRANSFER_DONE, 0, 0);
+    EndTransferRun(list, *m_pDownloader, count, m_downloadFailures, kTransferDownload);
 }
 
 void CKestrinDlg::OnCutProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                                 std::uint32_t done)
 {
     CDownLoadDlg& list = *m_cutList;
+    if (done == kItemFailed)
+        ++m_cutFailures;
     if (!PostItemState(list, m_cutSteps, count, index, total, done))
         return;
     list.m_bCutFinished = 1;
-    list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
-    PostMessage(WM_TRANSFER_DONE, 0, 1);
+    EndTransferRun(list, *m_pCutter, count, m_cutFailures, kTransferCut);
+}
+
+// A stopped run is reported by whoever stopped it, never as done. A whole
+// run closes its list; one with a failed item leaves it open under the box;
+// one whose items all failed reports the failure.
+void CKestrinDlg::EndTransferRun(CDownLoadDlg& list, const TransferWorker& worker, std::uint32_t count,
+                                 std::uint32_t failures, int kind)
+{
+    if (!worker.IsRunning())
+        return;
+    if (failures == 0) {
+        list.m_bClosed = 1;
+        list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
+    }
+    PostMessage(WM_TRANSFER_DONE, failures >= count ? 1 : 0, kind);
 }
 
 void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
@@ -363,12 +405,17 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
         dialog.PostMessage(CWaterMarkDlg::kTransferEndedMessage);
 }
 
-void CKestrinDlg::OnTransferDone(int kind)
+void CKestrinDlg::OnTransferDone(int kind, bool failed)
 {
-    if (kind == 0)
+    if (!IsRunning())
+        return;
+    if (failed)
+        ShowKeyInfoBox((kind == kTransferDownload ? m_downloadList : m_cutList)->Handle(),
+                       L"Download Failed");
+    else if (kind == kTransferDownload)
         ShowKeyInfoBox(m_downloadList->Handle(), L"DownloadDone");
-    else if (kind == 1)
-        Box(L"CutDone");
+    else if (kind == kTransferCut)
+        EndWithBox(L"CutDone");
 }
 
 } // namespace kestrin

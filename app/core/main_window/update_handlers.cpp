@@ -147,9 +147,9 @@ LRESULT CKestrinDlg::OnNewVersion(WPARAM wp)
         items.AppendFormat(L"\n  %d. %s", ++n, item.c_str());
     const ui::WideString text(
         ui::FillPlaceholders(LoadText(L"VersionIsOld").c_str(), {info->version.c_str(), items.c_str()}));
-    const INT_PTR answer =
-        ShowInfoBox(Handle(), text, LoadText(L"Info"), kInfoBoxOkCancel, LoadText(L"BtnUpdate"), L"", 80);
-    return answer == IDOK ? 0 : -1;
+    const BoxAnswer answer =
+        AskInfoBox(Handle(), text, LoadText(L"Info"), kInfoBoxOkCancel, LoadText(L"BtnUpdate"), L"", 80);
+    return answer == BoxAnswer::kOk ? 0 : -1;
 }
 
 void CKestrinDlg::OnUpdateResult(int code)
@@ -159,7 +159,7 @@ void CKestrinDlg::OnUpdateResult(int code)
     // A download that failed half way leaves no bar behind its box.
     if (m_progressDlg.IsWindowVisible())
         m_progressDlg.ShowWindow(SW_HIDE);
-    Box(kResultKeys[code]);
+    EndWithBox(kResultKeys[code]);
 }
 
 void CKestrinDlg::CancelUpdate()
@@ -222,7 +222,7 @@ void CKestrinDlg::OnDownloadUpdateComplete()
 LRESULT CKestrinDlg::OnCheckVersion()
 {
     if (WaitForSingleObject(m_hUpdateDone, 0) != WAIT_OBJECT_0) {
-        Box(L"UpdateChecking");
+        EndWithBox(L"UpdateChecking");
         return 0;
     }
     UpdateInfo installed;
@@ -230,8 +230,8 @@ LRESULT CKestrinDlg::OnCheckVersion()
         return 0;
     const ui::WideString text(
         ui::FillPlaceholders(LoadText(L"CurrentVersion").c_str(), {installed.version.c_str()}));
-    if (ShowInfoBox(Handle(), text, LoadText(L"VersionInfo"), kInfoBoxOk, LoadText(L"BtnCheckVersion"), L"",
-                    120) == IDOK) {
+    if (AskInfoBox(Handle(), text, LoadText(L"VersionInfo"), kInfoBoxOk, LoadText(L"BtnCheckVersion"), L"",
+                   120) == BoxAnswer::kOk) {
         m_bManualCheck = 1;
         StartUpdateThread();
     }

@@ -12,6 +12,12 @@ constexpr unsigned kBlock = 2048;
 
 } // namespace
 
+CCutFile::CCutFile(TransferFiles& files, StreamPorts& ports)
+    : TransferWorker({"CutFileProc", "CutFileProc线程开始！", "CutFileProc线程结束！"}), m_files(files),
+      m_ports(ports)
+{
+}
+
 void CCutFile::Run()
 {
     const std::uint32_t count = static_cast<std::uint32_t>(m_tasks.size());

@@ -25,7 +25,7 @@ struct CutTask
 class CCutFile : public TransferWorker
 {
   public:
-    CCutFile(TransferFiles& files, StreamPorts& ports) : m_files(files), m_ports(ports) {}
+    CCutFile(TransferFiles& files, StreamPorts& ports);
     ~CCutFile() override { Stop(); }
 
     static constexpr unsigned kAviPort = 150;

@@ -4,6 +4,12 @@
 
 namespace kestrin {
 
+CDownLoadFile::CDownLoadFile(TransferFiles& files, DownloadLibrary& library)
+    : TransferWorker({"DownLoadProc", "DownLoadProc线程开始！", "DownLoadProc线程结束！"}), m_files(files),
+      m_library(library)
+{
+}
+
 void CDownLoadFile::RequestStop()
 {
     TransferWorker::RequestStop();
@@ -13,11 +19,16 @@ void CDownLoadFile::RequestStop()
 void CDownLoadFile::Run()
 {
     const std::uint32_t count = static_cast<std::uint32_t>(m_items.size());
-    for (m_index = 0; m_index < count && IsRunning(); ++m_index)
-        Download(m_index);
+    for (m_index = 0; m_index < count && IsRunning(); ++m_index) {
+        const std::uint32_t length = Download(m_index);
+        if (IsRunning())
+            Log("CDownLoadFile::DownLoadThread", "Total: %u, DownLoaded: %u", static_cast<unsigned>(length),
+                static_cast<unsigned>(m_index + 1));
+    }
+    DebugOutput("DownLoadThread end!\n");
 }
 
-void CDownLoadFile::Download(std::uint32_t index)
+std::uint32_t CDownLoadFile::Download(std::uint32_t index)
 {
     const std::uint32_t count = static_cast<std::uint32_t>(m_items.size());
     const std::wstring& source = m_items[index].first;
@@ -32,7 +43,7 @@ void CDownLoadFile::Download(std::uint32_t index)
                                : m_library.DownloadAvi(base, source, length, this);
     if (result == 1) {
         Report(count, index, length, length);
-        return;
+        return length;
     }
     if (!m_bTqv)
         m_files.DeletePcFile(NarrowTransferPath(base + L".avi"));
@@ -42,6 +53,7 @@ void CDownLoadFile::Download(std::uint32_t index)
         RecoverDevice(index, length);
     else
         ReportFailed(count, index, length);
+    return length;
 }
 
 void CDownLoadFile::RecoverDevice(std::uint32_t index, std::uint32_t length)
@@ -62,6 +74,10 @@ void CDownLoadFile::RecoverDevice(std::uint32_t index, std::uint32_t length)
 
 void CDownLoadFile::OnDownloadBlock(std::uint32_t total, std::uint32_t done)
 {
+    // The library forgets a cancel when it begins an item: a stop that came
+    // just before is passed on here, at its first block.
+    if (!IsRunning())
+        m_library.CancelDownload();
     if (m_filter.Offer(total, done))
         Report(static_cast<std::uint32_t>(m_items.size()), m_index, total, done);
 }

@@ -16,7 +16,7 @@ namespace kestrin {
 class CDownLoadFile : public TransferWorker, private DownloadProgressSink
 {
   public:
-    CDownLoadFile(TransferFiles& files, DownloadLibrary& library) : m_files(files), m_library(library) {}
+    CDownLoadFile(TransferFiles& files, DownloadLibrary& library);
     ~CDownLoadFile() override { Stop(); }
 
     // The library appends ".tqv" (and ".idx") or ".avi" to the target base.
@@ -42,7 +42,8 @@ class CDownLoadFile : public TransferWorker, private DownloadProgressSink
 
   private:
     void OnDownloadBlock(std::uint32_t total, std::uint32_t done) override;
-    void Download(std::uint32_t index);
+    // The item's length as read from its source.
+    std::uint32_t Download(std::uint32_t index);
     // Release, wait, scan again and resume, as told through the window.
     void RecoverDevice(std::uint32_t index, std::uint32_t length);
 

@@ -63,6 +63,18 @@ class StreamPorts
     virtual void Close(unsigned port) = 0;
 };
 
+// The program's log: the lines that let a transfer that failed in the
+// field be followed.
+class TransferLog
+{
+  public:
+    virtual ~TransferLog() = default;
+    // A progress line under the name of the function that writes it.
+    virtual void Write(const char* function, const char* text) = 0;
+    // A line for an attached debugger.
+    virtual void DebugOutput(const char* text) = 0;
+};
+
 // Block progress of one download: the bytes to copy and those copied.
 class DownloadProgressSink
 {

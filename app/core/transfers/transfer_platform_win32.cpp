@@ -127,6 +127,16 @@ void EngineStreamPorts::Close(unsigned port)
     PLAY_CloseStream(port);
 }
 
+void ScrivelTransferLog::Write(const char* function, const char* text)
+{
+    WriteLogA(0, "", function, "%s", text);
+}
+
+void ScrivelTransferLog::DebugOutput(const char* text)
+{
+    OutputDebugStringA(text);
+}
+
 long DornickDownloads::DownloadTqv(const std::wstring& base, const std::wstring& source, std::uint32_t total,
                                    DownloadProgressSink* sink)
 {

@@ -1,6 +1,6 @@
 // The transfer workers' platform in the program: files through the
-// disk-access library's CFileRead, the engine's stream ports, and the
-// library's downloads with the main window's device-state messages.
+// disk-access library's CFileRead, the engine's stream ports, the log, and
+// the library's downloads with the main window's device-state messages.
 #pragma once
 
 #include "app/core/transfers/transfer_platform.h"
@@ -30,6 +30,14 @@ class EngineStreamPorts : public StreamPorts
     void StopDataRecord(unsigned port) override;
     void Stop(unsigned port) override;
     void Close(unsigned port) override;
+};
+
+// Progress lines (level 0) through Scrivel, debugger lines to the debugger.
+class ScrivelTransferLog : public TransferLog
+{
+  public:
+    void Write(const char* function, const char* text) override;
+    void DebugOutput(const char* text) override;
 };
 
 class DornickDownloads : public DownloadLibrary

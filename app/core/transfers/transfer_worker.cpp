@@ -1,6 +1,8 @@
 #include "app/core/transfers/transfer_worker.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -72,9 +74,29 @@ std::uint32_t TransferWorker::FeedPort(TransferFile& file, StreamPorts& ports, u
 
 void TransferWorker::ThreadBody()
 {
+    Log(m_logLines.function, "%s", m_logLines.started);
     Run();
     m_running = 0;
+    Log(m_logLines.function, "%s", m_logLines.ended);
     m_ended = true;
+}
+
+void TransferWorker::Log(const char* function, const char* format, ...)
+{
+    if (!m_log)
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_log->Write(function, text);
+}
+
+void TransferWorker::DebugOutput(const char* text)
+{
+    if (m_log)
+        m_log->DebugOutput(text);
 }
 
 void TransferWorker::Report(std::uint32_t count, std::uint32_t index, std::uint32_t total, std::uint32_t done)

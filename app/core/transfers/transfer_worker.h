@@ -12,16 +12,26 @@
 
 namespace kestrin {
 
+// What a worker's thread writes to the log as it starts and as it ends.
+struct WorkerLogLines
+{
+    const char* function;
+    const char* started;
+    const char* ended;
+};
+
 class TransferWorker
 {
   public:
-    TransferWorker() = default;
+    explicit TransferWorker(const WorkerLogLines& lines) : m_logLines(lines) {}
     TransferWorker(const TransferWorker&) = delete;
     TransferWorker& operator=(const TransferWorker&) = delete;
     // A derived worker stops its run in its own destructor, while the
     // run's object is still whole; this one only joins.
     virtual ~TransferWorker();
 
+    // Between runs only; none by default.
+    void SetLog(TransferLog* log) { m_log = log; }
     // False when a run is going or no thread could be made.
     bool Start(TransferProgressFn progress, void* user);
     // Asks the run to end; it ends at its next check of the flag.
@@ -37,6 +47,9 @@ class TransferWorker
     virtual void Run() = 0;
     void Report(std::uint32_t count, std::uint32_t index, std::uint32_t total, std::uint32_t done);
     void ReportFailed(std::uint32_t count, std::uint32_t index, std::uint32_t total);
+    // A progress line of the log, formatted as printf does.
+    void Log(const char* function, const char* format, ...);
+    void DebugOutput(const char* text);
     // Feeds length bytes of file to a stream port in blocks, waiting while
     // its buffer is full, and reports each block but the last (an item's
     // end is reported once it is whole). The bytes fed.
@@ -54,6 +67,8 @@ class TransferWorker
   private:
     void ThreadBody();
 
+    const WorkerLogLines m_logLines;
+    TransferLog* m_log = nullptr;
     std::atomic<int> m_running{0};
     std::atomic<bool> m_ended{true};
     TransferProgressFn m_progress = nullptr;

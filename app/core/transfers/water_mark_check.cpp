@@ -37,6 +37,12 @@ bool FormatFrameTime(std::int64_t time, std::wstring* text)
     return true;
 }
 
+CWaterMarkCheck::CWaterMarkCheck(TransferFiles& files, StreamPorts& ports)
+    : TransferWorker({"WatermarkCheckProc", "水印检测线程开始！", "水印检测线程结束！"}), m_files(files),
+      m_ports(ports)
+{
+}
+
 void CWaterMarkCheck::AddFile(const std::wstring& path)
 {
     std::lock_guard<std::mutex> guard(m_lock);

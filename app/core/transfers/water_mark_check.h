@@ -31,7 +31,7 @@ bool FormatFrameTime(std::int64_t time, std::wstring* text);
 class CWaterMarkCheck : public TransferWorker, private WaterMarkSink
 {
   public:
-    CWaterMarkCheck(TransferFiles& files, StreamPorts& ports) : m_files(files), m_ports(ports) {}
+    CWaterMarkCheck(TransferFiles& files, StreamPorts& ports);
     ~CWaterMarkCheck() override { Stop(); }
 
     static constexpr unsigned kCheckPort = 151;

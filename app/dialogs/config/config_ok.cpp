@@ -2,6 +2,7 @@
 // the messages to the main window and the maps, and the restart.
 #include "app/core/app_messages.h"
 #include "app/core/info_box.h"
+#include "app/core/info_dlg.h"
 #include "app/dialogs/config/config_dlg.h"
 #include "app/dialogs/config/config_host.h"
 #include "app/dialogs/config/config_ini_store.h"
@@ -13,13 +14,16 @@ namespace {
 constexpr int kNormalPlayMode = 1023;
 constexpr int kCheckedLayouts[] = {4, 6, 8, 9, 16};
 
-// The questions go to message boxes over the main window; the map windows
-// learn of a change by posted messages.
+// The questions go to message boxes over the dialog, which the main window's
+// close ends with No; the map windows learn of a change by posted messages.
 class DialogSide : public SaveDialogSide
 {
   public:
-    explicit DialogSide(ConfigHost* host) : host_(host) {}
-    bool Confirm(const wchar_t* text_key) override { return ShowKeyInfoBox(nullptr, text_key, 4) == IDOK; }
+    DialogSide(ConfigHost* host, HWND dialog) : host_(host), dialog_(dialog) {}
+    bool Confirm(const wchar_t* text_key) override
+    {
+        return ShowKeyInfoBox(dialog_, text_key, kInfoBoxYesNo) == IDOK;
+    }
     void NotifyMaps(MapChange change) override
     {
         if (!host_)
@@ -32,6 +36,7 @@ class DialogSide : public SaveDialogSide
 
   private:
     ConfigHost* host_;
+    HWND dialog_;
 };
 
 } // namespace
@@ -67,13 +72,15 @@ void CConfigDlg::OnOK()
 void CConfigDlg::SaveMapAndLanguage()
 {
     ConfigIniStore config;
-    DialogSide side(m_pHost);
+    DialogSide side(m_pHost, Handle());
+    const MainWindowWatch watch;
     const MapLanguageSaved saved = kestrin::SaveMapAndLanguage(config, OtherPageChoice(), side);
     if (!saved.pending_map_path.IsEmpty())
         m_strPendingMapPath = saved.pending_map_path;
     if (!saved.pending_map_type.IsEmpty())
         m_strPendingMapType = saved.pending_map_type;
-    if (saved.restart && m_pHost) {
+    // A main window that closed while a question was open starts nothing.
+    if (saved.restart && m_pHost && !watch.Closed()) {
         m_pHost->SetRestart();
         ::PostMessageW(m_pHost->ConfigMainWindow(), WM_CLOSE, 0, 0);
     }

@@ -124,7 +124,7 @@ bool CConfigDlg::CheckMapFile()
 {
     if (m_rdoVectorMap.SendMessage(BM_GETCHECK) != BST_CHECKED || FileOpens(m_edtMapPath.GetWindowText()))
         return true;
-    ShowKeyInfoBox(nullptr, L"ResetMapPath");
+    ShowKeyInfoBox(Handle(), L"ResetMapPath");
     return false;
 }
 

@@ -157,7 +157,7 @@ bool CConfigDlg::CheckPaths()
 {
     for (CSimpleEdit* edit : {&m_edtAvi, &m_edtPicture, &m_edtVideo})
         if (!IsFolder(edit->GetWindowText())) {
-            ShowKeyInfoBox(nullptr, L"ResetPath");
+            ShowKeyInfoBox(Handle(), L"ResetPath");
             return false;
         }
     return true;

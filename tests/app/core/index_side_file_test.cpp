@@ -32,11 +32,14 @@ TEST(IndexSideFile, PathsBesideThePcRecordingOrInTheIndexFolder)
             << c.recording;
 }
 
+// Up to one entry a frame of a two-hour recording at 100 frames a second.
 TEST(IndexSideFile, OnlyAHeaderWithWholeEntriesIsABlob)
 {
-    for (std::uint64_t length : {40u, 60u, 20u + 20u * 1000u})
+    constexpr std::uint64_t kLargest = 20 + 20ull * 720000;
+    for (std::uint64_t length : {std::uint64_t{40}, std::uint64_t{60}, std::uint64_t{20 + 20 * 1000}, kLargest})
         EXPECT_TRUE(IsIndexBlobLength(length)) << length;
-    for (std::uint64_t length : {0u, 20u, 30u, 41u, 59u})
+    for (std::uint64_t length : {std::uint64_t{0}, std::uint64_t{20}, std::uint64_t{30}, std::uint64_t{41},
+                                 std::uint64_t{59}, kLargest + 20, std::uint64_t{0x7FFFFFEC}})
         EXPECT_FALSE(IsIndexBlobLength(length)) << length;
 }
 

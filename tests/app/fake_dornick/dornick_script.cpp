@@ -39,6 +39,9 @@ struct State
     LogList log;
     bool hold = false;
     long waiting = 0;
+    long download_hold = 0;
+    long downloads_waiting = 0;
+    bool download_cancelled = false;
     DWORD last_error = 0;
 };
 
@@ -79,20 +82,45 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-// Reports the set percents of the total, then answers as scripted; the last
-// error stays the script's.
+// Waits while downloads are held: with 1 until released or cancelled, with
+// 2 until released.
+void WaitWhileDownloadsHeld()
+{
+    State& s = S();
+    std::unique_lock<std::mutex> guard(s.lock);
+    ++s.downloads_waiting;
+    s.released.wait(guard,
+                    [&s] { return s.download_hold == 0 || (s.download_hold == 1 && s.download_cancelled); });
+    --s.downloads_waiting;
+}
+
+// Reports the set percents of the total, waits while downloads are held,
+// then answers as scripted (the last error stays the script's), or -3 when
+// DC_CancelDownload came since the download began: like the library, it
+// forgets an earlier cancel when it begins.
 long Download(const char* function, const wchar_t* base, const wchar_t* source, std::uint32_t total,
               DownloadProgressCallback callback, void* user)
 {
+    constexpr long kCancelled = -3;
+    State& s = S();
     std::vector<std::uint32_t> percents;
     {
-        std::lock_guard<std::mutex> guard(S().lock);
-        percents = S().download_percents;
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.download_cancelled = false;
+        percents = s.download_percents;
     }
     for (const std::uint32_t percent : percents)
         if (callback)
             callback(0, total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100), user);
-    return ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    WaitWhileDownloadsHeld();
+    const long result =
+        ScriptedCall(function, Narrow(base) + "," + Narrow(source) + "," + std::to_string(total), 1);
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.download_cancelled)
+        return result;
+    s.last_error = 0;
+    SetLastError(0);
+    return kCancelled;
 }
 
 } // namespace
@@ -152,6 +180,20 @@ long __stdcall FAKEDC_SearchesWaiting()
     return S().waiting;
 }
 
+void __stdcall FAKEDC_HoldDownloads(long hold)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.download_hold = hold;
+    s.released.notify_all();
+}
+
+long __stdcall FAKEDC_DownloadsWaiting()
+{
+    std::lock_guard<std::mutex> guard(S().lock);
+    return S().downloads_waiting;
+}
+
 void __stdcall FAKEDC_Reset()
 {
     State& s = S();
@@ -164,6 +206,7 @@ void __stdcall FAKEDC_Reset()
     s.log_items.clear();
     s.log.clear();
     s.hold = false;
+    s.download_hold = 0;
     s.last_error = 0;
     s.released.notify_all();
 }
@@ -282,6 +325,10 @@ void __stdcall DC_CancelDownload()
 {
     Script script{};
     Call("DC_CancelDownload", "", &script);
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.download_cancelled = true;
+    s.released.notify_all();
 }
 
 long __stdcall DC_GetDownloaded()

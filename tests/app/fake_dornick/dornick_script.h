@@ -23,7 +23,8 @@ void __stdcall FAKEDC_SetResult(const char* function, long result, DWORD last_er
 void __stdcall FAKEDC_QueueResult(const char* function, long result, DWORD last_error);
 // Advanced by every DC_InitDisk.
 long __stdcall FAKEDC_Generation();
-// Every download reports these percents of its total before it answers.
+// Every download reports these percents of its total before it answers;
+// one cancelled since it began answers -3.
 void __stdcall FAKEDC_SetDownloadPercents(const std::uint32_t* percents, std::uint32_t count);
 // A copy of the record joins the search's result.
 void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
@@ -32,8 +33,18 @@ void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
 void __stdcall FAKEDC_AddLogItem(const LogListData* item);
 // While held, DC_SearchRecords waits; releasing lets waiting searches go on.
 void __stdcall FAKEDC_HoldSearch(long hold);
+// While held, a download waits after its percents until the release or
+// DC_CancelDownload, which fails it with -3.
+void __stdcall FAKEDC_HoldDownloads(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();
+// While held (1), a download waits after its percents until released or
+// cancelled, and a cancel makes it answer -3, as the library's does; held
+// with 2, it waits for the release alone, as over a disk that stopped
+// answering. 0 releases the waiting downloads.
+void __stdcall FAKEDC_HoldDownloads(long hold);
+// Downloads waiting now.
+long __stdcall FAKEDC_DownloadsWaiting();
 // CFileRead reads PC files for both types; a vehicle-disk file opened
 // before the last DC_InitDisk reads nothing, as after a real re-scan. Its
 // format_disk journals "format_disk(<disk>)" and answers 1 (no disk) unless

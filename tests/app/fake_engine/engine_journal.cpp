@@ -588,9 +588,14 @@ PLAY_API std::uint32_t __stdcall PLAY_StopDataRecord(std::uint32_t port)
     return JournalPort("PLAY_StopDataRecord", port, "%u", port);
 }
 
+// Refused while a test set the result 0 (FAKE_SetResult), as by a buffer
+// that stays full: a feeder then waits as long as it runs.
 PLAY_API std::uint32_t __stdcall PLAY_InputData(std::uint32_t port, const std::uint8_t*, std::uint32_t size)
 {
     std::lock_guard<std::mutex> hold(g_lock);
+    const auto it = g_results.find("PLAY_InputData");
+    if (it != g_results.end() && it->second == 0)
+        return 0;
     g_streams[port].fed += size;
     return 1;
 }
@@ -604,19 +609,25 @@ PLAY_API std::uint32_t __stdcall PLAY_GetBufferValue(std::uint32_t, std::uint32_
     return it == g_results.end() ? 0 : it->second;
 }
 
+// 0 unless a test set a count (FAKE_SetResult): a clip then waits for the
+// port to drain as long as it runs.
 PLAY_API std::uint32_t __stdcall PLAY_GetSourceBufferRemain(std::uint32_t port)
 {
     StreamPort stream;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> results;
+    std::uint32_t remain = 0;
     {
         std::lock_guard<std::mutex> hold(g_lock);
         stream = g_streams[port];
         if (stream.water_mark)
             results.swap(g_water_marks);
+        const auto it = g_results.find("PLAY_GetSourceBufferRemain");
+        if (it != g_results.end())
+            remain = it->second;
     }
     for (const auto& result : results)
         stream.water_mark(port, nullptr, result.second, 0, 0, 0, result.first, stream.water_mark_user);
-    return 0;
+    return remain;
 }
 
 // Key frames lie every 100 bytes per second of the file's time.

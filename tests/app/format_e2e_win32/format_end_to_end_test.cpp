@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,8 @@ namespace {
 using namespace main_window_test;
 using kestrin::CTitleBarDlg;
 
-// The list as the file list holds it: every recording checked.
+// The list as the file list holds it: every recording checked, or only the
+// longest.
 class ListPanels : public kestrin::PlainPanelCalls
 {
   public:
@@ -41,8 +44,16 @@ class ListPanels : public kestrin::PlainPanelCalls
         ++cleared;
         listed.clear();
     }
-    std::vector<kestrin::CheckedRecording> CheckedRecordings() override { return listed; }
+    std::vector<kestrin::CheckedRecording> CheckedRecordings() override
+    {
+        if (!onlyLongest || listed.empty())
+            return listed;
+        return {*std::max_element(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+            return std::wcstoull(a.sizeKb, nullptr, 10) < std::wcstoull(b.sizeKb, nullptr, 10);
+        })};
+    }
     std::vector<kestrin::CheckedRecording> listed;
+    bool onlyLongest = false;
     int filled = 0, cleared = 0;
 };
 
@@ -121,14 +132,12 @@ class FormatEndToEnd : public ::testing::Test
 
 TEST_F(FormatEndToEnd, AFormattedDiskIsReportedTheListEmptiesAndASearchFindsNothing)
 {
+    // One recording: the stopped download is the run's last item.
+    panels.onlyLongest = true;
     dialog->DownloadSelected();
     ClickFormat();
-    // The stopped download may report its end in between.
-    std::vector<std::wstring> format_boxes;
-    for (const std::wstring& text : boxes.texts)
-        if (text != Text(L"DownloadDone"))
-            format_boxes.push_back(text);
-    EXPECT_EQ(format_boxes, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatSuc")}));
+    Pump(300); // the worker's last report
+    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatSuc")}));
     EXPECT_EQ(panels.cleared, 1);
     EXPECT_FALSE(AnyChannelOpen());
     // A download still running would answer that it runs.

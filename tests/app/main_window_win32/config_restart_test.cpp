@@ -47,6 +47,15 @@ class ConfigRestart : public MainWindowTest
         std::ofstream(ConfigPath().c_str(), std::ios::binary) << saved_;
     }
 
+    // The Other page, then the English language.
+    static void ChooseEnglish(kestrin::CConfigDlg& config)
+    {
+        const LPARAM other_tab = MAKELPARAM(kestrin::CConfigDlg::kOtherPage * 100 + 50, 15);
+        config.m_tab.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, other_tab);
+        config.m_tab.SendMessage(WM_LBUTTONUP, 0, other_tab);
+        config.m_rdoEnglish.SendMessage(BM_CLICK);
+    }
+
   private:
     std::string saved_;
 };
@@ -57,12 +66,7 @@ TEST_F(ConfigRestart, ALanguageChangeRestartsTheProgramOnce)
     dialog->SetDestroyHook(&CountStart);
     const std::size_t boxes_before = boxes.texts.size();
     kestrin::CConfigDlg config; // the main window owns it
-    ModalDriver driver(config, [&] {
-        const LPARAM other_tab = MAKELPARAM(kestrin::CConfigDlg::kOtherPage * 100 + 50, 15);
-        config.m_tab.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, other_tab);
-        config.m_tab.SendMessage(WM_LBUTTONUP, 0, other_tab);
-        config.m_rdoEnglish.SendMessage(BM_CLICK);
-    });
+    ModalDriver driver(config, [&] { ChooseEnglish(config); });
     ASSERT_EQ(config.DoModal(), IDOK);
     ASSERT_EQ(boxes.texts.size(), boxes_before + 1);
     EXPECT_EQ(boxes.texts.back(), kestrin::LoadText(L"RestartTip").str());
@@ -72,6 +76,41 @@ TEST_F(ConfigRestart, ALanguageChangeRestartsTheProgramOnce)
     dialog->DestroyWindow();
     EXPECT_EQ(g_starts, 1);
     EXPECT_EQ(panels.mode, 1023);
+}
+
+// Its boxes are its own: the settings dialog waits under them, and OK
+// cannot run again inside its own question.
+TEST_F(ConfigRestart, TheSettingsBoxesAreOwnedByTheSettingsDialog)
+{
+    Open();
+    kestrin::CConfigDlg config(dialog->Handle()); // as the title bar makes it
+    bool owned_by_settings = false, settings_enabled = true;
+    boxes.steps[Text(L"ResetPath")] = [&](HWND box) {
+        owned_by_settings = GetWindow(box, GW_OWNER) == config.Handle();
+        settings_enabled = config.IsWindowEnabled();
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    ModalDriver driver(config, [&] { config.m_edtPicture.SetWindowText(L""); });
+    EXPECT_EQ(config.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.stayed_open_after_ok);
+    EXPECT_TRUE(owned_by_settings);
+    EXPECT_FALSE(settings_enabled);
+}
+
+// The main window closes while the restart question is open: the question
+// ends unanswered and nothing starts again.
+TEST_F(ConfigRestart, AQuestionOpenWhenTheWindowClosesRestartsNothing)
+{
+    Open();
+    dialog->SetDestroyHook(&CountStart);
+    kestrin::CConfigDlg config(dialog->Handle()); // as the title bar makes it
+    boxes.steps[Text(L"RestartTip")] = [this](HWND) { dialog->SendMessage(WM_CLOSE); };
+    ModalDriver driver(config, [&] { ChooseEnglish(config); });
+    EXPECT_EQ(config.DoModal(), IDOK);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    Pump(100);
+    dialog->DestroyWindow();
+    EXPECT_EQ(g_starts, 0);
 }
 
 } // namespace

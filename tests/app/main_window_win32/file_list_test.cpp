@@ -25,14 +25,18 @@ using player_test::TakeJournal;
 constexpr COLORREF kFirstGroup = RGB(200, 220, 255), kSecondGroup = RGB(250, 250, 250),
                    kPlaying = RGB(150, 128, 200);
 
-// The filter dialog's channel combo index that the next OK takes.
+// The filter dialog's channel combo index that the next OK takes, and what
+// runs while it is open.
 int g_channelChoice = 0;
+std::function<void(kestrin::CVideoFilterDlg&)> g_whileFilterOpen;
 
 BOOL CALLBACK AnswerFilter(HWND hwnd, LPARAM)
 {
     auto* dialog = dynamic_cast<kestrin::CVideoFilterDlg*>(ui::Window::FromHandle(hwnd));
     if (!dialog || !IsWindowVisible(hwnd))
         return TRUE;
+    if (g_whileFilterOpen)
+        g_whileFilterOpen(*dialog);
     dialog->m_cbChannel.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(g_channelChoice));
     ShowWindow(hwnd, SW_HIDE);
     PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -224,6 +228,27 @@ TEST_F(FileListTest, FindWithoutAMatchSaysNoVideoAndLeavesListAndPanes)
     const std::string journal = TakeJournal();
     EXPECT_TRUE(Lines(journal, "PLAY_CloseFile").empty()) << journal;
     EXPECT_TRUE(dialog->Player()->IsOpened(0));
+}
+
+// The main window waits under the dialog, and a close that comes meanwhile
+// leaves its OK nothing to filter.
+TEST_F(FileListTest, TheFilterDialogIsTheMainWindowsAndOutlivesNoClose)
+{
+    OpenOnTwoSections();
+    HWND owner = nullptr;
+    bool main_enabled = true;
+    g_whileFilterOpen = [&](kestrin::CVideoFilterDlg& filter) {
+        owner = ::GetWindow(filter, GW_OWNER);
+        main_enabled = dialog->IsWindowEnabled();
+        dialog->SendMessage(WM_CLOSE);
+    };
+    Filter(2);
+    g_whileFilterOpen = nullptr;
+    EXPECT_EQ(owner, dialog->Handle());
+    EXPECT_FALSE(main_enabled);
+    EXPECT_EQ(dialog->Store(), nullptr);
+    EXPECT_EQ(List().m_list.GetItemCount(), 3) << "filtered after the close";
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_OpenFile").empty());
 }
 
 TEST_F(FileListTest, CheckedRowsAreTheRecordingsToBackUp)

@@ -1,12 +1,14 @@
 // The main window's search, playback and notification handlers against the
 // journal engine and the scripted disk library.
 #include "app/core/app_messages.h"
+#include "app/core/gps_preread.h"
 #include "app/core/gps_record.h"
 #include "app/core/main_window/picture_time.h"
 #include "app/core/player.h"
 #include "app/core/posted_block.h"
 #include "app/core/registered_messages.h"
 #include "app/core/settings.h"
+#include "app/core/slice_up.h"
 #include "app/core/video_file_manager.h"
 #include "app/dialogs/map_track/gps_pair.h"
 #include "main_window_fixture.h"
@@ -148,6 +150,36 @@ TEST_F(MainWindowHandlers, OneChannelEndingEarlyIdlesOnlyItsPaneAndTheLastOneSta
     EXPECT_EQ(Lines(journal, "PLAY_Play").size(), 1u) << journal;
 }
 
+// Channels 1 and 3 at 10:00 and at 11:00: when both end in the last section
+// nothing is left to play; no recording of it starts again, and the section
+// stays whole for the play bar's Play.
+TEST_F(MainWindowHandlers, TheEndOfTheLastSectionStopsPlayback)
+{
+    for (const SDiskFileInfo& r : {DiskRecord(1, 10, 0, 10), DiskRecord(3, 10, 0, 10), DiskRecord(1, 11, 0, 10),
+                                   DiskRecord(3, 11, 0, 10)})
+        FAKEDC_AddRecord(&r);
+    Open();
+    TakeJournal();
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    ASSERT_EQ(Lines(TakeJournal(), "PLAY_OpenFile").size(), 2u); // the 11:00 section
+    panels.calls.clear();
+
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    const std::string journal = TakeJournal();
+    EXPECT_TRUE(Lines(journal, "PLAY_OpenFile").empty()) << journal;
+    EXPECT_FALSE(dialog->Player()->IsRunning());
+    EXPECT_EQ(panels.Calls("MarkPlayingFile"),
+              (std::vector<std::string>{"MarkPlayingFile(ch1_1100.tqv,0)", "MarkPlayingFile(ch3_1100.tqv,0)"}));
+    EXPECT_EQ(panels.Calls("SetPlayState"), std::vector<std::string>{"SetPlayState(0)"});
+    const ui::WideString* section = dialog->Store()->m_sectionPaths;
+    EXPECT_NE(section[0].Find(L"ch1_1100.tqv"), -1);
+    EXPECT_NE(section[2].Find(L"ch3_1100.tqv"), -1);
+}
+
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 {
     Open();
@@ -192,6 +224,39 @@ TEST_F(MainWindowHandlers, AGpsLatitudeWordJustPast90ShowsMinus89Point9999997)
     Pump(50);
     EXPECT_EQ(panels.Calls("AddGpsPoint").size(), 1u);
     EXPECT_TRUE(Freed(backward));
+}
+
+// The start-position preview: a record without a latitude or a longitude
+// word is no fix; the first whole one ends the pre-read and shows on the
+// preview map.
+TEST_F(MainWindowHandlers, ThePreReadsFirstWholeFixShowsOnThePreviewMap)
+{
+    Open();
+    panels.calls.clear();
+    boxes.texts.clear();
+    dialog->StartPreview(L"C:\\clips\\ch1_a.tqv");
+    TakeJournal();
+    const auto fire = [](std::uint32_t longitude, std::uint32_t latitude) {
+        std::vector<unsigned char> payload(64, 0);
+        std::memcpy(payload.data() + 4, &longitude, 4);
+        std::memcpy(payload.data() + 8, &latitude, 4);
+        FAKE_FireGps(kestrin::PORT_GPS_PREVIEW, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    };
+    fire(410400000u, 0); // 114 degrees east, no latitude
+    fire(0, 81000000u);  // no longitude, 22.5 degrees north
+    Pump(50);
+    EXPECT_TRUE(panels.Calls("AddGpsPoint").empty());
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_Stop").empty());
+
+    fire(410400000u, 81000000u);
+    Pump(50);
+    EXPECT_EQ(panels.Calls("ShowPreviewMap").size(), 1u);
+    EXPECT_EQ(panels.Calls("AddGpsPoint"), std::vector<std::string>{"AddGpsPoint(1,114.0000000,22.5000000)"});
+    const std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_Stop"), std::vector<std::string>{"PLAY_Stop(153)"});
+    EXPECT_EQ(Lines(journal, "PLAY_CloseFile"), std::vector<std::string>{"PLAY_CloseFile(153)"});
+    Pump(600); // the pre-read's time-out finds the fix: no box
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // One block of each kind that the windows take off their posted messages.
@@ -312,6 +377,33 @@ TEST_F(MainWindowHandlers, ThePaneCountStaysDuringASlicePreview)
     // Channels play in the panes of the saved layout (16 in config.ini).
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play").size(), 16u);
     EXPECT_EQ(dialog->PaneCount(), 4);
+}
+
+// The engine hands the strip its pictures before its stop returns; their
+// messages and the strip's "decoding" wait in the queue and must start
+// nothing: no output, no redraw thread, no time-out.
+TEST_F(MainWindowHandlers, MessagesOfAStoppedStripStartNothing)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    const std::vector<unsigned char> blob = player_test::IndexBlob(0x30);
+    FAKE_SetRefBlob(blob.data(), static_cast<std::uint32_t>(blob.size()));
+    Open();
+    for (std::uint32_t pictures : {16u, 0u}) {
+        dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+        TakeJournal();
+        dialog->ShowCutThumbnails(0, 100);
+        ASSERT_EQ(player_test::WaitForLines("PLAY_OpenFile", 1).size(), 1u);
+        ASSERT_EQ(FAKE_FireFileRef(kestrin::PORT_THUMBNAIL, 1), 1u);
+        ASSERT_EQ(player_test::WaitForLines("PLAY_PlayAllTime", 1).size(), 1u);
+        ASSERT_EQ(FAKE_FireDecode(pictures, 16, 16), pictures);
+
+        dialog->PlayRecording(L"C:\\clips\\ch1_a.tqv"); // stops the strip
+        Pump(200);
+        const std::string journal = TakeJournal();
+        EXPECT_TRUE(Lines(journal, "PLAY_OpenRenderAllWindow").empty()) << pictures << journal;
+        EXPECT_TRUE(Lines(journal, "PLAY_RenderAllWindow").empty()) << pictures << journal;
+        EXPECT_FALSE(KillTimer(dialog->Handle(), kestrin::IDT_SLICEUP_TIMEOUT)) << pictures;
+    }
 }
 
 TEST_F(MainWindowHandlers, PictureColoursReplaceOnlyTheNamedValue)

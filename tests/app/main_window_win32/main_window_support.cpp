@@ -1,9 +1,13 @@
 #include "main_window_support.h"
 
+#include "app/core/crash_dump.h"
 #include "app/core/info_dlg.h"
 #include "platform/ui/window.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include <commctrl.h>
 
@@ -17,9 +21,19 @@ ModalDriver* g_driver = nullptr;
 BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
 {
     auto* box = dynamic_cast<kestrin::CInfoDlg*>(ui::Window::FromHandle(hwnd));
-    if (!box || !IsWindowVisible(hwnd))
+    if (!box || !IsWindowVisible(hwnd) || g_answerer->leftOpen.count(hwnd))
         return TRUE;
-    g_answerer->texts.push_back(box->m_strText.str());
+    const std::wstring text = box->m_strText.str();
+    const auto step = g_answerer->steps.find(text);
+    if (step != g_answerer->steps.end()) {
+        const std::function<void(HWND)> run = std::move(step->second);
+        g_answerer->steps.erase(step);
+        g_answerer->texts.push_back(text);
+        g_answerer->leftOpen.insert(hwnd);
+        run(hwnd);
+        return FALSE; // the step may have changed every window
+    }
+    g_answerer->texts.push_back(text);
     // Hidden at once, so a box is counted once however long its loop takes.
     ShowWindow(hwnd, SW_HIDE);
     PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(g_answerer->cancel ? IDCANCEL : IDOK, BN_CLICKED), 0);
@@ -120,6 +134,31 @@ void CALLBACK ModalDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
     self->stayed_open_after_ok = self->dialog_.IsWindowVisible();
     if (self->stayed_open_after_ok)
         self->dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+}
+
+namespace {
+
+[[noreturn]] void RunAsTheProgram(const std::function<bool()>& steps)
+{
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(&kestrin::CrashExceptionFilter);
+    const int code = steps() ? 0 : 2;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+} // namespace
+
+void ExpectACleanEnd(const std::function<bool()>& steps)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring dump = std::wstring(path) + L".dmp";
+    DeleteFileW(dump.c_str());
+    EXPECT_EXIT(RunAsTheProgram(steps), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(GetFileAttributesW(dump.c_str()), INVALID_FILE_ATTRIBUTES) << "a dump was written";
+    DeleteFileW(dump.c_str());
 }
 
 void Pump(DWORD ms)

@@ -9,13 +9,17 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace main_window_test {
 
 // Answers every message box with its first button (or Cancel when asked)
-// and keeps its text; runs inside any modal loop of the thread.
+// and keeps its text; runs inside any modal loop of the thread. A box whose
+// text has a step runs that step once instead of an answer (a close in the
+// middle of the box, say) and is left to the step and the program.
 class BoxAnswerer
 {
   public:
@@ -23,6 +27,8 @@ class BoxAnswerer
     ~BoxAnswerer();
     std::vector<std::wstring> texts;
     bool cancel = false;
+    std::map<std::wstring, std::function<void(HWND box)>> steps;
+    std::set<HWND> leftOpen;
 
   private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
@@ -58,6 +64,11 @@ class ModalDriver
     UINT_PTR timer_;
     bool done_ = false;
 };
+
+// Runs the steps in a process of their own as the program runs, with its
+// crash filter, and expects it to end with code 0 (the steps succeeded) and
+// no dump (a fault ends it with code 1 and a dump, failed steps with 2).
+void ExpectACleanEnd(const std::function<bool()>& steps);
 
 // Runs the thread's messages for ms milliseconds.
 void Pump(DWORD ms);

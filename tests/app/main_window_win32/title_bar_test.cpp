@@ -217,6 +217,32 @@ TEST_F(TitleBar, FindSearchesTheChosenSource)
     EXPECT_TRUE(PumpUntil([this] { return Journal().find("DC_SearchRecords(16)") != std::string::npos; }));
 }
 
+// The main window waits under the dialog, and a close that comes meanwhile
+// leaves its OK nothing to search with.
+TEST_F(TitleBar, TheSearchSourceDialogIsTheMainWindowsAndOutlivesNoClose)
+{
+    Open();
+    HWND owner = nullptr;
+    bool main_enabled = true;
+    AnswerWith<kestrin::CSerchDlg>(
+        [&](kestrin::CSerchDlg& search) {
+            owner = ::GetWindow(search, GW_OWNER);
+            main_enabled = dialog->IsWindowEnabled();
+        },
+        CTitleBarDlg::IDC_FIND_VIDEO);
+    EXPECT_EQ(owner, dialog->Handle());
+    EXPECT_FALSE(main_enabled);
+    EXPECT_TRUE(dialog->IsWindowEnabled());
+
+    Pump(100);
+    Journal();
+    AnswerWith<kestrin::CSerchDlg>([this](kestrin::CSerchDlg&) { dialog->SendMessage(WM_CLOSE); },
+                                   CTitleBarDlg::IDC_FIND_VIDEO);
+    EXPECT_EQ(DialogAnswer<kestrin::CSerchDlg>::shown, 1);
+    EXPECT_EQ(dialog->Store(), nullptr);
+    EXPECT_EQ(Journal().find("DC_SearchRecords"), std::string::npos);
+}
+
 BOOL CALLBACK FindShownWaterMarkDialog(HWND hwnd, LPARAM found)
 {
     if (dynamic_cast<kestrin::CWaterMarkDlg*>(ui::Window::FromHandle(hwnd)) && IsWindowVisible(hwnd))

@@ -91,6 +91,45 @@ TEST_F(PlayerModes, FrameSteppingThenFastPausesFirst)
     EXPECT_LT(journal.find("PLAY_Pause(116,1)"), journal.find("PLAY_Fast(101)"));
 }
 
+// A new playback (closed, set to normal speed while nothing plays, started)
+// after any other mode keeps its channels in step, and its next mode
+// pauses nothing.
+TEST_F(PlayerModes, ANewPlaybackAfterAnyModeStartsInStepWithoutAPause)
+{
+    struct Case
+    {
+        int mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{1041, "fast"}, Case{1050, "slow"}, Case{1047, "reverse"}, Case{1019, "frame step"},
+                          Case{1018, "frame back"}, Case{1044, "key frames"}}) {
+        player.SetPlayMode(c.mode);
+        player.CloseVideo(control);
+        ASSERT_EQ(player.OpenFile(paths), 1);
+        player.SetPlayMode(1023);
+        TakeJournal();
+        player.Play(control, 1);
+        EXPECT_GE(WaitForLines("PLAY_Synchronous", 3).size(), 3u) << c.name;
+        player.SetPlayMode(1041);
+        EXPECT_TRUE(Lines(TakeJournal(), "PLAY_Pause").empty()) << c.name;
+    }
+}
+
+// Key frames chosen while nothing plays, after a reverse playback: the next
+// playback applies them once its indexes are ready.
+TEST_F(PlayerModes, AModeChosenAfterReversePlayIsAppliedOnceTheIndexesAreReady)
+{
+    AllIndexesBuilt();
+    player.SetPlayMode(1047);
+    player.CloseVideo(control);
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.SetPlayMode(1044);
+    player.Play(control, 1);
+    TakeJournal();
+    AllIndexesBuilt();
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_PlayIFrame").size(), 16u);
+}
+
 TEST_F(PlayerModes, SeekingToAPermilleOfTheFirstChannel)
 {
     AllIndexesBuilt();

@@ -104,6 +104,28 @@ TEST_F(Player, ASideFileThatIsNoIndexIsIgnoredAndRewritten)
     EXPECT_EQ(ReadFileBytes(SideFile(4)), blob);
 }
 
+// A recording runs two hours at most, at up to 100 frames a second: its
+// index holds at most one entry a frame. A bigger side file is damaged or
+// planted and counts as missing.
+TEST_F(Player, ASideFileBiggerThanAnyIndexCountsAsMissing)
+{
+    constexpr std::uint64_t kLargestIndex = 20 + 20ull * 2 * 3600 * 100;
+    const auto sized = [](const std::wstring& path, std::uint64_t size) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(size);
+        SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        CloseHandle(file);
+    };
+    sized(SideFile(1), kLargestIndex);
+    sized(SideFile(4), kLargestIndex + 20);
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    const std::vector<std::string> set = Lines(TakeJournal(), "PLAY_SetRefValue");
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].rfind("PLAY_SetRefValue(102,14400020,", 0), 0u) << set[0];
+}
+
 TEST_F(Player, AVehicleDiskNameThatLeavesTheIndexFolderGetsNoSideFile)
 {
     player.SetFromVehicleDisk(true);

@@ -177,6 +177,24 @@ void FakePorts::Close(unsigned port)
     ++m_file;
 }
 
+void RecordingLog::Write(const char* function, const char* text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lines.push_back(std::string(function) + ": " + text);
+}
+
+void RecordingLog::DebugOutput(const char* text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lines.push_back(std::string("debugger: ") + text);
+}
+
+std::vector<std::string> RecordingLog::Lines() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lines;
+}
+
 long FakeLibrary::DownloadTqv(const std::wstring& base, const std::wstring&, std::uint32_t total,
                               kestrin::DownloadProgressSink* sink)
 {

@@ -1,6 +1,7 @@
 // Test platforms of the transfer workers: files in memory, a stream port
-// that keeps what it is fed, a download library that follows a script, and
-// a recorder of the progress the workers report.
+// that keeps what it is fed, a download library that follows a script, a
+// log that keeps its lines, and a recorder of the progress the workers
+// report.
 #pragma once
 
 #include "app/core/transfers/transfer_platform.h"
@@ -87,6 +88,19 @@ class FakePorts : public kestrin::StreamPorts
     kestrin::WaterMarkSink* m_sink = nullptr;
     std::size_t m_file = 0;
     unsigned m_busy = 0;
+};
+
+// Keeps the lines a worker writes: "function: text", or "debugger: text".
+class RecordingLog : public kestrin::TransferLog
+{
+  public:
+    void Write(const char* function, const char* text) override;
+    void DebugOutput(const char* text) override;
+    std::vector<std::string> Lines() const;
+
+  private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_lines;
 };
 
 struct DownloadScript

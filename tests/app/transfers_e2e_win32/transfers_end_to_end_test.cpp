@@ -7,7 +7,9 @@
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/record_store.h"
 #include "app/core/settings.h"
+#include "app/core/transfers/download_file.h"
 #include "app/core/transfers/transfer_names.h"
+#include "app/core/transfers/transfer_platform_win32.h"
 #include "app/core/transfers/water_mark_check.h"
 #include "app/dialogs/time_line_dlg.h"
 #include "engine/core/api/play_api.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +102,51 @@ mkdisk::RecordingSpec Recording(std::uint32_t first_cluster, unsigned channel, s
     r.end_length = static_cast<std::uint16_t>(sectors - (r.clusters - 1) * sec_pre_clus);
     r.seconds_per_cluster = kSecondsPerCluster;
     return r;
+}
+
+// The program's files; a stop reaches the downloader as it opens its item.
+class StoppingFiles : public kestrin::FileReadFiles
+{
+  public:
+    std::unique_ptr<kestrin::TransferFile> Open(int type, const std::string& path, const char* mode) override
+    {
+        if (on_open)
+            on_open();
+        return FileReadFiles::Open(type, path, mode);
+    }
+    std::function<void()> on_open;
+};
+
+// The library itself; a stop reaches the downloader at the block of its
+// copy that stop_at chooses.
+class StoppingLibrary : public kestrin::DornickDownloads, private kestrin::DownloadProgressSink
+{
+  public:
+    StoppingLibrary() : DornickDownloads(nullptr) {}
+    long DownloadTqv(const std::wstring& base, const std::wstring& source, std::uint32_t total,
+                     kestrin::DownloadProgressSink* sink) override
+    {
+        m_sink = sink;
+        return DornickDownloads::DownloadTqv(base, source, total, this);
+    }
+    std::function<bool(std::uint32_t total, std::uint32_t done)> stop_at;
+    std::function<void()> stop;
+
+  private:
+    void OnDownloadBlock(std::uint32_t total, std::uint32_t done) override
+    {
+        if (stop_at && stop_at(total, done)) {
+            stop_at = nullptr;
+            stop();
+        }
+        m_sink->OnDownloadBlock(total, done);
+    }
+    kestrin::DownloadProgressSink* m_sink = nullptr;
+};
+
+void TRANSFER_CALL KeepLastDone(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t done, void* last)
+{
+    *static_cast<std::uint32_t*>(last) = done;
 }
 
 class TransfersEndToEnd : public ::testing::Test
@@ -278,6 +326,44 @@ TEST_F(TransfersEndToEnd, ATimeLineClickInTheMiddleSeeksEveryPortToHalfTheRecord
         ASSERT_GT(half_ms, 0u) << port;
         // Whole seconds once indexed; paused at the start, the ports read 0.
         EXPECT_NEAR(static_cast<double>(PLAY_GetPlayedTimeEx(port)), half_ms, 500.0) << port;
+    }
+}
+
+// A stop as the downloader opens its item, during the copy, or once the
+// copy is whole and the side index follows: the item fails and leaves no file.
+TEST_F(TransfersEndToEnd, ADownloadStoppedAnywhereInItsItemLeavesNoFile)
+{
+    enum class StopPoint
+    {
+        kOpening,
+        kCopying,
+        kSideIndex,
+    };
+    for (StopPoint point : {StopPoint::kOpening, StopPoint::kCopying, StopPoint::kSideIndex}) {
+        const int at = static_cast<int>(point);
+        StoppingFiles files;
+        StoppingLibrary library;
+        kestrin::CDownLoadFile downloader(files, library);
+        const std::wstring base = folder + L"\\stopped";
+        downloader.AddItem(Listed(0).path.str(), base);
+        const auto stop = [&downloader] { downloader.RequestStop(); };
+        if (point == StopPoint::kOpening)
+            files.on_open = stop;
+        else if (point == StopPoint::kCopying)
+            library.stop_at = [](std::uint32_t, std::uint32_t) { return true; };
+        else
+            library.stop_at = [](std::uint32_t total, std::uint32_t done) { return done >= total; };
+        library.stop = stop;
+        std::uint32_t last_done = 0;
+        ASSERT_TRUE(downloader.Start(&KeepLastDone, &last_done));
+        ASSERT_TRUE(PumpUntil([&downloader] { return downloader.HasEnded(); })) << at;
+        downloader.Join();
+        EXPECT_EQ(last_done, kestrin::kItemFailed) << at;
+        for (const wchar_t* extension : {L".tqv", L".idx"}) {
+            const std::wstring file = base + extension;
+            EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << at;
+            DeleteFileW(file.c_str());
+        }
     }
 }
 

@@ -3,10 +3,15 @@
 // goes away, watermark checks, and what their lists show.
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
+#include "app/core/video_file_manager.h"
 #include "app/dialogs/detail_dlg.h"
+#include "app/dialogs/download_dlg.h"
+#include "app/dialogs/water_mark_dlg.h"
 #include "main_window_fixture.h"
+#include "player_fixture.h"
 #include "transfer_watch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -16,6 +21,8 @@ namespace {
 
 using namespace main_window_test;
 using namespace transfers_test;
+using player_test::Lines;
+using player_test::TakeJournal;
 
 constexpr wchar_t kRecordingName[] = L"abc_ch1_2012.05.01.10.00.00_2012.05.01.10.30.00_0.tqv";
 
@@ -31,6 +38,39 @@ std::vector<unsigned char> ReadFile(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <typename Shown> BOOL CALLBACK FindShown(HWND hwnd, LPARAM found)
+{
+    if (dynamic_cast<Shown*>(ui::Window::FromHandle(hwnd)) && IsWindowVisible(hwnd))
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+// The shown dialog of a kind, or null.
+template <typename Shown> HWND ShownDialog()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShown<Shown>, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// This program's log: its path with ".log" in place of ".exe".
+std::string LogText()
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring log = program;
+    log.replace(log.rfind(L'.'), std::wstring::npos, L".log");
+    const std::vector<unsigned char> bytes = ReadFile(log);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A click of a dialog's Cancel button, as the button reports it.
+void PostCancel(HWND dialog)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
 }
 
 class Transfers : public MainWindowTest
@@ -83,6 +123,40 @@ class Transfers : public MainWindowTest
         Pump(50);
     }
 
+    // One checked recording to download.
+    void CheckOneRecording() { panels.checked.push_back({L"1", L"a.tqv", recording}); }
+    // Presses Cancel on the shown list (pressed count times, the later ones
+    // while the first is being handled) and waits until the list is gone.
+    void CancelShownList(int count)
+    {
+        HWND list = nullptr;
+        ASSERT_TRUE(PumpUntil([&list] { return (list = ShownDialog<kestrin::CDownLoadDlg>()) != nullptr; }));
+        for (int press = 0; press < count; ++press)
+            PostCancel(list);
+        EXPECT_TRUE(PumpUntil([] { return ShownDialog<kestrin::CDownLoadDlg>() == nullptr; }));
+        Pump(100);
+    }
+    long BoxesSaying(const wchar_t* key)
+    {
+        return static_cast<long>(std::count(boxes.texts.begin(), boxes.texts.end(), Text(key)));
+    }
+    static std::size_t Count(const std::string& journal, const std::string& call)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = journal.find(call); at != std::string::npos; at = journal.find(call, at + 1))
+            ++count;
+        return count;
+    }
+
+    // One checked recording whose download waits inside the library: until
+    // it is cancelled (hold 1) or released (hold 2).
+    void StartHeldDownload(long hold)
+    {
+        FAKEDC_HoldDownloads(hold);
+        panels.checked = {{L"1", L"a.tqv", recording}};
+        dialog->DownloadSelected();
+        ASSERT_TRUE(PumpUntil([] { return FAKEDC_DownloadsWaiting() == 1; }));
+    }
     bool TransferDone(int kind) const { return watch.TransferDone(kind); }
     std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr) const
     {
@@ -163,6 +237,127 @@ TEST_F(Transfers, ALostDiskIsReleasedAndFoundAgainAndTheOtherItemsComplete)
     EXPECT_NE(journal.find("DC_InitDisk"), std::string::npos);
 }
 
+// The transfer list of a mode, or null.
+kestrin::CDownLoadDlg* g_foundList = nullptr;
+int g_listMode = 0;
+
+BOOL CALLBACK FindList(HWND hwnd, LPARAM)
+{
+    auto* list = dynamic_cast<kestrin::CDownLoadDlg*>(ui::Window::FromHandle(hwnd));
+    if (list && list->m_nMode == g_listMode)
+        g_foundList = list;
+    return TRUE;
+}
+
+kestrin::CDownLoadDlg* TransferList(int mode)
+{
+    g_foundList = nullptr;
+    g_listMode = mode;
+    EnumThreadWindows(GetCurrentThreadId(), &FindList, 0);
+    return g_foundList;
+}
+
+TEST_F(Transfers, AStoppedDownloadIsNeverReportedDone)
+{
+    const struct
+    {
+        const char* how;
+        const wchar_t* last_box;
+        std::function<void()> stop;
+    } stops[] = {
+        {"the list's Cancel", L"DownloadAbort",
+         [] {
+             TransferList(kestrin::CDownLoadDlg::kModeDownload)
+                 ->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+         }},
+        {"a new search", L"No Video",
+         [this] {
+             dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+             PumpUntil([this] { return !dialog->Store()->IsSearching(); });
+         }},
+        {"the format", L"FormatSuc",
+         [this] {
+             FAKEDC_SetResult("format_disk", 0, 0);
+             dialog->FormatVehicleDisk();
+         }},
+    };
+    for (const auto& stop : stops) {
+        Open();
+        StartHeldDownload(1);
+        boxes.texts.clear();
+        stop.stop();
+        Pump(300); // the worker's last report
+        EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"DownloadDone")), 0) << stop.how;
+        EXPECT_FALSE(TransferDone(kestrin::kTransferDownload)) << stop.how;
+        ASSERT_FALSE(boxes.texts.empty()) << stop.how;
+        EXPECT_EQ(boxes.texts.back(), Text(stop.last_box)) << stop.how;
+        Close();
+        watch.posted.clear();
+    }
+}
+
+TEST_F(Transfers, ARunWhoseItemsAllFailedReportsTheFailureOverItsOpenList)
+{
+    OpenRecording();
+    boxes.texts.clear();
+    FAKEDC_SetResult("DC_DownloadTqv", -1, 0);
+    panels.checked = {{L"1", L"a.tqv", recording}, {L"1", L"b.tqv", recording}};
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(kestrin::kTransferDownload); }));
+    // The cut's source is gone.
+    DeleteFileW(recording.c_str());
+    dialog->CutSelected(0, 1000, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(kestrin::kTransferCut); }));
+    Pump(100);
+    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"Download Failed"), Text(L"Download Failed")}));
+    EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeCut)->IsWindowVisible());
+}
+
+TEST_F(Transfers, ASearchClosesBothTransferLists)
+{
+    // An AVI clip whose stream port never drains: the cut runs until stopped.
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+    FAKE_SetResult("PLAY_GetSourceBufferRemain", 1);
+    OpenRecording();
+    dialog->CutSelected(0, 1000, FALSE);
+    StartHeldDownload(1);
+    ASSERT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeCut)->IsWindowVisible());
+    ASSERT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    dialog->StartSearch(folder.c_str());
+    EXPECT_FALSE(TransferList(kestrin::CDownLoadDlg::kModeCut)->IsWindowVisible());
+    EXPECT_FALSE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    EXPECT_EQ(FAKEDC_DownloadsWaiting(), 0);
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+}
+
+// A download that the library does not let go of within the stop's bound.
+TEST_F(Transfers, ASearchDoesNotStartOverATransferThatDoesNotStopAndSaysWhy)
+{
+    Open();
+    StartHeldDownload(2);
+    boxes.texts.clear();
+    Journal();
+    dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"DownLoading")});
+    EXPECT_EQ(Journal().find("DC_SearchRecords"), std::string::npos);
+    EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
+    FAKEDC_HoldDownloads(0);
+    EXPECT_TRUE(PumpUntil([] { return FAKEDC_DownloadsWaiting() == 0; }));
+}
+
+TEST_F(Transfers, TheDeviceLostBoxWaitsWhileADownloadRuns)
+{
+    Open();
+    StartHeldDownload(1);
+    boxes.texts.clear();
+    dialog->SendMessage(kestrin::WM_DEVICE_STATE, 1);
+    Pump(100);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(FAKEDC_DownloadsWaiting(), 1) << "the download runs on";
+}
+
 TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
 {
     Open();
@@ -191,6 +386,92 @@ TEST_F(Transfers, WatermarkFailuresShowTheirVerdictAndTheirDetail)
               (std::vector<std::wstring>{
                   kestrin::GetLangString(L"WaterMarkDLG", L"WaterMarkError", L"").str() + L"|" + first,
                   kestrin::GetLangString(L"WaterMarkDLG", L"FrameError", L"").str() + L"|" + second}));
+}
+
+// Cancel while a download runs stops it and says so, once also when
+// pressed twice; after the download ended it only closes the list.
+TEST_F(Transfers, TheDownloadListsCancelStopsARunningDownloadOnce)
+{
+    Open();
+    CheckOneRecording();
+    const std::uint32_t percent = 2;
+    FAKEDC_SetDownloadPercents(&percent, 1);
+    FAKEDC_HoldDownloads(1);
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return !ColumnValues(0, 1).empty(); })); // held after its first block
+    Journal();
+    CancelShownList(2);
+    EXPECT_EQ(Count(Journal(), "DC_CancelDownload"), 1u);
+    EXPECT_EQ(BoxesSaying(L"DownloadAbort"), 1);
+
+    FAKEDC_HoldDownloads(0);
+    FAKEDC_QueueResult("DC_DownloadTqv", -2, 0); // a failed item leaves the list open
+    boxes.texts.clear();
+    watch.posted.clear();
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
+    Journal();
+    CancelShownList(1);
+    EXPECT_EQ(Count(Journal(), "DC_CancelDownload"), 0u);
+    EXPECT_EQ(BoxesSaying(L"DownloadAbort"), 0);
+}
+
+TEST_F(Transfers, TheCutListsCancelStopsARunningCut)
+{
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+    OpenRecording();
+    FAKE_SetResult("PLAY_InputData", 0); // the stream port's buffer stays full
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_EQ(player_test::WaitForLines("PLAY_StartAVIConvert", 1).size(), 1u); // feeding now
+    CancelShownList(1);
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+    EXPECT_EQ(BoxesSaying(L"CutAbort"), 1);
+    const std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_CloseStream"), std::vector<std::string>{"PLAY_CloseStream(150)"}) << journal;
+}
+
+TEST_F(Transfers, TheWatermarkDialogsCancelStopsTheCheckSaysSoAndCloses)
+{
+    Open();
+    FAKE_SetResult("PLAY_GetBufferValue", 1); // the check waits for its decoder until stopped
+    dialog->StartWaterMarkCheck(recording.c_str());
+    ASSERT_EQ(player_test::WaitForLines("PLAY_SetWaterMarkCallBackEx", 1).size(), 1u); // checking now
+    HWND check = nullptr;
+    ASSERT_TRUE(PumpUntil([&check] { return (check = ShownDialog<kestrin::CWaterMarkDlg>()) != nullptr; }));
+    boxes.texts.clear();
+    SendMessageW(check, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(check, IDCANCEL)));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"CheckAbort")});
+    EXPECT_FALSE(IsWindowVisible(check));
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseStream"), std::vector<std::string>{"PLAY_CloseStream(151)"});
+}
+
+// A transfer that failed in the field can be followed in the log: each
+// worker writes its start and its end, the downloader each item it finished.
+TEST_F(Transfers, TheWorkersWriteTheirRunsToTheLog)
+{
+    const std::size_t before = LogText().size();
+    OpenRecording();
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(1); }));
+    CheckOneRecording();
+    dialog->DownloadSelected();
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(0); }));
+    dialog->StartWaterMarkCheck(recording.c_str());
+    const std::string last = "WatermarkCheckProc: 水印检测线程结束！";
+    EXPECT_TRUE(PumpUntil([&] { return LogText().find(last, before) != std::string::npos; }));
+    const std::string written = LogText().substr(before);
+    std::size_t at = 0;
+    for (const std::string& line : {std::string("CutFileProc: CutFileProc线程开始！"),
+                                    std::string("CutFileProc: CutFileProc线程结束！"),
+                                    std::string("DownLoadProc: DownLoadProc线程开始！"),
+                                    std::string("CDownLoadFile::DownLoadThread: Total: 20000, DownLoaded: 1"),
+                                    std::string("DownLoadProc: DownLoadProc线程结束！"),
+                                    std::string("WatermarkCheckProc: 水印检测线程开始！"), last}) {
+        at = written.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << written;
+    }
 }
 
 } // namespace

@@ -145,6 +145,16 @@ void LoopbackHttpServer::Answer(UINT_PTR client)
         return;
     if (reply.stall)
         Stall(client);
+    else if (reply.release && body < reply.body.size() && WaitForRelease(reply.release))
+        SendAll(client, reply.body.data() + body, reply.body.size() - body);
+}
+
+bool LoopbackHttpServer::WaitForRelease(HANDLE release) const
+{
+    while (!m_stop)
+        if (WaitForSingleObject(release, kPollMs) == WAIT_OBJECT_0)
+            return true;
+    return false;
 }
 
 void LoopbackHttpServer::Stall(UINT_PTR client)

@@ -17,6 +17,7 @@ struct Reply
     bool announceLength = true;               // Content-Length: the whole body's size
     std::size_t sendOnly = std::string::npos; // bytes of the body sent before the cut or stall
     bool stall = false;                       // keep the connection open, silent, after sendOnly bytes
+    HANDLE release = nullptr;                 // or send the rest of the body once this event is set
 };
 
 class LoopbackHttpServer
@@ -36,6 +37,7 @@ class LoopbackHttpServer
     static DWORD WINAPI Run(void* self);
     void Answer(UINT_PTR client);
     void Stall(UINT_PTR client);
+    bool WaitForRelease(HANDLE release) const;
 
     UINT_PTR m_listener = ~UINT_PTR{0}; // a SOCKET
     unsigned short m_port = 0;

@@ -6,7 +6,10 @@
 #include "app/core/settings.h"
 #include "loopback_http_server.h"
 #include "main_window_fixture.h"
+#include "platform/ui/text_placeholders.h"
 #include "update_files.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -226,6 +229,97 @@ TEST_F(UpdateFlow, ACloseDuringAStalledDownloadEndsWithinItsBound)
     ASSERT_TRUE(UpdateThreadEnded(kBlockedTransferEndMs));
     EXPECT_FALSE(FileExists(update + L"Setup.exe"));
     EXPECT_FALSE(FileExists(update + L"Setup.exe.ran"));
+}
+
+// A close in the middle of a handler's box, as the program makes it: the
+// "No disk!" box of a search started from the shown window is open when the
+// update's download completes; the box's loop takes the posted completion,
+// the installer starts and the window closes. The search's handler returns
+// at once, and the program ends with code 0 and no dump.
+TEST_F(UpdateFlow, AnUpdateThatCompletesUnderASearchsBoxEndsTheProgramCleanly)
+{
+    ExpectACleanEnd([this] {
+        const Watchdog bound(30000);
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        Reply held{200, installer};
+        held.sendOnly = installer.size() / 3;
+        held.release = release;
+        Offer("Setup.exe", held, Sha256Hex(installer));
+        OpenWithUpdates();
+        PumpUntil([this] { return dialog->ProgressDialog().IsWindowVisible(); });
+        FAKEDC_SetResult("DC_SearchRecords", -1, ERROR_FILE_NOT_FOUND);
+        boxes.steps[Text(L"No disk!")] = [release](HWND) { SetEvent(release); };
+        dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+        const bool ended =
+            PumpUntil([this] { return FileExists(update + L"Setup.exe.ran") && !dialog->IsWindowVisible(); });
+        return ended && BoxShown(L"No disk!");
+    });
+}
+
+// The update flow's handlers that show a box, each closed while its box is
+// open (the rows of the main window's table that need the update server),
+// one after another in a process of their own.
+struct UpdateRow
+{
+    const char* handler;
+    std::wstring text;
+    std::function<void()> run;
+    bool asked_by_the_thread;
+};
+
+std::wstring Filled(const wchar_t* key, std::initializer_list<std::wstring_view> values)
+{
+    return ui::FillPlaceholders(kestrin::LoadText(key).c_str(), values);
+}
+
+TEST_F(UpdateFlow, EveryUpdateBoxThatTheWindowClosesUnderEndsTheProgramWithCodeZeroAndNoDump)
+{
+    const UpdateRow rows[] = {
+        {"OnNewVersion", Filled(L"VersionIsOld", {L"2.1", L"\n  1. one"}),
+         [this] {
+             Offer("Setup.exe", Reply{200, installer}, "");
+             OpenWithUpdates();
+         },
+         true},
+        {"OnCheckVersion", Filled(L"CurrentVersion", {L"2.0"}),
+         [this] {
+             server.Serve("/app/version.xml", Reply{404, ""});
+             OpenWithUpdates();
+             UpdateThreadEnded();
+             dialog->SendMessage(kestrin::WM_CHECK_VERSION);
+         },
+         false},
+        {"OnUpdateResult", kestrin::LoadText(L"DownloadFailed").str(),
+         [this] {
+             OpenWithUpdates();
+             UpdateThreadEnded();
+             CheckByHand();
+         },
+         false},
+    };
+    ExpectACleanEnd([this, &rows] {
+        for (const UpdateRow& row : rows) {
+            const Watchdog bound(30000);
+            std::fprintf(stderr, "%s\n", row.handler);
+            boxes.steps[row.text] = [this](HWND) { dialog->SendMessage(WM_CLOSE); };
+            row.run();
+            PumpUntil([this] { return !dialog->IsWindowVisible(); });
+            const bool closed =
+                !dialog->IsWindowVisible() && dialog->Store() == nullptr && BoxesWith(row.text.c_str()) == 1;
+            // The question's thread ends once its handler returned; the window
+            // object goes after it.
+            if (row.asked_by_the_thread)
+                UpdateThreadEnded();
+            Close();
+            boxes.texts.clear();
+            boxes.leftOpen.clear();
+            if (!closed) {
+                std::fprintf(stderr, "%s: the window did not close in its box\n", row.handler);
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace

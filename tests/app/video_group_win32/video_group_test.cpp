@@ -144,6 +144,43 @@ TEST_F(VideoGroup, SoundFollowsTheSelectedPane)
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_StopSound").size(), 1u);
 }
 
+// The close button ends its pane's channel and switches its sound off; the
+// sound button of a pane without an open channel then only switches off.
+TEST_F(VideoGroup, TheCloseButtonEndsThePaneAndItsSoundButtonThenOnlySwitchesOff)
+{
+    PlayChannels({0, 1});
+    PressButton(1, 0); // sound on
+    ASSERT_EQ(Lines(TakeJournal(), "PLAY_PlaySound"), std::vector<std::string>{"PLAY_PlaySound(102)"});
+    PressButton(1, 3); // close
+    std::string journal = TakeJournal();
+    EXPECT_EQ(Lines(journal, "PLAY_Stop"), std::vector<std::string>{"PLAY_Stop(102)"});
+    EXPECT_EQ(Lines(journal, "PLAY_CloseFile"), std::vector<std::string>{"PLAY_CloseFile(102)"});
+    EXPECT_EQ(bench.player.IdleCount(), 15);
+    EXPECT_FALSE(bench.player.IsOpened(1));
+
+    PressButton(1, 0); // on a closed pane
+    PressButton(5, 0); // on a pane that never played
+    PressButton(5, 3);
+    journal = TakeJournal();
+    for (const char* call : {"PLAY_PlaySound", "PLAY_StopSound", "PLAY_Stop", "PLAY_CloseFile"})
+        EXPECT_TRUE(Lines(journal, call).empty()) << journal;
+    EXPECT_EQ(bench.player.IdleCount(), 15);
+
+    // A channel that ended with its sound on: the button switches the sound
+    // off, so the channel's next playback in that pane is silent.
+    PressButton(0, 0);
+    bench.player.ClosePane(0);
+    PressButton(0, 0);
+    TakeJournal();
+    ui::WideString paths[16];
+    paths[0] = bench.paths[1].str() + L"0";
+    ASSERT_EQ(bench.player.OpenFile(paths), 1);
+    bench.player.Play(dialog.VideoWindow(), 1);
+    Click(Video(0), 30, 30);
+    journal = TakeJournal();
+    EXPECT_TRUE(Lines(journal, "PLAY_PlaySound").empty()) << journal;
+}
+
 TEST_F(VideoGroup, ChannelsRestartIntoTheirPanesAfterAModeChange)
 {
     PlayChannels({0, 3});

@@ -1,6 +1,7 @@
 // The message box under Wine: button texts by type from the English texts,
 // its size and button places, its results, and the main window's shutdown
-// closing every open box (nested ones with the same text too) with Cancel.
+// closing every open box over it or its panels (nested ones with the same
+// text too) with Cancel, which a handler that goes on after its box learns.
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/language.h"
@@ -171,19 +172,21 @@ TEST_F(InfoBox, SizeFollowsTheText)
     EXPECT_EQ(ShowInfoBox(nullptr, long_text.c_str(), L"Long", kInfoBoxOk, L"", L"", 80), IDCANCEL);
 }
 
-class MainWindow : public ui::Window
+// A top-level window, or a child of the parent.
+class PlainWindow : public ui::Window
 {
   public:
-    bool Create()
+    bool Create(HWND parent = nullptr)
     {
-        return CreateEx(0, ui::RegisterPlainClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
-                        L"main", WS_POPUP | WS_VISIBLE, RECT{100, 100, 700, 500}, nullptr, 0);
+        return CreateEx(
+            0, ui::RegisterPlainClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), L"plain",
+            (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE, RECT{100, 100, 700, 500}, parent, 0);
     }
 };
 
 TEST_F(InfoBox, ShutdownClosesEveryBoxWithCancel)
 {
-    MainWindow main;
+    PlainWindow main;
     ASSERT_TRUE(main.Create());
     InfoBoxRegistry open_boxes;
     SetInfoBoxHost(main, &open_boxes);
@@ -203,9 +206,44 @@ TEST_F(InfoBox, ShutdownClosesEveryBoxWithCancel)
     EXPECT_EQ(open_boxes.Count(), 0u);
 }
 
+// A box over a panel of the main window, asked by a handler that goes on
+// after it: the main window's close ends it, and the handler learns that
+// the window closed meanwhile.
+TEST_F(InfoBox, ABoxOverAPanelEndsWithTheMainWindowWhichItsHandlerLearns)
+{
+    PlainWindow main, panel;
+    ASSERT_TRUE(main.Create());
+    ASSERT_TRUE(panel.Create(main));
+    InfoBoxRegistry open_boxes;
+    SetInfoBoxHost(main, &open_boxes);
+    const MainWindowWatch watch;
+    script_.steps.push_back({L"Panel", [&](CInfoDlg&) {
+                                 EXPECT_EQ(open_boxes.Count(), 1u);
+                                 open_boxes.CloseAll();
+                             }});
+    EXPECT_EQ(AskInfoBox(panel, L"Text", L"Panel", kInfoBoxOk, L"", L"", 80), BoxAnswer::kWindowClosed);
+    EXPECT_TRUE(watch.Closed());
+}
+
+TEST_F(InfoBox, AnAnsweredBoxOrOneWithoutAMainWindowIsNoClose)
+{
+    script_.steps.push_back({L"Alone", [](CInfoDlg& box) { Click(box.m_btn1); }});
+    const MainWindowWatch alone;
+    EXPECT_EQ(AskInfoBox(nullptr, L"Text", L"Alone", kInfoBoxOk, L"", L"", 80), BoxAnswer::kOk);
+    EXPECT_FALSE(alone.Closed());
+
+    PlainWindow main;
+    ASSERT_TRUE(main.Create());
+    InfoBoxRegistry open_boxes;
+    SetInfoBoxHost(main, &open_boxes);
+    script_.steps.push_back({L"Asked", [](CInfoDlg& box) { Click(box.m_btn2); }});
+    EXPECT_EQ(AskInfoBox(main, L"Text", L"Asked", kInfoBoxOkCancel, L"", L"", 80), BoxAnswer::kCancel);
+    EXPECT_FALSE(MainWindowWatch().Closed());
+}
+
 TEST_F(InfoBox, BoxesOverOtherWindowsAreNotRegistered)
 {
-    MainWindow main, other;
+    PlainWindow main, other;
     ASSERT_TRUE(main.Create());
     ASSERT_TRUE(other.Create());
     InfoBoxRegistry open_boxes;

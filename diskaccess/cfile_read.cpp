@@ -1,13 +1,26 @@
-// The exported CFileRead: a thin owner of one reader.
+// The exported CFileRead: a thin owner of one reader. The text thrown by the
+// constructor is the only exception that leaves it; the operations answer
+// their failure value instead.
 #include "diskaccess/dornick_api.h"
 
 #include "diskaccess/file_readers.h"
 #include "diskaccess/library_objects.h"
+#include "engine/base/export_boundary.h"
 
-CFileRead::CFileRead(int type) : reader_(GetFileReadObj(type))
+using engine::run_export;
+
+namespace {
+
+const char kNoReader[] = "Get file read object failed";
+
+} // namespace
+
+CFileRead::CFileRead(int type)
+    : reader_(run_export("CFileRead::CFileRead", static_cast<IFileRead*>(nullptr),
+                         [type] { return GetFileReadObj(type); }))
 {
     if (reader_ == nullptr)
-        throw static_cast<const char*>("Get file read object failed");
+        throw static_cast<const char*>(kNoReader);
 }
 
 CFileRead::~CFileRead()
@@ -26,35 +39,37 @@ IFileRead* CFileRead::GetFileReadObj(int type)
 
 int CFileRead::Open(const char* path, const char* mode)
 {
-    return reader_->Open(path, mode);
+    return run_export("CFileRead::Open", 0, [&] { return reader_->Open(path, mode); });
 }
 
 int CFileRead::Close()
 {
-    return reader_->Close();
+    return run_export("CFileRead::Close", -1, [&] { return reader_->Close(); });
 }
 
 unsigned CFileRead::Read(void* buffer, unsigned size, unsigned count)
 {
-    return reader_->Read(buffer, size, count);
+    return run_export("CFileRead::Read", static_cast<unsigned>(-1),
+                      [&] { return reader_->Read(buffer, size, count); });
 }
 
 unsigned CFileRead::Write(const void* buffer, unsigned size, unsigned count)
 {
-    return reader_->Write(buffer, size, count);
+    return run_export("CFileRead::Write", static_cast<unsigned>(-1),
+                      [&] { return reader_->Write(buffer, size, count); });
 }
 
 int CFileRead::Seek(long offset, int origin)
 {
-    return reader_->Seek(offset, origin);
+    return run_export("CFileRead::Seek", -1, [&] { return reader_->Seek(offset, origin); });
 }
 
 long CFileRead::GetLength()
 {
-    return reader_->GetLength();
+    return run_export("CFileRead::GetLength", -1L, [&] { return reader_->GetLength(); });
 }
 
 unsigned CFileRead::format_disk(unsigned disk)
 {
-    return reader_->format_disk(disk);
+    return run_export("CFileRead::format_disk", 1u, [&] { return reader_->format_disk(disk); });
 }

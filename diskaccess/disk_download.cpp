@@ -74,6 +74,7 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
     Begin();
     const std::wstring base_path = base ? base : L"";
     const std::wstring tqv_path = base_path + L".tqv";
+    std::vector<std::uint8_t> block(kBlock);
     void* tqv = files_.Create(tqv_path);
     if (tqv == nullptr) {
         std::string shown;
@@ -82,15 +83,14 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
         return -1;
     }
     std::string source_path;
-    void* disk_file = NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str())
-                                                                            : nullptr;
+    void* disk_file =
+        NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str()) : nullptr;
     if (disk_file == nullptr) {
         LogProgress(kTqv, "tq_fopen failed:%s GetLastError:%u", source_path.c_str(), source_.LastError());
         Discard(tqv, tqv_path);
         return -2;
     }
     const std::uint32_t total = BytesToCopy(kTqv, FindRecordingSpan(source_, disk_file));
-    std::vector<std::uint8_t> block(kBlock);
     std::uint32_t got = source_.Read(disk_file, block.data(), kBlock);
     if (got == 0) {
         const std::uint32_t error = source_.LastError();
@@ -124,15 +124,16 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
 long CDiskDownload::CopySideIndex(const std::wstring& base, const std::string& source)
 {
     const std::wstring idx_path = base + L".idx";
+    const std::string side_path = SideIndexPath(source);
+    std::vector<std::uint8_t> block(kBlock);
     void* idx = files_.Create(idx_path);
     if (idx == nullptr)
         return -4;
-    void* side = source_.Open(SideIndexPath(source).c_str());
+    void* side = source_.Open(side_path.c_str());
     if (side == nullptr) {
         files_.Close(idx);
         return -5;
     }
-    std::vector<std::uint8_t> block(kBlock);
     std::uint32_t copied = 0;
     bool written = true;
     for (std::uint32_t got; !Cancelled() && (got = source_.Read(side, block.data(), kBlock)) != 0;) {
@@ -157,22 +158,24 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
                                 DownloadProgressCallback callback, void* user)
 {
     Begin();
+    std::vector<std::uint8_t> buffer(kFeedBuffer);
+    const std::wstring avi_path = std::wstring(base ? base : L"") + L".avi";
+    std::string avi;
     if (!port.Open())
         return -1;
     if (!port.Play()) {
         port.Close();
         return -2;
     }
-    const std::wstring avi_path = std::wstring(base ? base : L"") + L".avi";
-    std::string avi;
-    if (!NarrowText(avi_path.c_str(), kDiskPathCapacity, &avi) || !port.StartAviConvert(avi.c_str(), &cancel_)) {
+    if (!NarrowText(avi_path.c_str(), kDiskPathCapacity, &avi) ||
+        !port.StartAviConvert(avi.c_str(), &cancel_)) {
         port.Stop();
         port.Close();
         return -3;
     }
     std::string source_path;
-    void* disk_file = NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str())
-                                                                            : nullptr;
+    void* disk_file =
+        NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str()) : nullptr;
     if (disk_file == nullptr) {
         port.Stop();
         port.Close();
@@ -185,7 +188,6 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         source_.Close(disk_file);
     };
     const std::uint32_t total = BytesToCopy(kAvi, FindRecordingSpan(source_, disk_file));
-    std::vector<std::uint8_t> buffer(kFeedBuffer);
     std::uint32_t done = 0;
     while (!Cancelled()) {
         std::memset(buffer.data(), 0, kFeedBuffer);
@@ -236,6 +238,9 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
     const std::wstring local = local_path ? local_path : L"";
     const std::size_t slash = local.rfind(L'\\');
     MakeDirectoryPath(files_, slash == std::wstring::npos ? std::wstring() : local.substr(0, slash));
+    // Taken before anything opens: a failed allocation leaves no handle
+    // open and no file behind.
+    std::vector<std::uint8_t> block(kByNameBlock);
     void* disk_file = named ? source_.Open(path) : nullptr;
     if (disk_file == nullptr)
         return -2;
@@ -244,8 +249,8 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
         source_.Close(disk_file);
         return -1;
     }
-    std::vector<std::uint8_t> block(kByNameBlock);
-    for (std::uint32_t got; !Cancelled() && (got = source_.Read(disk_file, block.data(), kByNameBlock)) != 0;) {
+    for (std::uint32_t got;
+         !Cancelled() && (got = source_.Read(disk_file, block.data(), kByNameBlock)) != 0;) {
         if (!files_.Write(copy, block.data(), got)) {
             source_.Close(disk_file);
             Discard(copy, local);

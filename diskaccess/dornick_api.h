@@ -100,7 +100,8 @@ class IFileRead;
 class CFileRead
 {
   public:
-    // Any other type throws the text "Get file read object failed".
+    // Any other type, or a reader that cannot be made, throws the text
+    // "Get file read object failed".
     explicit CFileRead(int type);
     virtual ~CFileRead();
     CFileRead(const CFileRead&) = delete;

@@ -6,6 +6,7 @@
 #include "engine/core/api/play_api.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"
+#include "tests/engine/win32/import_slot.h"
 #include "tools/mkstream/tqav_writer.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,7 +67,7 @@ class DornickEndToEnd : public ::testing::Test
         for (std::size_t r = 0; r < spec_->recordings.size(); ++r)
             dornick_test::WriteContent(riri_->path(), *spec_, r,
                                        r == dornick_test::kMorningRecording ? *pictures_
-                                                                             : mkstream::TqavSampleStream(2));
+                                                                            : mkstream::TqavSampleStream(2));
     }
     static void TearDownTestSuite()
     {
@@ -180,7 +182,8 @@ TEST_P(LostDiskDownload, AnswersItsFailureWithErrorDeviceGone)
     dornick_test::WriteContent(copy.path(), *spec_, dornick_test::kMorningRecording, *pictures_);
     dornick_test::SetImageList(copy.path());
     ASSERT_EQ(DC_InitDisk(), 1);
-    LostDisk lost{copy.path(), dornick_test::DataSector(*spec_, dornick_test::kMorningRecording) * 512, false};
+    LostDisk lost{copy.path(), dornick_test::DataSector(*spec_, dornick_test::kMorningRecording) * 512,
+                  false};
     if (c.lost_before)
         LoseTheDisk(0, 0, 0, &lost);
     TempPath folder("-lost");
@@ -244,6 +247,116 @@ TEST(DornickLibrary, AnUnknownReaderTypeThrowsAcrossTheLibrary)
     } catch (const char* text) {
         EXPECT_STREQ(text, "Get file read object failed");
     }
+}
+
+// While one lives, the next allocation of Dornick.dll fails (its C
+// runtime's malloc, replaced in its import table), as when the process runs
+// out of memory; the ones after it, the exception's own among them, work.
+class RefusedAllocation
+{
+  public:
+    RefusedAllocation()
+    {
+        refusals_ = 1;
+        real_ = reinterpret_cast<MallocFn>(
+            ReplaceImport(GetModuleHandleA("Dornick.dll"), "malloc", reinterpret_cast<void*>(&Malloc)));
+    }
+    ~RefusedAllocation()
+    {
+        if (real_)
+            ReplaceImport(GetModuleHandleA("Dornick.dll"), "malloc", reinterpret_cast<void*>(real_));
+    }
+    RefusedAllocation(const RefusedAllocation&) = delete;
+    RefusedAllocation& operator=(const RefusedAllocation&) = delete;
+
+    bool installed() const { return real_ != nullptr; }
+    bool refused() const { return refusals_ == 0; }
+
+  private:
+    using MallocFn = void*(__cdecl*)(std::size_t);
+    static void* __cdecl Malloc(std::size_t size)
+    {
+        if (refusals_ > 0) {
+            --refusals_;
+            return nullptr;
+        }
+        return real_(size);
+    }
+    static MallocFn real_;
+    static int refusals_;
+};
+
+RefusedAllocation::MallocFn RefusedAllocation::real_ = nullptr;
+int RefusedAllocation::refusals_ = 0;
+
+struct RefusedAllocationCase
+{
+    const char* name;
+    long (*call)(const std::wstring& base);
+    long failure;
+};
+
+long SearchRecords(const std::wstring&)
+{
+    DiskFileList untouched;
+    DiskFileList* list = &untouched;
+    const long found = DC_SearchRecords(16, nullptr, nullptr, &list);
+    return list == &untouched ? found : 99;
+}
+
+long ReadDeviceLog(const std::wstring&)
+{
+    LogList untouched;
+    LogList* log = &untouched;
+    const long read = DC_LogInfo(&log);
+    return log == &untouched ? read : 99;
+}
+
+long DownloadTqv(const std::wstring& base)
+{
+    return DC_DownloadTqv(base.c_str(), L"/mnt/idea0/2013-03-11/001/any.tqv", 0, nullptr, nullptr);
+}
+
+long DownloadByFile(const std::wstring& base)
+{
+    return DC_DownloadByFile(0, 0, L"2013-03-11 08:00:00", 1, L"any.tqv", (base + L".tqv").c_str());
+}
+
+// The one exception the library lets out is the reader's text.
+long MakeReader(const std::wstring&)
+{
+    try {
+        CFileRead reader(0);
+    } catch (const char* text) {
+        return std::string(text) == "Get file read object failed" ? -1 : 99;
+    }
+    return 0;
+}
+
+// Only the reader's text may leave the library: any other exception would
+// end the calling program.
+TEST(DornickLibrary, AFailedAllocationAnswersEachCallsFailureAndLeavesNoFile)
+{
+    const RefusedAllocationCase cases[] = {
+        {"DC_SearchRecords", &SearchRecords, -1}, {"DC_LogInfo", &ReadDeviceLog, 0},
+        {"DC_DownloadTqv", &DownloadTqv, -3},     {"DC_DownloadByFile", &DownloadByFile, -1},
+        {"CFileRead", &MakeReader, -1},
+    };
+    TempPath folder("-no-memory");
+    const std::wstring base = Wide(folder.path() + "\\a clip with a long name");
+    for (const RefusedAllocationCase& c : cases) {
+        long answer = 0;
+        bool refused = false;
+        {
+            const RefusedAllocation refusal;
+            ASSERT_TRUE(refusal.installed());
+            answer = c.call(base);
+            refused = refusal.refused();
+        }
+        EXPECT_TRUE(refused) << c.name << " allocates";
+        EXPECT_EQ(answer, c.failure) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path())) << "no copy was begun";
 }
 
 } // namespace

@@ -294,7 +294,9 @@ TEST_F(UpdateFlow, EveryUpdateBoxThatTheWindowClosesUnderEndsTheProgramWithCodeZ
          [this] {
              OpenWithUpdates();
              UpdateThreadEnded();
-             CheckByHand();
+             // Its result's box closes the window, which resets the event
+             // that CheckByHand would wait for.
+             dialog->SendMessage(kestrin::WM_CHECK_VERSION);
          }},
     };
     ExpectACleanEnd([this, &rows] {

@@ -47,6 +47,9 @@ class ConfigChannelLayout;
 
 // Longer than a worker takes to see its flag, shorter than a user waits.
 constexpr DWORD kTransferStopMs = 3000;
+// The close's waits, all together: less than the time after which the
+// process must have ended.
+constexpr DWORD kCloseWaitMs = 3000;
 
 class CKestrinDlg : public ui::Dialog,
                     public IPlayerListener,
@@ -266,6 +269,9 @@ class CKestrinDlg : public ui::Dialog,
     void ShowUpdateProgress(int total);
     void CancelUpdate();
     void CancelUpdateForClose();
+    // The close's wait for the update thread (main_close.cpp), then its
+    // checker goes (one that did not end keeps it).
+    void EndUpdateThread(DWORD wait_ms);
     void ReleaseUpdateChecker(bool thread_ended);
 
     HICON m_hIcon;
@@ -300,6 +306,8 @@ class CKestrinDlg : public ui::Dialog,
     ui::WideString m_strPackage = L"ZarbelDrivewell.exe";
     std::atomic<int> m_bUpdateDownloading{0}, m_bInstallWhenDone{0}, m_bProgressShown{0}, m_bManualCheck{0},
         m_bClosing{0};
+    // The update's question is open: its thread waits inside SendMessage.
+    BOOL m_bAskingUpdate = FALSE;
     std::unique_ptr<ConfigChannelLayout> m_layout;
     std::unique_ptr<CVideoSearchPlatform> m_searchPlatform;
     std::unique_ptr<CVideoFileManager> m_pStore;

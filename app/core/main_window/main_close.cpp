@@ -2,7 +2,9 @@
 // the GPS pre-read, transfers, playback, the search), the disk library's
 // lists and the update thread, in this order. Every wait serves messages
 // sent to this thread and ends at one deadline, so a worker inside
-// SendMessage or one that never ends cannot hold the close.
+// SendMessage or one that never ends cannot hold the close. A close inside
+// the update's question leaves the update thread to the question, whose
+// answer that thread waits for.
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/main_window/pumping_wait.h"
 #include "app/core/slice_up.h"
@@ -14,9 +16,6 @@
 namespace kestrin {
 
 namespace {
-
-// Less than the time after which the process must have ended.
-constexpr DWORD kCloseWaitMs = 3000;
 
 void LogClose(int level, const char* text)
 {
@@ -71,16 +70,24 @@ void CKestrinDlg::OnClose()
     m_pSliceUp.reset();
     m_pPreviewBusy.reset();
 
+    // Under the update's question its thread waits for the answer, which
+    // goes only once this close has returned: the question waits then.
+    if (!m_bAskingUpdate)
+        EndUpdateThread(deadline.Remaining());
+    RemovePropW(Handle(), L"Drivewell");
+    EndDialog(IDCANCEL);
+}
+
+void CKestrinDlg::EndUpdateThread(DWORD wait_ms)
+{
     LogClose(0, "等待更新升级线程退出...");
-    const bool update_ended = WaitPumpingSent(m_hUpdateDone, deadline);
+    const bool update_ended = WaitPumpingSent(m_hUpdateDone, WaitDeadline(wait_ms));
     if (update_ended)
         LogClose(0, "升级更新线程已退出！");
     else
         LogClose(2, "the update thread did not end");
     ReleaseUpdateChecker(update_ended);
     ResetEvent(m_hUpdateDone);
-    RemovePropW(Handle(), L"Drivewell");
-    EndDialog(IDCANCEL);
 }
 
 } // namespace kestrin

@@ -147,8 +147,16 @@ LRESULT CKestrinDlg::OnNewVersion(WPARAM wp)
         items.AppendFormat(L"\n  %d. %s", ++n, item.c_str());
     const ui::WideString text(
         ui::FillPlaceholders(LoadText(L"VersionIsOld").c_str(), {info->version.c_str(), items.c_str()}));
+    m_bAskingUpdate = TRUE;
     const BoxAnswer answer =
         AskInfoBox(Handle(), text, LoadText(L"Info"), kInfoBoxOkCancel, LoadText(L"BtnUpdate"), L"", 80);
+    m_bAskingUpdate = FALSE;
+    if (answer == BoxAnswer::kWindowClosed) {
+        // The close left the wait for this thread to us: the thread ends
+        // once it has its answer, and the window object goes after it.
+        ReplyMessage(-1);
+        EndUpdateThread(kCloseWaitMs);
+    }
     return answer == BoxAnswer::kOk ? 0 : -1;
 }
 

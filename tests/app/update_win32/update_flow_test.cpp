@@ -17,6 +17,8 @@ using namespace main_window_test;
 using namespace update_test;
 
 constexpr DWORD kCloseBoundMs = 5000;
+// A close that waits for nothing that cannot end: well inside its bound.
+constexpr DWORD kPromptCloseMs = 2000;
 // A transfer blocked on a silent server ends when Cancel closes its
 // handles, or (where closing does not abort a blocked read, as under Wine)
 // at the receive time-out of 10 s.
@@ -258,13 +260,14 @@ TEST_F(UpdateFlow, AnUpdateThatCompletesUnderASearchsBoxEndsTheProgramCleanly)
 
 // The update flow's handlers that show a box, each closed while its box is
 // open (the rows of the main window's table that need the update server),
-// one after another in a process of their own.
+// one after another in a process of their own. The close waits for no
+// thread that waits for its box's answer (the question's), and the window
+// object goes right after it.
 struct UpdateRow
 {
     const char* handler;
     std::wstring text;
     std::function<void()> run;
-    bool asked_by_the_thread;
 };
 
 std::wstring Filled(const wchar_t* key, std::initializer_list<std::wstring_view> values)
@@ -279,42 +282,46 @@ TEST_F(UpdateFlow, EveryUpdateBoxThatTheWindowClosesUnderEndsTheProgramWithCodeZ
          [this] {
              Offer("Setup.exe", Reply{200, installer}, "");
              OpenWithUpdates();
-         },
-         true},
+         }},
         {"OnCheckVersion", Filled(L"CurrentVersion", {L"2.0"}),
          [this] {
              server.Serve("/app/version.xml", Reply{404, ""});
              OpenWithUpdates();
              UpdateThreadEnded();
              dialog->SendMessage(kestrin::WM_CHECK_VERSION);
-         },
-         false},
+         }},
         {"OnUpdateResult", kestrin::LoadText(L"DownloadFailed").str(),
          [this] {
              OpenWithUpdates();
              UpdateThreadEnded();
-             CheckByHand();
-         },
-         false},
+             // Its result's box closes the window, which resets the event
+             // that CheckByHand would wait for.
+             dialog->SendMessage(kestrin::WM_CHECK_VERSION);
+         }},
     };
     ExpectACleanEnd([this, &rows] {
         for (const UpdateRow& row : rows) {
             const Watchdog bound(30000);
             std::fprintf(stderr, "%s\n", row.handler);
-            boxes.steps[row.text] = [this](HWND) { dialog->SendMessage(WM_CLOSE); };
+            DWORD close_took = kCloseBoundMs;
+            boxes.steps[row.text] = [this, &close_took](HWND) {
+                const DWORD start = GetTickCount();
+                dialog->SendMessage(WM_CLOSE);
+                close_took = GetTickCount() - start;
+            };
             row.run();
             PumpUntil([this] { return !dialog->IsWindowVisible(); });
             const bool closed =
                 !dialog->IsWindowVisible() && dialog->Store() == nullptr && BoxesWith(row.text.c_str()) == 1;
-            // The question's thread ends once its handler returned; the window
-            // object goes after it.
-            if (row.asked_by_the_thread)
-                UpdateThreadEnded();
             Close();
             boxes.texts.clear();
             boxes.leftOpen.clear();
             if (!closed) {
                 std::fprintf(stderr, "%s: the window did not close in its box\n", row.handler);
+                return false;
+            }
+            if (close_took >= kPromptCloseMs) {
+                std::fprintf(stderr, "%s: the close took %lu ms\n", row.handler, close_took);
                 return false;
             }
         }

@@ -460,7 +460,10 @@ std::uint32_t CPortPlayer::GetBufferValue(std::uint32_t kind)
 
 std::uint32_t CPortPlayer::GetSourceRemain() const
 {
-    return pending_bytes_.load() + source_->RingFill();
+    // The fill first: a chunk the play thread took after it is already in
+    // the pending bytes (StreamRing::Read).
+    const std::uint32_t fill = source_->RingFill();
+    return pending_bytes_.load() + fill;
 }
 
 } // namespace engine

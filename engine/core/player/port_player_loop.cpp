@@ -181,7 +181,9 @@ int CPortPlayer::ReadStep()
 
 int CPortPlayer::ReadPlaying()
 {
-    const std::int64_t n = source_->Read(read_buffer_.get(), kReadBufferSize);
+    // A stream's chunk becomes pending as it leaves the ring: a caller
+    // waiting for the port to drain always finds it counted somewhere.
+    const std::int64_t n = source_->Read(read_buffer_.get(), kReadBufferSize, &pending_bytes_);
     if (n == 0) {
         Sleep(kEndOfDataSleepMs);
         CheckFileEnd();

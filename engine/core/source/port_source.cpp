@@ -113,10 +113,10 @@ int CPortSource::ResetRing()
 
 // --- reads and positions ---
 
-std::int64_t CPortSource::Read(std::uint8_t* buffer, std::uint32_t length)
+std::int64_t CPortSource::Read(std::uint8_t* buffer, std::uint32_t length, std::atomic<std::uint32_t>* taken)
 {
     if (IsStream())
-        return ring_.Read(buffer, length);
+        return ring_.Read(buffer, length, taken);
     if (file_ == nullptr)
         return -3;
     const std::uint64_t position = read_position_.load();

@@ -48,7 +48,10 @@ class CPortSource
     int ResetRing();
 
     // Bytes read; 0 at the end; -1 when positioning fails; -3 for no source.
-    std::int64_t Read(std::uint8_t* buffer, std::uint32_t length);
+    // A stream's bytes are counted in *taken (when given) as they leave the
+    // ring, under its lock (StreamRing::Read).
+    std::int64_t Read(std::uint8_t* buffer, std::uint32_t length,
+                      std::atomic<std::uint32_t>* taken = nullptr);
     std::uint32_t ReadLimited(std::uint8_t* buffer);
     void SetReadLimit(std::uint64_t value);
     void RewindToData();

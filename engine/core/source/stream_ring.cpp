@@ -72,7 +72,7 @@ bool StreamRing::Write(const std::uint8_t* data, std::uint32_t n)
     return true;
 }
 
-std::uint32_t StreamRing::Read(std::uint8_t* out, std::uint32_t n)
+std::uint32_t StreamRing::Read(std::uint8_t* out, std::uint32_t n, std::atomic<std::uint32_t>* taken)
 {
     std::lock_guard<std::mutex> guard(lock_);
     const std::uint32_t size = std::uint32_t(buffer_.size());
@@ -84,6 +84,8 @@ std::uint32_t StreamRing::Read(std::uint8_t* out, std::uint32_t n)
     std::memcpy(out + first, buffer_.data(), count - first);
     read_ = (read_ + count) % size;
     full_ = false;
+    if (taken)
+        *taken = count;
     return count;
 }
 

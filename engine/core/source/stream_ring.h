@@ -2,6 +2,7 @@
 // thread reads. One lock guards the positions and the full flag.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -22,7 +23,9 @@ class StreamRing
 
     // All or nothing: false when n is 0, above the size or above the free space.
     bool Write(const std::uint8_t* data, std::uint32_t n);
-    std::uint32_t Read(std::uint8_t* out, std::uint32_t n);
+    // The count read goes to *taken (when given) before the lock is let go:
+    // whoever reads Fill() and then *taken never misses the bytes between.
+    std::uint32_t Read(std::uint8_t* out, std::uint32_t n, std::atomic<std::uint32_t>* taken = nullptr);
     std::uint32_t Fill() const;
     void Reset();
 

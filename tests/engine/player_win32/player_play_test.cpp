@@ -312,6 +312,56 @@ TEST(PlayerPlay, AviConversionOfAStreamCopiesEveryPicture)
     DeleteFileA(path.c_str());
 }
 
+// A data record into a pipe that nobody reads yet holds the play thread
+// between taking a chunk out of the stream buffer and parsing it: a caller
+// that drains the port must still see the chunk as remaining.
+TEST(PlayerPlay, AChunkTakenOutOfTheStreamBufferCountsAsRemainingUntilParsed)
+{
+    constexpr std::uint32_t port = 93;
+    const char* const pipe_name = "\\\\.\\pipe\\kestrin_player_held_record";
+    // Far smaller than the chunk: the copy's write waits for this reader.
+    constexpr DWORD kPipeBuffer = 1024;
+    const HANDLE pipe = CreateNamedPipeA(pipe_name, PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0,
+                                         kPipeBuffer, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const std::string path = WriteRecording("kestrin_player_in_flight.tqv");
+    const std::vector<std::uint8_t> recording = ReadWholeFile(path);
+    const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(recording.size(), 4096));
+    ASSERT_GT(chunk, kPipeBuffer);
+    ASSERT_EQ(PLAY_SetStreamOpenMode(port, 1), 1u);
+    ASSERT_EQ(PLAY_OpenStream(port, 0, 0, 102400), 1u);
+    ASSERT_EQ(PLAY_Play(port, nullptr), 1u);
+    ASSERT_EQ(PLAY_StartDataRecord(port, pipe_name, 0), 1u);
+    ASSERT_EQ(PLAY_InputData(port, recording.data(), chunk), 1u);
+
+    DWORD waiting = 0;
+    const auto copy_waiting = [&] {
+        return PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
+    };
+    ASSERT_TRUE(WaitUntil(copy_waiting, 5000)) << "the play thread took the chunk";
+    EXPECT_EQ(PLAY_GetSourceBufferRemain(port), chunk);
+
+    std::vector<std::uint8_t> copy;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::uint8_t buffer[4096];
+            DWORD got = 0;
+            if (copy_waiting() &&
+                ReadFile(pipe, buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr))
+                copy.insert(copy.end(), buffer, buffer + got);
+            return copy.size() >= chunk;
+        },
+        5000));
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), recording.begin()));
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_GetSourceBufferRemain(port) == 0; }, 5000));
+
+    PLAY_StopDataRecord(port);
+    EXPECT_EQ(PLAY_Stop(port), 1u);
+    EXPECT_EQ(PLAY_CloseStream(port), 1u);
+    CloseHandle(pipe);
+    DeleteFileA(path.c_str());
+}
+
 struct NameRequests
 {
     std::atomic<int> calls{0};

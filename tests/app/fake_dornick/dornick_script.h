@@ -33,9 +33,6 @@ void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
 void __stdcall FAKEDC_AddLogItem(const LogListData* item);
 // While held, DC_SearchRecords waits; releasing lets waiting searches go on.
 void __stdcall FAKEDC_HoldSearch(long hold);
-// While held, a download waits after its percents until the release or
-// DC_CancelDownload, which fails it with -3.
-void __stdcall FAKEDC_HoldDownloads(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();
 // While held (1), a download waits after its percents until released or

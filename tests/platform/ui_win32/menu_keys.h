@@ -28,6 +28,9 @@ inline void CALLBACK PostQueued(HWND hwnd, UINT, UINT_PTR id, DWORD)
 inline void TypeIntoNextMenu(HWND owner, std::vector<WPARAM> keys)
 {
     Queued() = std::move(keys);
+    // An item under the pointer, where another test left it, would be
+    // chosen as the menu opens and the keys would move on from there.
+    SetCursorPos(0, 0);
     SetForegroundWindow(owner);
     SetTimer(owner, 1, 100, &PostQueued);
 }

@@ -245,8 +245,8 @@ class CKestrinDlg : public ui::Dialog,
     bool StopTransfers(DWORD wait_ms);
     // Hides the download and cut lists as if the user had closed them.
     void CloseTransferLists();
-    // The refusal of the first worker that still runs.
-    const wchar_t* RunningTransferKey() const;
+    // The cancel of the first worker that was stopped and still runs.
+    const wchar_t* StoppedTransferKey() const;
     void ReleaseTransfers();
     // Stops a running watermark check and hides its dialog.
     void StopWaterMarkCheck();

@@ -200,8 +200,10 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
         return;
     case IDT_SLICEUP_TIMEOUT:
         KillTimer(IDT_SLICEUP_TIMEOUT);
+        if (!m_pSliceUp)
+            return;
         StopThumbnails();
-        PostMessage(WM_SLICEUP_STATUS, 1);
+        PostMessage(WM_SLICEUP_STATUS, 1, m_pSliceUp->CurrentRun());
         EndWithBox(L"slice preview failed");
         return;
     default:

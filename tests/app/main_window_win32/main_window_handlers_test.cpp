@@ -11,6 +11,7 @@
 #include "app/core/slice_up.h"
 #include "app/core/video_file_manager.h"
 #include "app/dialogs/map_track/gps_pair.h"
+#include "app/dialogs/video_group_dlg.h"
 #include "main_window_fixture.h"
 #include "player_fixture.h"
 
@@ -404,6 +405,26 @@ TEST_F(MainWindowHandlers, MessagesOfAStoppedStripStartNothing)
         EXPECT_TRUE(Lines(journal, "PLAY_RenderAllWindow").empty()) << pictures << journal;
         EXPECT_FALSE(KillTimer(dialog->Handle(), kestrin::IDT_SLICEUP_TIMEOUT)) << pictures;
     }
+}
+
+// A strip stopped by a playback posts its last status after the playback
+// has put up its own: the stopped strip's leaves the line alone.
+TEST_F(MainWindowHandlers, AStoppedStripLeavesTheStatusLineToThePlaybackThatReplacedIt)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    AddTwoSections();
+    Open();
+    const ui::WideString first = dialog->Store()->m_sectionPaths[0];
+    dialog->StartSlicePreview(first, 1);
+    TakeJournal();
+    dialog->ShowCutThumbnails(0, 100);
+    ASSERT_EQ(player_test::WaitForLines("PLAY_OpenFile", 1).size(), 1u); // waiting for its index
+    // The playback stops the strip, whose last status comes after.
+    dialog->PlayRecording(first);
+    Pump(200);
+    wchar_t status[128] = {};
+    GetDlgItemTextW(dialog->VideoGroup()->Handle(), kestrin::IDC_VIDEO_STATUS, status, 128);
+    EXPECT_EQ(std::wstring(status), Text(L"DefCreating"));
 }
 
 TEST_F(MainWindowHandlers, PictureColoursReplaceOnlyTheNamedValue)

@@ -30,22 +30,32 @@ bool IsReverseMode(int mode)
 
 } // namespace
 
-CPlayer::CPlayer(IPlayerListener* listener, HWND main_window)
-    : m_pListener(listener), m_mainWindow(main_window)
-{
-}
-
 CPlayer::~CPlayer()
 {
+    // First: no engine callback may reach the player once it is going.
+    ForgetCallbacks();
     StopSyncThread();
 }
 
 void CPlayer::InstallFileCallbacks()
 {
     for (int c = 0; c < kPlayerChannels; ++c) {
-        PLAY_SetFileEndCallBack(Port(c), &CPlayer::OnPlayerFileEnd, this);
-        PLAY_SetFileRefCallBackEx(Port(c), &CPlayer::OnPlayerFileIndexDone, this);
+        PLAY_SetFileEndCallBack(Port(c), &CPlayer::OnPlayerFileEnd, CallbackUser());
+        PLAY_SetFileRefCallBackEx(Port(c), &CPlayer::OnPlayerFileIndexDone, CallbackUser());
     }
+}
+
+int CPlayer::ChannelOf(std::uint32_t port)
+{
+    if (port < PORT_CHANNEL_BASE || port >= PORT_CHANNEL_BASE + kPlayerChannels)
+        return -1;
+    return static_cast<int>(port - PORT_CHANNEL_BASE);
+}
+
+bool CPlayer::IsCurrentRun(std::uint32_t port, unsigned run) const
+{
+    const int channel = ChannelOf(port);
+    return channel >= 0 && m_opened[channel] && m_run[channel].load() == run;
 }
 
 void CPlayer::SetPaneWindow(int pane, HWND window)
@@ -91,6 +101,8 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
             m_indexReady[c] = 1;
             continue;
         }
+        // Before the engine can report anything about the new file.
+        m_run[c] = ++m_lastRun;
         m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
         const std::string path = WideToAnsi(m_paths[c]);
         if (PLAY_OpenFile(Port(c), path.c_str())) {
@@ -120,7 +132,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
     if (count != -1)
         control.SetWindowCount(count);
     for (int c = 0; c < kPlayerChannels; ++c)
-        if (m_opened[c] && PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, this))
+        if (m_opened[c] && PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, CallbackUser()))
             break; // only this channel delivers GPS data
 
     m_idleCount = kPlayerChannels;
@@ -142,6 +154,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
             WriteLogA(3, "", "CPlayer::Play", "PLAY_Play failed:%s", WideToAnsi(m_paths[c]).c_str());
             PLAY_CloseFile(Port(c));
             m_opened[c] = 0;
+            m_indexReady[c] = 1; // nothing left to index
             continue;
         }
         control.SetPaneIdle(pane, into_panes == 0);
@@ -155,7 +168,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
         first = false;
         PostPlayingFile(c, 1);
         --m_idleCount;
-        PLAY_SetVideoInfoCallBack(Port(c), &CPlayer::OnPlayerVideoInfo, this);
+        PLAY_SetVideoInfoCallBack(Port(c), &CPlayer::OnPlayerVideoInfo, CallbackUser());
         m_bRunning = 1;
         ui::CriticalSectionLock hold(m_lock);
         m_ports.push_back(Port(c));

@@ -60,7 +60,12 @@ class CPlayer
     void SeekToSecond(std::uint32_t seconds);
     int GetProgress(int* out_channel);
 
-    void OnFileIndexReady(std::uint32_t port);
+    // The engine's messages about a channel's file carry the run of its
+    // opening: true while that file is still open. A message of an earlier
+    // file of the port, or of one closed since, is stale.
+    bool IsCurrentRun(std::uint32_t port, unsigned run) const;
+    // run: the run WM_FILE_INDEX_READY carries; a stale one does nothing.
+    void OnFileIndexReady(std::uint32_t port, unsigned run);
     // A channel 0..15, or -1 for every open channel.
     void CatchPicture(int channel);
 
@@ -84,6 +89,13 @@ class CPlayer
 
   private:
     static std::uint32_t Port(int channel) { return PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel); }
+    // The channel of a channel port, or -1.
+    static int ChannelOf(std::uint32_t port);
+    // What the player's engine callbacks get as their user value: they
+    // reach the player only while it exists (player_callbacks.cpp).
+    void* CallbackUser() const { return reinterpret_cast<void*>(m_callbackId); }
+    // Once it has returned, no engine callback reaches this player.
+    void ForgetCallbacks();
     // The smallest file time of the opened channels; false when none is open.
     bool ShortestFileTime(std::uint32_t* seconds) const;
     void StartSyncThread();
@@ -103,12 +115,16 @@ class CPlayer
     static void __stdcall OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_INFO* info, void* user);
     static void __stdcall OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user);
 
+    std::uintptr_t m_callbackId = 0;
     HANDLE m_hSyncThread = nullptr;
     std::vector<std::uint32_t> m_ports;
     ui::CriticalSection m_lock;
     int m_opened[kPlayerChannels] = {};
     int m_indexReady[kPlayerChannels] = {};
     int m_playing[kPlayerChannels] = {};
+    // The run of each channel's file, read by the engine callbacks.
+    std::atomic<unsigned> m_run[kPlayerChannels] = {};
+    unsigned m_lastRun = 0;
     IPlayerListener* m_pListener;
     HWND m_mainWindow;
     PlayerGridView* m_pGrid = nullptr;

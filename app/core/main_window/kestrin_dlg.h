@@ -108,7 +108,7 @@ class CKestrinDlg : public ui::Dialog,
                              std::uint32_t done);
 
     // IPlayerListener: engine threads; they only post.
-    void OnFileEnd(std::uint32_t port) override;
+    void OnFileEnd(std::uint32_t port, unsigned run) override;
     void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) override;
 
     // VideoGroupOwner.
@@ -205,8 +205,10 @@ class CKestrinDlg : public ui::Dialog,
     // Search and playback (search_handlers.cpp, playback_handlers.cpp).
     void OnShowList(long count, int kind);
     void CloseWaitBox();
-    void OnReturnData(std::uint32_t port);
-    void OnFileIndexReady(std::uint32_t port, int built);
+    // run: the run of the channel's file that ended or whose index was
+    // built (0: not built); a stale one does nothing.
+    void OnReturnData(std::uint32_t port, unsigned run);
+    void OnFileIndexReady(std::uint32_t port, unsigned run);
     void OnPlayingFile(LPARAM block);
     void OnVideoTime(std::uint32_t port, LPARAM info);
     void OnGpsData(LPARAM record);

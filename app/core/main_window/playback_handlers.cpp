@@ -87,9 +87,9 @@ void CKestrinDlg::PlayRecording(const ui::WideString& path)
     ClearLiveMap();
 }
 
-void CKestrinDlg::OnFileEnd(std::uint32_t port)
+void CKestrinDlg::OnFileEnd(std::uint32_t port, unsigned run)
 {
-    PostMessageW(Handle(), WM_RETURNDATACALLBACK, 0, static_cast<LPARAM>(port));
+    PostMessageW(Handle(), WM_RETURNDATACALLBACK, static_cast<WPARAM>(run), static_cast<LPARAM>(port));
 }
 
 void CKestrinDlg::OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info)
@@ -97,9 +97,11 @@ void CKestrinDlg::OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_IN
     PostHeapBlock(Handle(), WM_GPSDATACALLBACK, info ? info->nKeyFrameNum : 0, std::move(record));
 }
 
-void CKestrinDlg::OnReturnData(std::uint32_t port)
+void CKestrinDlg::OnReturnData(std::uint32_t port, unsigned run)
 {
-    if (!IsRunning() || !IsChannelPort(port))
+    // The end of a file of an earlier playback, or of a pane closed since,
+    // would close a channel of this one and step past its section.
+    if (!IsRunning() || !m_pPlayer->IsCurrentRun(port, run))
         return;
     const int channel = static_cast<int>(port - PORT_CHANNEL_BASE);
     m_pPlayer->ClosePane(channel);
@@ -132,10 +134,10 @@ void CKestrinDlg::OnReturnData(std::uint32_t port)
     m_pPanels->SetPlayState(1);
 }
 
-void CKestrinDlg::OnFileIndexReady(std::uint32_t port, int built)
+void CKestrinDlg::OnFileIndexReady(std::uint32_t port, unsigned run)
 {
-    if (m_pPlayer && built)
-        m_pPlayer->OnFileIndexReady(port);
+    if (m_pPlayer && run)
+        m_pPlayer->OnFileIndexReady(port, run);
 }
 
 void CKestrinDlg::OnPlayingFile(LPARAM block)

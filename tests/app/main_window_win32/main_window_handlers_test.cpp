@@ -181,6 +181,42 @@ TEST_F(MainWindowHandlers, TheEndOfTheLastSectionStopsPlayback)
     EXPECT_NE(section[2].Find(L"ch3_1100.tqv"), -1);
 }
 
+// The engine's reports about a file that has gone since, still queued when
+// the user starts another playback: an end must not close the new one's
+// channels nor step past its section, an index must not let seeks through.
+TEST_F(MainWindowHandlers, ReportsOfAnEarlierPlaybackDoNothingToTheNextOne)
+{
+    AddTwoSections();
+    Open();
+    const ui::WideString first = dialog->Store()->m_sectionPaths[0];
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    FAKE_FireFileRef(101, 1);
+    FAKE_FireFileRef(103, 1);
+    dialog->PlayRecording(first); // before the reports are handled
+    TakeJournal();
+    Pump(100);
+    const std::string journal = TakeJournal();
+    EXPECT_TRUE(Lines(journal, "PLAY_Stop").empty()) << journal;
+    EXPECT_TRUE(Lines(journal, "PLAY_OpenFile").empty()) << journal;
+    EXPECT_EQ(dialog->Player()->IdleCount(), 14);
+    EXPECT_FALSE(dialog->Player()->AllIndexesReady());
+    dialog->SeekToPosition(500);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetPlayedTimeEx").empty());
+
+    // The new playback's own reports still count.
+    FAKE_FireFileRef(101, 1);
+    FAKE_FireFileRef(103, 1);
+    Pump(100);
+    EXPECT_TRUE(dialog->Player()->AllIndexesReady());
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    const std::vector<std::string> opened = Lines(TakeJournal(), "PLAY_OpenFile");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
+}
+
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 {
     Open();

@@ -16,17 +16,6 @@ namespace kestrin {
 namespace {
 
 constexpr int kFrameBackMode = 1018;
-constexpr int kFrameForwardMode = 1019;
-
-bool IsFrameStepMode(int mode)
-{
-    return mode == kFrameBackMode || mode == kFrameForwardMode;
-}
-
-bool IsReverseMode(int mode)
-{
-    return mode >= 1047 && mode <= 1049;
-}
 
 } // namespace
 
@@ -92,6 +81,7 @@ void CPlayer::PostPlayingFile(int channel, int started)
 int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
 {
     m_bModeReapplied = 0;
+    m_bLostDevice = 0;
     int result = 0;
     for (int c = 0; c < kPlayerChannels; ++c) {
         m_opened[c] = 0;
@@ -119,6 +109,7 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
                   static_cast<int>(closed), static_cast<int>(system_error), static_cast<int>(engine_error));
         if (system_error == ERROR_DEV_NOT_EXIST || system_error == ERROR_INVALID_HANDLE) {
             PostMessageW(m_mainWindow, WM_DEVICE_STATE, 1, 0); // the vehicle disk is gone
+            m_bLostDevice = 1;
             return 0;
         }
         m_indexReady[c] = 1;
@@ -180,6 +171,14 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
     control.Repaint();
 }
 
+int CPlayer::PlayInMode(VideoWindowControl& control, int into_panes, int shown_mode)
+{
+    const int mode = StartingPlayMode(shown_mode);
+    SetStartMode(mode);
+    Play(control, into_panes);
+    return mode;
+}
+
 void CPlayer::CloseVideo(VideoWindowControl& control)
 {
     StopSyncThread();
@@ -235,18 +234,23 @@ void CPlayer::RestartPanes()
     }
 }
 
-void CPlayer::SetPlayMode(int mode)
+// The next start runs in step only at normal speed; the last playback's
+// frame step or reverse play would outlive it otherwise.
+void CPlayer::SetStartMode(int mode)
 {
     m_playMode = mode;
+    m_bSyncOn = mode == kNormalPlayMode ? 1 : 0;
+    m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
+    m_bReverse = 0; // not applied yet: the indexes apply it
+}
+
+void CPlayer::SetPlayMode(int mode)
+{
     if (!m_bRunning) {
-        // Applies at the next start, which then runs in step only at
-        // normal speed; the last playback's frame step or reverse play
-        // would outlive it otherwise.
-        m_bSyncOn = mode == kNormalPlayMode ? 1 : 0;
-        m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
-        m_bReverse = 0; // not applied yet: the indexes apply it
+        SetStartMode(mode); // applies at the next start
         return;
     }
+    m_playMode = mode;
     const bool sync_was_off = m_bSyncOn == 0;
     if (sync_was_off && mode != kFrameBackMode)
         RestartPanes();
@@ -267,7 +271,7 @@ void CPlayer::SetPlayMode(int mode)
     if (!IsFrameStepMode(mode))
         AlignPanes();
     CPlayModeCommand::GetInstance()->Apply(mode);
-    m_bReverse = IsReverseMode(mode) ? 1 : 0;
+    m_bReverse = IsBackwardPlayMode(mode) ? 1 : 0;
     m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
     m_bSyncOn = 0; // the synchronisation thread ends by itself
 }

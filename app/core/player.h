@@ -5,6 +5,7 @@
 // side file so that a second opening needs no index scan.
 #pragma once
 
+#include "app/core/play_mode.h"
 #include "app/core/player_listener.h"
 #include "app/core/video_window_control.h"
 #include "platform/ui/critical_section.h"
@@ -20,7 +21,6 @@ namespace kestrin {
 
 constexpr std::uint32_t PORT_CHANNEL_BASE = 101;
 constexpr int kPlayerChannels = 16;
-constexpr int kNormalPlayMode = 1023;
 
 // WM_PLAYING_FILE's block: a recording started (1) or stopped (0).
 struct PlayingFileBlock
@@ -46,8 +46,15 @@ class CPlayer
 
     // 1 when at least one channel opened.
     int OpenFile(const ui::WideString (&paths)[kPlayerChannels]);
+    // The last OpenFile stopped because the vehicle disk is gone; the main
+    // window has been told.
+    bool LostDevice() const { return m_bLostDevice != 0; }
     // into_panes 1: pictures go to the panes' video areas; 0: no window.
     void Play(VideoWindowControl& control, int into_panes);
+    // Plays what is open, as a new playback: in the mode the play bar shows,
+    // or at normal speed where that mode plays backward or steps frames.
+    // The mode it plays in, which the bar then shows.
+    int PlayInMode(VideoWindowControl& control, int into_panes, int shown_mode);
     void CloseVideo(VideoWindowControl& control);
     void ClosePane(int channel);
 
@@ -96,6 +103,8 @@ class CPlayer
     void* CallbackUser() const { return reinterpret_cast<void*>(m_callbackId); }
     // Once it has returned, no engine callback reaches this player.
     void ForgetCallbacks();
+    // The mode the next Play starts in; nothing is playing.
+    void SetStartMode(int mode);
     // The smallest file time of the opened channels; false when none is open.
     bool ShortestFileTime(std::uint32_t* seconds) const;
     void StartSyncThread();
@@ -125,6 +134,7 @@ class CPlayer
     // The run of each channel's file, read by the engine callbacks.
     std::atomic<unsigned> m_run[kPlayerChannels] = {};
     unsigned m_lastRun = 0;
+    int m_bLostDevice = 0;
     IPlayerListener* m_pListener;
     HWND m_mainWindow;
     PlayerGridView* m_pGrid = nullptr;

@@ -92,6 +92,7 @@ class CKestrinDlg : public ui::Dialog,
     void StartPreview(const ui::WideString& path) override;
     void StartSlicePreview(const ui::WideString& path, int kind) override;
     void ShowCutThumbnails(int begin_percent, int end_percent) override;
+    void PlayOpenedSection() override;
     void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file

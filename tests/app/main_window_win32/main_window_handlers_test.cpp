@@ -217,6 +217,51 @@ TEST_F(MainWindowHandlers, ReportsOfAnEarlierPlaybackDoNothingToTheNextOne)
     EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
 }
 
+// After a section has ended, one that does not open is skipped once; when
+// the next one fails too, or the disk has gone, playback stops on the
+// section that ended and the bar says so. A lost disk is reported once.
+TEST_F(MainWindowHandlers, SectionsThatDoNotOpenStopPlaybackOnTheSectionThatEnded)
+{
+    // Channel 1 and 3 at 10:00, channel 2 alone at 11:00 and 12:00, then
+    // channel 1 at 13:00.
+    for (const SDiskFileInfo& r :
+         {DiskRecord(1, 10, 0, 10), DiskRecord(3, 10, 0, 10), DiskRecord(2, 11, 0, 10),
+          DiskRecord(2, 12, 0, 10), DiskRecord(1, 13, 0, 10)})
+        FAKEDC_AddRecord(&r);
+    const struct
+    {
+        const char* what;
+        DWORD error;
+        std::size_t opens;
+        std::size_t boxes;
+    } rows[] = {
+        {"two sections fail", ERROR_FILE_NOT_FOUND, 2, 0},
+        {"the disk is gone", ERROR_DEV_NOT_EXIST, 1, 1},
+    };
+    for (const auto& row : rows) {
+        Open();
+        FAKE_SetPortResult("PLAY_OpenFile", 102, 0);
+        FAKE_SetPortResult("PLAY_OpenFile:LastError", 102, row.error);
+        boxes.texts.clear();
+        boxes.cancel = true;
+        panels.calls.clear();
+        TakeJournal();
+        FAKE_FireFileEnd(101);
+        FAKE_FireFileEnd(103);
+        Pump(300);
+        const std::vector<std::string> opened = Lines(TakeJournal(), "PLAY_OpenFile");
+        EXPECT_EQ(opened.size(), row.opens) << row.what;
+        EXPECT_EQ(boxes.texts.size(), row.boxes) << row.what;
+        EXPECT_FALSE(dialog->Player()->IsRunning()) << row.what;
+        ASSERT_FALSE(panels.Calls("SetPlayState").empty()) << row.what;
+        EXPECT_EQ(panels.Calls("SetPlayState").back(), "SetPlayState(0)") << row.what;
+        EXPECT_NE(dialog->Store()->m_sectionPaths[0].Find(L"ch1_1000.tqv"), -1) << row.what;
+        boxes.cancel = false;
+        Close();
+        FAKE_Reset();
+    }
+}
+
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 {
     Open();

@@ -32,6 +32,14 @@ std::wstring Wide(const std::string& text)
     return std::wstring(text.begin(), text.end());
 }
 
+// A file that is there to be read: this test program.
+std::string ThisProgram()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
 // The ffmpeg tool's QCIF pictures, one per TQAV frame, 25 a second.
 std::vector<std::uint8_t> PictureRecording()
 {
@@ -239,14 +247,17 @@ TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)
     DC_Destory(1);
 }
 
-TEST(DornickLibrary, AnUnknownReaderTypeThrowsAcrossTheLibrary)
+// The caller is another module: a throw could not reach it (each module
+// has its own runtime), so the failure comes back as the answers.
+TEST(DornickLibrary, AnUnknownReaderTypeAnswersFailuresAcrossTheLibrary)
 {
-    try {
-        CFileRead reader(7);
-        FAIL() << "constructed";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Get file read object failed");
-    }
+    CFileRead reader(7);
+    EXPECT_EQ(reader.Open(ThisProgram().c_str(), "rb"), 0);
+    char buffer[4] = {};
+    EXPECT_EQ(reader.Read(buffer, 1, 4), 0u);
+    EXPECT_EQ(reader.GetLength(), -1);
+    EXPECT_EQ(reader.Close(), -1);
+    EXPECT_EQ(reader.format_disk(0), 1u);
 }
 
 // While one lives, the next allocation of Dornick.dll fails (its C
@@ -322,25 +333,20 @@ long DownloadByFile(const std::wstring& base)
     return DC_DownloadByFile(0, 0, L"2013-03-11 08:00:00", 1, L"any.tqv", (base + L".tqv").c_str());
 }
 
-// The one exception the library lets out is the reader's text.
+// A reader that cannot be made answers as one with nothing open.
 long MakeReader(const std::wstring&)
 {
-    try {
-        CFileRead reader(0);
-    } catch (const char* text) {
-        return std::string(text) == "Get file read object failed" ? -1 : 99;
-    }
-    return 0;
+    CFileRead reader(0);
+    return reader.Open(ThisProgram().c_str(), "rb");
 }
 
-// Only the reader's text may leave the library: any other exception would
-// end the calling program.
+// No exception may leave the library: it would end the calling program.
 TEST(DornickLibrary, AFailedAllocationAnswersEachCallsFailureAndLeavesNoFile)
 {
     const RefusedAllocationCase cases[] = {
         {"DC_SearchRecords", &SearchRecords, -1}, {"DC_LogInfo", &ReadDeviceLog, 0},
         {"DC_DownloadTqv", &DownloadTqv, -3},     {"DC_DownloadByFile", &DownloadByFile, -1},
-        {"CFileRead", &MakeReader, -1},
+        {"CFileRead", &MakeReader, 0},
     };
     TempPath folder("-no-memory");
     const std::wstring base = Wide(folder.path() + "\\a clip with a long name");

@@ -1,6 +1,7 @@
 #include "diskaccess/listed_recording.h"
 
 #include "fs/date_time.h"
+#include "fs/tq_find.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,22 @@ void FillTimes(const ListedRecording& r, SDiskFileInfo* info)
     info->endHour = r.end_time[0];
     info->endMinute = r.end_time[1];
     info->endSecond = r.end_time[2];
+}
+
+Listing::Listing(riri::FileSystem& fs, const char* pattern, riri::TqFindData* found)
+    : fs_(fs), handle_(riri::tq_findfirst(fs, pattern, found))
+{
+}
+
+Listing::~Listing()
+{
+    if (handle_ != nullptr)
+        riri::tq_findclose(fs_, handle_);
+}
+
+bool Listing::Next(riri::TqFindData* found)
+{
+    return riri::tq_findnext(fs_, handle_, found) == 0;
 }
 
 bool DayPath(const std::string& partition, const CalendarDay& day, int channel, const char* name, char* out,

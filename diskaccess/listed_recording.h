@@ -31,6 +31,26 @@ bool ReadListedRecording(const riri::TqFindData& found, const CalendarDay& liste
 // The start and end fields of a record.
 void FillTimes(const ListedRecording& recording, SDiskFileInfo* info);
 
+// A directory listing of the file system (tq_findfirst with `pattern`),
+// ended at the end of the scope, whichever way the caller leaves it.
+class Listing
+{
+  public:
+    Listing(riri::FileSystem& fs, const char* pattern, riri::TqFindData* found);
+    ~Listing();
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    // False when nothing is listed.
+    bool Listed() const { return handle_ != nullptr; }
+    // The next entry; false at the end.
+    bool Next(riri::TqFindData* found);
+
+  private:
+    riri::FileSystem& fs_;
+    riri::TqHandle* handle_;
+};
+
 // "<partition>/YYYY-MM-DD/<channel, three digits>/<name>": with name "*"
 // the listing of one channel's day. False when it does not fit.
 bool DayPath(const std::string& partition, const CalendarDay& day, int channel, const char* name, char* out,

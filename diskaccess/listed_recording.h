@@ -21,9 +21,10 @@ struct ListedRecording
     char type_letter; // 0 when the name has no type part
 };
 
-// False for a name shorter than 37 characters, and for a recording that the
-// listing of `listed` shows only because it runs into that day from the day
-// before: it counts on its own start day. On the first day of a range its
+// False for a name shorter than 37 characters or without the start date,
+// and for a recording that the listing of `listed` shows only because it
+// runs into that day from the day before: it counts on its own start day,
+// the date its name begins with. On the first day of a range its
 // own start day lies outside the range, so there it is kept.
 bool ReadListedRecording(const riri::TqFindData& found, const CalendarDay& listed, bool first_day,
                          ListedRecording* recording);

@@ -159,6 +159,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
 
     bool IndexReady() const;
     bool IsFileSource() const;
+    // Speed index 4 and its table value (the value always follows the index).
+    void SetNormalSpeed();
     void ApplySpeed(std::uint32_t key_interval_divisor);
     std::uint32_t FrameStep() const;
     void AdjustPicture(std::uint8_t* picture, std::uint32_t width, std::uint32_t height);

@@ -279,6 +279,20 @@ constexpr std::uint32_t kNoError = 0;
 constexpr std::uint32_t kOrder = 2; // the call came in the wrong order
 constexpr std::uint32_t kThread = 8; // a thread of the port could not be made
 
+// A control of a playing port while a stop on another thread holds the
+// port's lock (its tick held in the display callback keeps it there for up
+// to 2 s): the control waits for the stop and finds the port stopped.
+Row ControlBesideAHeldStop(const char* name, Op control)
+{
+    return {name,
+            {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
+             {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
+             {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 500},
+             {control, 'A', kRefused, kOrder}, {Op::StopEndedFirst, 'A'}, {Op::JoinStop, 'A', kRefused},
+             {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::Stop, 'A', kOk},
+             {Op::Close, 'A', kOk}}};
+}
+
 const std::vector<Row>& Table()
 {
     static const std::vector<Row> rows = {
@@ -338,6 +352,10 @@ const std::vector<Row>& Table()
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 2}, {Op::Stop, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 10}, {Op::FrameFollows, 'A'}, {Op::Stop, 'A', kOk},
           {Op::Close, 'A', kOk}}},
+        ControlBesideAHeldStop("a pause on another thread waits for the stop that holds the port", Op::Resume),
+        ControlBesideAHeldStop("a step on another thread waits for the stop that holds the port", Op::Step),
+        ControlBesideAHeldStop("a step back on another thread waits for the stop that holds the port",
+                               Op::StepBack),
     };
     return rows;
 }

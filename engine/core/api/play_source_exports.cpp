@@ -56,10 +56,19 @@ std::uint32_t __stdcall PLAY_OpenFile(std::uint32_t port, const char* path)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
         return open_port(port, [&](CPortSource& source) {
-            if (path && source.OpenFile(path) == CPortSource::kOpened)
-                return true;
-            source.Close();
-            return false;
+            // A failed open leaves the port free, and a free port is never
+            // closed: the file is closed here on every way out, also when no
+            // index thread could be made.
+            bool opened = false;
+            try {
+                opened = path && source.OpenFile(path) == CPortSource::kOpened;
+            } catch (...) {
+                source.Close();
+                throw;
+            }
+            if (!opened)
+                source.Close();
+            return opened;
         });
     });
 }

@@ -361,6 +361,14 @@ const std::vector<Row>& Table()
         ControlBesideAHeldStop("a step on another thread waits for the stop that holds the port", Op::Step),
         ControlBesideAHeldStop("a step back on another thread waits for the stop that holds the port",
                                Op::StepBack),
+        {"a stream whose stop is held: its close fails with last error 2 until the stop can end",
+         {{Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::Feed, 'A', kOk, kErrorAny, 65536},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
+          {Op::WaitHeld, 'A'}, {Op::Stop, 'A', kRefused}, {Op::CloseStream, 'A', kRefused, kOrder},
+          {Op::OpenStream, 'A', kRefused}, {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300},
+          {Op::CloseStream, 'A', kOk}, {Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::Feed, 'A', kOk, kErrorAny, 65536}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::CloseStream, 'A', kOk}}},
     };
     return rows;
 }

@@ -357,6 +357,21 @@ int CPortPlayer::ChangeRate(std::uint32_t rate)
     return graph_->SetFixedRate(rate) ? 1 : 0;
 }
 
+int CPortPlayer::Refresh()
+{
+    int answer = 1;
+    graph_->RedrawLastPicture([&] { answer = output_->Refresh(); });
+    return answer;
+}
+
+void CPortPlayer::RefreshRegion(std::uint32_t region)
+{
+    graph_->RedrawLastPicture([&] {
+        if (const std::uint8_t* picture = graph_->GetLastPicture())
+            output_->RefreshRegion(region, picture);
+    });
+}
+
 int CPortPlayer::SetSyncWait(std::uint32_t ms)
 {
     sync_wait_ = ms;

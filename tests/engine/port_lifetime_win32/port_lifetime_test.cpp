@@ -361,6 +361,13 @@ const std::vector<Row>& Table()
         ControlBesideAHeldStop("a step on another thread waits for the stop that holds the port", Op::Step),
         ControlBesideAHeldStop("a step back on another thread waits for the stop that holds the port",
                                Op::StepBack),
+        // The last picture is redrawn only while no tick hands one on and no
+        // new picture size releases it.
+        {"a refresh while a tick holds a picture",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::WaitHeld, 'A'}, {Op::RefreshHeld, 'A', kRefused},
+          {Op::ReleaseHold, 'A'}, {Op::Pause, 'A', kOk}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 100},
+          {Op::Refresh, 'A', kOk}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         {"a stream whose stop is held: its close fails with last error 2 until the stop can end",
          {{Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::Feed, 'A', kOk, kErrorAny, 65536},
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},

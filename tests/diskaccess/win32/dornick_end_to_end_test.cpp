@@ -298,6 +298,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LostDiskCase{"an AVI conversion whose source does not open", true, Lost::kBeforeTheOpen,
                                    -4}));
 
+// The main program's player, too, reads GetLastError after a failed open
+// to tell a lost vehicle disk (55) and start the device recovery.
+TEST_F(DornickEndToEnd, APlaybackOpenOfALostDiskAnswersErrorDeviceGone)
+{
+    TempPath copy("-lost-playback.img");
+    dornick_test::WriteImage(copy.path(), *spec_);
+    dornick_test::SetImageList(copy.path());
+    PLAY_InitDisk();
+    const std::vector<std::string> paths = dornick_test::ListedPaths(*spec_);
+    // Another recording starts the engine's file system; then the partitions go.
+    ASSERT_EQ(PLAY_OpenFile(kOpenPort, paths[3].c_str()), 1u);
+    EXPECT_NE(PLAY_CloseFile(kOpenPort), 0u);
+    LostDisk lost{copy.path(), dornick_test::kPartition0 * 512, false};
+    LoseTheDisk(0, 0, 0, &lost);
+    SetLastError(0);
+    EXPECT_EQ(PLAY_OpenFile(kOpenPort, paths[dornick_test::kMorningRecording].c_str()), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEV_NOT_EXIST));
+    PLAY_CloseFile(kOpenPort);
+    PLAY_InitDisk(); // lets go of the image
+}
+
 TEST_F(DornickEndToEnd, ADownloadByNameMakesItsFolderAndCopiesTheRecordingIntoIt)
 {
     ASSERT_EQ(DC_InitDisk(), 1);

@@ -88,6 +88,7 @@ bool PostItemState(CDownLoadDlg& list, PercentSteps& steps, std::uint32_t count,
 
 void ShowTransferList(CDownLoadDlg& list)
 {
+    list.BeginRun();
     list.m_bClosed = 0;
     list.m_bDownloadFinished = 0;
     list.m_bCutFinished = 0;
@@ -340,6 +341,7 @@ void CKestrinDlg::StartWaterMarkCheck(const ui::WideString& path)
     }
     if (rows == 0)
         return;
+    m_waterMarkDlg->BeginRun();
     m_waterMarkDlg->m_btnCancel.EnableWindow(true);
     m_waterMarkDlg->m_btnOK.EnableWindow(false);
     m_waterMarkDlg->ShowWindow(SW_SHOW);

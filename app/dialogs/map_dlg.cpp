@@ -156,9 +156,14 @@ LRESULT CMapDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         if (m_pActiveMap)
             m_pActiveMap->GMDeletealltrail();
         return 0;
-    case WM_MAP_QUIT:
-        PostQuitMessage(0);
+    case WM_MAP_QUIT: {
+        // The program ends through its main window's close, which stops
+        // what runs; a quit message would end every loop behind its back.
+        HWND main_window = GetAncestor(Handle(), GA_ROOTOWNER);
+        if (main_window && main_window != Handle())
+            ::PostMessageW(main_window, WM_CLOSE, 0, 0);
         return 0;
+    }
     case WM_DESTROY:
         FreeQueuedBlocks(Handle());
         return CCommonDlg::WindowProc(message, wp, lp);

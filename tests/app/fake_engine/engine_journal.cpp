@@ -198,6 +198,7 @@ PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t p
 PLAY_API void __stdcall FAKE_Reset()
 {
     std::lock_guard<std::mutex> hold(g_lock);
+    g_journal.clear();
     g_results.clear();
     g_port_results.clear();
     g_open_ports.clear();

@@ -20,7 +20,9 @@ PLAY_API std::uint32_t __stdcall FAKE_FireFileRef(std::uint32_t port, std::uint3
 // The result of the named function for one port, before the general one;
 // "PLAY_OpenFile:LastError" names the system error that a failed open leaves.
 PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t port, std::uint32_t result);
-// Forgets every scripted result, the open ports and the callbacks.
+// Forgets the calls journalled so far, every scripted result, the open
+// ports and the callbacks: a test that begins with it reads only its own
+// calls, never those an earlier test's run left behind.
 PLAY_API void __stdcall FAKE_Reset();
 // The index blob that PLAY_GetRefValue hands out for every port.
 PLAY_API void __stdcall FAKE_SetRefBlob(const std::uint8_t* blob, std::uint32_t length);

@@ -1,0 +1,49 @@
+// Running out of memory inside one module, on demand: while a
+// RefusedAllocation lives, the next allocation of the named module fails (its
+// C runtime's malloc, replaced in its import table); the ones after it, the
+// exception's own among them, work. One at a time.
+#pragma once
+
+#include "tests/engine/win32/import_slot.h"
+
+#include <windows.h>
+
+#include <cstddef>
+
+class RefusedAllocation
+{
+  public:
+    // module: a loaded module's name, or null for the program itself.
+    explicit RefusedAllocation(const char* module) : module_(GetModuleHandleA(module))
+    {
+        refusals_ = 1;
+        real_ = reinterpret_cast<MallocFn>(ReplaceImport(module_, "malloc", reinterpret_cast<void*>(&Malloc)));
+    }
+    ~RefusedAllocation()
+    {
+        if (real_)
+            ReplaceImport(module_, "malloc", reinterpret_cast<void*>(real_));
+        real_ = nullptr;
+    }
+    RefusedAllocation(const RefusedAllocation&) = delete;
+    RefusedAllocation& operator=(const RefusedAllocation&) = delete;
+
+    bool installed() const { return real_ != nullptr; }
+    // The refused allocation was asked for.
+    bool refused() const { return refusals_ == 0; }
+
+  private:
+    using MallocFn = void*(__cdecl*)(std::size_t);
+    static void* __cdecl Malloc(std::size_t size)
+    {
+        if (refusals_ > 0) {
+            --refusals_;
+            return nullptr;
+        }
+        return real_(size);
+    }
+
+    HMODULE module_;
+    static inline MallocFn real_ = nullptr;
+    static inline int refusals_ = 0;
+};

@@ -1,7 +1,8 @@
 // Running out of memory inside one module, on demand: while a
-// RefusedAllocation lives, the next allocation of the named module fails (its
-// C runtime's malloc, replaced in its import table); the ones after it, the
-// exception's own among them, work. One at a time.
+// RefusedAllocation lives, the next allocation of the named module on this
+// thread fails (its C runtime's malloc, replaced in its import table); the
+// ones after it, the exception's own among them, and those of other threads
+// work. One at a time.
 #pragma once
 
 #include "tests/engine/win32/import_slot.h"
@@ -17,18 +18,22 @@ class RefusedAllocation
     explicit RefusedAllocation(const char* module) : module_(GetModuleHandleA(module))
     {
         refusals_ = 1;
-        real_ = reinterpret_cast<MallocFn>(ReplaceImport(module_, "malloc", reinterpret_cast<void*>(&Malloc)));
+        thread_ = GetCurrentThreadId();
+        void* held = ReplaceImport(module_, "malloc", reinterpret_cast<void*>(&Malloc));
+        installed_ = held != nullptr;
+        if (installed_)
+            real_ = reinterpret_cast<MallocFn>(held);
     }
+    // real_ stays: another thread may still be inside Malloc.
     ~RefusedAllocation()
     {
-        if (real_)
+        if (installed_)
             ReplaceImport(module_, "malloc", reinterpret_cast<void*>(real_));
-        real_ = nullptr;
     }
     RefusedAllocation(const RefusedAllocation&) = delete;
     RefusedAllocation& operator=(const RefusedAllocation&) = delete;
 
-    bool installed() const { return real_ != nullptr; }
+    bool installed() const { return installed_; }
     // The refused allocation was asked for.
     bool refused() const { return refusals_ == 0; }
 
@@ -36,7 +41,7 @@ class RefusedAllocation
     using MallocFn = void*(__cdecl*)(std::size_t);
     static void* __cdecl Malloc(std::size_t size)
     {
-        if (refusals_ > 0) {
+        if (refusals_ > 0 && GetCurrentThreadId() == thread_) {
             --refusals_;
             return nullptr;
         }
@@ -44,6 +49,8 @@ class RefusedAllocation
     }
 
     HMODULE module_;
+    bool installed_ = false;
     static inline MallocFn real_ = nullptr;
     static inline int refusals_ = 0;
+    static inline DWORD thread_ = 0;
 };

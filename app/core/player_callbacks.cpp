@@ -28,7 +28,8 @@ void __stdcall CPlayer::OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_I
     RunCallback(L"CPlayer::OnPlayerVideoInfo", [&] {
         auto* player = static_cast<CPlayer*>(user);
         if (player && info)
-            PostHeapBlock(player->m_mainWindow, WM_VIDEO_TIME, port, std::make_unique<PLAY_VIDEO_INFO>(*info));
+            PostHeapBlock(player->m_mainWindow, WM_VIDEO_TIME, port,
+                          std::make_unique<PLAY_VIDEO_INFO>(*info));
     });
 }
 

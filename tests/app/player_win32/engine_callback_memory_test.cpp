@@ -144,20 +144,10 @@ TEST(EngineCallbacks, AnAllocationRefusedInACallbackLeavesItUndoneAndReachesNoEn
         if (::testing::Test::HasFatalFailure())
             return;
         std::uint32_t fired = 0;
-        bool threw = false;
-        bool refused = false;
-        {
-            const RefusedAllocation refusal(nullptr);
-            ASSERT_TRUE(refusal.installed());
-            try {
-                fired = c.fire();
-            } catch (...) {
-                threw = true;
-            }
-            refused = refusal.refused();
-        }
-        EXPECT_TRUE(refused) << "allocates";
-        EXPECT_FALSE(threw) << "an exception left the callback";
+        const RefusedCall call = CallRefusingAllocation(nullptr, [&] { fired = c.fire(); });
+        ASSERT_TRUE(call.installed);
+        EXPECT_TRUE(call.refused) << "allocates";
+        EXPECT_FALSE(call.threw) << "an exception left the callback";
         EXPECT_EQ(fired, 1u) << "the callback was set";
         EXPECT_EQ(c.delivered(bench), 0u);
 

@@ -54,3 +54,27 @@ class RefusedAllocation
     static inline int refusals_ = 0;
     static inline DWORD thread_ = 0;
 };
+
+// What a call made under a RefusedAllocation came to.
+struct RefusedCall
+{
+    bool installed = false;
+    bool refused = false; // the call asked for the refused allocation
+    bool threw = false;   // an exception came out of the call
+};
+
+template <typename Call> RefusedCall CallRefusingAllocation(const char* module, Call&& call)
+{
+    RefusedCall result;
+    const RefusedAllocation refusal(module);
+    result.installed = refusal.installed();
+    if (!result.installed)
+        return result;
+    try {
+        call();
+    } catch (...) {
+        result.threw = true;
+    }
+    result.refused = refusal.refused();
+    return result;
+}

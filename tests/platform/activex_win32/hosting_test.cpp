@@ -9,6 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/event_sink.h"
 #include "platform/ui/exception_boundary.h"
+#include "tests/engine/win32/refused_allocation.h"
 
 #include <gtest/gtest.h>
 
@@ -467,6 +468,36 @@ TEST(ControlHosting, AHostWhoseLongTextNamesNoControlStaysEmpty)
     EXPECT_TRUE(FAILED(bound.CreationResult()));
     dialog.DestroyWindow();
     ui::EndControlHosting();
+}
+
+// The control's windows are called by the system, through whose frames no
+// exception may unwind: a message whose handling runs out of memory inside
+// the control is left to the default procedure, and the control goes on.
+TEST_F(HostingTest, AMessageThatRunsOutOfMemoryInTheControlIsLeftToTheDefault)
+{
+    struct MessageCase
+    {
+        const char* name;
+        HWND window;
+        UINT message;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    const MessageCase cases[] = {
+        {"a pane's menu", PaneVideo(1), WM_RBUTTONUP, 0, MAKELPARAM(5, 5)},
+        {"the grid's menu command", dialog_.video.ControlWindow(), WM_COMMAND, kFullScreenCommand, 0},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LRESULT answer = -1;
+        const RefusedCall call = CallRefusingAllocation(
+            "Casement.ocx", [&] { answer = SendMessageW(c.window, c.message, c.wp, c.lp); });
+        ASSERT_TRUE(call.installed);
+        EXPECT_TRUE(call.refused) << "allocates";
+        EXPECT_FALSE(call.threw) << "an exception left the window procedure";
+        EXPECT_EQ(answer, 0);
+        EXPECT_TRUE(IsWindow(PaneVideo(1))) << "the control still answers";
+    }
 }
 
 TEST(ControlHosting, CodeMadeControlsWorkAndTheModuleUnloadsAfterTheDialog)

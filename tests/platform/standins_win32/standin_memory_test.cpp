@@ -44,7 +44,8 @@ long DecodeH264(HMODULE dll)
 {
     int width = 16, height = 16, status = -1;
     const int used = entry<decltype(&h264_decode_frame)>(dll, "h264_decode_frame")(
-        g_h264, g_unit.data(), static_cast<int>(g_unit.size()), g_picture.data(), &width, &height, &status, 0);
+        g_h264, g_unit.data(), static_cast<int>(g_unit.size()), g_picture.data(), &width, &height, &status,
+        0);
     return status == 2 ? used : 99; // 2: corrupt
 }
 
@@ -58,23 +59,32 @@ void* g_mpeg4 = nullptr;
 void OpenMpeg4(HMODULE dll)
 {
     Mpeg4CreateRecord create{16, 16, nullptr, {}};
-    ASSERT_EQ(entry<decltype(&xvid_decore_dll)>(dll, "xvid_decore_dll")(nullptr, kMpeg4Create, &create, nullptr),
-              0);
+    ASSERT_EQ(
+        entry<decltype(&xvid_decore_dll)>(dll, "xvid_decore_dll")(nullptr, kMpeg4Create, &create, nullptr),
+        0);
     g_mpeg4 = create.instance;
 }
 
 long DecodeMpeg4(HMODULE dll)
 {
     int32_t width = 16, height = 16;
-    Mpeg4DecodeRecord decode{0,       g_unit.data(), static_cast<int32_t>(g_unit.size()), g_picture.data(),
-                             kMpeg4OutputPlanar420, 0, 0, &width, &height};
+    Mpeg4DecodeRecord decode{0,
+                             g_unit.data(),
+                             static_cast<int32_t>(g_unit.size()),
+                             g_picture.data(),
+                             kMpeg4OutputPlanar420,
+                             0,
+                             0,
+                             &width,
+                             &height};
     return entry<decltype(&xvid_decore_dll)>(dll, "xvid_decore_dll")(g_mpeg4, kMpeg4Decode, &decode, nullptr);
 }
 
 void CloseMpeg4(HMODULE dll)
 {
-    EXPECT_EQ(entry<decltype(&xvid_decore_dll)>(dll, "xvid_decore_dll")(g_mpeg4, kMpeg4Destroy, nullptr, nullptr),
-              0);
+    EXPECT_EQ(
+        entry<decltype(&xvid_decore_dll)>(dll, "xvid_decore_dll")(g_mpeg4, kMpeg4Destroy, nullptr, nullptr),
+        0);
 }
 
 const std::string g_image = (std::filesystem::temp_directory_path() / "standin-memory-disk.img").string();
@@ -185,21 +195,11 @@ TEST(StandInLibraries, AnAllocationRefusedInsideALibraryAnswersTheCallsFailure)
         if (c.prepare)
             c.prepare(dll);
         long answer = 0;
-        bool threw = false;
-        bool refused = false;
-        {
-            const RefusedAllocation refusal(c.library);
-            ASSERT_TRUE(refusal.installed());
-            try {
-                answer = c.call(dll);
-            } catch (...) {
-                threw = true;
-            }
-            refused = refusal.refused();
-        }
-        EXPECT_TRUE(refused) << "allocates";
-        EXPECT_FALSE(threw) << "an exception left the library";
-        if (!threw) {
+        const RefusedCall call = CallRefusingAllocation(c.library, [&] { answer = c.call(dll); });
+        ASSERT_TRUE(call.installed);
+        EXPECT_TRUE(call.refused) << "allocates";
+        EXPECT_FALSE(call.threw) << "an exception left the library";
+        if (!call.threw) {
             EXPECT_EQ(answer, c.failure);
         }
         if (c.after)

@@ -1,6 +1,8 @@
-// The exported CFileRead: a thin owner of one reader. The text thrown by the
-// constructor is the only exception that leaves it; the operations answer
-// their failure value instead.
+// The exported CFileRead: a thin owner of one reader. No exception leaves
+// it: each module of the program links its own C++ runtime, and an i686
+// unwinder cannot carry a throw through another module's frames. A type it
+// does not know, or a reader it cannot make, leaves it without a reader,
+// and then every operation answers its failure value.
 #include "diskaccess/dornick_api.h"
 
 #include "diskaccess/file_readers.h"
@@ -11,7 +13,22 @@ using engine::run_export;
 
 namespace {
 
-const char kNoReader[] = "Get file read object failed";
+// What a reader with nothing open answers, and format_disk's "no disk".
+constexpr int kNothingOpen = -1;
+constexpr unsigned kNothingRead = 0;
+constexpr unsigned kNoDisk = 1;
+// What an operation answers when an exception stopped it.
+constexpr unsigned kStoppedTransfer = static_cast<unsigned>(-1);
+
+// Without a reader the operation answers `closed`, as on a reader with
+// nothing open.
+template <typename Answer, typename Operation>
+Answer ReaderCall(IFileRead* reader, const char* entry, Answer stopped, Answer closed, Operation operation)
+{
+    if (reader == nullptr)
+        return closed;
+    return run_export(entry, stopped, [&] { return operation(*reader); });
+}
 
 } // namespace
 
@@ -20,7 +37,7 @@ CFileRead::CFileRead(int type)
                          [type] { return GetFileReadObj(type); }))
 {
     if (reader_ == nullptr)
-        throw static_cast<const char*>(kNoReader);
+        engine::DebugText("CFileRead: Get file read object failed\n");
 }
 
 CFileRead::~CFileRead()
@@ -39,37 +56,41 @@ IFileRead* CFileRead::GetFileReadObj(int type)
 
 int CFileRead::Open(const char* path, const char* mode)
 {
-    return run_export("CFileRead::Open", 0, [&] { return reader_->Open(path, mode); });
+    return ReaderCall(reader_, "CFileRead::Open", 0, 0, [&](IFileRead& r) { return r.Open(path, mode); });
 }
 
 int CFileRead::Close()
 {
-    return run_export("CFileRead::Close", -1, [&] { return reader_->Close(); });
+    return ReaderCall(reader_, "CFileRead::Close", kNothingOpen, kNothingOpen,
+                      [](IFileRead& r) { return r.Close(); });
 }
 
 unsigned CFileRead::Read(void* buffer, unsigned size, unsigned count)
 {
-    return run_export("CFileRead::Read", static_cast<unsigned>(-1),
-                      [&] { return reader_->Read(buffer, size, count); });
+    return ReaderCall(reader_, "CFileRead::Read", kStoppedTransfer, kNothingRead,
+                      [&](IFileRead& r) { return r.Read(buffer, size, count); });
 }
 
 unsigned CFileRead::Write(const void* buffer, unsigned size, unsigned count)
 {
-    return run_export("CFileRead::Write", static_cast<unsigned>(-1),
-                      [&] { return reader_->Write(buffer, size, count); });
+    return ReaderCall(reader_, "CFileRead::Write", kStoppedTransfer, kNothingRead,
+                      [&](IFileRead& r) { return r.Write(buffer, size, count); });
 }
 
 int CFileRead::Seek(long offset, int origin)
 {
-    return run_export("CFileRead::Seek", -1, [&] { return reader_->Seek(offset, origin); });
+    return ReaderCall(reader_, "CFileRead::Seek", kNothingOpen, kNothingOpen,
+                      [&](IFileRead& r) { return r.Seek(offset, origin); });
 }
 
 long CFileRead::GetLength()
 {
-    return run_export("CFileRead::GetLength", -1L, [&] { return reader_->GetLength(); });
+    return ReaderCall(reader_, "CFileRead::GetLength", long{kNothingOpen}, long{kNothingOpen},
+                      [](IFileRead& r) { return r.GetLength(); });
 }
 
 unsigned CFileRead::format_disk(unsigned disk)
 {
-    return run_export("CFileRead::format_disk", 1u, [&] { return reader_->format_disk(disk); });
+    return ReaderCall(reader_, "CFileRead::format_disk", kNoDisk, kNoDisk,
+                      [&](IFileRead& r) { return r.format_disk(disk); });
 }

@@ -41,10 +41,14 @@ std::int64_t TimeOf(const char* text, std::size_t length)
     return LocalTime(f[0], f[1], f[2], f[3], f[4], f[5], &time) ? time : 0;
 }
 
+// The open log, closed when the reader is done, whichever way it leaves.
 class TqLogSource : public LogSource
 {
   public:
     TqLogSource(riri::FileSystem& fs, riri::TqHandle* file) : fs_(fs), file_(file) {}
+    ~TqLogSource() override { riri::tq_fclose(fs_, file_); }
+    TqLogSource(const TqLogSource&) = delete;
+    TqLogSource& operator=(const TqLogSource&) = delete;
     bool Seek(std::uint64_t offset) override
     {
         return offset <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) &&
@@ -105,7 +109,8 @@ bool ReadLogEntries(LogSource& source, LogList* list)
         auto item = std::make_unique<LogListData>();
         *item = LogListData{};
         ParseLogText(text.data(), length, item.get());
-        list->push_back(item.release());
+        list->push_back(item.get());
+        item.release();
     }
     return true;
 }
@@ -116,9 +121,7 @@ bool ReadDeviceLogFile(riri::FileSystem& fs, LogList* list)
     if (file == nullptr)
         return false;
     TqLogSource source(fs, file);
-    const bool read = ReadLogEntries(source, list);
-    riri::tq_fclose(fs, file);
-    return read;
+    return ReadLogEntries(source, list);
 }
 
 } // namespace dornick

@@ -46,6 +46,136 @@ std::uint32_t BytesToCopy(const char* function, const RecordingSpan& span)
     return span.length;
 }
 
+// A PC file that a download makes: closed and deleted at the end of the
+// scope, whichever way the download leaves it, unless it is kept.
+class NewPcFile
+{
+  public:
+    NewPcFile(PcFiles& files, const std::wstring& path) : files_(files), path_(path), file_(files.Create(path)) {}
+    ~NewPcFile()
+    {
+        if (made_ && !kept_)
+            Discard();
+    }
+    NewPcFile(const NewPcFile&) = delete;
+    NewPcFile& operator=(const NewPcFile&) = delete;
+
+    bool made() const { return made_; }
+    void* handle() const { return file_; }
+    void Close()
+    {
+        if (file_ != nullptr)
+            files_.Close(file_);
+        file_ = nullptr;
+    }
+    void Keep()
+    {
+        Close();
+        kept_ = true;
+    }
+
+  private:
+    void Discard()
+    {
+        Close();
+        files_.Delete(path_);
+    }
+
+    PcFiles& files_;
+    const std::wstring& path_;
+    void* file_;
+    bool made_ = file_ != nullptr;
+    bool kept_ = false;
+};
+
+// A vehicle-disk file a download opened, closed at the end of the scope.
+class OpenDiskFile
+{
+  public:
+    OpenDiskFile(RecordingSource& source, void* file) : source_(source), file_(file) {}
+    ~OpenDiskFile() { Close(); }
+    OpenDiskFile(const OpenDiskFile&) = delete;
+    OpenDiskFile& operator=(const OpenDiskFile&) = delete;
+
+    void* get() const { return file_; }
+    // False when the close failed.
+    bool Close()
+    {
+        void* const file = file_;
+        file_ = nullptr;
+        return file == nullptr || source_.Close(file);
+    }
+
+  private:
+    RecordingSource& source_;
+    void* file_;
+};
+
+// The system's error a failed download leaves for its caller, who tells a
+// lost disk by it: set again at the end of the scope, once everything the
+// download opened has been closed (closing and deleting change it).
+class ErrorForCaller
+{
+  public:
+    explicit ErrorForCaller(RecordingSource& source) : source_(source) {}
+    ~ErrorForCaller()
+    {
+        if (kept_)
+            source_.RestoreLastError(error_);
+    }
+    ErrorForCaller(const ErrorForCaller&) = delete;
+    ErrorForCaller& operator=(const ErrorForCaller&) = delete;
+
+    // The error of the failure just seen.
+    std::uint32_t Keep()
+    {
+        error_ = source_.LastError();
+        kept_ = true;
+        return error_;
+    }
+
+  private:
+    RecordingSource& source_;
+    std::uint32_t error_ = 0;
+    bool kept_ = false;
+};
+
+// Port 90 and the source of an AVI download: whichever way the download
+// ends, the port is stopped and closed as far as it got, then the source.
+class AviFeed
+{
+  public:
+    AviFeed(StreamPort& port, RecordingSource& source) : port_(port), source_(source) {}
+    ~AviFeed() { End(); }
+    AviFeed(const AviFeed&) = delete;
+    AviFeed& operator=(const AviFeed&) = delete;
+
+    bool Open() { return open_ = port_.Open(); }
+    bool Play() { return playing_ = port_.Play(); }
+    // From here on the data record is stopped too.
+    void Feeds(void* file) { file_ = file; }
+    void End()
+    {
+        if (file_ != nullptr)
+            port_.StopDataRecord();
+        if (playing_)
+            port_.Stop();
+        if (open_)
+            port_.Close();
+        if (file_ != nullptr)
+            source_.Close(file_);
+        open_ = playing_ = false;
+        file_ = nullptr;
+    }
+
+  private:
+    StreamPort& port_;
+    RecordingSource& source_;
+    bool open_ = false;
+    bool playing_ = false;
+    void* file_ = nullptr;
+};
+
 } // namespace
 
 void CDiskDownload::Begin()
@@ -54,103 +184,91 @@ void CDiskDownload::Begin()
     cancel_.store(0);
 }
 
-void CDiskDownload::Discard(void* file, const std::wstring& path)
-{
-    files_.Close(file);
-    files_.Delete(path);
-}
-
-long CDiskDownload::AbandonTqv(void* disk_file, void* tqv, const std::wstring& tqv_path, std::uint32_t error)
-{
-    source_.Close(disk_file);
-    Discard(tqv, tqv_path);
-    source_.RestoreLastError(error);
-    return -3;
-}
-
 long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std::uint32_t,
                                 DownloadProgressCallback callback, void* user)
 {
     Begin();
+    ErrorForCaller error(source_);
     const std::wstring base_path = base ? base : L"";
     const std::wstring tqv_path = base_path + L".tqv";
     std::vector<std::uint8_t> block(kBlock);
-    void* tqv = files_.Create(tqv_path);
-    if (tqv == nullptr) {
+    NewPcFile tqv(files_, tqv_path);
+    if (!tqv.made()) {
         std::string shown;
         NarrowText(tqv_path.c_str(), kDiskPathCapacity, &shown);
         LogProgress(kTqv, "CreateFile failed:%s", shown.c_str());
         return -1;
     }
     std::string source_path;
-    void* disk_file =
-        NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str()) : nullptr;
-    if (disk_file == nullptr) {
-        LogProgress(kTqv, "tq_fopen failed:%s GetLastError:%u", source_path.c_str(), source_.LastError());
-        Discard(tqv, tqv_path);
+    OpenDiskFile disk_file(source_, NarrowText(source, kDiskPathCapacity, &source_path)
+                                        ? source_.Open(source_path.c_str())
+                                        : nullptr);
+    if (disk_file.get() == nullptr) {
+        LogProgress(kTqv, "tq_fopen failed:%s GetLastError:%u", source_path.c_str(), error.Keep());
         return -2;
     }
-    const std::uint32_t total = BytesToCopy(kTqv, FindRecordingSpan(source_, disk_file));
-    std::uint32_t got = source_.Read(disk_file, block.data(), kBlock);
+    const std::uint32_t total = BytesToCopy(kTqv, FindRecordingSpan(source_, disk_file.get()));
+    std::uint32_t got = source_.Read(disk_file.get(), block.data(), kBlock);
     if (got == 0) {
-        const std::uint32_t error = source_.LastError();
+        error.Keep();
         LogProgress(kTqv, "first tq_fread failed!");
-        return AbandonTqv(disk_file, tqv, tqv_path, error);
+        return -3;
     }
     std::uint32_t done = 0;
     bool written = true;
     while (!Cancelled() && got != 0) {
-        if (!files_.Write(tqv, block.data(), got)) {
+        if (!files_.Write(tqv.handle(), block.data(), got)) {
             written = false;
             break;
         }
         done += got;
         if (callback)
-            callback(reinterpret_cast<std::intptr_t>(tqv), total, done, user);
+            callback(reinterpret_cast<std::intptr_t>(tqv.handle()), total, done, user);
         std::memset(block.data(), 0, kBlock);
-        got = source_.Read(disk_file, block.data(), kBlock);
+        got = source_.Read(disk_file.get(), block.data(), kBlock);
     }
-    if (!written || done < total)
-        return AbandonTqv(disk_file, tqv, tqv_path, source_.LastError());
-    if (!source_.Close(disk_file))
+    if (!written || done < total) {
+        error.Keep();
+        return -3;
+    }
+    if (!disk_file.Close())
         LogProgress(kTqv, "tq_fclose failed!");
-    files_.Close(tqv);
+    tqv.Close();
     const long result = CopySideIndex(base_path, source_path);
-    if (result == -3)
-        files_.Delete(tqv_path); // a cancelled download leaves nothing behind
+    if (result != -3) // a cancelled download leaves nothing behind
+        tqv.Keep();
     return result;
 }
 
 long CDiskDownload::CopySideIndex(const std::wstring& base, const std::string& source)
 {
+    ErrorForCaller error(source_);
     const std::wstring idx_path = base + L".idx";
     const std::string side_path = SideIndexPath(source);
     std::vector<std::uint8_t> block(kBlock);
-    void* idx = files_.Create(idx_path);
-    if (idx == nullptr)
+    NewPcFile idx(files_, idx_path);
+    if (!idx.made())
         return -4;
-    void* side = source_.Open(side_path.c_str());
-    if (side == nullptr) {
-        files_.Close(idx);
+    OpenDiskFile side(source_, source_.Open(side_path.c_str()));
+    if (side.get() == nullptr) {
+        error.Keep();
+        idx.Keep(); // empty
         return -5;
     }
     std::uint32_t copied = 0;
     bool written = true;
-    for (std::uint32_t got; !Cancelled() && (got = source_.Read(side, block.data(), kBlock)) != 0;) {
-        if (!files_.Write(idx, block.data(), got)) {
+    for (std::uint32_t got; !Cancelled() && (got = source_.Read(side.get(), block.data(), kBlock)) != 0;) {
+        if (!files_.Write(idx.handle(), block.data(), got)) {
             written = false;
             break;
         }
         ++copied;
     }
-    source_.Close(side);
-    if (Cancelled() || !written) {
-        Discard(idx, idx_path);
+    side.Close();
+    if (Cancelled() || !written)
         return Cancelled() ? -3 : -4;
-    }
-    files_.Close(idx);
-    if (copied == 0)
-        files_.Delete(idx_path);
+    if (copied != 0)
+        idx.Keep();
     return 1;
 }
 
@@ -158,35 +276,25 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
                                 DownloadProgressCallback callback, void* user)
 {
     Begin();
+    ErrorForCaller error(source_);
     std::vector<std::uint8_t> buffer(kFeedBuffer);
     const std::wstring avi_path = std::wstring(base ? base : L"") + L".avi";
     std::string avi;
-    if (!port.Open())
+    AviFeed feed(port, source_);
+    if (!feed.Open())
         return -1;
-    if (!port.Play()) {
-        port.Close();
+    if (!feed.Play())
         return -2;
-    }
-    if (!NarrowText(avi_path.c_str(), kDiskPathCapacity, &avi) ||
-        !port.StartAviConvert(avi.c_str(), &cancel_)) {
-        port.Stop();
-        port.Close();
+    if (!NarrowText(avi_path.c_str(), kDiskPathCapacity, &avi) || !port.StartAviConvert(avi.c_str(), &cancel_))
         return -3;
-    }
     std::string source_path;
-    void* disk_file =
+    void* const disk_file =
         NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str()) : nullptr;
     if (disk_file == nullptr) {
-        port.Stop();
-        port.Close();
+        error.Keep();
         return -4;
     }
-    const auto end_port = [&] {
-        port.StopDataRecord();
-        port.Stop();
-        port.Close();
-        source_.Close(disk_file);
-    };
+    feed.Feeds(disk_file);
     const std::uint32_t total = BytesToCopy(kAvi, FindRecordingSpan(source_, disk_file));
     std::uint32_t done = 0;
     while (!Cancelled()) {
@@ -202,22 +310,18 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         }
         if (done >= total)
             break;
-        const std::uint32_t error = source_.LastError();
-        if (error == kDeviceGone || error == kFileNotFound) {
+        const std::uint32_t gone = source_.LastError();
+        if (gone == kDeviceGone || gone == kFileNotFound) {
+            error.Keep();
             LogProgress(kAvi, "tq_fread failed!");
-            end_port();
-            source_.RestoreLastError(error);
             return -5;
         }
         break;
     }
-    if (done < total) {
-        end_port();
+    if (done < total)
         return -6;
-    }
     while (!Cancelled() && port.SourceBufferRemain() != 0)
         Pause(port.DecodedFramesWaiting() >= 1 ? 10 : 5);
-    end_port();
     return 1;
 }
 
@@ -238,28 +342,21 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
     const std::wstring local = local_path ? local_path : L"";
     const std::size_t slash = local.rfind(L'\\');
     MakeDirectoryPath(files_, slash == std::wstring::npos ? std::wstring() : local.substr(0, slash));
-    // Taken before anything opens: a failed allocation leaves no handle
-    // open and no file behind.
     std::vector<std::uint8_t> block(kByNameBlock);
-    void* disk_file = named ? source_.Open(path) : nullptr;
-    if (disk_file == nullptr)
+    OpenDiskFile disk_file(source_, named ? source_.Open(path) : nullptr);
+    if (disk_file.get() == nullptr)
         return -2;
-    void* copy = files_.Create(local);
-    if (copy == nullptr) {
-        source_.Close(disk_file);
+    NewPcFile copy(files_, local);
+    if (!copy.made())
         return -1;
-    }
     for (std::uint32_t got;
-         !Cancelled() && (got = source_.Read(disk_file, block.data(), kByNameBlock)) != 0;) {
-        if (!files_.Write(copy, block.data(), got)) {
-            source_.Close(disk_file);
-            Discard(copy, local);
-            return -1;
-        }
+         !Cancelled() && (got = source_.Read(disk_file.get(), block.data(), kByNameBlock)) != 0;) {
+        if (!files_.Write(copy.handle(), block.data(), got))
+            return -1; // no half file
         counter_ += kByNameBlock; // per block, also for a last shorter one
     }
-    source_.Close(disk_file);
-    files_.Close(copy);
+    disk_file.Close();
+    copy.Keep(); // a cancelled one too, as far as it came
     if (Cancelled())
         return -4;
     return static_cast<long>(static_cast<std::int32_t>(counter_.exchange(0)));

@@ -39,10 +39,6 @@ class CDiskDownload
     bool Cancelled() const { return cancel_.load() != 0; }
     // Copies the side index of a finished .tqv copy: 1, -3, -4 or -5.
     long CopySideIndex(const std::wstring& base, const std::string& source);
-    void Discard(void* file, const std::wstring& path);
-    // -3 for a .tqv copy that is not whole: the source closed, the copy
-    // deleted, and the system's error of the failure left for the caller.
-    long AbandonTqv(void* disk_file, void* tqv, const std::wstring& tqv_path, std::uint32_t error);
 
     PcFiles& files_;
     RecordingSource& source_;

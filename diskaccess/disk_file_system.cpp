@@ -122,12 +122,17 @@ int DiskFileSystem::VerifyFrameData(void* self, std::uint8_t* data, std::uint32_
 
 void DiskFileSystem::Restart(void (*wake)(void*, std::uint16_t))
 {
-    raw_.Init();
-    riri::tq_set_fs_adapt(fs_, 1);
-    std::uint32_t usable = 0;
-    const riri::PackedTime no_shutdown_time = riri::kZeroTime;
-    riri::tq_file_sys_init(fs_, &usable, &no_shutdown_time);
-    riri::tq_set_lock_hooks(fs_, HooksWith(wake));
+    try {
+        raw_.Init();
+        riri::tq_set_fs_adapt(fs_, 1);
+        std::uint32_t usable = 0;
+        const riri::PackedTime no_shutdown_time = riri::kZeroTime;
+        riri::tq_file_sys_init(fs_, &usable, &no_shutdown_time);
+        riri::tq_set_lock_hooks(fs_, HooksWith(wake));
+    } catch (...) {
+        started_.store(0); // half started: the next open starts again
+        throw;
+    }
 }
 
 int DiskFileSystem::InitDisk()
@@ -151,13 +156,21 @@ riri::TqHandle* DiskFileSystem::Open(const char* path, const char* mode)
 {
     if (path == nullptr || mode == nullptr)
         return nullptr;
-    std::lock_guard<std::mutex> section(startup_);
-    if (started_.load() == 0) {
-        std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
-        started_.store(1);
-        Restart(ClearFsInitFlag);
+    riri::TqHandle* file = nullptr;
+    std::uint32_t error = 0;
+    {
+        std::lock_guard<std::mutex> section(startup_);
+        if (started_.load() == 0) {
+            std::lock_guard<std::recursive_mutex> hold(fs_mutex_);
+            started_.store(1);
+            Restart(ClearFsInitFlag);
+        }
+        file = riri::tq_fopen(fs_, path, mode);
+        error = hullgate::os_last_error();
     }
-    return riri::tq_fopen(fs_, path, mode);
+    // Leaving the section may change it; a lost disk's 55 is the caller's.
+    hullgate::set_os_last_error(error);
+    return file;
 }
 
 } // namespace dornick

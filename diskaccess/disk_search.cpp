@@ -10,6 +10,7 @@
 #include "fs/partition_descriptor.h"
 #include "fs/tq_find.h"
 
+#include <memory>
 
 namespace dornick {
 namespace {
@@ -73,13 +74,12 @@ void CDiskSearch::SearchPartition(const std::string& path, long channels, DiskFi
             if (!DayPath(path, day, channel, "*", pattern, sizeof pattern))
                 continue;
             riri::TqFindData found{};
-            riri::TqHandle* listing = riri::tq_findfirst(disk_.fs(), pattern, &found);
-            if (listing == nullptr)
+            Listing listing(disk_.fs(), pattern, &found);
+            if (!listing.Listed())
                 continue;
             do
                 AddFileInfo(found, path, channel, day, day == first, list);
-            while (riri::tq_findnext(disk_.fs(), listing, &found) == 0);
-            riri::tq_findclose(disk_.fs(), listing);
+            while (listing.Next(&found));
         }
     }
 }
@@ -90,15 +90,14 @@ void CDiskSearch::AddFileInfo(const riri::TqFindData& found, const std::string& 
     ListedRecording recording;
     if (!ReadListedRecording(found, listed, first_day, &recording))
         return;
-    auto* info = new SDiskFileInfo{};
-    FillTimes(recording, info);
+    auto info = std::make_unique<SDiskFileInfo>();
+    FillTimes(recording, info.get());
     info->channelNo = channel;
     info->findRecord = found;
-    if (!DayPath(path, listed, channel, found.name, info->filePath, sizeof info->filePath)) {
-        delete info;
+    if (!DayPath(path, listed, channel, found.name, info->filePath, sizeof info->filePath))
         return;
-    }
-    list->push_back(info);
+    list->push_back(info.get());
+    info.release();
 }
 
 int CDiskSearch::ReadDeviceLog(LogList** out)

@@ -100,8 +100,10 @@ class IFileRead;
 class CFileRead
 {
   public:
-    // Any other type, or a reader that cannot be made, throws the text
-    // "Get file read object failed".
+    // Any other type, or a reader that cannot be made, leaves it without a
+    // reader ("Get file read object failed" goes to the debugger's output):
+    // every operation then answers as on a reader with nothing open, and
+    // format_disk 1. Nothing is thrown: the caller is another module.
     explicit CFileRead(int type);
     virtual ~CFileRead();
     CFileRead(const CFileRead&) = delete;

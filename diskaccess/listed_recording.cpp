@@ -1,6 +1,7 @@
 #include "diskaccess/listed_recording.h"
 
-#include "fs/date_time.h"
+#include "fs/listing_name.h"
+#include "fs/tq_find.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +20,19 @@ int TwoDigits(const char* p)
     return value;
 }
 
-// The file system dates each entry by its recording's start through mktime
-// (summer time included): the day comes back by the same rule.
-CalendarDay OwnStartDay(const riri::TqFindData& found)
+// The recording's own start day as its listing name carries it. (Not from
+// the entry's mktime seconds: where the PC's clock skips the hour after
+// midnight, a recorder without summer time writes 00:xx starts that do not
+// exist on the PC, and the Windows C runtime puts them on the day before.)
+bool OwnStartDay(const riri::TqFindData& found, CalendarDay* day)
 {
-    riri::LocalDateTime start{};
-    riri::LocalDateTimeOf(found.start_time, &start);
-    return {start.year, start.month, start.day};
+    char name[sizeof found.name + 1] = {};
+    std::memcpy(name, found.name, sizeof found.name);
+    riri::ListingName listed{};
+    if (!riri::parse_listing_name(name, &listed) || !PlausibleDay(listed.start[0], listed.start[1], listed.start[2]))
+        return false;
+    *day = {listed.start[0], listed.start[1], listed.start[2]};
+    return true;
 }
 
 char TypeLetter(const char* name, std::size_t length)
@@ -40,9 +47,9 @@ bool ReadListedRecording(const riri::TqFindData& found, const CalendarDay& liste
                          ListedRecording* recording)
 {
     const std::size_t length = strnlen(found.name, sizeof found.name);
-    if (length < kShortestName)
+    CalendarDay own{};
+    if (length < kShortestName || !OwnStartDay(found, &own))
         return false;
-    const CalendarDay own = OwnStartDay(found);
     if (!(own == listed) && !(first_day && own < listed))
         return false;
     const char* name = found.name;
@@ -72,6 +79,22 @@ void FillTimes(const ListedRecording& r, SDiskFileInfo* info)
     info->endHour = r.end_time[0];
     info->endMinute = r.end_time[1];
     info->endSecond = r.end_time[2];
+}
+
+Listing::Listing(riri::FileSystem& fs, const char* pattern, riri::TqFindData* found)
+    : fs_(fs), handle_(riri::tq_findfirst(fs, pattern, found))
+{
+}
+
+Listing::~Listing()
+{
+    if (handle_ != nullptr)
+        riri::tq_findclose(fs_, handle_);
+}
+
+bool Listing::Next(riri::TqFindData* found)
+{
+    return riri::tq_findnext(fs_, handle_, found) == 0;
 }
 
 bool DayPath(const std::string& partition, const CalendarDay& day, int channel, const char* name, char* out,

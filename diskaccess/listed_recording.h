@@ -21,15 +21,36 @@ struct ListedRecording
     char type_letter; // 0 when the name has no type part
 };
 
-// False for a name shorter than 37 characters, and for a recording that the
-// listing of `listed` shows only because it runs into that day from the day
-// before: it counts on its own start day. On the first day of a range its
+// False for a name shorter than 37 characters or without the start date,
+// and for a recording that the listing of `listed` shows only because it
+// runs into that day from the day before: it counts on its own start day,
+// the date its name begins with. On the first day of a range its
 // own start day lies outside the range, so there it is kept.
 bool ReadListedRecording(const riri::TqFindData& found, const CalendarDay& listed, bool first_day,
                          ListedRecording* recording);
 
 // The start and end fields of a record.
 void FillTimes(const ListedRecording& recording, SDiskFileInfo* info);
+
+// A directory listing of the file system (tq_findfirst with `pattern`),
+// ended at the end of the scope, whichever way the caller leaves it.
+class Listing
+{
+  public:
+    Listing(riri::FileSystem& fs, const char* pattern, riri::TqFindData* found);
+    ~Listing();
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    // False when nothing is listed.
+    bool Listed() const { return handle_ != nullptr; }
+    // The next entry; false at the end.
+    bool Next(riri::TqFindData* found);
+
+  private:
+    riri::FileSystem& fs_;
+    riri::TqHandle* handle_;
+};
 
 // "<partition>/YYYY-MM-DD/<channel, three digits>/<name>": with name "*"
 // the listing of one channel's day. False when it does not fit.

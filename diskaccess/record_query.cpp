@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 namespace dornick {
 namespace {
@@ -125,8 +126,8 @@ void RecordQuery::QueryDay(const std::string& partition, int disk, int partition
     if (!DayPath(partition, day, channel, "*", pattern, sizeof pattern))
         return;
     riri::TqFindData found{};
-    riri::TqHandle* listing = riri::tq_findfirst(disk_.fs(), pattern, &found);
-    if (listing == nullptr)
+    Listing listing(disk_.fs(), pattern, &found);
+    if (!listing.Listed())
         return;
     do {
         ListedRecording recording;
@@ -145,19 +146,17 @@ void RecordQuery::QueryDay(const std::string& partition, int disk, int partition
         // One that begins before the window and ends after it is not kept.
         if (!Within(start, window.begin, window.end) && !Within(end, window.begin, window.end))
             continue;
-        auto* record = new SMyListData{};
+        auto record = std::make_unique<SMyListData>();
         FillTimes(recording, &record->info);
         record->info.channelNo = channel;
         record->info.partitionNo = partition_number;
         record->info.diskNo = disk;
         record->info.findRecord = found;
-        if (!DayPath(partition, day, channel, found.name, record->info.filePath, sizeof record->info.filePath)) {
-            delete record;
+        if (!DayPath(partition, day, channel, found.name, record->info.filePath, sizeof record->info.filePath))
             continue;
-        }
-        results_->push_back(record);
-    } while (riri::tq_findnext(disk_.fs(), listing, &found) == 0);
-    riri::tq_findclose(disk_.fs(), listing);
+        results_->push_back(record.get());
+        record.release();
+    } while (listing.Next(&found));
 }
 
 } // namespace dornick

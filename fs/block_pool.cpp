@@ -50,8 +50,8 @@ FsBlockPool::~FsBlockPool()
 void* FsBlockPool::Alloc()
 {
     const std::optional<TqLock> hold = Lock(owner_);
-    if (!free_list_)
-        Grow();
+    if (!free_list_ && !Grow())
+        return nullptr;
     std::uint8_t* block = free_list_;
     free_list_ = load_link(block);
     return block;
@@ -65,12 +65,14 @@ void FsBlockPool::Free(void* block)
     free_list_ = b;
 }
 
-void FsBlockPool::Grow()
+bool FsBlockPool::Grow()
 {
     const std::uint32_t bytes = block_size_ * growth_count_ + kChunkHeader;
     if (owner_)
         fs_trace(*owner_, "buffer grow %u bytes\n", bytes);
-    auto* chunk = static_cast<std::uint8_t*>(::operator new(bytes));
+    auto* chunk = static_cast<std::uint8_t*>(::operator new(bytes, std::nothrow));
+    if (chunk == nullptr)
+        return false;
     std::uint8_t* first = chunk + kChunkHeader;
     store_link(chunk, first);
     store_link(chunk + sizeof(void*), chunks_);
@@ -80,6 +82,7 @@ void FsBlockPool::Grow()
         store_link(block, i + 1 < growth_count_ ? block + block_size_ : nullptr);
     }
     free_list_ = first;
+    return true;
 }
 
 } // namespace riri

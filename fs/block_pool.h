@@ -22,13 +22,15 @@ class FsBlockPool
     FsBlockPool(const FsBlockPool&) = delete;
     FsBlockPool& operator=(const FsBlockPool&) = delete;
 
+    // Null when the pool cannot grow (no memory): the caller gives up the
+    // handle it was filling instead of keeping it taken.
     void* Alloc();
     void Free(void* block);
 
     std::uint32_t block_size() const { return block_size_; }
 
   private:
-    void Grow();
+    bool Grow();
 
     std::uint8_t* chunks_ = nullptr;
     std::uint32_t block_size_;

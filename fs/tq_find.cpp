@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace riri {
 namespace {
@@ -128,12 +130,16 @@ TqHandle* first_day(FileSystem& fs, const char* pattern, TqFindData* data)
     char letter = 0;
     int partition = -1;
     std::sscanf(std::strstr(pattern, "/ide"), "/ide%c%d", &letter, &partition);
+    // Made before the handle is taken: without memory no handle stays taken.
+    std::unique_ptr<std::uint32_t[]> day_mask(new (std::nothrow) std::uint32_t[kDayMaskWords]());
+    if (!day_mask)
+        return nullptr;
     TqLock lock(fs);
     TqHandle* h = take_search_handle(fs, driver_of_letter(fs, letter, partition));
     if (h == nullptr)
         return nullptr;
     const Driver& d = *h->driver;
-    h->day_mask.reset(new std::uint32_t[kDayMaskWords]());
+    h->day_mask = std::move(day_mask);
     mark_days_between(fs, d, h->day_mask.get(), 0, d.pdp.current_cluster);
     if (d.pdp.start_cluster2 != 0)
         mark_days_between(fs, d, h->day_mask.get(), d.pdp.start_cluster2 - 1, d.pdp.end_cluster2);

@@ -8,7 +8,10 @@ packages=(
   g++-mingw-w64-i686 gcc-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 xvfb x11-apps imagemagick
-  pulseaudio pulseaudio-utils libpulse0:i386 libgl1-mesa-dri libgl1-mesa-dri:i386
+  pulseaudio pulseaudio-utils libpulse0:i386
+  # Wine's DirectDraw draws through OpenGL: the GL loader, GLX and the Mesa
+  # driver, in both architectures.
+  libgl1 libglx-mesa0 libgl1-mesa-dri libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpugixml-dev libmad0-dev libavcodec-dev

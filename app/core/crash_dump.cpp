@@ -13,21 +13,37 @@ namespace {
 HANDLE g_dumpFile = INVALID_HANDLE_VALUE;
 HANDLE g_process = nullptr;
 DWORD g_processId = 0;
-int g_faults = 0;
+LONG volatile g_faults = 0;
 
 using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
                                           PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
+
+// A fault raised while the filter runs (inside the dump writer, say): the
+// i386 system never hands it to the unhandled-exception filter, which is
+// still running, and ends the process with the fault's code instead. A
+// vectored handler sees every exception first, so it takes such a fault
+// back to the filter, in both builds alike. Only the system's errors count
+// (0xC... codes): a debugger text or a C++ throw raised and handled inside
+// the dump writer is no fault.
+LONG CALLBACK FaultWhileFiltering(EXCEPTION_POINTERS* info)
+{
+    const DWORD code = info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0;
+    if ((code & 0xF0000000u) != 0xC0000000u)
+        return EXCEPTION_CONTINUE_SEARCH;
+    return CrashExceptionFilter(info);
+}
 
 } // namespace
 
 LONG WINAPI CrashExceptionFilter(EXCEPTION_POINTERS* info)
 {
-    ++g_faults;
-    if (g_faults > 1) {
-        std::printf("SEH:Must Exit Without Dump,Fatal Exception Count=%d\n", g_faults);
+    const LONG faults = InterlockedIncrement(&g_faults);
+    if (faults > 1) {
+        std::printf("SEH:Must Exit Without Dump,Fatal Exception Count=%ld\n", static_cast<long>(faults));
         std::fflush(stdout);
         ExitProcess(23);
     }
+    AddVectoredExceptionHandler(1, FaultWhileFiltering);
     std::printf("SEH Exception Caught,Code=%lx\n",
                 static_cast<unsigned long>(info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0));
     createMiniDump(info);

@@ -49,16 +49,24 @@ std::int32_t TqStorageDisk::Tell(void* file)
     return fs ? std::int32_t(riri::tq_ftell(*fs, HandleOf(file))) : -1;
 }
 
+// The count and the partition table under the instance's lock, which
+// tq_read_partitions does not take itself: a restart on another thread
+// rewrites the count and the cache.
 int TqStorageDisk::DiskCount()
 {
     riri::FileSystem* fs = fs_.load();
-    return fs ? int(fs->disk_count) : 0;
+    if (fs == nullptr)
+        return 0;
+    const riri::TqLock lock(*fs);
+    return int(fs->disk_count);
 }
 
 void TqStorageDisk::ReadPartitions(int disk, riri::TqPartitionEntry entries[4])
 {
-    if (riri::FileSystem* fs = fs_.load())
+    if (riri::FileSystem* fs = fs_.load()) {
+        const riri::TqLock lock(*fs);
         riri::tq_read_partitions(*fs, std::uint16_t(disk), entries);
+    }
 }
 
 void* TqStorageDisk::FindFirst(const char* pattern, riri::TqFindData* data)

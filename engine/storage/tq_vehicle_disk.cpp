@@ -24,11 +24,23 @@ void UnlockHook(void*)
     engine::VehicleDiskUnlock();
 }
 
+riri::FsHooks FileAccessHooks()
+{
+    riri::FsHooks hooks{};
+    hooks.disk_wakeup = WakeupHook;
+    hooks.lock = LockHook;
+    hooks.unlock = UnlockHook;
+    return hooks;
+}
+
 } // namespace
 
+// The lock pair is in place before any thread calls in, so a bring-up
+// writes nothing that a call on another thread reads before it locks.
 TqVehicleDisk::TqVehicleDisk(riri::FileSystem& fs, RawDiskInit raw_disk_init)
     : fs_(fs), files_(&fs), raw_disk_init_(raw_disk_init)
 {
+    riri::tq_set_lock_hooks(fs_, FileAccessHooks());
 }
 
 bool TqVehicleDisk::BringUp()
@@ -39,11 +51,7 @@ bool TqVehicleDisk::BringUp()
     std::uint32_t usable = 0;
     const riri::PackedTime shutdown = riri::kZeroTime;
     riri::tq_file_sys_init(fs_, &usable, &shutdown);
-    riri::FsHooks hooks{};
-    hooks.disk_wakeup = WakeupHook;
-    hooks.lock = LockHook;
-    hooks.unlock = UnlockHook;
-    riri::tq_set_lock_hooks(fs_, hooks);
+    riri::tq_set_lock_hooks(fs_, FileAccessHooks());
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The vehicle-disk kind of the file access over the disk file system's tq_*
 // interface: one file-system instance, brought up over the raw-disk layer
-// with the file access's wake-up, lock and unlock hooks.
+// with the file access's wake-up, lock and unlock hooks, which it carries
+// from the moment this object is made.
 #pragma once
 
 #include "engine/core/files/vehicle_disk_files.h"

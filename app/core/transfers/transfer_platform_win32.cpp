@@ -5,6 +5,8 @@
 #include "engine/core/api/play_api.h"
 #include "platform/scrivel/scrivel.h"
 
+#include <new>
+
 namespace kestrin {
 
 namespace {
@@ -58,8 +60,7 @@ std::unique_ptr<TransferFile> FileReadFiles::Open(int type, const std::string& p
         if (!file->Open(path, mode))
             return nullptr;
         return std::unique_ptr<TransferFile>(file.release());
-    } catch (...) {
-        // An unknown file type.
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }

@@ -36,6 +36,20 @@ class NoDiskFiles : public ByteStreamFiles
     std::int32_t Tell(void*) override { return -1; }
 };
 
+// The raw disk and the file system rebuilt under the file system's own lock
+// as well: a call on another thread that holds it finishes first, one after
+// it finds the handles opened before answering as closed ones. The
+// reason of a failure (when asked for) is taken before the lock goes,
+// which may clear it.
+bool BringUpHeld(VehicleDiskSystem& system, std::uint32_t* reason)
+{
+    std::lock_guard<std::recursive_mutex> hold(DiskSystemLock());
+    const bool up = system.BringUp();
+    if (!up && reason != nullptr)
+        *reason = SystemLastError();
+    return up;
+}
+
 } // namespace
 
 void InstallVehicleDiskSystem(VehicleDiskSystem* system)
@@ -52,9 +66,9 @@ void* VehicleDiskOpen(const char* path)
     if (system == nullptr)
         return nullptr;
     if (!disk_ready.load()) {
-        if (!system->BringUp()) {
+        std::uint32_t reason = 0;
+        if (!BringUpHeld(*system, &reason)) {
             // The caller tells a missing disk by the raw-disk layer's error.
-            const std::uint32_t reason = SystemLastError();
             guard.unlock();
             SetSystemLastError(reason);
             return nullptr;
@@ -68,7 +82,7 @@ bool RestartVehicleDisk()
 {
     std::lock_guard<std::mutex> guard(FileAccessLock());
     VehicleDiskSystem* system = installed.load();
-    const bool up = system != nullptr && system->BringUp();
+    const bool up = system != nullptr && BringUpHeld(*system, nullptr);
     disk_ready.store(up);
     return up;
 }

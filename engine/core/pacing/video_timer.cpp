@@ -45,22 +45,22 @@ std::shared_ptr<CVideoTimerPool> CVideoTimerPool::Create(std::uint32_t period_ms
     pool->resolution_raised_ = pool->RaiseTimerResolution();
     pool->running_ = pool->StartWorkers(processor_count());
     if (!pool->running_) {
-        pool->Shutdown();
+        pool->Shutdown(Ending::kNormal);
         return nullptr;
     }
     return pool;
 }
 
-void CVideoTimerPool::Destroy(std::shared_ptr<CVideoTimerPool>& pool)
+void CVideoTimerPool::Destroy(std::shared_ptr<CVideoTimerPool>& pool, Ending ending)
 {
     if (pool)
-        pool->Shutdown();
+        pool->Shutdown(ending);
     pool.reset();
 }
 
 CVideoTimerPool::~CVideoTimerPool()
 {
-    Shutdown();
+    Shutdown(Ending::kNormal);
 }
 
 bool CVideoTimerPool::StartWorkers(std::uint32_t count)
@@ -75,11 +75,23 @@ bool CVideoTimerPool::StartWorkers(std::uint32_t count)
         if (!worker.ended_event)
             return false;
         worker.pool = this;
-        worker.thread = CreateThread(nullptr, 0, WorkerThread, &worker, 0, nullptr);
-        if (!worker.thread)
+        worker.start = new (std::nothrow) WorkerStart;
+        if (!worker.start)
             return false;
+        worker.start->worker = &worker;
+        worker.thread = CreateThread(nullptr, 0, WorkerThread, worker.start, 0, nullptr);
+        if (!worker.thread) {
+            worker.start->holders = 1; // no thread will let go of it
+            return false;
+        }
     }
     return true;
+}
+
+void CVideoTimerPool::ReleaseStart(WorkerStart* start)
+{
+    if (InterlockedDecrement(&start->holders) == 0)
+        delete start;
 }
 
 // The workers' timed waits end within a millisecond of their deadline only
@@ -89,13 +101,13 @@ bool CVideoTimerPool::RaiseTimerResolution()
     return timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
 }
 
-void CVideoTimerPool::Shutdown()
+void CVideoTimerPool::Shutdown(Ending ending)
 {
     if (resolution_raised_)
         timeEndPeriod(kTimerResolutionMs);
     resolution_raised_ = false;
     running_ = false;
-    StopWorkers();
+    StopWorkers(ending);
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
         if (!worker.abandoned) {
@@ -109,15 +121,21 @@ void CVideoTimerPool::Shutdown()
                 CloseHandle(*handle);
             *handle = nullptr;
         }
+        if (worker.start)
+            ReleaseStart(worker.start);
+        worker.start = nullptr;
     }
 }
 
-// At library unload the loader lock is held: a thread can neither start nor
-// finish exiting until it is released. A worker that never reached its loop
-// is cancelled and terminated (it runs none of our code yet); for the others
-// the wait is for leaving the loop (all within one bound), then briefly for
-// the exits themselves. A worker still in its loop at the bound is terminated.
-void CVideoTimerPool::StopWorkers()
+// A worker that has not entered its loop is cancelled: its thread returns
+// as soon as it runs, reading only its start block. It is never terminated
+// while it may be starting (the system's own thread set-up would be cut off
+// half done, which ends the process), except at the unload of the module,
+// where the loader lock keeps it from running before its code is gone. The
+// others are waited for, all within one bound, to leave their loops, then
+// briefly for their exits; one still in its loop at the bound (stuck in a
+// callback) is terminated.
+void CVideoTimerPool::StopWorkers(Ending ending)
 {
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
@@ -125,7 +143,9 @@ void CVideoTimerPool::StopWorkers()
             continue;
         worker.stopping = true;
         worker.wake.Wake();
-        if (InterlockedCompareExchange(&worker.state, kWorkerCancelled, kWorkerCreated) == kWorkerCreated) {
+        const bool cancelled =
+            InterlockedCompareExchange(&worker.start->state, kWorkerCancelled, kWorkerCreated) == kWorkerCreated;
+        if (cancelled && ending == Ending::kModuleUnload) {
             TerminateThread(worker.thread, static_cast<DWORD>(-1));
             WaitForSingleObject(worker.thread, kWorkerExitGraceMs);
         }
@@ -133,10 +153,15 @@ void CVideoTimerPool::StopWorkers()
     const DWORD started = GetTickCount();
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
-        if (!worker.thread || worker.state == kWorkerCancelled)
+        if (!worker.thread)
             continue;
         const DWORD elapsed = GetTickCount() - started;
         const DWORD left = elapsed < kWorkerStopWaitMs ? kWorkerStopWaitMs - elapsed : 0;
+        if (worker.start->state == kWorkerCancelled) {
+            // Ends at its first turn; past the bound it is left to end alone.
+            WaitForSingleObject(worker.thread, left);
+            continue;
+        }
         if (WaitForSingleObject(worker.ended_event, left) != WAIT_OBJECT_0) {
             TerminateThread(worker.thread, static_cast<DWORD>(-1));
             worker.abandoned = true;
@@ -145,7 +170,7 @@ void CVideoTimerPool::StopWorkers()
     const DWORD grace_started = GetTickCount();
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         const DWORD elapsed = GetTickCount() - grace_started;
-        if (workers_[i].thread && workers_[i].state == kWorkerRunning && !workers_[i].abandoned &&
+        if (workers_[i].thread && workers_[i].start->state == kWorkerRunning && !workers_[i].abandoned &&
             elapsed < kWorkerExitGraceMs)
             WaitForSingleObject(workers_[i].thread, kWorkerExitGraceMs - elapsed);
     }
@@ -170,9 +195,13 @@ DWORD CVideoTimerPool::SleepBeforeNextPass(const Worker& worker) const
 
 DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
 {
-    Worker& worker = *static_cast<Worker*>(param);
-    if (InterlockedCompareExchange(&worker.state, kWorkerRunning, kWorkerCreated) != kWorkerCreated)
-        return 0;
+    WorkerStart* start = static_cast<WorkerStart*>(param);
+    const bool run = InterlockedCompareExchange(&start->state, kWorkerRunning, kWorkerCreated) == kWorkerCreated;
+    Worker* const running = run ? start->worker : nullptr;
+    ReleaseStart(start);
+    if (!running)
+        return 0; // its pool may be gone: nothing of it is read
+    Worker& worker = *running;
     for (;;) {
         // Read before the deadline: a wake after this ends the sleep at once.
         const std::uint32_t seen = worker.wake.Value();

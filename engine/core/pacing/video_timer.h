@@ -45,11 +45,15 @@ struct VideoTimerEntry
 class CVideoTimerPool
 {
   public:
+    // How the pool ends: at the unload of its module the loader lock is held,
+    // and a worker that has not yet run cannot run before its code is gone.
+    enum class Ending { kNormal, kModuleUnload };
+
     // Shared, so that a CVideoTimer outliving the pool's shutdown still finds
     // its worker's lock.
     static std::shared_ptr<CVideoTimerPool> Create(std::uint32_t period_ms);
     // Stops the multimedia timer and the workers and empties their lists.
-    static void Destroy(std::shared_ptr<CVideoTimerPool>& pool);
+    static void Destroy(std::shared_ptr<CVideoTimerPool>& pool, Ending ending = Ending::kNormal);
 
     std::uint32_t WorkerCount() const { return worker_count_; }
 
@@ -59,6 +63,21 @@ class CVideoTimerPool
 
   private:
     friend class CVideoTimer;
+
+    struct Worker;
+
+    // What a worker's thread reads before it enters its loop, apart from the
+    // pool: a thread that gets its first turn only after its pool has gone
+    // (two busy cores can keep it waiting that long) reads nothing freed.
+    // Freed by the last of its two holders, the thread and the pool.
+    struct WorkerStart
+    {
+        LONG volatile holders = 2;
+        // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
+        // the pool stops first (kWorkerCancelled).
+        LONG volatile state = 0;
+        Worker* worker = nullptr;
+    };
 
     struct Worker
     {
@@ -73,9 +92,7 @@ class CVideoTimerPool
         // own: a caller writing it could be overwritten by a pass under way.)
         std::atomic<bool> look_again{false};
         HANDLE ended_event = nullptr; // set when the thread leaves its loop
-        // kWorkerCreated until the thread enters its loop (kWorkerRunning) or
-        // the pool stops first (kWorkerCancelled).
-        LONG volatile state = 0;
+        WorkerStart* start = nullptr;
         std::vector<VideoTimerEntry*> entries;
         // The entry whose callback may be running: set before the worker
         // reads the entry's cancelled flag, cleared after the callback.
@@ -93,8 +110,9 @@ class CVideoTimerPool
     CVideoTimerPool() = default;
     bool StartWorkers(std::uint32_t count);
     bool RaiseTimerResolution();
-    void Shutdown();
-    void StopWorkers();
+    void Shutdown(Ending ending);
+    void StopWorkers(Ending ending);
+    static void ReleaseStart(WorkerStart* start);
     bool LeastLoadedWorker(std::uint32_t* chosen);
     static bool LockWorker(Worker& worker);
     static DWORD WINAPI WorkerThread(LPVOID param);

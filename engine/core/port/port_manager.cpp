@@ -38,7 +38,7 @@ CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool)
 
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 {
-    CVideoTimerPool::Destroy(timer_pool_);
+    CVideoTimerPool::Destroy(timer_pool_, CVideoTimerPool::Ending::kModuleUnload);
     for (std::uint32_t port = 0; port < kPortCount; ++port) {
         // A player whose thread still runs cannot be joined under the loader
         // lock: its objects are left to the process's end, not freed under it.

@@ -39,13 +39,16 @@ CFileRead::~CFileRead()
 
 IFileRead* CFileRead::GetFileReadObj(int type)
 {
+    // As the library: no reader for another type, and every call then fails.
     if (type != 0 && type != 1)
-        throw "Get file read object failed";
+        return nullptr;
     return new IFileRead(type, FAKEDC_Generation());
 }
 
 int CFileRead::Open(const char* path, const char* mode)
 {
+    if (!reader_)
+        return 0;
     Close();
     reader_->generation_ = FAKEDC_Generation();
     reader_->file_ = std::fopen(path, mode);
@@ -54,7 +57,7 @@ int CFileRead::Open(const char* path, const char* mode)
 
 int CFileRead::Close()
 {
-    if (!reader_->file_)
+    if (!reader_ || !reader_->file_)
         return -1;
     std::fclose(reader_->file_);
     reader_->file_ = nullptr;
@@ -63,24 +66,24 @@ int CFileRead::Close()
 
 unsigned CFileRead::Read(void* buffer, unsigned size, unsigned count)
 {
-    if (!reader_->file_ || Stale(reader_))
+    if (!reader_ || !reader_->file_ || Stale(reader_))
         return 0;
     return static_cast<unsigned>(std::fread(buffer, size, count, reader_->file_));
 }
 
 unsigned CFileRead::Write(const void* buffer, unsigned size, unsigned count)
 {
-    return reader_->file_ ? static_cast<unsigned>(std::fwrite(buffer, size, count, reader_->file_)) : 0;
+    return reader_ && reader_->file_ ? static_cast<unsigned>(std::fwrite(buffer, size, count, reader_->file_)) : 0;
 }
 
 int CFileRead::Seek(long offset, int origin)
 {
-    return reader_->file_ && std::fseek(reader_->file_, offset, origin) == 0 ? 0 : -1;
+    return reader_ && reader_->file_ && std::fseek(reader_->file_, offset, origin) == 0 ? 0 : -1;
 }
 
 long CFileRead::GetLength()
 {
-    if (!reader_->file_)
+    if (!reader_ || !reader_->file_)
         return -1;
     std::fseek(reader_->file_, 0, SEEK_END);
     const long length = std::ftell(reader_->file_);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,14 +231,19 @@ TEST_F(DiskAccess, AnOpenAfterTheSearchOrAWakeUpStartsTheFileSystemAgain)
     EXPECT_EQ(reader.GetLength(), (64 + 20) * 512) << "the open file stays usable until the next start";
 }
 
-TEST(FileRead, AnUnknownTypeThrowsTheLibrarysText)
+TEST(FileRead, AnUnknownTypeAnswersEveryOperationsFailure)
 {
-    try {
-        CFileRead reader(2);
-        FAIL() << "constructed";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Get file read object failed");
-    }
+    TempPath file(".bin");
+    CFileRead reader(2);
+    EXPECT_EQ(reader.Open(file.path().c_str(), "w+b"), 0);
+    char buffer[4] = {};
+    EXPECT_EQ(reader.Write("abc", 1, 3), 0u);
+    EXPECT_EQ(reader.Read(buffer, 1, 3), 0u);
+    EXPECT_EQ(reader.Seek(0, 0), -1);
+    EXPECT_EQ(reader.GetLength(), -1);
+    EXPECT_EQ(reader.Close(), -1);
+    EXPECT_EQ(reader.format_disk(0), 1u) << "formats nothing";
+    EXPECT_FALSE(std::filesystem::exists(file.path()));
 }
 
 TEST(FileRead, APcFileIsReadAndWrittenThroughTheRuntime)

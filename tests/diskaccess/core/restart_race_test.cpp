@@ -6,13 +6,13 @@
 #include "diskaccess/dornick_api.h"
 #include "tests/diskaccess/core/fake_disk_files.h"
 #include "tests/diskaccess/support/recorder_disk.h"
+#include "tests/race_faults.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,32 +22,6 @@ namespace {
 using dornick_test::TempPath;
 
 constexpr int kRestarts = 12;
-
-// What the readers saw that they must not: kept for the assertion after
-// the threads ended.
-class Faults
-{
-  public:
-    void Add(const std::string& fault)
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        faults_.push_back(fault);
-    }
-    std::vector<std::string> Take()
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        return faults_;
-    }
-
-  private:
-    std::mutex lock_;
-    std::vector<std::string> faults_;
-};
-
-bool IsPrefixOf(const std::vector<std::uint8_t>& part, const std::vector<std::uint8_t>& whole)
-{
-    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
-}
 
 class RestartRace : public ::testing::Test
 {
@@ -78,7 +52,7 @@ class RestartRace : public ::testing::Test
             std::uint8_t block[4096];
             for (unsigned n; (n = reader.Read(block, 1, sizeof block)) != 0;)
                 got.insert(got.end(), block, block + n);
-            if (!IsPrefixOf(got, data_))
+            if (!test_support::IsPrefixOf(got, data_))
                 faults_.Add("a read gave bytes that are not the recording's");
         }
     }
@@ -123,7 +97,7 @@ class RestartRace : public ::testing::Test
     TempPath folder_{"-race"};
     std::vector<std::uint8_t> data_; // what a new handle reads, after the index part
     std::atomic<bool> stop_{false};
-    Faults faults_;
+    test_support::RaceFaults faults_;
 };
 
 TEST_F(RestartRace, ReadersGetTheirBytesOrAnErrorWhileSearchesAndRescansRestartTheFileSystem)

@@ -33,8 +33,10 @@ void AddClockChanges(std::vector<LocalStart>* starts)
         const LocalStart before = Broken(t);
         const LocalStart after = Broken(t + kHour);
         const int step = (after.hour - before.hour + 24) % 24; // 1 on an ordinary hour
-        if (step == 2)
-            starts->push_back({before.year, before.month, before.day, before.hour + 1, 30, 0});
+        if (step == 2 && after.hour >= 1)
+            starts->push_back({after.year, after.month, after.day, after.hour - 1, 30, 0});
+        else if (step == 2)
+            starts->push_back({before.year, before.month, before.day, 23, 30, 0});
         else if (step == 0)
             starts->push_back({after.year, after.month, after.day, after.hour, 30, 0});
     }
@@ -66,7 +68,17 @@ void PrintTo(const LocalStart& s, std::ostream* out)
     *out << text;
 }
 
-const char* const kSummerTimeZones[3] = {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "UTC0"};
+// The fourth changes its clocks at midnight: on its spring day 00:00 to
+// 00:59 does not exist, and in autumn 23:00 to 23:59 of the day before
+// comes twice. The Windows C runtime takes only US rules from TZ, so there
+// it is the system's own zone, which the Wine test sets to such a zone.
+const char* const kSummerTimeZones[4] = {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "UTC0",
+#if defined(_WIN32)
+                                         ""
+#else
+                                         "EET-2EEST,M3.5.0/0,M10.5.0/0"
+#endif
+};
 
 std::vector<LocalStart> SummerTimeStarts()
 {

@@ -24,8 +24,9 @@ struct LocalStart
 
 void PrintTo(const LocalStart& start, std::ostream* out);
 
-// The zones of these tests: east of UTC, west of it, and UTC.
-extern const char* const kSummerTimeZones[3];
+// The zones of these tests: east of UTC, west of it, UTC, and one whose
+// clocks change at midnight.
+extern const char* const kSummerTimeZones[4];
 
 // Chronological: the starts of the disk's recordings, all on channel 1.
 std::vector<LocalStart> SummerTimeStarts();

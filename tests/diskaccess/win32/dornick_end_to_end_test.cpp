@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ constexpr std::uint32_t kFrames = 50;
 std::wstring Wide(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
+}
+
+// A file that is there to be read: this test program.
+std::string ThisProgram()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
 }
 
 // The ffmpeg tool's QCIF pictures, one per TQAV frame, 25 a second.
@@ -60,6 +69,7 @@ class DornickEndToEnd : public ::testing::Test
     {
         pictures_ = new std::vector<std::uint8_t>(PictureRecording());
         spec_ = new mkdisk::DiskSpec(dornick_test::TwoPartitionDisk(pictures_->size()));
+        dornick_test::AddDeviceLog(&spec_->partitions[0], 1000, dornick_test::kDeviceLogTexts);
         plain_ = new TempPath("-plain.img");
         riri_ = new TempPath("-riri.img");
         dornick_test::WritePlainImage(plain_->path(), 4096);
@@ -160,11 +170,17 @@ void DORNICK_CALL LoseTheDisk(std::intptr_t, std::uint32_t, std::uint32_t, void*
     lost.cut = true;
 }
 
+enum class Lost {
+    kAtTheFirstBlock,
+    kBeforeTheFirstRead,
+    kBeforeTheOpen,
+};
+
 struct LostDiskCase
 {
     const char* name;
     bool avi;
-    bool lost_before; // before the download begins, else at its first block
+    Lost lost;
     long result;
 };
 
@@ -182,16 +198,25 @@ TEST_P(LostDiskDownload, AnswersItsFailureWithErrorDeviceGone)
     dornick_test::WriteContent(copy.path(), *spec_, dornick_test::kMorningRecording, *pictures_);
     dornick_test::SetImageList(copy.path());
     ASSERT_EQ(DC_InitDisk(), 1);
+    const std::string path = dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording];
     LostDisk lost{copy.path(), dornick_test::DataSector(*spec_, dornick_test::kMorningRecording) * 512,
                   false};
-    if (c.lost_before)
+    if (c.lost == Lost::kBeforeTheOpen) {
+        // The download of another recording started the file system; then
+        // the partitions go.
+        const std::string other = dornick_test::ListedPaths(*spec_)[3];
+        CFileRead earlier(1);
+        ASSERT_EQ(earlier.Open(other.c_str(), "rb"), 1);
+        EXPECT_EQ(earlier.Close(), 0);
+        lost.kept_bytes = dornick_test::kPartition0 * 512;
+    }
+    if (c.lost != Lost::kAtTheFirstBlock)
         LoseTheDisk(0, 0, 0, &lost);
     TempPath folder("-lost");
     const std::wstring base = Wide(folder.path());
-    const std::wstring source = Wide(dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording]);
     SetLastError(0);
-    const long result = c.avi ? DC_DownloadAvi(base.c_str(), source.c_str(), 0, LoseTheDisk, &lost)
-                              : DC_DownloadTqv(base.c_str(), source.c_str(), 0, LoseTheDisk, &lost);
+    const long result = c.avi ? DC_DownloadAvi(base.c_str(), Wide(path).c_str(), 0, LoseTheDisk, &lost)
+                              : DC_DownloadTqv(base.c_str(), Wide(path).c_str(), 0, LoseTheDisk, &lost);
     const DWORD error = GetLastError();
     EXPECT_TRUE(lost.cut) << c.name;
     EXPECT_EQ(result, c.result) << c.name;
@@ -200,10 +225,35 @@ TEST_P(LostDiskDownload, AnswersItsFailureWithErrorDeviceGone)
     DC_InitDisk(); // lets go of the image
 }
 
-INSTANTIATE_TEST_SUITE_P(Downloads, LostDiskDownload,
-                         ::testing::Values(LostDiskCase{"a .tqv copy", false, false, -3},
-                                           LostDiskCase{"a .tqv copy with nothing readable", false, true, -3},
-                                           LostDiskCase{"an AVI conversion", true, false, -5}));
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, LostDiskDownload,
+    ::testing::Values(LostDiskCase{"a .tqv copy", false, Lost::kAtTheFirstBlock, -3},
+                      LostDiskCase{"a .tqv copy with nothing readable", false, Lost::kBeforeTheFirstRead, -3},
+                      LostDiskCase{"a .tqv copy whose source does not open", false, Lost::kBeforeTheOpen, -2},
+                      LostDiskCase{"an AVI conversion", true, Lost::kAtTheFirstBlock, -5},
+                      LostDiskCase{"an AVI conversion whose source does not open", true, Lost::kBeforeTheOpen,
+                                   -4}));
+
+// The main program's player, too, reads GetLastError after a failed open
+// to tell a lost vehicle disk (55) and start the device recovery.
+TEST_F(DornickEndToEnd, APlaybackOpenOfALostDiskAnswersErrorDeviceGone)
+{
+    TempPath copy("-lost-playback.img");
+    dornick_test::WriteImage(copy.path(), *spec_);
+    dornick_test::SetImageList(copy.path());
+    PLAY_InitDisk();
+    const std::vector<std::string> paths = dornick_test::ListedPaths(*spec_);
+    // Another recording starts the engine's file system; then the partitions go.
+    ASSERT_EQ(PLAY_OpenFile(kOpenPort, paths[3].c_str()), 1u);
+    EXPECT_NE(PLAY_CloseFile(kOpenPort), 0u);
+    LostDisk lost{copy.path(), dornick_test::kPartition0 * 512, false};
+    LoseTheDisk(0, 0, 0, &lost);
+    SetLastError(0);
+    EXPECT_EQ(PLAY_OpenFile(kOpenPort, paths[dornick_test::kMorningRecording].c_str()), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEV_NOT_EXIST));
+    PLAY_CloseFile(kOpenPort);
+    PLAY_InitDisk(); // lets go of the image
+}
 
 TEST_F(DornickEndToEnd, ADownloadByNameMakesItsFolderAndCopiesTheRecordingIntoIt)
 {
@@ -239,27 +289,34 @@ TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)
     DC_Destory(1);
 }
 
-TEST(DornickLibrary, AnUnknownReaderTypeThrowsAcrossTheLibrary)
+// The caller is another module: a throw could not reach it (each module
+// has its own runtime), so the failure comes back as the answers.
+TEST(DornickLibrary, AnUnknownReaderTypeAnswersFailuresAcrossTheLibrary)
 {
-    try {
-        CFileRead reader(7);
-        FAIL() << "constructed";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Get file read object failed");
-    }
+    CFileRead reader(7);
+    EXPECT_EQ(reader.Open(ThisProgram().c_str(), "rb"), 0);
+    char buffer[4] = {};
+    EXPECT_EQ(reader.Read(buffer, 1, 4), 0u);
+    EXPECT_EQ(reader.GetLength(), -1);
+    EXPECT_EQ(reader.Close(), -1);
+    EXPECT_EQ(reader.format_disk(0), 1u);
 }
 
-// While one lives, the next allocation of Dornick.dll fails (its C
-// runtime's malloc, replaced in its import table), as when the process runs
-// out of memory; the ones after it, the exception's own among them, work.
+// While one lives, the n-th allocation that Dornick.dll's C++ code makes
+// fails (the malloc of its operator new, replaced in its import table), as
+// when the process runs out of memory; the others, the exception's own
+// among them, work. The C runtime's own helpers are left alone: its scanf,
+// which reads paths, writes through a null answer of malloc itself.
 class RefusedAllocation
 {
   public:
-    RefusedAllocation()
+    explicit RefusedAllocation(int n)
     {
-        refusals_ = 1;
+        countdown_ = n;
         real_ = reinterpret_cast<MallocFn>(
             ReplaceImport(GetModuleHandleA("Dornick.dll"), "malloc", reinterpret_cast<void*>(&Malloc)));
+        if (new_site_ == nullptr && real_ != nullptr)
+            FindNewSite();
     }
     ~RefusedAllocation()
     {
@@ -269,94 +326,191 @@ class RefusedAllocation
     RefusedAllocation(const RefusedAllocation&) = delete;
     RefusedAllocation& operator=(const RefusedAllocation&) = delete;
 
-    bool installed() const { return real_ != nullptr; }
-    bool refused() const { return refusals_ == 0; }
+    bool installed() const { return real_ != nullptr && new_site_ != nullptr; }
+    bool refused() const { return countdown_ == 0; }
 
   private:
     using MallocFn = void*(__cdecl*)(std::size_t);
     static void* __cdecl Malloc(std::size_t size)
     {
-        if (refusals_ > 0) {
-            --refusals_;
+        void* const site = __builtin_return_address(0);
+        if (learning_ && new_site_ == nullptr)
+            new_site_ = site;
+        else if (site == new_site_ && countdown_ > 0 && --countdown_ == 0)
             return nullptr;
-        }
         return real_(size);
     }
+    // The device log's first allocation is its new list.
+    static void FindNewSite()
+    {
+        const int n = countdown_;
+        countdown_ = 0;
+        learning_ = true;
+        DC_Destory(2);
+        LogList* log = nullptr;
+        DC_LogInfo(&log);
+        DC_Destory(2);
+        learning_ = false;
+        countdown_ = n;
+    }
     static MallocFn real_;
-    static int refusals_;
+    static void* new_site_;
+    static bool learning_;
+    static int countdown_;
 };
 
 RefusedAllocation::MallocFn RefusedAllocation::real_ = nullptr;
-int RefusedAllocation::refusals_ = 0;
+void* RefusedAllocation::new_site_ = nullptr;
+bool RefusedAllocation::learning_ = false;
+int RefusedAllocation::countdown_ = 0;
+
+// A call's destination base and the recording it reads.
+struct Target
+{
+    std::wstring base;
+    std::wstring source;
+};
 
 struct RefusedAllocationCase
 {
     const char* name;
-    long (*call)(const std::wstring& base);
-    long failure;
+    long (*call)(const Target& target);
+    long failure; // whichever allocation is refused
+    long success; // when none is
+    std::vector<std::string> made;   // in the folder, on success
+    std::vector<std::string> failed; // what a failure may leave for the caller to delete
 };
 
-long SearchRecords(const std::wstring&)
+long SearchRecords(const Target&)
 {
+    DC_Destory(1);
     DiskFileList untouched;
     DiskFileList* list = &untouched;
     const long found = DC_SearchRecords(16, nullptr, nullptr, &list);
-    return list == &untouched ? found : 99;
+    return (list == &untouched) == (found < 0) ? found : 99;
 }
 
-long ReadDeviceLog(const std::wstring&)
+long QueryRecords(const Target&)
 {
+    QueryList untouched;
+    QueryList* list = &untouched;
+    const long found = DC_QueryRecords(0, 0, L"", L"", 0, &list);
+    return (list == &untouched) == (found == 0) ? found : 99;
+}
+
+long ReadDeviceLog(const Target&)
+{
+    DC_Destory(2);
     LogList untouched;
     LogList* log = &untouched;
-    const long read = DC_LogInfo(&log);
-    return log == &untouched ? read : 99;
+    const int read = DC_LogInfo(&log);
+    return (log == &untouched) == (read == 0) ? read : 99;
 }
 
-long DownloadTqv(const std::wstring& base)
+long DownloadTqv(const Target& t)
 {
-    return DC_DownloadTqv(base.c_str(), L"/mnt/idea0/2013-03-11/001/any.tqv", 0, nullptr, nullptr);
+    return DC_DownloadTqv(t.base.c_str(), t.source.c_str(), 0, nullptr, nullptr);
 }
 
-long DownloadByFile(const std::wstring& base)
+long DownloadAvi(const Target& t)
 {
-    return DC_DownloadByFile(0, 0, L"2013-03-11 08:00:00", 1, L"any.tqv", (base + L".tqv").c_str());
+    return DC_DownloadAvi(t.base.c_str(), t.source.c_str(), 0, nullptr, nullptr);
 }
 
-// The one exception the library lets out is the reader's text.
-long MakeReader(const std::wstring&)
+long DownloadByFile(const Target& t)
 {
-    try {
-        CFileRead reader(0);
-    } catch (const char* text) {
-        return std::string(text) == "Get file read object failed" ? -1 : 99;
+    const std::wstring name = t.source.substr(t.source.rfind(L'/') + 1);
+    return DC_DownloadByFile(0, 0, L"2013-03-11 08:00:00", 1, name.c_str(), (t.base + L".tqv").c_str());
+}
+
+// A reader that cannot be made answers as one with nothing open.
+long MakeReader(const Target&)
+{
+    CFileRead reader(0);
+    return reader.Open(ThisProgram().c_str(), "rb");
+}
+
+// How many vehicle-disk files the library's file system serves at once:
+// all 256 entries of its handle table, unless some were left taken.
+int FilesOpenAtOnce(const std::string& path)
+{
+    std::vector<std::unique_ptr<CFileRead>> readers;
+    while (readers.size() < 300) {
+        auto reader = std::make_unique<CFileRead>(1);
+        if (reader->Open(path.c_str(), "rb") != 1)
+            break;
+        readers.push_back(std::move(reader));
     }
-    return 0;
+    return static_cast<int>(readers.size());
 }
 
-// Only the reader's text may leave the library: any other exception would
-// end the calling program.
-TEST(DornickLibrary, AFailedAllocationAnswersEachCallsFailureAndLeavesNoFile)
+// The files a call made in the folder, which are deleted; one still held
+// open cannot be and is marked so.
+std::vector<std::string> TakeFiles(const std::string& folder)
 {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    for (std::string& name : names)
+        if (!std::filesystem::remove(std::filesystem::path(folder) / name, error))
+            name += " (held open)";
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// No exception may leave the library: it would end the calling program.
+// Whichever allocation fails, the call answers its
+// failure (or works around it) and leaves nothing behind: no file, no
+// file-system handle, no player on port 90; and the same call then works.
+TEST_F(DornickEndToEnd, AFailedAllocationAnswersEachCallsFailureAndLeavesNothingBehind)
+{
+    const std::vector<std::string> none;
+    const std::vector<std::string> tqv = {"a clip.tqv"}; // the recording has no side index
+    const std::vector<std::string> avi = {"a clip.avi"}; // a failed one too, as after a cancel
     const RefusedAllocationCase cases[] = {
-        {"DC_SearchRecords", &SearchRecords, -1}, {"DC_LogInfo", &ReadDeviceLog, 0},
-        {"DC_DownloadTqv", &DownloadTqv, -3},     {"DC_DownloadByFile", &DownloadByFile, -1},
-        {"CFileRead", &MakeReader, -1},
+        {"DC_SearchRecords", &SearchRecords, -1, 4, none, none},
+        {"DC_QueryRecords", &QueryRecords, 0, 4, none, none},
+        {"DC_LogInfo", &ReadDeviceLog, 0, 1, none, none},
+        {"DC_DownloadTqv", &DownloadTqv, -3, 1, tqv, none},
+        {"DC_DownloadAvi", &DownloadAvi, -6, 1, avi, avi},
+        {"DC_DownloadByFile", &DownloadByFile, -1, 1048576, tqv, none},
+        {"CFileRead", &MakeReader, 0, 1, none, none},
     };
+    ASSERT_EQ(DC_InitDisk(), 1);
     TempPath folder("-no-memory");
-    const std::wstring base = Wide(folder.path() + "\\a clip with a long name");
+    std::filesystem::create_directory(folder.path());
+    const std::string morning = dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording];
+    const Target target{Wide(folder.path() + "\\a clip"), Wide(morning)};
     for (const RefusedAllocationCase& c : cases) {
-        long answer = 0;
-        bool refused = false;
-        {
-            const RefusedAllocation refusal;
-            ASSERT_TRUE(refusal.installed());
-            answer = c.call(base);
-            refused = refusal.refused();
+        for (int n = 1;; ++n) {
+            long answer = 0;
+            bool refused = false;
+            {
+                const RefusedAllocation refusal(n);
+                ASSERT_TRUE(refusal.installed());
+                answer = c.call(target);
+                refused = refusal.refused();
+            }
+            const std::vector<std::string> left = TakeFiles(folder.path());
+            if (!refused) {
+                EXPECT_GT(n, 1) << c.name << " allocates";
+                EXPECT_EQ(answer, c.success) << c.name << " without a refusal";
+                EXPECT_EQ(left, c.made) << c.name << " without a refusal";
+                break;
+            }
+            if (answer == c.success) { // a refusal the library works around
+                EXPECT_EQ(left, c.made) << c.name << ", allocation " << n << " refused";
+            } else {
+                EXPECT_EQ(answer, c.failure) << c.name << ", allocation " << n << " refused";
+                EXPECT_TRUE(left.empty() || left == c.failed) << c.name << ", allocation " << n << " refused";
+            }
+            EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << c.name << ", allocation " << n << " refused";
+            ASSERT_LT(n, 1000) << c.name;
         }
-        EXPECT_TRUE(refused) << c.name << " allocates";
-        EXPECT_EQ(answer, c.failure) << c.name;
+        EXPECT_EQ(FilesOpenAtOnce(morning), 256) << c.name;
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.path())) << "no copy was begun";
+    DC_Destory(3);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/core/api/play_api.h"
 
+#include <atomic>
+
 namespace dornick {
 namespace {
 
@@ -18,6 +20,10 @@ class EnginePort : public StreamPort
   public:
     bool Open() override
     {
+        // A close that failed (its stop could not end the port's play in
+        // time) left the port open: it is finished first.
+        if (close_failed_ && PLAY_CloseStream(kAviPort) != 0)
+            close_failed_ = false;
         return PLAY_SetStreamOpenMode(kAviPort, 1) && PLAY_OpenStream(kAviPort, 0, 0, kStreamBuffer);
     }
     bool Play() override { return PLAY_Play(kAviPort, nullptr) != 0; }
@@ -33,7 +39,10 @@ class EnginePort : public StreamPort
     std::uint32_t DecodedFramesWaiting() override { return PLAY_GetBufferValue(kAviPort, kDecodedFrames); }
     void StopDataRecord() override { PLAY_StopDataRecord(kAviPort); }
     void Stop() override { PLAY_Stop(kAviPort); }
-    void Close() override { PLAY_CloseStream(kAviPort); }
+    void Close() override { close_failed_ = PLAY_CloseStream(kAviPort) == 0; }
+
+  private:
+    std::atomic<bool> close_failed_{false};
 };
 
 } // namespace

@@ -169,7 +169,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     if (OnUpdateMessage(message, wp, lp, result))
         return result;
     if (message == WM_RETURNDATACALLBACK) {
-        OnReturnData(static_cast<std::uint32_t>(lp));
+        OnReturnData(static_cast<std::uint32_t>(lp), static_cast<unsigned>(wp));
         return 0;
     }
     if (message == WM_GPSDATACALLBACK) {
@@ -178,7 +178,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     }
     switch (message) {
     case WM_FILE_INDEX_READY:
-        OnFileIndexReady(static_cast<std::uint32_t>(wp), static_cast<int>(lp));
+        OnFileIndexReady(static_cast<std::uint32_t>(wp), static_cast<unsigned>(lp));
         return 0;
     case WM_PREVIEW_GPS_DATA:
         OnPreviewGpsData(lp);

@@ -92,6 +92,7 @@ class CKestrinDlg : public ui::Dialog,
     void StartPreview(const ui::WideString& path) override;
     void StartSlicePreview(const ui::WideString& path, int kind) override;
     void ShowCutThumbnails(int begin_percent, int end_percent) override;
+    void PlayOpenedSection() override;
     void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
@@ -108,7 +109,7 @@ class CKestrinDlg : public ui::Dialog,
                              std::uint32_t done);
 
     // IPlayerListener: engine threads; they only post.
-    void OnFileEnd(std::uint32_t port) override;
+    void OnFileEnd(std::uint32_t port, unsigned run) override;
     void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) override;
 
     // VideoGroupOwner.
@@ -205,8 +206,10 @@ class CKestrinDlg : public ui::Dialog,
     // Search and playback (search_handlers.cpp, playback_handlers.cpp).
     void OnShowList(long count, int kind);
     void CloseWaitBox();
-    void OnReturnData(std::uint32_t port);
-    void OnFileIndexReady(std::uint32_t port, int built);
+    // run: the run of the channel's file that ended or whose index was
+    // built (0: not built); a stale one does nothing.
+    void OnReturnData(std::uint32_t port, unsigned run);
+    void OnFileIndexReady(std::uint32_t port, unsigned run);
     void OnPlayingFile(LPARAM block);
     void OnVideoTime(std::uint32_t port, LPARAM info);
     void OnGpsData(LPARAM record);
@@ -245,8 +248,8 @@ class CKestrinDlg : public ui::Dialog,
     bool StopTransfers(DWORD wait_ms);
     // Hides the download and cut lists as if the user had closed them.
     void CloseTransferLists();
-    // The refusal of the first worker that still runs.
-    const wchar_t* RunningTransferKey() const;
+    // The cancel of the first worker that was stopped and still runs.
+    const wchar_t* StoppedTransferKey() const;
     void ReleaseTransfers();
     // Stops a running watermark check and hides its dialog.
     void StopWaterMarkCheck();

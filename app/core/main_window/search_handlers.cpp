@@ -23,10 +23,12 @@ void LogShowList(const char* text)
 void CKestrinDlg::StartSearch(const ui::WideString& source)
 {
     // The search scans the disks again: no transfer may read them
-    // meanwhile, and their lists go with the old result.
+    // meanwhile, and their lists go with the old result. One that does not
+    // end in time has been cancelled all the same: the search does not
+    // start, and says what became of the transfer.
     if (!StopTransfers(kTransferStopMs)) {
         WriteLogA(3, "", "CKestrinDlg::StartSearch", "%s", "a transfer did not end");
-        EndWithBox(RunningTransferKey());
+        EndWithBox(StoppedTransferKey());
         return;
     }
     CloseTransferLists();

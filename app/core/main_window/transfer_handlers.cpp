@@ -150,13 +150,13 @@ void CKestrinDlg::CloseTransferLists()
         CloseTransferList(*m_cutList);
 }
 
-const wchar_t* CKestrinDlg::RunningTransferKey() const
+const wchar_t* CKestrinDlg::StoppedTransferKey() const
 {
     if (!m_pDownloader->HasEnded())
-        return L"DownLoading";
+        return L"DownloadAbort";
     if (!m_pCutter->HasEnded())
-        return L"Cuting";
-    return L"WaterMarking";
+        return L"CutAbort";
+    return L"CheckAbort";
 }
 
 void CKestrinDlg::StopWaterMarkCheck()

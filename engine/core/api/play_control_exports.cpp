@@ -67,11 +67,16 @@ std::uint32_t __stdcall PLAY_Stop(std::uint32_t port)
     });
 }
 
+// Pause and the single steps act on what the play state allows: under the
+// port's lock, so that a stop closing the graph or a close freeing the
+// player cannot come between their check and their act.
 std::uint32_t __stdcall PLAY_Pause(std::uint32_t port, std::uint32_t pause)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        CPortPlayer* player = port_player(port);
-        return player ? static_cast<std::uint32_t>(player->Pause(pause != 0)) : 0;
+        return with_port_locked(port, [&]() -> std::uint32_t {
+            CPortPlayer* player = port_player(port);
+            return player ? static_cast<std::uint32_t>(player->Pause(pause != 0)) : 0;
+        });
     });
 }
 
@@ -92,14 +97,18 @@ std::uint32_t __stdcall PLAY_Slow(std::uint32_t port)
 std::uint32_t __stdcall PLAY_OneByOne(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&] {
-        return notify_and_run(port, [](CPortPlayer& player) { return player.StepOne(); });
+        return with_port_locked(port, [&] {
+            return notify_and_run(port, [](CPortPlayer& player) { return player.StepOne(); });
+        });
     });
 }
 
 std::uint32_t __stdcall PLAY_BackOne(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&] {
-        return notify_and_run(port, [](CPortPlayer& player) { return player.StepBack(); });
+        return with_port_locked(port, [&] {
+            return notify_and_run(port, [](CPortPlayer& player) { return player.StepBack(); });
+        });
     });
 }
 

@@ -28,8 +28,8 @@ CPortOutput* render_all_output(const PLAY_RENDER_ALL_PARAM* param)
 std::uint32_t __stdcall PLAY_RefreshPlay(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        CPortOutput* output = port_player(port) ? port_manager().Output(port) : nullptr;
-        return output && output->Refresh() == 0 ? 1 : 0;
+        CPortPlayer* player = port_player(port);
+        return player && player->Refresh() == 0 ? 1 : 0;
     });
 }
 
@@ -39,8 +39,7 @@ std::uint32_t __stdcall PLAY_RefreshPlayEx(std::uint32_t port, std::uint32_t reg
         CPortPlayer* player = port_player(port);
         if (!player)
             return 0;
-        if (std::uint8_t* picture = player->Graph()->GetLastPicture())
-            port_manager().Output(port)->RefreshRegion(region, picture);
+        player->RefreshRegion(region);
         return 1;
     });
 }

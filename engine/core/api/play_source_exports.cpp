@@ -56,10 +56,19 @@ std::uint32_t __stdcall PLAY_OpenFile(std::uint32_t port, const char* path)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
         return open_port(port, [&](CPortSource& source) {
-            if (path && source.OpenFile(path) == CPortSource::kOpened)
-                return true;
-            source.Close();
-            return false;
+            // A failed open leaves the port free, and a free port is never
+            // closed: the file is closed here on every way out, also when no
+            // index thread could be made.
+            bool opened = false;
+            try {
+                opened = path && source.OpenFile(path) == CPortSource::kOpened;
+            } catch (...) {
+                source.Close();
+                throw;
+            }
+            if (!opened)
+                source.Close();
+            return opened;
         });
     });
 }
@@ -107,9 +116,12 @@ std::uint32_t __stdcall PLAY_CloseStream(std::uint32_t port)
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
         return with_open_port_locked(port, [&]() -> std::uint32_t {
             PLAY_Stop(port);
-            // A play thread or a tick that did not end still uses the port's objects.
-            if (CPortPlayer* player = port_manager().Player(port); player && !player->ReadyToClose())
+            // A play thread or a tick that did not end still uses the port's
+            // objects: the port stays open, and a later close finishes the stop.
+            if (CPortPlayer* player = port_manager().Player(port); player && !player->ReadyToClose()) {
+                port_manager().SetLastError(port, PLAY_ERR_NO_OBJECT);
                 return 0;
+            }
             if (CPortSource* source = port_manager().Source(port))
                 source->CloseStream();
             free_port(port);

@@ -73,16 +73,21 @@ inline bool port_open(std::uint32_t port)
     return port_state(port) == PORT_STATE_OPEN;
 }
 
-// Functions that change what an open port does: `body` runs under the
-// port's lock, and only while the port is open; else the answer is 0.
-template <typename Body> std::uint32_t with_open_port_locked(std::uint32_t port, Body body)
+// `body` under the port's lock (0 for a port above 500): a stop or close
+// cannot come between what it checks and what it does.
+template <typename Body> std::uint32_t with_port_locked(std::uint32_t port, Body body)
 {
     if (!port_in_range(port))
         return 0;
     CAutoLock lock(port_manager().PortLock(port));
-    if (!port_open(port))
-        return 0;
     return body();
+}
+
+// Functions that change what an open port does: `body` runs under the
+// port's lock, and only while the port is open; else the answer is 0.
+template <typename Body> std::uint32_t with_open_port_locked(std::uint32_t port, Body body)
+{
+    return with_port_locked(port, [&]() -> std::uint32_t { return port_open(port) ? body() : 0; });
 }
 
 } // namespace engine

@@ -112,7 +112,11 @@ class TqPlayGraph
     // Seconds since 1970 of the picture last shown (the key frame's time plus
     // the pictures since it, for the new device stream).
     std::uint32_t GetShownTime() const;
+    // The last picture shown from the video queue, or null; it stays only
+    // while the delivery lock is held: read it inside RedrawLastPicture.
     std::uint8_t* GetLastPicture();
+    // A caller's redraw of the last picture (TqVideoRender::RedrawLastPicture).
+    template <typename Redraw> bool RedrawLastPicture(Redraw redraw) { return render_.RedrawLastPicture(redraw); }
     // The picture decoded outside the video queue (no-render mode, silent
     // positioning), or none before the first one.
     const std::uint8_t* GetCapturePicture() const;

@@ -46,8 +46,13 @@ int TqVideoRender::Init(std::uint32_t port, std::uint32_t count, std::uint32_t s
     // queues: they are kept until it has returned.
     if (!StopTimer() || !StopAudioThread())
         return kRenderBusy;
-    video_queue_.Release();
-    int result = video_queue_.Init(count, size);
+    int result;
+    {
+        // A caller's redraw may still read the last picture.
+        CAutoLock hold(delivery_lock_);
+        video_queue_.Release();
+        result = video_queue_.Init(count, size);
+    }
     audio_queue_.Release();
     const int audio_result = audio_queue_.Init(kSoundSlots, kSoundSlotSize);
     if (result == kQueueOk)
@@ -65,8 +70,11 @@ bool TqVideoRender::Close()
     // Nothing may read the queues while they are released.
     const bool timer_stopped = StopTimer();
     const bool audio_stopped = StopAudioThread();
-    if (timer_stopped)
+    if (timer_stopped) {
+        // A caller's redraw may still read the last picture.
+        CAutoLock hold(delivery_lock_);
         video_queue_.Release();
+    }
     if (audio_stopped)
         audio_queue_.Release();
     paused_ = true;
@@ -127,10 +135,13 @@ bool TqVideoRender::StopTimer()
 void TqVideoRender::OnTimerEntry(VideoTimerEntry*, void* user, std::uint32_t)
 {
     auto* render = static_cast<TqVideoRender*>(user);
-    if (render->paused_)
-        render->Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
-    else
+    if (!render->paused_) {
         render->OnVideoTick();
+        return;
+    }
+    // The redraw reads the last picture shown, which a resize releases.
+    CAutoLock hold(render->delivery_lock_);
+    render->Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
 }
 
 int TqVideoRender::ResizeVideoQueue(std::uint32_t size)
@@ -145,15 +156,23 @@ int TqVideoRender::OnVideoTick()
     return ShowNextPicture();
 }
 
-int TqVideoRender::StepPicture()
+bool TqVideoRender::EnterDeliveryBriefly()
 {
     const DWORD started = GetTickCount();
     while (!delivery_lock_.TryEnter()) {
-        if (GetTickCount() - started >= kStepWaitMs) {
-            Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
-            return 1;
-        }
+        if (GetTickCount() - started >= kStepWaitMs)
+            return false;
         Sleep(1);
+    }
+    return true;
+}
+
+int TqVideoRender::StepPicture()
+{
+    if (!EnterDeliveryBriefly()) {
+        // The tick that holds the lock keeps the slots from a resize.
+        Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
+        return 1;
     }
     const int shown = ShowNextPicture();
     delivery_lock_.Leave();

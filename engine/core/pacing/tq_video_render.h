@@ -63,6 +63,22 @@ public:
     // briefly for a tick that is handing a picture on: 1 (a redraw asked)
     // when that takes longer.
     int StepPicture();
+    // A redraw of the last picture on the caller's thread: `redraw` runs
+    // while no tick hands a picture on and no new picture size releases the
+    // slots. False, without running it, when a tick holds them longer than
+    // a step waits.
+    template <typename Redraw> bool RedrawLastPicture(Redraw redraw)
+    {
+        if (!EnterDeliveryBriefly())
+            return false;
+        struct Leave
+        {
+            CriticalSection& lock;
+            ~Leave() { lock.Leave(); }
+        } leave{delivery_lock_};
+        redraw();
+        return true;
+    }
     int SetVideoInfoCallBack(PlayVideoInfoCallBack callback, void* user);
 
     // The video queue at a new slot size, once no tick is handing a picture
@@ -76,6 +92,9 @@ public:
 
 private:
     static void OnTimerEntry(VideoTimerEntry* entry, void* user, std::uint32_t fired_before);
+    // The delivery lock, waited for only as long as a step waits (the
+    // caller may be the thread that a stuck display callback waits for).
+    bool EnterDeliveryBriefly();
     static DWORD WINAPI AudioThread(LPVOID param);
     void RunAudio();
     // The caller holds the delivery lock.
@@ -85,8 +104,9 @@ private:
                  std::uint8_t check_failed);
     void ReportVideoInfo();
 
-    // Held while a picture taken from the video queue is handed on (a tick,
-    // a step), and while the queue is resized.
+    // Held while a picture taken from the video queue, or the last one
+    // shown, is handed on (a tick, a step, a redraw), and while the queue's
+    // slots are resized or released.
     CriticalSection delivery_lock_;
     FrameRecord picture_;
     FrameBufferQueue video_queue_;

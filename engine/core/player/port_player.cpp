@@ -91,9 +91,8 @@ int CPortPlayer::Play(HWND window)
         // A resume: back to normal forward play at normal speed.
         state_ = PLAYER_PLAYING;
         return_state_ = PLAYER_PLAYING;
-        speed_index_ = kSpeedIndexNormal;
+        SetNormalSpeed();
         stop_request_ = false;
-        speed_value_ = kSpeedValueNormal;
         graph_->SetSpeed(speed_value_);
         if (stepping_.exchange(false))
             graph_->start();
@@ -140,6 +139,11 @@ int CPortPlayer::Play(HWND window)
     }
     paused_ = false;
     stepping_ = false;
+    // The graph opens at normal speed without key-frame play: a speed or
+    // I-frame play left by the play before must not thin or count the new
+    // play's pictures.
+    SetNormalSpeed();
+    iframe_play_ = false;
     graph_->start();
     if (sound_on_)
         graph_->SetAudioEnabled(1);
@@ -167,7 +171,7 @@ void CPortPlayer::BeginStop()
 {
     seek_ratio_ = -1.0f;
     state_ = PLAYER_STOPPED;
-    speed_index_ = kSpeedIndexNormal;
+    SetNormalSpeed();
     stepping_ = false;
     // A stop ends a pause too: the next play starts anew instead of resuming.
     paused_ = false;
@@ -212,7 +216,7 @@ bool CPortPlayer::FinishStop(DWORD wait_ms)
         return false;
     file_end_notified_ = false;
     output_->Close();
-    speed_index_ = kSpeedIndexNormal;
+    SetNormalSpeed();
     stop_pending_ = false;
     return true;
 }
@@ -241,6 +245,12 @@ int CPortPlayer::Pause(bool on)
         graph_->start();
     paused_ = false;
     return 1;
+}
+
+void CPortPlayer::SetNormalSpeed()
+{
+    speed_index_ = kSpeedIndexNormal;
+    speed_value_ = SpeedValueOf(speed_index_);
 }
 
 void CPortPlayer::ApplySpeed(std::uint32_t key_interval_divisor)
@@ -345,6 +355,21 @@ int CPortPlayer::GetColor(std::uint32_t, std::uint32_t* brightness, std::uint32_
 int CPortPlayer::ChangeRate(std::uint32_t rate)
 {
     return graph_->SetFixedRate(rate) ? 1 : 0;
+}
+
+int CPortPlayer::Refresh()
+{
+    int answer = 1;
+    graph_->RedrawLastPicture([&] { answer = output_->Refresh(); });
+    return answer;
+}
+
+void CPortPlayer::RefreshRegion(std::uint32_t region)
+{
+    graph_->RedrawLastPicture([&] {
+        if (const std::uint8_t* picture = graph_->GetLastPicture())
+            output_->RefreshRegion(region, picture);
+    });
 }
 
 int CPortPlayer::SetSyncWait(std::uint32_t ms)

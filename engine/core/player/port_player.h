@@ -104,6 +104,11 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     int GetColor(std::uint32_t region, std::uint32_t* brightness, std::uint32_t* contrast,
                  std::uint32_t* saturation, std::uint32_t* hue) const;
     int ChangeRate(std::uint32_t rate);
+    // Redraws the last picture in the port's window (the output's answer, 0
+    // when drawn) or in a display region, while no tick or new picture size
+    // can release it; 1 when a busy tick left no time for it.
+    int Refresh();
+    void RefreshRegion(std::uint32_t region);
     void SetDisplayBufferDepth(std::uint32_t frames) { display_buffer_depth_ = frames; }
     std::uint32_t DisplayBufferDepth() const { return display_buffer_depth_; }
     std::uint32_t TimerType() const { return timer_type_; }
@@ -159,6 +164,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
 
     bool IndexReady() const;
     bool IsFileSource() const;
+    // Speed index 4 and its table value (the value always follows the index).
+    void SetNormalSpeed();
     void ApplySpeed(std::uint32_t key_interval_divisor);
     std::uint32_t FrameStep() const;
     void AdjustPicture(std::uint8_t* picture, std::uint32_t width, std::uint32_t height);

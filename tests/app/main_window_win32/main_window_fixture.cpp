@@ -74,6 +74,8 @@ void RecordingPanels::AddGpsPoint(int map, double longitude, double latitude)
 void RecordingPanels::SetPlayState(int playing)
 {
     calls.push_back(Format("SetPlayState(%d)", playing));
+    if (bar)
+        bar->SetPlayState(playing);
 }
 
 std::vector<std::string> RecordingPanels::Calls(const std::string& prefix) const
@@ -129,6 +131,7 @@ void MainWindowTest::Open(bool record_panels)
 
 void MainWindowTest::Close()
 {
+    panels.bar = nullptr;
     CloseMainWindow(dialog);
 }
 

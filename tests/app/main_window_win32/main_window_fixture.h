@@ -47,8 +47,16 @@ class RecordingPanels : public kestrin::MainPanelCalls
     void AddGpsPoint(int map, double longitude, double latitude) override;
     void ShowPreviewMap() override { calls.push_back("ShowPreviewMap"); }
     void SetPlayState(int playing) override;
-    void SetPlayBarMode(int m) override { mode = m; }
-    int PlayBarMode() override { return mode; }
+    void SetPlayBarMode(int m) override
+    {
+        mode = m;
+        if (bar)
+            bar->SetPlayMode(m);
+    }
+    int PlayBarMode() override { return bar ? bar->PlayMode() : mode; }
+    // When set, the play state and mode are also the play bar's, as in the
+    // program; cleared before the window goes.
+    kestrin::CPlayBarDlg* bar = nullptr;
     // The calls that begin with prefix.
     std::vector<std::string> Calls(const std::string& prefix) const;
 };

@@ -7,6 +7,7 @@
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tests/engine/win32/import_slot.h"
+#include "tools/mkdisk/demo_disk.h"
 #include "tools/mkstream/tqav_writer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -151,6 +153,68 @@ TEST_F(DornickEndToEnd, ACancelledAviDownloadFreesPort90)
     EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
     ASSERT_EQ(PLAY_OpenStream(kAviPort, 0, 0, 102400), 1u) << "the port can be opened again";
     EXPECT_EQ(PLAY_CloseStream(kAviPort), 1u);
+}
+
+// The first GPS fix of port 90's stream cancels the download and is held
+// in the GPS callback: the download's stop of the port cannot end the play
+// thread, and its close of the port fails.
+struct HeldFirstFix
+{
+    std::atomic<bool> seen{false};
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ~HeldFirstFix()
+    {
+        SetEvent(release);
+        CloseHandle(held);
+        CloseHandle(release);
+    }
+
+    static void PLAY_CALLBACK OnFix(const std::uint8_t*, const PLAY_GPS_INFO*, void* user)
+    {
+        auto* hold = static_cast<HeldFirstFix*>(user);
+        if (hold->seen.exchange(true))
+            return;
+        DC_CancelDownload();
+        SetEvent(hold->held);
+        WaitForSingleObject(hold->release, 30000);
+    }
+};
+
+TEST_F(DornickEndToEnd, AnAviDownloadAfterOneWhosePortCouldNotCloseOpensThePortAgain)
+{
+    // The morning recording with a GPS fix before each key frame.
+    const std::vector<std::uint8_t> recording = mkdisk::h264_tqav_recording(
+        decoder_test::h264_access_units(
+            decoder_test::read_file(std::string(KESTRIN_DORNICK_TEST_DATA) + "/qcif_50.h264")),
+        mkdisk::packed(2013, 3, 11, 8, 0, 0), 0);
+    const mkdisk::DiskSpec spec = dornick_test::TwoPartitionDisk(recording.size());
+    TempPath image("-gps.img");
+    dornick_test::WriteImage(image.path(), spec);
+    dornick_test::WriteContent(image.path(), spec, dornick_test::kMorningRecording, recording);
+    dornick_test::SetImageList(image.path());
+    ASSERT_EQ(DC_InitDisk(), 1);
+    const std::wstring source = Wide(dornick_test::ListedPaths(spec)[dornick_test::kMorningRecording]);
+
+    TempPath held_folder("-held");
+    HeldFirstFix hold;
+    ASSERT_EQ(PLAY_SetStreamOpenMode(kAviPort, 1), 1u);
+    ASSERT_EQ(PLAY_SetGPSCallBack(kAviPort, &HeldFirstFix::OnFix, &hold), 1u);
+    DC_DownloadAvi(Wide(held_folder.path()).c_str(), source.c_str(), 0, nullptr, nullptr);
+    ASSERT_EQ(WaitForSingleObject(hold.held, 0), static_cast<DWORD>(WAIT_OBJECT_0)) << "no fix was held";
+    EXPECT_EQ(PLAY_OpenStream(kAviPort, 0, 0, 102400), 0u) << "the port stays open while its stop cannot end";
+    SetEvent(hold.release);
+    Sleep(300);
+
+    TempPath folder("-after-held");
+    EXPECT_EQ(DC_DownloadAvi(Wide(folder.path()).c_str(), source.c_str(), 0, nullptr, nullptr), 1);
+    const std::vector<std::uint8_t> avi = dornick_test::ReadFile(folder.path() + ".avi");
+    ASSERT_GT(avi.size(), 12u);
+    EXPECT_EQ(std::string(avi.begin(), avi.begin() + 4), "RIFF");
+    EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
+    DeleteFileA((held_folder.path() + ".avi").c_str());
+    DeleteFileA((folder.path() + ".avi").c_str());
+    DC_InitDisk(); // lets go of the image
 }
 
 // The download cuts its image short behind the recording's start at the

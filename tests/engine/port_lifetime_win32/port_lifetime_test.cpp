@@ -1,11 +1,14 @@
-// A port's graph, timer and callbacks die with the port: a table of export
-// sequences against Morvant.dll, on recordings of a tools/mkdisk demo disk. Every row checks the answer and last error of each call,
+// A port's graph, timer and callbacks die with the port, and a new play
+// after a stop starts clean: a table of export sequences against
+// Morvant.dll, on recordings of a tools/mkdisk demo disk (and a copy of one
+// in a PC file, fed also as a stream). Every row checks the answer and last error of each call,
 // counts the calls that reach a closed port's display, GPS and video-info
 // callbacks (each records its port and whether that port was closed), and
 // ends with a normal play of another port on the graph the row's port gave
 // back, which must show the colour bars of its own recording only.
 #include "engine/core/api/play_api.h"
 #include "engine/storage/search_file_info.h"
+#include "tests/engine/decoders_win32/access_units.h"
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/win32/import_slot.h"
 #include "tools/mkdisk/demo_disk.h"
@@ -21,7 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +69,9 @@ struct PortWatch
     std::uint32_t port = 0;
     std::atomic<bool> closed{false};
     std::atomic<int> pictures{0};
+    std::atomic<int> draws{0};
+    // The pictures counted when the port last started to play.
+    int pictures_at_play = 0;
     std::atomic<int> gps{0};
     std::atomic<int> video_infos{0};
     std::atomic<int> calls_after_close{0};
@@ -122,6 +130,13 @@ struct PortWatch
             if (!committed || Distance(SignatureOf(picture, width, height), signature) != 0)
                 ++watch->freed_under_callback;
         }
+    }
+
+    static void PLAY_CALLBACK OnDraw(std::uint32_t port, HDC, void* user)
+    {
+        auto* watch = static_cast<PortWatch*>(user);
+        watch->Note(port);
+        ++watch->draws;
     }
 
     static void PLAY_CALLBACK OnGps(const std::uint8_t*, const PLAY_GPS_INFO*, void* user)
@@ -209,12 +224,28 @@ template <typename Done> bool WaitUntil(Done done, DWORD ms)
 // recordings of the disk: A on a moving test picture, B on colour bars.
 enum class Op {
     Open,          // PLAY_OpenFile
+    OpenPcCopy,    // PLAY_OpenFile on the PC file that holds a copy of A's recording
+    PcCopyClosed,  // nobody holds the PC copy open: it opens without sharing
+    OpenStream,    // PLAY_SetStreamOpenMode(p, 1), PLAY_OpenStream with a 102,400-byte buffer
+    Feed,          // PLAY_InputData of the PC copy's first arg bytes, retried while the buffer is full
+    CloseStream,   // PLAY_CloseStream; the port's watch counts later calls as faults
     Play,          // PLAY_Play
     Stop,          // PLAY_Stop
+    StopAside,     // PLAY_Stop on a thread of its own, answered at JoinStop
+    JoinStop,      // waits for that stop; its answer is the step's
+    StopEndedFirst, // the step before returned only after the stop aside had returned
     Close,         // PLAY_CloseFile; the port's watch counts later calls as faults
     Pause,         // PLAY_Pause(p, 1)
     Resume,        // PLAY_Pause(p, 0)
     Step,          // PLAY_OneByOne
+    StepBack,      // PLAY_BackOne
+    Fast,          // PLAY_Fast
+    IFrames,       // PLAY_PlayIFrame(p, 1)
+    WaitIndex,     // until the port's index is built
+    DrawnEach,     // arg more pictures come, and the draw callback is called for each
+    FrameFollows,  // PLAY_GetCurrentFrameNum counts one a picture since the last play
+    RefreshHeld,   // PLAY_RefreshPlay while a tick holds a picture: nothing is drawn
+    Refresh,       // PLAY_RefreshPlay
     SetGps,        // PLAY_SetGPSCallBack
     SetVideoInfo,  // PLAY_SetVideoInfoCallBack
     FailThreads,   // Morvant's threads fail to start from now on
@@ -247,6 +278,20 @@ constexpr std::uint32_t kRefused = 0;
 constexpr std::uint32_t kNoError = 0;
 constexpr std::uint32_t kOrder = 2; // the call came in the wrong order
 constexpr std::uint32_t kThread = 8; // a thread of the port could not be made
+
+// A control of a playing port while a stop on another thread holds the
+// port's lock (its tick held in the display callback keeps it there for up
+// to 2 s): the control waits for the stop and finds the port stopped.
+Row ControlBesideAHeldStop(const char* name, Op control)
+{
+    return {name,
+            {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
+             {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
+             {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 500},
+             {control, 'A', kRefused, kOrder}, {Op::StopEndedFirst, 'A'}, {Op::JoinStop, 'A', kRefused},
+             {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::Stop, 'A', kOk},
+             {Op::Close, 'A', kOk}}};
+}
 
 const std::vector<Row>& Table()
 {
@@ -296,6 +341,41 @@ const std::vector<Row>& Table()
          {{Op::FailThreads, 'A'}, {Op::Open, 'A', kRefused, kThread}, {Op::AllowThreads, 'A'},
           {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5},
           {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"an open of a PC file whose index thread cannot be made lets the file go",
+         {{Op::FailThreads, 'A'}, {Op::OpenPcCopy, 'A', kRefused, kThread}, {Op::AllowThreads, 'A'},
+          {Op::PcCopyClosed, 'A'}, {Op::Close, 'A', kRefused}, {Op::OpenPcCopy, 'A', kOk},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5}, {Op::Stop, 'A', kOk},
+          {Op::Close, 'A', kOk}, {Op::PcCopyClosed, 'A'}}},
+        {"fast twice, stop, play: every picture is drawn",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 12},
+          {Op::Fast, 'A', kOk}, {Op::Fast, 'A', kOk}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::Stop, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 12},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"I-frame play, stop, play: the frame number counts one a picture",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::FrameFollows, 'A'}, {Op::IFrames, 'A', kOk},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 2}, {Op::Stop, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 10}, {Op::FrameFollows, 'A'}, {Op::Stop, 'A', kOk},
+          {Op::Close, 'A', kOk}}},
+        ControlBesideAHeldStop("a pause on another thread waits for the stop that holds the port", Op::Resume),
+        ControlBesideAHeldStop("a step on another thread waits for the stop that holds the port", Op::Step),
+        ControlBesideAHeldStop("a step back on another thread waits for the stop that holds the port",
+                               Op::StepBack),
+        // The last picture is redrawn only while no tick hands one on and no
+        // new picture size releases it.
+        {"a refresh while a tick holds a picture",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::WaitHeld, 'A'}, {Op::RefreshHeld, 'A', kRefused},
+          {Op::ReleaseHold, 'A'}, {Op::Pause, 'A', kOk}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 100},
+          {Op::Refresh, 'A', kOk}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        {"a stream whose stop is held: its close fails with last error 2 until the stop can end",
+         {{Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::Feed, 'A', kOk, kErrorAny, 65536},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
+          {Op::WaitHeld, 'A'}, {Op::Stop, 'A', kRefused}, {Op::CloseStream, 'A', kRefused, kOrder},
+          {Op::OpenStream, 'A', kRefused}, {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300},
+          {Op::CloseStream, 'A', kOk}, {Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::Feed, 'A', kOk, kErrorAny, 65536}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::CloseStream, 'A', kOk}}},
     };
     return rows;
 }
@@ -326,6 +406,14 @@ class PortLifetime : public ::testing::TestWithParam<std::size_t>
         PLAY_SearchFileEnd();
         ASSERT_FALSE(moving_.empty());
         ASSERT_FALSE(bars_.empty());
+        // A's recording again, as a PC file.
+        pc_copy_ = std::filesystem::temp_directory_path().string() + "\\port-lifetime-copy.tqv";
+        const mkstream::Bytes copy = mkdisk::h264_tqav_recording(
+            decoder_test::h264_access_units(
+                decoder_test::read_file(std::string(KESTRIN_DEMO_STREAM_FOLDER) + "/testsrc.h264")),
+            mkdisk::packed(2013, 5, 17, 10, 0, 0));
+        std::ofstream(pc_copy_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
         // The bars as this engine shows them, from a port no row uses.
         TestWindow window(0, 0, 176, 144);
         PortWatch reference(499);
@@ -343,26 +431,103 @@ class PortLifetime : public ::testing::TestWithParam<std::size_t>
     {
         _putenv_s("KESTRIN_DISK_IMAGES", "");
         std::remove(image_.c_str());
+        std::remove(pc_copy_.c_str());
     }
 
-    static std::string image_, moving_, bars_;
+    static std::string image_, moving_, bars_, pc_copy_;
     static Signature bars_signature_;
 };
 
 std::string PortLifetime::image_;
 std::string PortLifetime::moving_;
 std::string PortLifetime::bars_;
+std::string PortLifetime::pc_copy_;
 Signature PortLifetime::bars_signature_;
 
-std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, const std::string& path, HWND window)
+// A PLAY_Stop on a thread of its own; `ended` is set once it has returned.
+struct StopAside
+{
+    std::thread thread;
+    std::atomic<bool> ended{false};
+    std::atomic<std::uint32_t> answer{kAnswerAny};
+    // Whether it had returned when the step before StopEndedFirst returned.
+    bool ended_before_last_step = false;
+
+    ~StopAside()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+std::vector<std::uint8_t> ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A port opened anew may call its callbacks again.
+std::uint32_t Opened(PortWatch& watch, std::uint32_t answer)
+{
+    if (answer == 1)
+        watch.closed = false;
+    return answer;
+}
+
+std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, const std::string& path,
+                      const std::string& pc_copy, HWND window, StopAside& aside)
 {
     switch (step.op) {
     case Op::Open:
-        return PLAY_OpenFile(port, path.c_str());
+        return Opened(watch, PLAY_OpenFile(port, path.c_str()));
+    case Op::OpenPcCopy:
+        return Opened(watch, PLAY_OpenFile(port, pc_copy.c_str()));
+    case Op::PcCopyClosed: {
+        const HANDLE file =
+            CreateFileA(pc_copy.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << "the PC copy is still open, error " << GetLastError();
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        return kAnswerAny;
+    }
+    case Op::OpenStream:
+        PLAY_SetStreamOpenMode(port, 1);
+        return Opened(watch, PLAY_OpenStream(port, 0, 0, 102400));
+    case Op::Feed: {
+        const std::vector<std::uint8_t> bytes = ReadWhole(pc_copy);
+        const std::size_t end = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(step.arg));
+        constexpr std::size_t kChunk = 4096;
+        for (std::size_t at = 0; at < end;) {
+            const auto length = static_cast<std::uint32_t>(std::min(kChunk, end - at));
+            if (!WaitUntil([&] { return PLAY_InputData(port, bytes.data() + at, length) == 1; }, kPictureWaitMs))
+                return kRefused;
+            at += length;
+        }
+        return kOk;
+    }
+    case Op::CloseStream: {
+        const std::uint32_t closed = PLAY_CloseStream(port);
+        watch.closed = closed == 1;
+        return closed;
+    }
     case Op::Play:
+        watch.pictures_at_play = watch.pictures;
         return PLAY_Play(port, window);
     case Op::Stop:
         return PLAY_Stop(port);
+    case Op::StopAside:
+        aside.ended = false;
+        aside.thread = std::thread([port, &aside] {
+            aside.answer = PLAY_Stop(port);
+            aside.ended = true;
+        });
+        return kAnswerAny;
+    case Op::JoinStop:
+        aside.thread.join();
+        return aside.answer;
+    case Op::StopEndedFirst:
+        EXPECT_TRUE(aside.ended_before_last_step) << "the control went on beside the stop";
+        return kAnswerAny;
     case Op::Close: {
         const std::uint32_t closed = PLAY_CloseFile(port);
         watch.closed = closed == 1;
@@ -374,6 +539,46 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return PLAY_Pause(port, 0);
     case Op::Step:
         return PLAY_OneByOne(port);
+    case Op::StepBack:
+        return PLAY_BackOne(port);
+    case Op::Fast:
+        return PLAY_Fast(port);
+    case Op::IFrames:
+        return PLAY_PlayIFrame(port, 1, 0);
+    case Op::WaitIndex: {
+        std::uint32_t length = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                PLAY_GetRefValue(port, nullptr, &length);
+                return length > 0;
+            },
+            kPictureWaitMs));
+        return kAnswerAny;
+    }
+    case Op::DrawnEach: {
+        const int draws = watch.draws, pictures = watch.pictures;
+        EXPECT_TRUE(WaitUntil([&] { return watch.pictures >= pictures + step.arg; }, kPictureWaitMs));
+        const int drawn = watch.draws - draws, shown = watch.pictures - pictures;
+        // The draw of a picture follows its display callback on the same tick.
+        EXPECT_GE(drawn, shown - 2) << drawn << " of " << shown << " pictures drawn";
+        return kAnswerAny;
+    }
+    case Op::Refresh:
+        return PLAY_RefreshPlay(port);
+    case Op::RefreshHeld: {
+        const int draws = watch.draws;
+        const std::uint32_t refreshed = PLAY_RefreshPlay(port);
+        EXPECT_EQ(watch.draws, draws) << "drawn beside the tick that hands a picture on";
+        return refreshed;
+    }
+    case Op::FrameFollows: {
+        const int before = watch.pictures - watch.pictures_at_play;
+        const auto frame = static_cast<int>(PLAY_GetCurrentFrameNum(port));
+        const int after = watch.pictures - watch.pictures_at_play;
+        EXPECT_GE(frame, before - 3);
+        EXPECT_LE(frame, after + 3) << "frame number of " << after << " pictures";
+        return kAnswerAny;
+    }
     case Op::SetGps:
         return PLAY_SetGPSCallBack(port, &PortWatch::OnGps, &watch);
     case Op::SetVideoInfo:
@@ -430,12 +635,16 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
     PLAY_SetDisplayCallBack(port_a, &PortWatch::OnPicture, &a);
     PLAY_SetDisplayCallBack(port_b, &PortWatch::OnPicture, &b);
     PLAY_SetDisplayCallBack(port_next, &PortWatch::OnPicture, &next);
+    PLAY_RigisterDrawFun(port_a, &PortWatch::OnDraw, &a);
+    StopAside aside;
 
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
         const Step& step = row.steps[i];
         const bool on_a = step.port == 'A';
         const std::uint32_t port = on_a ? port_a : port_b;
-        const std::uint32_t answer = RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, window.handle());
+        const std::uint32_t answer =
+            RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, pc_copy_, window.handle(), aside);
+        aside.ended_before_last_step = aside.ended;
         if (step.answer != kAnswerAny) {
             EXPECT_EQ(answer, step.answer) << "step " << i;
         }
@@ -464,6 +673,7 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
         EXPECT_EQ(watch->freed_under_callback, 0);
         PLAY_SetDisplayCallBack(watch->port, nullptr, nullptr);
     }
+    PLAY_RigisterDrawFun(port_a, nullptr, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PortLifetime, ::testing::Range<std::size_t>(0, Table().size()),

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -146,6 +147,16 @@ protected:
         record.time = 1700000000u + number;
         record.frame_number = number;
         ASSERT_TRUE(render.VideoQueue().Put(record));
+    }
+
+    // Shows a picture numbered `number`; *shown is its slot, the last picture.
+    void ShowPicture(std::uint32_t number, const std::uint8_t** shown)
+    {
+        render.SetPaused(0);
+        QueuePicture(number);
+        ASSERT_EQ(render.OnVideoTick(), 0);
+        *shown = render.VideoQueue().GetLast();
+        ASSERT_NE(*shown, nullptr);
     }
 
     void QueueSound(std::uint8_t first_byte, std::uint8_t check_failed)
@@ -376,6 +387,77 @@ TEST_F(TqVideoRenderTest, PictureOfATickStuckInTheSinkStaysUntilTheTickReturns)
         Sleep(5);
     EXPECT_FALSE(Committed(shown));
     EXPECT_EQ(render.Init(kPort, 5, kPictureBytes, &sink), 0);
+}
+
+// A paused tick redraws the last picture shown: a new picture size, which
+// releases the slots, waits until that redraw has returned.
+TEST_F(TqVideoRenderTest, LastPictureStaysWhileAPausedTickRedrawsIt)
+{
+    const std::uint8_t* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowPicture(7, &shown));
+    render.SetPaused(1);
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    std::atomic<bool> resized{false};
+    std::thread resize([&] {
+        render.ResizeVideoQueue(2 * kPictureBytes);
+        resized = true;
+    });
+    Sleep(300);
+    EXPECT_FALSE(resized);
+    const bool committed = Committed(shown);
+    EXPECT_TRUE(committed);
+    if (committed) {
+        EXPECT_EQ(shown[0], 7);
+    }
+    SetEvent(sink.release_);
+    resize.join();
+    EXPECT_FALSE(sink.CallsOfKind(FRAME_KIND_REDRAW).empty());
+}
+
+// A caller's redraw (a refresh) holds the last picture the same way: a new
+// picture size or a close waits for it; while a tick hands a picture on,
+// the redraw gives up within a step's wait instead.
+TEST_F(TqVideoRenderTest, ACallersRedrawKeepsTheLastPictureAndGivesWayToABusyTick)
+{
+    const std::uint8_t* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowPicture(7, &shown));
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> first_byte{-1};
+    std::thread redraw([&] {
+        render.RedrawLastPicture([&] {
+            SetEvent(entered);
+            WaitForSingleObject(release, 20000);
+            first_byte = render.VideoQueue().GetLast()[0];
+        });
+    });
+    ASSERT_EQ(WaitForSingleObject(entered, 3000), WAIT_OBJECT_0);
+    std::atomic<bool> closed{false};
+    std::thread close([&] {
+        render.Close();
+        closed = true;
+    });
+    Sleep(300);
+    EXPECT_FALSE(closed);
+    SetEvent(release);
+    redraw.join();
+    close.join();
+    EXPECT_EQ(first_byte, 7);
+    CloseHandle(entered);
+    CloseHandle(release);
+
+    ASSERT_EQ(render.Init(kPort, 5, kPictureBytes, &sink), 0);
+    render.SetPaused(0);
+    QueuePicture(8);
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    bool ran = false;
+    EXPECT_FALSE(render.RedrawLastPicture([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    SetEvent(sink.release_);
 }
 
 // A closed render hands nothing more to the sink or the video info

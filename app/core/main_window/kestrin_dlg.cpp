@@ -40,10 +40,22 @@ CKestrinDlg::CKestrinDlg()
     g_pMainDlg = this;
 }
 
+ui::CriticalSection& MainWindowLock()
+{
+    // Never destroyed: a worker may report while the statics go.
+    static ui::CriticalSection* lock = new ui::CriticalSection;
+    return *lock;
+}
+
 CKestrinDlg::~CKestrinDlg()
 {
-    if (g_pMainDlg == this)
-        g_pMainDlg = nullptr;
+    {
+        ui::CriticalSectionLock lock(MainWindowLock());
+        if (g_pMainDlg == this)
+            g_pMainDlg = nullptr;
+    }
+    if (m_bTransfersLeft)
+        ReleaseTransfers();
     if (m_hUpdateDone)
         CloseHandle(m_hUpdateDone);
 }

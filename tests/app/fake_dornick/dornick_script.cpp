@@ -314,9 +314,20 @@ void __stdcall DC_Destory(int what)
     Call("DC_Destory", std::to_string(what), &script);
     if (what & 1) {
         State& s = S();
-        std::lock_guard<std::mutex> guard(s.lock);
-        s.list.clear();
-        s.handed.clear();
+        bool under_search = false;
+        {
+            std::lock_guard<std::mutex> guard(s.lock);
+            under_search = s.hold && s.waiting > 0;
+            s.list.clear();
+            s.handed.clear();
+        }
+        // The library's search list is the one its running search fills:
+        // a use after free there, an end of the process with code 3 here.
+        if (under_search) {
+            std::fprintf(stderr, "DC_Destory(%d) freed the list of a running search\n", what);
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
     }
 }
 

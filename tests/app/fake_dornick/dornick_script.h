@@ -34,6 +34,8 @@ void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
 // while it holds any, else 0 and no list).
 void __stdcall FAKEDC_AddLogItem(const LogListData* item);
 // While held, DC_SearchRecords waits; releasing lets waiting searches go on.
+// DC_Destory of the search list while a held search waits ends the process
+// with code 3: the library frees the list that its running search fills.
 void __stdcall FAKEDC_HoldSearch(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();

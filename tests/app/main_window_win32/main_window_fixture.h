@@ -63,6 +63,23 @@ class RecordingPanels : public kestrin::MainPanelCalls
 
 // A vehicle-disk recording of a 1-based channel from hh:mm for minutes.
 SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes);
+// Two sections that the next search of the vehicle disk finds: channels 1
+// and 3 at 10:00 for 10 minutes, channel 1 at 11:00; and one device log
+// item.
+void AddTwoSectionsAndALog();
+
+// While it lives, downloads and clips go as .tqv files to a folder of the
+// test (config.ini's [Path] default_path and video_path), which it then
+// empties of them and removes.
+class TqvSaveFolder
+{
+  public:
+    TqvSaveFolder();
+    ~TqvSaveFolder();
+
+  private:
+    std::wstring m_folder;
+};
 
 class MainWindowTest : public ::testing::Test
 {

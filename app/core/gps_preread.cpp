@@ -2,6 +2,7 @@
 
 #include "app/core/ansi_text.h"
 #include "app/core/app_messages.h"
+#include "app/core/engine_callback.h"
 #include "app/core/gps_record.h"
 #include "app/core/posted_block.h"
 #include "engine/core/api/play_api.h"
@@ -13,9 +14,11 @@ namespace {
 // The main window's handle is the user value.
 void __stdcall OnTrackGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user)
 {
-    std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
-    if (HasGpsFix(*record))
-        PostHeapBlock(static_cast<HWND>(user), WM_PREVIEW_GPS_DATA, 0, std::move(record));
+    RunCallback(L"OnTrackGps", [&] {
+        std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
+        if (HasGpsFix(*record))
+            PostHeapBlock(static_cast<HWND>(user), WM_PREVIEW_GPS_DATA, 0, std::move(record));
+    });
 }
 
 } // namespace

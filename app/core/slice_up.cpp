@@ -2,6 +2,7 @@
 
 #include "app/core/ansi_text.h"
 #include "app/core/app_messages.h"
+#include "app/core/engine_callback.h"
 #include "app/core/index_side_io.h"
 #include "app/core/playback_arithmetic.h"
 #include "platform/scrivel/scrivel.h"
@@ -203,19 +204,21 @@ void __stdcall CSliceUp::OnThumbIndexDone(std::uint32_t, void* user, std::uint32
 void __stdcall CSliceUp::OnThumbnailPicture(std::uint32_t, const std::uint8_t* data, std::uint32_t size,
                                             const PLAY_FRAME_INFO* info, std::uint32_t, void* user)
 {
-    auto* self = static_cast<CSliceUp*>(user);
-    const int k = self->m_nDelivered;
-    if (k >= self->m_nCount || !data || !info)
-        return; // further pictures are not wanted
-    PLAY_RENDER_ALL_PARAM& picture = self->m_pictures[k];
-    self->m_pictureData[k].assign(data, data + size);
-    picture.width = static_cast<std::uint32_t>(info->nWidth);
-    picture.height = static_cast<std::uint32_t>(info->nHeight);
-    picture.picture = self->m_pictureData[k].data();
-    picture.window = self->m_targetWnd[k];
-    picture.id = static_cast<std::uint32_t>(k);
-    self->m_nDelivered = k + 1;
-    PostMessageW(self->m_mainWindow, WM_THUMBNAIL_READY, self->m_nRun.load(), k);
+    RunCallback(L"CSliceUp::OnThumbnailPicture", [&] {
+        auto* self = static_cast<CSliceUp*>(user);
+        const int k = self->m_nDelivered;
+        if (k >= self->m_nCount || !data || !info)
+            return; // further pictures are not wanted
+        PLAY_RENDER_ALL_PARAM& picture = self->m_pictures[k];
+        self->m_pictureData[k].assign(data, data + size);
+        picture.width = static_cast<std::uint32_t>(info->nWidth);
+        picture.height = static_cast<std::uint32_t>(info->nHeight);
+        picture.picture = self->m_pictureData[k].data();
+        picture.window = self->m_targetWnd[k];
+        picture.id = static_cast<std::uint32_t>(k);
+        self->m_nDelivered = k + 1;
+        PostMessageW(self->m_mainWindow, WM_THUMBNAIL_READY, self->m_nRun.load(), k);
+    });
 }
 
 DWORD WINAPI CSliceUp::Picthread1(void* self)

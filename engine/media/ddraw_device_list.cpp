@@ -7,11 +7,27 @@
 namespace media {
 namespace {
 
+struct Enumeration
+{
+    std::vector<DDrawDeviceRecord> found;
+    bool whole = true;
+};
+
+// DirectDraw calls it in its own frames, which no exception may reach: a
+// device that cannot be recorded (no memory) ends the enumeration unfinished.
 BOOL WINAPI AppendDevice(GUID* device, LPSTR, LPSTR, LPVOID context, HMONITOR monitor)
 {
-    if (device)
-        static_cast<std::vector<DDrawDeviceRecord>*>(context)->push_back({*device, monitor});
-    return TRUE;
+    auto* enumeration = static_cast<Enumeration*>(context);
+    if (!device)
+        return TRUE;
+    try {
+        enumeration->found.push_back({*device, monitor});
+        return TRUE;
+    } catch (...) {
+        OutputDebugStringA("DDrawDeviceList: a device could not be recorded\n");
+        enumeration->whole = false;
+        return FALSE;
+    }
 }
 
 } // namespace
@@ -19,10 +35,12 @@ BOOL WINAPI AppendDevice(GUID* device, LPSTR, LPSTR, LPVOID context, HMONITOR mo
 DDrawDeviceList::DDrawDeviceList()
 {
     // Filled apart and taken only when the enumeration ran to its end.
-    std::vector<DDrawDeviceRecord> found;
-    if (engine::run_processor_guarded(
-            [&found] { DirectDrawEnumerateExA(AppendDevice, &found, DDENUM_ATTACHEDSECONDARYDEVICES); }))
-        records_ = found;
+    Enumeration enumeration;
+    if (engine::run_processor_guarded([&enumeration] {
+            DirectDrawEnumerateExA(AppendDevice, &enumeration, DDENUM_ATTACHEDSECONDARYDEVICES);
+        }) &&
+        enumeration.whole)
+        records_.swap(enumeration.found);
 }
 
 bool DDrawDeviceList::FindDeviceForWindow(HWND window, GUID& device) const

@@ -175,8 +175,10 @@ void WebMap::Paint(HDC dc, const RECT& client)
     SelectObject(dc, old_font);
 }
 
+// The system calls it, and no exception may unwind through its frames: what
+// a message's handling throws (no memory) leaves the message to the default.
 LRESULT CALLBACK WebMap::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
-{
+try {
     auto* self = reinterpret_cast<WebMap*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, message, wp, lp);
@@ -206,6 +208,9 @@ LRESULT CALLBACK WebMap::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM l
     default:
         break;
     }
+    return DefWindowProcW(hwnd, message, wp, lp);
+} catch (...) {
+    OutputDebugStringA("Belvash: the web map's window procedure stopped an exception\n");
     return DefWindowProcW(hwnd, message, wp, lp);
 }
 

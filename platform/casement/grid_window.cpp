@@ -395,8 +395,11 @@ void VideoWindow::ShowMenu(HWND from, int x, int y)
     OnCommand(command);
 }
 
+// The system calls both procedures, and no exception may unwind through its
+// frames: what a message's handling throws (no memory) leaves the message to
+// the default.
 LRESULT CALLBACK VideoWindow::GridProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
-{
+try {
     auto* self = reinterpret_cast<VideoWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, message, wp, lp);
@@ -419,11 +422,14 @@ LRESULT CALLBACK VideoWindow::GridProc(HWND hwnd, UINT message, WPARAM wp, LPARA
     default:
         return DefWindowProcW(hwnd, message, wp, lp);
     }
+} catch (...) {
+    OutputDebugStringA("Casement: the grid's window procedure stopped an exception\n");
+    return DefWindowProcW(hwnd, message, wp, lp);
 }
 
 // The procedure of a pane and of its video area.
 LRESULT CALLBACK VideoWindow::PaneProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
-{
+try {
     int pane = 0;
     VideoWindow* self = message == WM_NCCREATE ? nullptr : FromPaneWindow(hwnd, &pane);
     if (!self || pane < 0 || pane >= kPaneCount)
@@ -464,6 +470,9 @@ LRESULT CALLBACK VideoWindow::PaneProc(HWND hwnd, UINT message, WPARAM wp, LPARA
     default:
         return DefWindowProcW(hwnd, message, wp, lp);
     }
+} catch (...) {
+    OutputDebugStringA("Casement: a pane's window procedure stopped an exception\n");
+    return DefWindowProcW(hwnd, message, wp, lp);
 }
 
 } // namespace casement

@@ -9,6 +9,7 @@
 #include "platform/hullgate/system_disks.h"
 
 #include <mutex>
+#include <new>
 
 namespace hullgate {
 namespace {
@@ -38,6 +39,21 @@ std::unique_ptr<DiskBackend> open_configured_disks(std::uint32_t* missing)
     return disks;
 }
 
+// Every caller is another module, which cannot catch what an export
+// throws: the body's exception (no memory, a lock the system refuses) stops
+// here and the export answers `failure`, with the system's error for no
+// memory.
+template <typename Body> int answer_or(int failure, Body body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        set_os_last_error(os_no_memory_error());
+    } catch (...) {
+    }
+    return failure;
+}
+
 } // namespace
 
 void use_backend(std::unique_ptr<DiskBackend> backend)
@@ -54,49 +70,58 @@ using namespace hullgate;
 // tells the caller why.
 extern "C" int HULLGATE_CALL ide_init(void)
 {
-    std::uint32_t missing = 0;
-    std::unique_ptr<DiskBackend> disks = open_configured_disks(&missing);
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_disks = std::move(disks);
-    }
-    if (missing == 0)
-        return 0;
-    set_os_last_error(missing);
-    return -1;
+    return answer_or(-1, [] {
+        std::uint32_t missing = 0;
+        // A refused reopen keeps the disks that were open.
+        std::unique_ptr<DiskBackend> disks = open_configured_disks(&missing);
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_disks = std::move(disks);
+        }
+        if (missing == 0)
+            return 0;
+        set_os_last_error(missing);
+        return -1;
+    });
 }
 
 extern "C" int HULLGATE_CALL ide_getinfo64(ide_disk_info* info)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (!info || !g_disks)
-        return -1;
-    *info = ide_disk_info{};
-    const int count = g_disks->disk_count() > kMaxDisks ? kMaxDisks : g_disks->disk_count();
-    info->disk_count = static_cast<std::uint32_t>(count);
-    info->controller_count = static_cast<std::uint32_t>((count + 1) / 2);
-    info->occupied_slots = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
-    for (int disk = 0; disk < count; ++disk)
-        info->disk_sectors[disk] = g_disks->disk_sectors(disk);
-    return count;
+    return answer_or(-1, [info] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (!info || !g_disks)
+            return -1;
+        *info = ide_disk_info{};
+        const int count = g_disks->disk_count() > kMaxDisks ? kMaxDisks : g_disks->disk_count();
+        info->disk_count = static_cast<std::uint32_t>(count);
+        info->controller_count = static_cast<std::uint32_t>((count + 1) / 2);
+        info->occupied_slots = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+        for (int disk = 0; disk < count; ++disk)
+            info->disk_sectors[disk] = g_disks->disk_sectors(disk);
+        return count;
+    });
 }
 
 extern "C" int HULLGATE_CALL ide_read64(uint16_t disk, uint16_t count, uint32_t sector_low,
                                         uint32_t sector_high, void* buffer)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (!g_disks || !buffer)
-        return kBadRequest;
-    return g_disks->read(disk, sector_of(sector_low, sector_high), count, buffer);
+    return answer_or(kIoError, [&] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (!g_disks || !buffer)
+            return kBadRequest;
+        return g_disks->read(disk, sector_of(sector_low, sector_high), count, buffer);
+    });
 }
 
 extern "C" int HULLGATE_CALL ide_write64(uint16_t disk, uint16_t count, uint32_t sector_low,
                                          uint32_t sector_high, const void* data)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (!g_disks || !data)
-        return kBadRequest;
-    return g_disks->write(disk, sector_of(sector_low, sector_high), count, data);
+    return answer_or(kIoError, [&] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (!g_disks || !data)
+            return kBadRequest;
+        return g_disks->write(disk, sector_of(sector_low, sector_high), count, data);
+    });
 }
 
 // Images and the drives under test need no spin-down; the calls succeed.
@@ -112,8 +137,10 @@ extern "C" int HULLGATE_CALL ide_setstandby_multi(uint32_t disk_mask)
 
 extern "C" int HULLGATE_CALL ide_wakeup(uint16_t disk)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (g_disks && disk < g_disks->disk_count())
-        g_disks->wakeup(disk);
-    return 0;
+    return answer_or(0, [disk] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (g_disks && disk < g_disks->disk_count())
+            g_disks->wakeup(disk);
+        return 0;
+    });
 }

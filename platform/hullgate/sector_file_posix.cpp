@@ -98,4 +98,9 @@ std::uint32_t os_device_gone_error()
     return ENXIO;
 }
 
+std::uint32_t os_no_memory_error()
+{
+    return ENOMEM;
+}
+
 } // namespace hullgate

@@ -113,4 +113,9 @@ std::uint32_t os_device_gone_error()
     return ERROR_DEV_NOT_EXIST;
 }
 
+std::uint32_t os_no_memory_error()
+{
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
+
 } // namespace hullgate

@@ -5,6 +5,8 @@
 
 #include "platform/kavrin/av_picture_decoder.h"
 
+#include <windows.h>
+
 #include <new>
 
 extern "C" {
@@ -37,7 +39,8 @@ KAVRIN_API void* h264_decode_init()
 }
 
 // The mode word is accepted and not needed: libavcodec finds everything in
-// the stream itself.
+// the stream itself. Nothing may leave it (the engine is another module): a
+// unit that cannot be taken in, for want of memory, is a corrupt one.
 KAVRIN_API int h264_decode_frame(void* instance, const unsigned char* input, int length,
                                  unsigned char* output, int* width, int* height, int* status, int /*mode*/)
 {
@@ -46,7 +49,13 @@ KAVRIN_API int h264_decode_frame(void* instance, const unsigned char* input, int
         return kFailure;
     int ignored = 0;
     int& statusWord = status != nullptr ? *status : ignored;
-    switch (decoder->Decode(input, length, output, width, height)) {
+    standin::PictureResult decoded = standin::PictureResult::Failure;
+    try {
+        decoded = decoder->Decode(input, length, output, width, height);
+    } catch (...) {
+        OutputDebugStringA("Kavrin: h264_decode_frame stopped an exception\n");
+    }
+    switch (decoded) {
     case standin::PictureResult::Picture:
         statusWord = kStatusOk;
         return length;

@@ -111,8 +111,10 @@ HWND Map::CreateControlWindow(HWND parent, const RECT& rect)
     return window;
 }
 
+// The system calls it, and no exception may unwind through its frames: what
+// a message's handling throws (no memory) leaves the message to the default.
 LRESULT CALLBACK Map::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
-{
+try {
     if (message == WM_NCCREATE)
         SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
@@ -120,7 +122,7 @@ LRESULT CALLBACK Map::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
     if (!self)
         return DefWindowProcW(hwnd, message, wp, lp);
     // An event handler may let go of the map.
-    self->AddRef();
+    const Hold hold(*self);
     LRESULT result = 0;
     switch (message) {
     case WM_SIZE:
@@ -171,8 +173,10 @@ LRESULT CALLBACK Map::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
         result = DefWindowProcW(hwnd, message, wp, lp);
         break;
     }
-    self->Release();
     return result;
+} catch (...) {
+    OutputDebugStringA("MapX: the map's window procedure stopped an exception\n");
+    return DefWindowProcW(hwnd, message, wp, lp);
 }
 
 void Map::Paint(HDC dc, const RECT& client) const

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include <windows.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -41,14 +43,21 @@ int create(Mpeg4CreateRecord* record)
 }
 
 // A unit without a picture (a lone header) counts as a failure: the
-// engine's MPEG-4 result has no "nothing this time" answer.
+// engine's MPEG-4 result has no "nothing this time" answer. So does one that
+// cannot be taken in for want of memory: nothing may leave the library.
 int decode(Instance* instance, const Mpeg4DecodeRecord* record)
 {
     if (record == nullptr || record->width == nullptr || record->height == nullptr ||
         record->outputFormat != kMpeg4OutputPlanar420)
         return kFailure;
-    switch (instance->decoder.Decode(record->input, record->inputLength, record->output, record->width,
-                                     record->height)) {
+    standin::PictureResult decoded = standin::PictureResult::Failure;
+    try {
+        decoded = instance->decoder.Decode(record->input, record->inputLength, record->output, record->width,
+                                           record->height);
+    } catch (...) {
+        OutputDebugStringA("Ostrel: xvid_decore_dll stopped an exception\n");
+    }
+    switch (decoded) {
     case standin::PictureResult::Picture:
         return kSuccess;
     case standin::PictureResult::SizeChanged:

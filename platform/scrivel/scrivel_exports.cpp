@@ -20,19 +20,30 @@ std::string ProgramPath()
     return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string("Scrivel");
 }
 
-} // namespace
-
-extern "C" void WriteLogA(int level, const char* module, const char* function, const char* format, ...)
+void AppendLine(int level, const char* module, const char* function, const char* format, std::va_list args)
 {
     const std::time_t now = std::time(nullptr);
     const std::tm local = *std::localtime(&now); // the runtime's buffer is per thread
-    std::va_list args;
-    va_start(args, format);
     const std::string line = scrivel::FormatLogLine(local, level, module, function, format, args);
-    va_end(args);
     std::lock_guard<std::mutex> hold(g_lock);
     if (std::FILE* log = std::fopen(scrivel::LogPathBeside(ProgramPath()).c_str(), "ab")) {
         std::fwrite(line.data(), 1, line.size(), log);
         std::fclose(log);
     }
+}
+
+} // namespace
+
+// Its callers are other modules, which cannot catch what it throws: a line
+// that cannot be made (no memory) is left out.
+extern "C" void WriteLogA(int level, const char* module, const char* function, const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    try {
+        AppendLine(level, module, function, format, args);
+    } catch (...) {
+        OutputDebugStringA("Scrivel: WriteLogA stopped an exception\n");
+    }
+    va_end(args);
 }

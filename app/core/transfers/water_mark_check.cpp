@@ -71,16 +71,22 @@ bool CWaterMarkCheck::HasFailures(std::size_t index) const
     return index < m_failures.size() && !m_failures[index].empty();
 }
 
+// The engine calls this in its own frames, which nothing may reach: a
+// failure that cannot be kept (no memory) fails the file's check instead.
 void CWaterMarkCheck::OnWaterMarkResult(std::uint32_t result, std::uint32_t frame_time)
 {
     if (result != WaterMarkFailure::kWaterMarkError && result != WaterMarkFailure::kFrameError)
         return;
-    WaterMarkFailure failure{static_cast<int>(result), {}};
-    FormatFrameTime(frame_time, &failure.frameTime);
-    std::lock_guard<std::mutex> guard(m_lock);
-    const std::uint32_t index = m_index.load();
-    if (index < m_failures.size())
-        m_failures[index].push_back(failure);
+    try {
+        WaterMarkFailure failure{static_cast<int>(result), {}};
+        FormatFrameTime(frame_time, &failure.frameTime);
+        std::lock_guard<std::mutex> guard(m_lock);
+        const std::uint32_t index = m_index.load();
+        if (index < m_failures.size())
+            m_failures[index].push_back(failure);
+    } catch (...) {
+        m_failureLost = true;
+    }
 }
 
 void CWaterMarkCheck::Run()
@@ -105,6 +111,7 @@ bool CWaterMarkCheck::CheckFile(std::uint32_t index, std::uint32_t* length)
         m_ports.Close(kCheckPort);
         return false;
     }
+    m_failureLost = false;
     m_ports.WatchWaterMarks(kCheckPort, this);
     if (!m_ports.Play(kCheckPort)) {
         m_ports.Close(kCheckPort);
@@ -123,6 +130,10 @@ bool CWaterMarkCheck::CheckFile(std::uint32_t index, std::uint32_t* length)
     }
     m_ports.Stop(kCheckPort);
     m_ports.Close(kCheckPort);
+    if (m_failureLost.exchange(false)) {
+        DebugOutput("CWaterMarkCheck: a failure could not be kept\n");
+        return false;
+    }
     return file_length > 0 && fed == *length;
 }
 

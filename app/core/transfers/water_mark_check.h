@@ -61,6 +61,8 @@ class CWaterMarkCheck : public TransferWorker, private WaterMarkSink
     mutable std::mutex m_lock;
     std::vector<WaterMarkFailures> m_failures;
     std::atomic<std::uint32_t> m_index{0};
+    // A failure of the file being checked could not be kept.
+    std::atomic<bool> m_failureLost{false};
 };
 
 } // namespace kestrin

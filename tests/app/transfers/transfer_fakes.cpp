@@ -149,10 +149,18 @@ unsigned FakePorts::SourceBufferRemain(unsigned)
     if (m_busy == 0)
         return 0;
     --m_busy;
-    // The engine works the last data through: its results arrive now.
+    // The engine works the last data through: its results arrive now. The
+    // engine is another module: nothing may come back from the callback.
     if (m_busy == 0 && m_sink && m_file < results.size())
-        for (const auto& result : results[m_file])
-            m_sink->OnWaterMarkResult(result.first, result.second);
+        for (const auto& result : results[m_file]) {
+            if (m_file == memoryRunsOutAtFile)
+                RefuseNextAllocation();
+            try {
+                m_sink->OnWaterMarkResult(result.first, result.second);
+            } catch (...) {
+                ++exceptionsReachingEngine;
+            }
+        }
     return 1;
 }
 

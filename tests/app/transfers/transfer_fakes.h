@@ -8,6 +8,7 @@
 #include "app/core/transfers/transfer_progress.h"
 #include "app/core/transfers/transfer_worker.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace transfer_test {
+
+// The calling thread's next allocation through operator new fails, as when
+// the program runs out of memory (this test program replaces operator new).
+void RefuseNextAllocation();
 
 struct ProgressCall
 {
@@ -81,6 +86,11 @@ class FakePorts : public kestrin::StreamPorts
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> results;
     // The buffer stays busy for this many polls after the last data.
     unsigned busyPolls = 0;
+    // The file whose results find no memory left in the program: the first
+    // allocation of each of their calls fails.
+    std::size_t memoryRunsOutAtFile = SIZE_MAX;
+    // Exceptions that left the program's callback into the engine's frames.
+    int exceptionsReachingEngine = 0;
     std::vector<unsigned char> fed;
     std::vector<std::string> journal;
 

@@ -97,6 +97,23 @@ TEST_F(WaterMarkCheckTest, APortThatDoesNotPlayFailsTheFileAndClosesThePort)
     EXPECT_EQ(recorder.verdicts[0].done, kItemFailed);
 }
 
+// The engine calls the check in its own frames: a failure the check cannot
+// keep (no memory) must not come back there, and must not pass the file.
+TEST_F(WaterMarkCheckTest, AFailureThatCannotBeKeptFailsTheFileAndReachesNoEngineFrame)
+{
+    ScopedTimeZone zone("UTC0");
+    check.AddFile(L"a.tqv");
+    check.AddFile(L"c.tqv");
+    ports.results = {{{2, 1335866400}}, {{3, 1335866401}}};
+    ports.memoryRunsOutAtFile = 0;
+    RunCheck();
+    EXPECT_EQ(ports.exceptionsReachingEngine, 0);
+    ASSERT_EQ(recorder.verdicts.size(), 2u);
+    EXPECT_EQ(recorder.verdicts[0].done, kItemFailed);
+    EXPECT_EQ(recorder.verdicts[1].done, 700u) << "the next file is checked as before";
+    EXPECT_TRUE(recorder.verdicts[1].failures);
+}
+
 TEST(FrameTime, FormatsLocalTimeAndRefusesWhatCannotBeConverted)
 {
     ScopedTimeZone zone("UTC0");

@@ -3,6 +3,7 @@
 #include "engine/media/ddraw_device_list.h"
 #include "test_picture.h"
 #include "test_window.h"
+#include "tests/engine/win32/refused_allocation.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,26 @@ TEST(OffscreenCapability, NeedsFourCCBlitsAndScalingBothWays)
     for (const DWORD missing : {DWORD{DDFXCAPS_BLTSHRINKX}, DWORD{DDFXCAPS_BLTSHRINKY},
                                 DWORD{DDFXCAPS_BLTSTRETCHX}, DWORD{DDFXCAPS_BLTSTRETCHY}})
         EXPECT_FALSE(media::OffscreenBlitCapable(CapsWith(kBlits, kScaling & ~missing))) << missing;
+}
+
+// DirectDraw calls the enumeration back in its own frames, which no
+// exception may reach: a device that cannot be recorded for want of memory
+// ends the enumeration, and the list keeps no device.
+TEST(DDrawDevices, AnEnumerationThatRunsOutOfMemoryKeepsNoDevice)
+{
+    {
+        const media::DDrawDeviceList listed;
+        ASSERT_FALSE(listed.records().empty()) << "the platform lists its adapter as a device";
+    }
+    std::size_t kept = 99;
+    const RefusedCall call = CallRefusingAllocation(nullptr, [&] {
+        const media::DDrawDeviceList devices;
+        kept = devices.records().size();
+    });
+    ASSERT_TRUE(call.installed);
+    EXPECT_TRUE(call.refused) << "allocates";
+    EXPECT_FALSE(call.threw) << "an exception left the enumeration";
+    EXPECT_EQ(kept, 0u);
 }
 
 bool AlwaysCapable(const DDCAPS&)

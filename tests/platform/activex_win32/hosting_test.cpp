@@ -3,12 +3,14 @@
 // events from real mouse input to the sink map's handlers, the dispatch
 // journal, a class id nobody registered, unloading after the dialog.
 #include "activex_test_resources.h"
+#include "platform/belvash/belvash_ids.h"
 #include "platform/casement/casement_ids.h"
 #include "platform/casement/pane_layout.h"
 #include "platform/ui/control_host.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/event_sink.h"
 #include "platform/ui/exception_boundary.h"
+#include "tests/engine/win32/refused_allocation.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,67 @@ TEST(ControlHosting, AHostWhoseLongTextNamesNoControlStaysEmpty)
     EXPECT_FALSE(bound.Bind(dialog.Handle(), 1501));
     EXPECT_TRUE(FAILED(bound.CreationResult()));
     dialog.DestroyWindow();
+    ui::EndControlHosting();
+}
+
+// The control's windows are called by the system, through whose frames no
+// exception may unwind: a message whose handling runs out of memory inside
+// the control is left to the default procedure, and the control goes on.
+TEST_F(HostingTest, AMessageThatRunsOutOfMemoryInTheControlIsLeftToTheDefault)
+{
+    struct MessageCase
+    {
+        const char* name;
+        HWND window;
+        UINT message;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    const MessageCase cases[] = {
+        {"a pane's menu", PaneVideo(1), WM_RBUTTONUP, 0, MAKELPARAM(5, 5)},
+        {"the grid's menu command", dialog_.video.ControlWindow(), WM_COMMAND, kFullScreenCommand, 0},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LRESULT answer = -1;
+        const RefusedCall call = CallRefusingAllocation(
+            "Casement.ocx", [&] { answer = SendMessageW(c.window, c.message, c.wp, c.lp); });
+        ASSERT_TRUE(call.installed);
+        EXPECT_TRUE(call.refused) << "allocates";
+        EXPECT_FALSE(call.threw) << "an exception left the window procedure";
+        EXPECT_EQ(answer, 0);
+        EXPECT_TRUE(IsWindow(PaneVideo(1))) << "the control still answers";
+    }
+}
+
+// The web map's window too: a script error whose text cannot be copied in
+// the control is left to the default procedure.
+TEST(ControlHosting, AWebMapMessageThatRunsOutOfMemoryIsLeftToTheDefault)
+{
+    ASSERT_EQ(ui::InitControlHosting(), S_OK);
+    {
+        ui::Dialog dialog(IDD_UNKNOWN_CONTROL);
+        ASSERT_TRUE(dialog.Create());
+        ui::ControlHost web_map;
+        ASSERT_TRUE(web_map.Create(belvash::kClassId, WS_CHILD | WS_VISIBLE, RECT{0, 0, 160, 120},
+                                   dialog.Handle(), 1501));
+        HWND window = web_map.ControlWindow();
+        ASSERT_NE(window, nullptr);
+        const std::wstring text = L"a script error on the page";
+        COPYDATASTRUCT data{belvash::kFireScriptError, static_cast<DWORD>(text.size() * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(text.data())};
+        LRESULT answer = -1;
+        const RefusedCall call = CallRefusingAllocation("Belvash.ocx", [&] {
+            answer = SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        });
+        ASSERT_TRUE(call.installed);
+        EXPECT_TRUE(call.refused) << "allocates";
+        EXPECT_FALSE(call.threw) << "an exception left the window procedure";
+        EXPECT_EQ(answer, FALSE);
+        EXPECT_EQ(SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE)
+            << "the next one is fired";
+        dialog.DestroyWindow();
+    }
     ui::EndControlHosting();
 }
 

@@ -6,6 +6,7 @@
 #include "mapcontrol/mapx/map_x.h"
 #include "platform/ui/event_sink.h"
 #include "standin_switches.h"
+#include "tests/engine/win32/refused_allocation.h"
 #include "window_capture.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,23 @@ TEST_F(MapxStandInTest, AnObjectWhoseMakingThrowsIsNotMade)
                                reinterpret_cast<void**>(&point)),
               E_UNEXPECTED);
     EXPECT_EQ(point, nullptr);
+}
+
+// The map's window is called by the system, through whose frames no
+// exception may unwind: a message whose handling runs out of memory inside
+// the stand-in is left to the default procedure, and the map goes on.
+TEST_F(MapxStandInTest, AMessageThatRunsOutOfMemoryInTheMapIsLeftToTheDefault)
+{
+    HWND window = map_.Host().ControlWindow();
+    ASSERT_NE(window, nullptr);
+    LRESULT answer = -1;
+    const RefusedCall call = CallRefusingAllocation(
+        "MapX.ocx", [&] { answer = SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); });
+    ASSERT_TRUE(call.installed);
+    EXPECT_TRUE(call.refused) << "allocates";
+    EXPECT_FALSE(call.threw) << "an exception left the window procedure";
+    EXPECT_EQ(answer, 0);
+    EXPECT_DOUBLE_EQ(map_.GetZoom(), 0.4) << "the map still answers";
 }
 
 TEST(MapErrorBox, ATestRunLogsTheTextInsteadOfWaiting)

@@ -1,0 +1,41 @@
+// Operator new over malloc, with a refusal a test can ask for on one thread.
+#include "transfer_fakes.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool t_refuse_next = false;
+
+} // namespace
+
+namespace transfer_test {
+
+void RefuseNextAllocation()
+{
+    t_refuse_next = true;
+}
+
+} // namespace transfer_test
+
+void* operator new(std::size_t size)
+{
+    if (t_refuse_next) {
+        t_refuse_next = false;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}

@@ -263,6 +263,8 @@ enum class Op {
     FrameFollows,  // PLAY_GetCurrentFrameNum counts one a picture since the last play
     RefreshHeld,   // PLAY_RefreshPlay while a tick holds a picture: nothing is drawn
     Refresh,       // PLAY_RefreshPlay
+    CatchHeld,     // PLAY_CatchPic while a tick holds a picture: no file is written
+    Catch,         // PLAY_CatchPic: a BMP of the port's picture size
     SetGps,        // PLAY_SetGPSCallBack
     SetVideoInfo,  // PLAY_SetVideoInfoCallBack
     FailThreads,   // Morvant's threads fail to start from now on
@@ -408,6 +410,13 @@ const std::vector<Row>& Table()
           {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::WaitHeld, 'A'}, {Op::RefreshHeld, 'A', kRefused},
           {Op::ReleaseHold, 'A'}, {Op::Pause, 'A', kOk}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 100},
           {Op::Refresh, 'A', kOk}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A snapshot copies the last picture under the same rule and writes
+        // its file after; while a tick holds the picture it saves nothing.
+        {"a snapshot while a tick holds a picture",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::WaitHeld, 'A'}, {Op::CatchHeld, 'A', kRefused},
+          {Op::ReleaseHold, 'A'}, {Op::Pause, 'A', kOk}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 100},
+          {Op::Catch, 'A', kOk}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         {"a stream whose stop is held: its close fails with last error 2 until the stop can end",
          {{Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::Feed, 'A', kOk, kErrorAny, 65536},
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
@@ -504,6 +513,16 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string SnapshotPath(std::uint32_t port)
+{
+    return std::filesystem::temp_directory_path().string() + "\\port-lifetime-" + std::to_string(port) + ".bmp";
+}
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes)
+{
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
 }
 
 // A port opened anew may call its callbacks again.
@@ -618,6 +637,31 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         const std::uint32_t refreshed = PLAY_RefreshPlay(port);
         EXPECT_EQ(watch.draws, draws) << "drawn beside the tick that hands a picture on";
         return refreshed;
+    }
+    case Op::CatchHeld: {
+        const std::string bmp = SnapshotPath(port);
+        std::remove(bmp.c_str());
+        const std::uint32_t caught = PLAY_CatchPic(port, bmp.c_str());
+        EXPECT_FALSE(std::filesystem::exists(bmp)) << "saved beside the tick that hands a picture on";
+        std::remove(bmp.c_str());
+        return caught;
+    }
+    case Op::Catch: {
+        const std::string bmp = SnapshotPath(port);
+        std::remove(bmp.c_str());
+        const std::uint32_t caught = PLAY_CatchPic(port, bmp.c_str());
+        std::uint32_t width = 0, height = 0;
+        EXPECT_EQ(PLAY_GetPictureSize(port, &width, &height), 1u);
+        const std::vector<std::uint8_t> file = ReadWhole(bmp);
+        EXPECT_EQ(file.size(), 54 + std::size_t{width} * height * 4);
+        if (file.size() >= 54) {
+            EXPECT_EQ(file[0], 'B');
+            EXPECT_EQ(file[1], 'M');
+            EXPECT_EQ(LittleEndian32(&file[18]), width);
+            EXPECT_EQ(LittleEndian32(&file[22]), height);
+        }
+        std::remove(bmp.c_str());
+        return caught;
     }
     case Op::FrameFollows: {
         const int before = watch.pictures - watch.pictures_at_play;

@@ -131,6 +131,10 @@ LRESULT CSkinSlider::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
         OnLButtonUp(PointOf(lp));
         return Default();
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lp) != Handle())
+            OnCaptureLost();
+        return Default();
     case WM_SETCURSOR:
         if (!m_hCursor)
             return FALSE;
@@ -250,6 +254,18 @@ void CSkinSlider::OnLButtonDown(POINT point)
         m_nPos = SliderStepToward(m_nPos, target, m_nStep, m_nMin, m_nMax);
     }
     PostPosition();
+    Invalidate(false);
+}
+
+// A drag whose capture went without a button-up (a box opened, Alt+Tab) has
+// ended; the next press starts a new one.
+void CSkinSlider::OnCaptureLost()
+{
+    if (!m_bPressed)
+        return;
+    m_bPressed = false;
+    m_bReleased = true;
+    m_nThumbState = normal;
     Invalidate(false);
 }
 

@@ -63,6 +63,7 @@ class CSkinSlider : public ui::Window
     void OnMouseMove(POINT point);
     void OnLButtonDown(POINT point);
     void OnLButtonUp(POINT point);
+    void OnCaptureLost();
     void RelayToTip(UINT message, POINT point);
     void UpdateTip();
     void PostPosition();

@@ -12,7 +12,7 @@ enum AppMessage : unsigned
     WM_THUMBNAIL_READY = 0x46D,       // wParam: the strip's run; lParam: picture index
     WM_CHECK_VERSION = 0x46E,         // sent
     WM_PROGRESS_SETPOS = 0x46F,       // wParam: bytes downloaded
-    WM_FILE_INDEX_READY = 0x471,      // wParam: port; lParam: 1 index built
+    WM_FILE_INDEX_READY = 0x471,      // wParam: port; lParam: the file's run when built, else 0
     WM_PREVIEW_GPS_DATA = 0x472,      // lParam: heap copy of a GPS record
     WM_MAP_CONFIG_CHANGED = 0x473,    // wParam: 1 map file, 2 map type, 3 track display
     WM_PLAYING_FILE = 0x475,          // lParam: heap block

@@ -64,11 +64,14 @@ INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int 
 {
     if (!parent)
         parent = g_host.main_window;
-    CInfoDlg box(parent, text, title, type, button1, button2, button_width);
     // A box over a panel or a dialog of the main window ends with it too.
     const bool over_main_window =
         parent && g_host.main_window && GetAncestor(parent, GA_ROOTOWNER) == g_host.main_window;
     InfoBoxRegistry* registry = over_main_window ? g_host.open_boxes : nullptr;
+    // After the main window's close nobody would end the box.
+    if (registry && registry->IsClosed())
+        return IDCANCEL;
+    CInfoDlg box(parent, text, title, type, button1, button2, button_width);
     if (registry)
         registry->Add(&box);
     const INT_PTR result = box.DoModal();

@@ -56,8 +56,9 @@ enum class BoxAnswer {
 
 // Runs a modal box: type 0 OK, 1 OK and Cancel, 4 Yes and No. A null parent
 // means the main window. A box over the main window or a window it owns is
-// registered while it runs. The box's result: IDOK for button 1, IDCANCEL
-// for button 2, the caption's close button or the main window's shutdown.
+// registered while it runs, and shows nothing once the main window has
+// closed. The box's result: IDOK for button 1, IDCANCEL for button 2, the
+// caption's close button, the main window's shutdown or a closed window.
 INT_PTR ShowInfoBox(HWND parent, const wchar_t* text, const wchar_t* title, int type, const wchar_t* button1,
                     const wchar_t* button2, int button_width);
 // The box of most messages: the text of a language key, titled by key

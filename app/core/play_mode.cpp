@@ -70,6 +70,21 @@ bool CallOn(PlayModeEngine& engine, Call call, std::uint32_t port)
 
 } // namespace
 
+bool IsBackwardPlayMode(int mode)
+{
+    return mode >= 1047 && mode <= 1049;
+}
+
+bool IsFrameStepMode(int mode)
+{
+    return mode == 1018 || mode == 1019;
+}
+
+int StartingPlayMode(int shown)
+{
+    return IsBackwardPlayMode(shown) || IsFrameStepMode(shown) ? kNormalPlayMode : shown;
+}
+
 int ApplyPlayMode(int mode, PlayModeEngine& engine)
 {
     for (const Mode& m : kModes) {

@@ -22,6 +22,16 @@ class PlayModeEngine
 
 constexpr std::uint32_t kFirstChannelPort = 101;
 constexpr std::uint32_t kLastChannelPort = 116;
+constexpr int kNormalPlayMode = 1023;
+
+// The fast-backward modes 1047..1049.
+bool IsBackwardPlayMode(int mode);
+// The frame steps 1018 (back) and 1019 (forward).
+bool IsFrameStepMode(int mode);
+// The mode a new playback of a section starts in while the play bar shows
+// `shown`: a section starts at its beginning, where backward play and frame
+// steps have nothing to play, so those start at normal speed.
+int StartingPlayMode(int shown);
 
 // 1 when every call of the mode succeeded (1023, normal speed, makes none);
 // 0 when one failed or the mode is none of the play bar's.

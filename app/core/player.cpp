@@ -16,36 +16,35 @@ namespace kestrin {
 namespace {
 
 constexpr int kFrameBackMode = 1018;
-constexpr int kFrameForwardMode = 1019;
-
-bool IsFrameStepMode(int mode)
-{
-    return mode == kFrameBackMode || mode == kFrameForwardMode;
-}
-
-bool IsReverseMode(int mode)
-{
-    return mode >= 1047 && mode <= 1049;
-}
 
 } // namespace
 
-CPlayer::CPlayer(IPlayerListener* listener, HWND main_window)
-    : m_pListener(listener), m_mainWindow(main_window)
-{
-}
-
 CPlayer::~CPlayer()
 {
+    // First: no engine callback may reach the player once it is going.
+    ForgetCallbacks();
     StopSyncThread();
 }
 
 void CPlayer::InstallFileCallbacks()
 {
     for (int c = 0; c < kPlayerChannels; ++c) {
-        PLAY_SetFileEndCallBack(Port(c), &CPlayer::OnPlayerFileEnd, this);
-        PLAY_SetFileRefCallBackEx(Port(c), &CPlayer::OnPlayerFileIndexDone, this);
+        PLAY_SetFileEndCallBack(Port(c), &CPlayer::OnPlayerFileEnd, CallbackUser());
+        PLAY_SetFileRefCallBackEx(Port(c), &CPlayer::OnPlayerFileIndexDone, CallbackUser());
     }
+}
+
+int CPlayer::ChannelOf(std::uint32_t port)
+{
+    if (port < PORT_CHANNEL_BASE || port >= PORT_CHANNEL_BASE + kPlayerChannels)
+        return -1;
+    return static_cast<int>(port - PORT_CHANNEL_BASE);
+}
+
+bool CPlayer::IsCurrentRun(std::uint32_t port, unsigned run) const
+{
+    const int channel = ChannelOf(port);
+    return channel >= 0 && m_opened[channel] && m_run[channel].load() == run;
 }
 
 void CPlayer::SetPaneWindow(int pane, HWND window)
@@ -82,6 +81,7 @@ void CPlayer::PostPlayingFile(int channel, int started)
 int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
 {
     m_bModeReapplied = 0;
+    m_bLostDevice = 0;
     int result = 0;
     for (int c = 0; c < kPlayerChannels; ++c) {
         m_opened[c] = 0;
@@ -91,6 +91,8 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
             m_indexReady[c] = 1;
             continue;
         }
+        // Before the engine can report anything about the new file.
+        m_run[c] = ++m_lastRun;
         m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
         const std::string path = WideToAnsi(m_paths[c]);
         if (PLAY_OpenFile(Port(c), path.c_str())) {
@@ -107,6 +109,7 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
                   static_cast<int>(closed), static_cast<int>(system_error), static_cast<int>(engine_error));
         if (system_error == ERROR_DEV_NOT_EXIST || system_error == ERROR_INVALID_HANDLE) {
             PostMessageW(m_mainWindow, WM_DEVICE_STATE, 1, 0); // the vehicle disk is gone
+            m_bLostDevice = 1;
             return 0;
         }
         m_indexReady[c] = 1;
@@ -120,7 +123,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
     if (count != -1)
         control.SetWindowCount(count);
     for (int c = 0; c < kPlayerChannels; ++c)
-        if (m_opened[c] && PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, this))
+        if (m_opened[c] && PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, CallbackUser()))
             break; // only this channel delivers GPS data
 
     m_idleCount = kPlayerChannels;
@@ -142,6 +145,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
             WriteLogA(3, "", "CPlayer::Play", "PLAY_Play failed:%s", WideToAnsi(m_paths[c]).c_str());
             PLAY_CloseFile(Port(c));
             m_opened[c] = 0;
+            m_indexReady[c] = 1; // nothing left to index
             continue;
         }
         control.SetPaneIdle(pane, into_panes == 0);
@@ -155,7 +159,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
         first = false;
         PostPlayingFile(c, 1);
         --m_idleCount;
-        PLAY_SetVideoInfoCallBack(Port(c), &CPlayer::OnPlayerVideoInfo, this);
+        PLAY_SetVideoInfoCallBack(Port(c), &CPlayer::OnPlayerVideoInfo, CallbackUser());
         m_bRunning = 1;
         ui::CriticalSectionLock hold(m_lock);
         m_ports.push_back(Port(c));
@@ -165,6 +169,14 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
     if (m_playMode == 1131 || m_playMode == 1041 || m_playMode == 1042 || m_playMode == 1043)
         CPlayModeCommand::GetInstance()->Apply(m_playMode);
     control.Repaint();
+}
+
+int CPlayer::PlayInMode(VideoWindowControl& control, int into_panes, int shown_mode)
+{
+    const int mode = StartingPlayMode(shown_mode);
+    SetStartMode(mode);
+    Play(control, into_panes);
+    return mode;
 }
 
 void CPlayer::CloseVideo(VideoWindowControl& control)
@@ -222,18 +234,23 @@ void CPlayer::RestartPanes()
     }
 }
 
-void CPlayer::SetPlayMode(int mode)
+// The next start runs in step only at normal speed; the last playback's
+// frame step or reverse play would outlive it otherwise.
+void CPlayer::SetStartMode(int mode)
 {
     m_playMode = mode;
+    m_bSyncOn = mode == kNormalPlayMode ? 1 : 0;
+    m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
+    m_bReverse = 0; // not applied yet: the indexes apply it
+}
+
+void CPlayer::SetPlayMode(int mode)
+{
     if (!m_bRunning) {
-        // Applies at the next start, which then runs in step only at
-        // normal speed; the last playback's frame step or reverse play
-        // would outlive it otherwise.
-        m_bSyncOn = mode == kNormalPlayMode ? 1 : 0;
-        m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
-        m_bReverse = 0; // not applied yet: the indexes apply it
+        SetStartMode(mode); // applies at the next start
         return;
     }
+    m_playMode = mode;
     const bool sync_was_off = m_bSyncOn == 0;
     if (sync_was_off && mode != kFrameBackMode)
         RestartPanes();
@@ -254,7 +271,7 @@ void CPlayer::SetPlayMode(int mode)
     if (!IsFrameStepMode(mode))
         AlignPanes();
     CPlayModeCommand::GetInstance()->Apply(mode);
-    m_bReverse = IsReverseMode(mode) ? 1 : 0;
+    m_bReverse = IsBackwardPlayMode(mode) ? 1 : 0;
     m_bFrameStep = IsFrameStepMode(mode) ? 1 : 0;
     m_bSyncOn = 0; // the synchronisation thread ends by itself
 }

@@ -5,6 +5,7 @@
 // side file so that a second opening needs no index scan.
 #pragma once
 
+#include "app/core/play_mode.h"
 #include "app/core/player_listener.h"
 #include "app/core/video_window_control.h"
 #include "platform/ui/critical_section.h"
@@ -20,7 +21,6 @@ namespace kestrin {
 
 constexpr std::uint32_t PORT_CHANNEL_BASE = 101;
 constexpr int kPlayerChannels = 16;
-constexpr int kNormalPlayMode = 1023;
 
 // WM_PLAYING_FILE's block: a recording started (1) or stopped (0).
 struct PlayingFileBlock
@@ -46,8 +46,15 @@ class CPlayer
 
     // 1 when at least one channel opened.
     int OpenFile(const ui::WideString (&paths)[kPlayerChannels]);
+    // The last OpenFile stopped because the vehicle disk is gone; the main
+    // window has been told.
+    bool LostDevice() const { return m_bLostDevice != 0; }
     // into_panes 1: pictures go to the panes' video areas; 0: no window.
     void Play(VideoWindowControl& control, int into_panes);
+    // Plays what is open, as a new playback: in the mode the play bar shows,
+    // or at normal speed where that mode plays backward or steps frames.
+    // The mode it plays in, which the bar then shows.
+    int PlayInMode(VideoWindowControl& control, int into_panes, int shown_mode);
     void CloseVideo(VideoWindowControl& control);
     void ClosePane(int channel);
 
@@ -60,7 +67,12 @@ class CPlayer
     void SeekToSecond(std::uint32_t seconds);
     int GetProgress(int* out_channel);
 
-    void OnFileIndexReady(std::uint32_t port);
+    // The engine's messages about a channel's file carry the run of its
+    // opening: true while that file is still open. A message of an earlier
+    // file of the port, or of one closed since, is stale.
+    bool IsCurrentRun(std::uint32_t port, unsigned run) const;
+    // run: the run WM_FILE_INDEX_READY carries; a stale one does nothing.
+    void OnFileIndexReady(std::uint32_t port, unsigned run);
     // A channel 0..15, or -1 for every open channel.
     void CatchPicture(int channel);
 
@@ -84,6 +96,15 @@ class CPlayer
 
   private:
     static std::uint32_t Port(int channel) { return PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel); }
+    // The channel of a channel port, or -1.
+    static int ChannelOf(std::uint32_t port);
+    // What the player's engine callbacks get as their user value: they
+    // reach the player only while it exists (player_callbacks.cpp).
+    void* CallbackUser() const { return reinterpret_cast<void*>(m_callbackId); }
+    // Once it has returned, no engine callback reaches this player.
+    void ForgetCallbacks();
+    // The mode the next Play starts in; nothing is playing.
+    void SetStartMode(int mode);
     // The smallest file time of the opened channels; false when none is open.
     bool ShortestFileTime(std::uint32_t* seconds) const;
     void StartSyncThread();
@@ -103,12 +124,17 @@ class CPlayer
     static void __stdcall OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_INFO* info, void* user);
     static void __stdcall OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user);
 
+    std::uintptr_t m_callbackId = 0;
     HANDLE m_hSyncThread = nullptr;
     std::vector<std::uint32_t> m_ports;
     ui::CriticalSection m_lock;
     int m_opened[kPlayerChannels] = {};
     int m_indexReady[kPlayerChannels] = {};
     int m_playing[kPlayerChannels] = {};
+    // The run of each channel's file, read by the engine callbacks.
+    std::atomic<unsigned> m_run[kPlayerChannels] = {};
+    unsigned m_lastRun = 0;
+    int m_bLostDevice = 0;
     IPlayerListener* m_pListener;
     HWND m_mainWindow;
     PlayerGridView* m_pGrid = nullptr;

@@ -14,8 +14,9 @@ class IPlayerListener
 {
   public:
     virtual ~IPlayerListener() = default;
-    // A channel's port reached the end of its file.
-    virtual void OnFileEnd(std::uint32_t port) = 0;
+    // A channel's port reached the end of its file; run: the run of the
+    // file (CPlayer::IsCurrentRun).
+    virtual void OnFileEnd(std::uint32_t port, unsigned run) = 0;
     // A fix of the channel that delivers GPS data; the receiver owns it.
     virtual void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) = 0;
 };

@@ -38,11 +38,13 @@ void CPlayer::StoreSideFile(int channel)
     StoreIndexBlob(path, blob);
 }
 
-void CPlayer::OnFileIndexReady(std::uint32_t port)
+void CPlayer::OnFileIndexReady(std::uint32_t port, unsigned run)
 {
-    if (port < PORT_CHANNEL_BASE || port >= PORT_CHANNEL_BASE + kPlayerChannels)
+    // An index of a file that has gone would let seeks through before the
+    // open file's index exists, and give its side file another blob.
+    if (!IsCurrentRun(port, run))
         return;
-    const int channel = static_cast<int>(port - PORT_CHANNEL_BASE);
+    const int channel = ChannelOf(port);
     m_indexReady[channel] = 1;
     const bool all_ready = AllIndexesReady();
     if (all_ready)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <iterator>
 
 namespace kestrin {
 
@@ -207,6 +208,24 @@ int RecordStore::NextSection()
     }
     m_sectionPaths[0].Empty();
     return 0;
+}
+
+RecordStore::SectionPlace RecordStore::Place() const
+{
+    SectionPlace place;
+    std::copy(std::begin(m_sectionPaths), std::end(m_sectionPaths), place.paths);
+    place.start = m_sectionStart;
+    place.end = m_sectionEnd;
+    place.unnamed_index = m_unnamedIndex;
+    return place;
+}
+
+void RecordStore::ReturnTo(const SectionPlace& place)
+{
+    std::copy(std::begin(place.paths), std::end(place.paths), m_sectionPaths);
+    m_sectionStart = place.start;
+    m_sectionEnd = place.end;
+    m_unnamedIndex = place.unnamed_index;
 }
 
 int RecordStore::PreviousSection()

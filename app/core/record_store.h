@@ -49,6 +49,17 @@ class RecordStore
     // 1 when there is a next (previous) section, now current; else 0.
     int NextSection();
     int PreviousSection();
+    // Where the sections stand. A step that finds nothing leaves the store
+    // past its last section; a caller that keeps the section it left as the
+    // current one returns there, so that the next step goes on from it.
+    struct SectionPlace
+    {
+        ui::WideString paths[kChannelCount];
+        ui::DateTimeValue start, end;
+        int unnamed_index;
+    };
+    SectionPlace Place() const;
+    void ReturnTo(const SectionPlace& place);
     void SelectRecording(const wchar_t* path);
     // The place of `t` in the section that contains it, 0..1; -1 when no
     // recording contains it.

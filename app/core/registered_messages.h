@@ -8,7 +8,8 @@ namespace kestrin {
 
 // wParam: the engine's value with the fix; lParam: heap copy of the 128-byte GPS record.
 extern const UINT WM_GPSDATACALLBACK;
-// wParam: 0; lParam: the port (101..116) that reached the end of its file.
+// wParam: the run of the file (CPlayer::IsCurrentRun); lParam: the port
+// (101..116) that reached the end of its file.
 extern const UINT WM_RETURNDATACALLBACK;
 
 } // namespace kestrin

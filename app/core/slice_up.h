@@ -46,6 +46,7 @@ class CSliceUp
     // The strip's messages carry the run that posted them; those of a run
     // that has been stopped since start nothing.
     bool IsCurrentRun(unsigned run) const { return run == m_nRun; }
+    unsigned CurrentRun() const { return m_nRun; }
 
     int Delivered() const { return m_nDelivered; }
     // The render record of picture k (0..15), for the main window to open

@@ -55,18 +55,25 @@ bool CDownLoadDlg::OnCommand(int id, int code, HWND control)
     return CTransferListDlg::OnCommand(id, code, control);
 }
 
+// The stop waits for the worker and the box is modal: the main window may
+// close in either, and a new run may begin under the box.
 void CDownLoadDlg::OnCancelTransfer()
 {
+    const unsigned run = m_nRun;
     if (!m_bClosed.exchange(1)) {
         const wchar_t* key = nullptr;
         if (m_nMode == kModeDownload && !m_bDownloadFinished)
             key = L"DownloadAbort";
         else if (m_nMode == kModeCut && !m_bCutFinished)
             key = L"CutAbort";
-        if (key && m_stopTransfer && m_stopTransfer())
-            ShowKeyInfoBox(Handle(), key);
+        const MainWindowWatch watch;
+        const bool stopped = key && m_stopTransfer && m_stopTransfer();
+        if (watch.Closed())
+            return;
+        if (stopped && AskKeyInfoBox(Handle(), key) == BoxAnswer::kWindowClosed)
+            return;
     }
-    EndDialog(IDCANCEL);
+    EndRun(run, IDCANCEL);
 }
 
 void CDownLoadDlg::SetProgress(int row, int column, int value)

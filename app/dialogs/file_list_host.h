@@ -39,7 +39,9 @@ class FileListHost
     virtual CPlayer& BarPlayer() = 0;
     virtual RecordStore& BarSections() = 0;
     virtual VideoWindowControl& BarVideoWindow() = 0;
-    virtual void SetPlayBarPlaying() = 0;
+    // Plays what the player opened as a new playback, in the mode the play
+    // bar shows (CPlayer::PlayInMode), and shows the bar playing.
+    virtual void PlayOpenedSection() = 0;
 };
 
 } // namespace kestrin

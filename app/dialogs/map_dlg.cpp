@@ -35,6 +35,15 @@ int MapType()
     return GetConfigInt(L"Map", L"map_type", 0);
 }
 
+bool FileOpens(const ui::WideString& path)
+{
+    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 void Place(HWND control, const MapRect& r)
 {
     MoveWindow(control, r.x, r.y, r.width, r.height, TRUE);
@@ -66,7 +75,7 @@ BOOL CMapDlg::OnInitDialog()
     m_vectorMap.Bind(Handle(), IDC_VECTOR_MAP);
     m_events.Connect(Handle(), *this, kEvents);
     ActivateMapType(MapType());
-    m_vectorMap.GMSethtmlfilepath(GetConfigString(L"Map", L"map_path", L""), LanguageWord());
+    LoadVectorMap();
     LoadWebPage();
     return TRUE;
 }
@@ -156,9 +165,14 @@ LRESULT CMapDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         if (m_pActiveMap)
             m_pActiveMap->GMDeletealltrail();
         return 0;
-    case WM_MAP_QUIT:
-        PostQuitMessage(0);
+    case WM_MAP_QUIT: {
+        // The program ends through its main window's close, which stops
+        // what runs; a quit message would end every loop behind its back.
+        HWND main_window = GetAncestor(Handle(), GA_ROOTOWNER);
+        if (main_window && main_window != Handle())
+            ::PostMessageW(main_window, WM_CLOSE, 0, 0);
         return 0;
+    }
     case WM_DESTROY:
         FreeQueuedBlocks(Handle());
         return CCommonDlg::WindowProc(message, wp, lp);
@@ -271,14 +285,17 @@ void CMapDlg::OnConfigChanged(WPARAM what)
     }
 }
 
-bool CMapDlg::MapFileOpens()
+void CMapDlg::LoadVectorMap()
 {
-    HANDLE file = CreateFileW(GetConfigString(L"Map", L"map_path", L""), 0, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
+    const ui::WideString path = GetConfigString(L"Map", L"map_path", L"");
+    // The control loads nothing from a file that does not open.
+    m_strLoadedMap = FileOpens(path) ? path : ui::WideString();
+    m_vectorMap.GMSethtmlfilepath(path, LanguageWord());
+}
+
+bool CMapDlg::LoadedMapOpens() const
+{
+    return !m_strLoadedMap.IsEmpty() && FileOpens(m_strLoadedMap);
 }
 
 void CMapDlg::OnShowWindow(BOOL show, UINT status)
@@ -287,7 +304,7 @@ void CMapDlg::OnShowWindow(BOOL show, UINT status)
         // A hide from inside the show changes nothing: the window refuses
         // the show that follows this message instead (WM_WINDOWPOSCHANGING),
         // and nothing else of the show happens.
-        m_bRefuseShow = m_pActiveMap == &m_vectorMap && !MapFileOpens();
+        m_bRefuseShow = m_pActiveMap == &m_vectorMap && !LoadedMapOpens();
         if (m_bRefuseShow) {
             ShowKeyInfoBox(parent_, L"ResetMapPath");
             return;

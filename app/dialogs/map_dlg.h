@@ -65,8 +65,10 @@ class CMapDlg : public CCommonDlg, private TrackWindow, private TrackTimer
     void LoadWebPage();
     void LayOut();
     void OnConfigChanged(WPARAM what);
-    // The vector map's file, [Map] map_path, opens for reading.
-    static bool MapFileOpens();
+    // Loads [Map] map_path into the vector map.
+    void LoadVectorMap();
+    // The file that the vector map loaded at set-up opens for reading.
+    bool LoadedMapOpens() const;
     LRESULT OnCtlColor(HDC dc, HWND control);
     void OnClearPath();
     void OnGMHtmlinitfinishedBelvashctrl1(const ui::EventCall& call);
@@ -77,6 +79,9 @@ class CMapDlg : public CCommonDlg, private TrackWindow, private TrackTimer
     ui::Button m_radioMapActive;
     ui::Button m_radioCarActive;
     ui::WideString m_strExeDir;
+    // The vector map's file, empty when the load found none: a map path
+    // changed later (a change declined in the settings) loads nothing.
+    ui::WideString m_strLoadedMap;
     CGMapErrorCorrectCity m_cityTable;
     CBelvashctrl1 m_webMap;
     CQuillonctrl1 m_vectorMap;

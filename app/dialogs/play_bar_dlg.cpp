@@ -6,9 +6,6 @@
 #include "app/core/record_store.h"
 #include "app/core/settings.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace kestrin {
 
 namespace {
@@ -46,11 +43,6 @@ void ApplySkin(CxSkinButton& button, const ButtonSkin& skin)
 {
     button.SetSkin(skin.normal, skin.down, skin.over, skin.disabled, 0);
     button.SetToolTipText(GetLangString(L"PlayBarDlg", skin.tip_key, L""));
-}
-
-bool IsBackwardMode(int mode)
-{
-    return mode >= 1047 && mode <= 1049;
 }
 
 } // namespace
@@ -145,11 +137,14 @@ void CPlayBarDlg::ShowInfo(const wchar_t* key)
     ShowKeyInfoBox(Handle(), key);
 }
 
+// A new playback of the current section, in the mode the bar shows; the bar
+// then shows the mode it plays in, and playing once a channel started.
 void CPlayBarDlg::PlaySection()
 {
     CPlayer& player = m_host.BarPlayer();
     player.OpenFile(m_host.BarSections().m_sectionPaths);
-    player.Play(m_host.BarVideoWindow(), 1);
+    m_playMode = player.PlayInMode(m_host.BarVideoWindow(), 1, m_playMode);
+    SetPlayState(player.IsRunning() ? 1 : 0);
 }
 
 // A paused player resumes; one with nothing open plays the current section.
@@ -161,8 +156,10 @@ void CPlayBarDlg::OnPlay()
     bool opened = false;
     for (int channel = 0; channel < kPlayerChannels && !opened; ++channel)
         opened = player.IsOpened(channel);
-    if (!opened && !was_playing)
+    if (!opened && !was_playing) {
         PlaySection();
+        return;
+    }
     SetPlayState(!was_playing);
 }
 
@@ -190,24 +187,19 @@ void CPlayBarDlg::OnNormalRate()
     m_playMode = kNormalPlayMode;
 }
 
-// Without a section to step to, the current one plays again: a failed step
-// may already have emptied some of its paths.
+// Without a section to step to, the current one plays again, and the next
+// step goes on from it: a failed step has left the store past its end.
 void CPlayBarDlg::OnSection(bool next)
 {
     m_host.BarPlayer().CloseVideo(m_host.BarVideoWindow());
     RecordStore& sections = m_host.BarSections();
-    const std::vector<ui::WideString> current(std::begin(sections.m_sectionPaths),
-                                              std::end(sections.m_sectionPaths));
+    const RecordStore::SectionPlace current = sections.Place();
     if (!(next ? sections.NextSection() : sections.PreviousSection())) {
-        std::copy(current.begin(), current.end(), sections.m_sectionPaths);
+        sections.ReturnTo(current);
         if (AskKeyInfoBox(Handle(), next ? L"Last Video" : L"First Video") == BoxAnswer::kWindowClosed)
             return;
     }
     PlaySection();
-    if (!sections.m_sectionPaths[0].IsEmpty())
-        SetPlayState(1);
-    if (IsBackwardMode(m_playMode))
-        m_playMode = kNormalPlayMode;
 }
 
 bool CPlayBarDlg::OnCommand(int id, int code, HWND control)

@@ -43,6 +43,10 @@ class CTransferListDlg : public CCommonDlg
 
     CTransferListDlg(UINT template_id, HWND parent) : CCommonDlg(template_id, parent) {}
 
+    // The main window shows the dialog for a new run: the handler of an
+    // older run's box, which ends when the box does, leaves it shown.
+    void BeginRun() { ++m_nRun; }
+
     CSkinListCtrl m_list;
 
   protected:
@@ -53,6 +57,14 @@ class CTransferListDlg : public CCommonDlg
     // WM_LIST_SET_PROGRESS.
     virtual void SetProgress(int /*row*/, int /*column*/, int /*value*/) {}
     virtual void OnTransferEnded() {}
+    // Ends the dialog unless a new run began since run was read.
+    void EndRun(unsigned run, INT_PTR result)
+    {
+        if (m_nRun == run)
+            EndDialog(result);
+    }
+
+    unsigned m_nRun = 0;
 };
 
 } // namespace kestrin

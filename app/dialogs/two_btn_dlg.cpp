@@ -118,8 +118,7 @@ void CTwoBtnDlg::FindRecordings(const VideoFilterChoice& choice)
     player.CloseVideo(m_host.BarVideoWindow());
     m_list.SetListData(store.m_records);
     player.OpenFile(store.m_sectionPaths);
-    player.Play(m_host.BarVideoWindow(), 1);
-    m_host.SetPlayBarPlaying();
+    m_host.PlayOpenedSection();
 }
 
 } // namespace kestrin

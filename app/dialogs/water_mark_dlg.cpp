@@ -72,13 +72,19 @@ void CWaterMarkDlg::OnTransferEnded()
 bool CWaterMarkDlg::OnCommand(int id, int code, HWND control)
 {
     switch (id) {
-    case IDCANCEL:
+    case IDCANCEL: {
+        // As the download list's Cancel: the main window may close in the
+        // stop or the box, and a new check may begin under the box.
+        const unsigned run = m_nRun;
         m_bClosed = 1;
+        const MainWindowWatch watch;
         if (m_stopCheck)
             m_stopCheck();
-        ShowKeyInfoBox(Handle(), L"CheckAbort");
-        EndDialog(IDCANCEL);
+        if (watch.Closed() || AskKeyInfoBox(Handle(), L"CheckAbort") == BoxAnswer::kWindowClosed)
+            return true;
+        EndRun(run, IDCANCEL);
         return true;
+    }
     case IDOK:
         m_bClosed = 1;
         EndDialog(IDOK);

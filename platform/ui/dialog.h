@@ -1,6 +1,10 @@
 // Dialogs from resource templates. DoModal runs a modal loop of its own (so
 // the PreTranslateMessage chain sees every message, and modal dialogs nest);
 // Create makes a modeless one, which EndDialog hides without destroying.
+// A modal dialog with an owner is modal for the whole thread: every window
+// of the thread that takes input is disabled while it runs, and exactly
+// those are enabled again when it ends. Ending a dialog never enables a
+// window that something else had disabled.
 #pragma once
 
 #include "platform/ui/window.h"
@@ -19,6 +23,12 @@ class Dialog : public Window
 
     UINT TemplateId() const { return template_id_; }
 
+    // Ends every modal loop of this thread with result, as a program that
+    // closes must: a menu closes, the system's dialogs (a file or folder
+    // picker) are cancelled and every modal dialog of this layer that has
+    // not ended yet ends. The loops unwind as their callers return to them.
+    static void EndModalLoops(INT_PTR result);
+
   protected:
     // The return value as the system's dialog procedure defines it: TRUE
     // lets the system set the focus.
@@ -33,6 +43,7 @@ class Dialog : public Window
   private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     HWND CreateFromTemplate(HWND owner);
+    void RunModalLoop();
 
     UINT template_id_;
 
@@ -40,6 +51,7 @@ class Dialog : public Window
     HWND parent_;
 
   private:
+    bool modal_ = false;
     bool end_requested_ = false;
     INT_PTR result_ = -1;
 };

@@ -40,10 +40,22 @@ CKestrinDlg::CKestrinDlg()
     g_pMainDlg = this;
 }
 
+ui::CriticalSection& MainWindowLock()
+{
+    // Never destroyed: a worker may report while the statics go.
+    static ui::CriticalSection* lock = new ui::CriticalSection;
+    return *lock;
+}
+
 CKestrinDlg::~CKestrinDlg()
 {
-    if (g_pMainDlg == this)
-        g_pMainDlg = nullptr;
+    {
+        ui::CriticalSectionLock lock(MainWindowLock());
+        if (g_pMainDlg == this)
+            g_pMainDlg = nullptr;
+    }
+    if (m_bTransfersLeft)
+        ReleaseTransfers();
     if (m_hUpdateDone)
         CloseHandle(m_hUpdateDone);
 }
@@ -169,7 +181,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     if (OnUpdateMessage(message, wp, lp, result))
         return result;
     if (message == WM_RETURNDATACALLBACK) {
-        OnReturnData(static_cast<std::uint32_t>(lp));
+        OnReturnData(static_cast<std::uint32_t>(lp), static_cast<unsigned>(wp));
         return 0;
     }
     if (message == WM_GPSDATACALLBACK) {
@@ -178,7 +190,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
     }
     switch (message) {
     case WM_FILE_INDEX_READY:
-        OnFileIndexReady(static_cast<std::uint32_t>(wp), static_cast<int>(lp));
+        OnFileIndexReady(static_cast<std::uint32_t>(wp), static_cast<unsigned>(lp));
         return 0;
     case WM_PREVIEW_GPS_DATA:
         OnPreviewGpsData(lp);

@@ -7,6 +7,7 @@
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/main_window/main_panel_calls.h"
+#include "app/core/main_window/pumping_wait.h"
 #include "app/core/player.h"
 #include "app/core/player_listener.h"
 #include "app/core/transfers/cut_file.h"
@@ -92,6 +93,7 @@ class CKestrinDlg : public ui::Dialog,
     void StartPreview(const ui::WideString& path) override;
     void StartSlicePreview(const ui::WideString& path, int kind) override;
     void ShowCutThumbnails(int begin_percent, int end_percent) override;
+    void PlayOpenedSection() override;
     void ClearLiveMapTrack() override;
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
@@ -108,7 +110,7 @@ class CKestrinDlg : public ui::Dialog,
                              std::uint32_t done);
 
     // IPlayerListener: engine threads; they only post.
-    void OnFileEnd(std::uint32_t port) override;
+    void OnFileEnd(std::uint32_t port, unsigned run) override;
     void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) override;
 
     // VideoGroupOwner.
@@ -205,8 +207,10 @@ class CKestrinDlg : public ui::Dialog,
     // Search and playback (search_handlers.cpp, playback_handlers.cpp).
     void OnShowList(long count, int kind);
     void CloseWaitBox();
-    void OnReturnData(std::uint32_t port);
-    void OnFileIndexReady(std::uint32_t port, int built);
+    // run: the run of the channel's file that ended or whose index was
+    // built (0: not built); a stale one does nothing.
+    void OnReturnData(std::uint32_t port, unsigned run);
+    void OnFileIndexReady(std::uint32_t port, unsigned run);
     void OnPlayingFile(LPARAM block);
     void OnVideoTime(std::uint32_t port, LPARAM info);
     void OnGpsData(LPARAM record);
@@ -241,22 +245,26 @@ class CKestrinDlg : public ui::Dialog,
     // after a box.
     ui::WideString TransferFolder();
     void AddCutTask(int channel, int s1, int s2, const ui::WideString& folder, int row);
-    // False when a worker had not ended by the deadline.
-    bool StopTransfers(DWORD wait_ms);
+    // False when a worker had not ended by the deadline or the wait was
+    // abandoned.
+    bool StopTransfers(DWORD wait_ms, const WaitAbandoned& abandoned = nullptr);
     // Hides the download and cut lists as if the user had closed them.
     void CloseTransferLists();
-    // The refusal of the first worker that still runs.
-    const wchar_t* RunningTransferKey() const;
+    // The cancel of the first worker that was stopped and still runs.
+    const wchar_t* StoppedTransferKey() const;
+    // Transfers that had not ended keep their objects, which their threads
+    // still use: the window object's end leaves them to the process end.
     void ReleaseTransfers();
     // Stops a running watermark check and hides its dialog.
     void StopWaterMarkCheck();
     // Stops every reader of the vehicle disk (main_close.cpp): thumbnails,
-    // transfers, playback and the search, each by the deadline.
+    // transfers, playback and the search, each by the deadline. An
+    // abandoned wait stops nothing more.
     struct DiskReadersStop
     {
         bool transfers_ended, search_ended;
     };
-    DiskReadersStop StopDiskReaders(DWORD wait_ms);
+    DiskReadersStop StopDiskReaders(DWORD wait_ms, const WaitAbandoned& abandoned = nullptr);
     // Updates (update_handlers.cpp).
     bool OnUpdateMessage(UINT message, WPARAM wp, LPARAM lp, LRESULT& result);
     void OnUpdateProgress(std::uint32_t total, std::uint32_t done);
@@ -331,6 +339,10 @@ class CKestrinDlg : public ui::Dialog,
     PercentSteps m_downloadSteps, m_cutSteps, m_waterMarkSteps;
     // Failed items of the running download and cut.
     std::atomic<std::uint32_t> m_downloadFailures{0}, m_cutFailures{0};
+    // The close left transfers running. Their objects stay while the window
+    // object lives (the lists' Cancel and a late progress reach them); its
+    // destructor releases them.
+    bool m_bTransfersLeft = false;
 
     std::unique_ptr<MainPanelCalls> m_plainPanels;
     MainPanelCalls* m_pPanels;
@@ -338,8 +350,11 @@ class CKestrinDlg : public ui::Dialog,
     DestroyHook m_destroyHook = nullptr;
 };
 
-// The main window while it exists: engine callbacks and progress callbacks
-// reach it through this pointer.
+// The main window while it exists: the workers' progress callbacks reach it
+// through this pointer, under MainWindowLock(), which the window's
+// destructor takes to clear it: a worker that outlived the close reaches
+// nothing once the window has gone.
 extern CKestrinDlg* g_pMainDlg;
+ui::CriticalSection& MainWindowLock();
 
 } // namespace kestrin

@@ -1,10 +1,10 @@
-// The main window's shutdown: open boxes, the readers of the disk (previews,
-// the GPS pre-read, transfers, playback, the search), the disk library's
-// lists and the update thread, in this order. Every wait serves messages
-// sent to this thread and ends at one deadline, so a worker inside
-// SendMessage or one that never ends cannot hold the close. A close inside
-// the update's question leaves the update thread to the question, whose
-// answer that thread waits for.
+// The main window's shutdown: open boxes and every other modal loop, the
+// readers of the disk (previews, the GPS pre-read, transfers, playback, the
+// search), the disk library's lists and the update thread, in this order.
+// Every wait serves messages sent to this thread and ends at one deadline,
+// so a worker inside SendMessage or one that never ends cannot hold the
+// close. A close inside the update's question leaves the update thread to
+// the question, whose answer that thread waits for.
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/main_window/pumping_wait.h"
 #include "app/core/slice_up.h"
@@ -17,6 +17,10 @@ namespace kestrin {
 
 namespace {
 
+// The library's lists that DC_Destory frees.
+constexpr int kSearchList = 1;
+constexpr int kDeviceLogList = 2;
+
 void LogClose(int level, const char* text)
 {
     WriteLogA(level, "", "CKestrinDlg::OnClose", "%s", text);
@@ -24,19 +28,21 @@ void LogClose(int level, const char* text)
 
 } // namespace
 
-CKestrinDlg::DiskReadersStop CKestrinDlg::StopDiskReaders(DWORD wait_ms)
+CKestrinDlg::DiskReadersStop CKestrinDlg::StopDiskReaders(DWORD wait_ms, const WaitAbandoned& abandoned)
 {
     const WaitDeadline deadline(wait_ms);
     StopThumbnails();
     StopGpsPreread();
     DiskReadersStop stopped{};
-    stopped.transfers_ended = StopTransfers(deadline.Remaining());
+    stopped.transfers_ended = StopTransfers(deadline.Remaining(), abandoned);
+    if (abandoned && abandoned())
+        return stopped;
     // A paused player still holds its files open.
     if (m_pPlayer && m_videoGroup)
         m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
     CVideoFileManager* store = m_pStore.get();
     stopped.search_ended =
-        !store || WaitPumpingSentUntil([store] { return !store->IsSearching(); }, deadline);
+        !store || WaitPumpingSentUntil([store] { return !store->IsSearching(); }, deadline, abandoned);
     return stopped;
 }
 
@@ -48,23 +54,29 @@ void CKestrinDlg::OnClose()
     const WaitDeadline deadline(kCloseWaitMs);
     CancelUpdateForClose();
     m_openBoxes.CloseAll();
+    // The dialogs, pickers, menus and the splash that are open end too:
+    // nothing of the window may run on behind its close.
+    ui::Dialog::EndModalLoops(IDCANCEL);
     CloseWaitBox();
     const DiskReadersStop stopped = StopDiskReaders(deadline.Remaining());
     // A transfer that does not end in time keeps its objects; the process
     // end takes them.
     if (!stopped.transfers_ended) {
         LogClose(2, "a transfer did not end");
-        ReleaseTransfers();
+        m_bTransfersLeft = true;
     }
     // The disk search runs to its end; one that does not end in time keeps
-    // its store, which the process end takes with it.
+    // its store, which the process end takes with it, and the library's
+    // search list that it fills or reads.
     if (!stopped.search_ended) {
         LogClose(2, "the disk search did not end");
         m_pStore.release();
         m_searchPlatform.release();
         m_layout.release();
+        DC_Destory(kDeviceLogList);
+    } else {
+        DC_Destory(kSearchList | kDeviceLogList);
     }
-    DC_Destory(3);
     m_pStore.reset();
     m_pPlayer.reset();
     m_pSliceUp.reset();

@@ -34,11 +34,6 @@ bool IsChannelPort(std::uint32_t port)
     return port >= PORT_CHANNEL_BASE && port < PORT_CHANNEL_BASE + kPlayerChannels;
 }
 
-bool IsBackwardMode(int mode)
-{
-    return mode == 1047 || mode == 1048 || mode == 1049;
-}
-
 } // namespace
 
 void CKestrinDlg::StopThumbnails()
@@ -87,9 +82,16 @@ void CKestrinDlg::PlayRecording(const ui::WideString& path)
     ClearLiveMap();
 }
 
-void CKestrinDlg::OnFileEnd(std::uint32_t port)
+void CKestrinDlg::PlayOpenedSection()
 {
-    PostMessageW(Handle(), WM_RETURNDATACALLBACK, 0, static_cast<LPARAM>(port));
+    const int mode = m_pPlayer->PlayInMode(m_videoGroup->VideoWindow(), 1, m_pPanels->PlayBarMode());
+    m_pPanels->SetPlayBarMode(mode);
+    m_pPanels->SetPlayState(m_pPlayer->IsRunning() ? 1 : 0);
+}
+
+void CKestrinDlg::OnFileEnd(std::uint32_t port, unsigned run)
+{
+    PostMessageW(Handle(), WM_RETURNDATACALLBACK, static_cast<WPARAM>(run), static_cast<LPARAM>(port));
 }
 
 void CKestrinDlg::OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info)
@@ -97,9 +99,11 @@ void CKestrinDlg::OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_IN
     PostHeapBlock(Handle(), WM_GPSDATACALLBACK, info ? info->nKeyFrameNum : 0, std::move(record));
 }
 
-void CKestrinDlg::OnReturnData(std::uint32_t port)
+void CKestrinDlg::OnReturnData(std::uint32_t port, unsigned run)
 {
-    if (!IsRunning() || !IsChannelPort(port))
+    // The end of a file of an earlier playback, or of a pane closed since,
+    // would close a channel of this one and step past its section.
+    if (!IsRunning() || !m_pPlayer->IsCurrentRun(port, run))
         return;
     const int channel = static_cast<int>(port - PORT_CHANNEL_BASE);
     m_pPlayer->ClosePane(channel);
@@ -112,30 +116,30 @@ void CKestrinDlg::OnReturnData(std::uint32_t port)
     if (m_pPlayer->IdleCount() != kPlayerChannels)
         return;
     m_pPlayer->CloseVideo(control);
-    const std::vector<ui::WideString> ended(std::begin(m_pStore->m_sectionPaths),
-                                            std::end(m_pStore->m_sectionPaths));
-    bool more = m_pStore->NextSection() != 0;
-    if (more && !m_pPlayer->OpenFile(m_pStore->m_sectionPaths)) {
-        // A section that does not open is skipped once.
-        more = m_pStore->NextSection() != 0;
-        if (more)
-            m_pPlayer->OpenFile(m_pStore->m_sectionPaths);
+    const RecordStore::SectionPlace ended = m_pStore->Place();
+    // A section that does not open is skipped once. A disk that has gone is
+    // reported by the player's open, once: no further section is tried on it.
+    bool opened = false;
+    for (int tries = 0; tries < 2 && !opened && m_pStore->NextSection(); ++tries) {
+        opened = m_pPlayer->OpenFile(m_pStore->m_sectionPaths) != 0;
+        if (m_pPlayer->LostDevice())
+            break;
     }
-    if (!more) {
-        // The last section has ended: playback stops. The step past it
-        // emptied only some paths, so the section is kept whole for Play.
-        std::copy(ended.begin(), ended.end(), m_pStore->m_sectionPaths);
+    if (!opened) {
+        // Playback stops on the section that ended, which stays current for
+        // Play and the section buttons; a section left half open goes.
+        m_pPlayer->CloseVideo(control);
+        m_pStore->ReturnTo(ended);
         m_pPanels->SetPlayState(0);
         return;
     }
-    m_pPlayer->Play(control, 1);
-    m_pPanels->SetPlayState(1);
+    PlayOpenedSection();
 }
 
-void CKestrinDlg::OnFileIndexReady(std::uint32_t port, int built)
+void CKestrinDlg::OnFileIndexReady(std::uint32_t port, unsigned run)
 {
-    if (m_pPlayer && built)
-        m_pPlayer->OnFileIndexReady(port);
+    if (m_pPlayer && run)
+        m_pPlayer->OnFileIndexReady(port, run);
 }
 
 void CKestrinDlg::OnPlayingFile(LPARAM block)
@@ -175,7 +179,7 @@ void CKestrinDlg::OnGpsData(LPARAM block)
         m_pPanels->ClearGpsPoints(kLiveMap);
         m_bClearMapOnFix = FALSE;
     }
-    if (IsBackwardMode(m_pPanels->PlayBarMode()))
+    if (IsBackwardPlayMode(m_pPanels->PlayBarMode()))
         return;
     const MapPoint point = FixToMapPoint(GpsLongitude(*record), GpsLatitude(*record));
     m_pPanels->AddGpsPoint(kLiveMap, point.longitude, point.latitude);
@@ -200,8 +204,10 @@ void CKestrinDlg::OnTimer(UINT_PTR id)
         return;
     case IDT_SLICEUP_TIMEOUT:
         KillTimer(IDT_SLICEUP_TIMEOUT);
+        if (!m_pSliceUp)
+            return;
         StopThumbnails();
-        PostMessage(WM_SLICEUP_STATUS, 1);
+        PostMessage(WM_SLICEUP_STATUS, 1, m_pSliceUp->CurrentRun());
         EndWithBox(L"slice preview failed");
         return;
     default:

@@ -162,11 +162,10 @@ void CKestrinDlg::OnThumbnailReady(unsigned run, int index)
 
 void CKestrinDlg::OnSliceUpStatus(int status, unsigned run)
 {
-    if (!IsRunning())
-        return;
-    // A stopped strip starts no time-out and reports no failure; its
-    // status texts still pass, each "building" with its "done" after it.
-    if ((status == 3 || status == 4) && !m_pSliceUp->IsCurrentRun(run))
+    // A stopped strip starts no time-out, reports no failure and leaves the
+    // status line to what replaced it: whoever stops the strip clears its
+    // text (the player's close, a new strip, the time-out).
+    if (!IsRunning() || !m_pSliceUp->IsCurrentRun(run))
         return;
     switch (status) {
     case 0:

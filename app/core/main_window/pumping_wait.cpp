@@ -37,9 +37,14 @@ bool WaitPumpingSent(HANDLE handle, const WaitDeadline& deadline)
     }
 }
 
-bool WaitPumpingSentUntil(const std::function<bool()>& done, const WaitDeadline& deadline)
+bool WaitPumpingSentUntil(const std::function<bool()>& done, const WaitDeadline& deadline,
+                          const WaitAbandoned& abandoned)
 {
-    while (!done()) {
+    for (;;) {
+        if (abandoned && abandoned())
+            return false;
+        if (done())
+            return true;
         const DWORD left = deadline.Remaining();
         if (left == 0)
             return false;
@@ -47,7 +52,6 @@ bool WaitPumpingSentUntil(const std::function<bool()>& done, const WaitDeadline&
             WAIT_OBJECT_0)
             ServeSentMessages();
     }
-    return true;
 }
 
 } // namespace kestrin

@@ -20,9 +20,17 @@ class WaitDeadline
     DWORD m_end;
 };
 
+// Asked after every message a wait served: true ends the wait at once,
+// before done() is asked again. A handler's wait gives up so when the main
+// window closed inside such a message (the update's question), since what
+// done() reads may have gone with the window.
+using WaitAbandoned = std::function<bool()>;
+
 // True when the handle was signalled before the deadline.
 bool WaitPumpingSent(HANDLE handle, const WaitDeadline& deadline);
-// True when done() became true before the deadline; it is polled.
-bool WaitPumpingSentUntil(const std::function<bool()>& done, const WaitDeadline& deadline);
+// True when done() became true before the deadline (and before the wait
+// was abandoned); it is polled.
+bool WaitPumpingSentUntil(const std::function<bool()>& done, const WaitDeadline& deadline,
+                          const WaitAbandoned& abandoned = nullptr);
 
 } // namespace kestrin

@@ -22,11 +22,22 @@ void LogShowList(const char* text)
 
 void CKestrinDlg::StartSearch(const ui::WideString& source)
 {
+    // Callers come from boxes and dialogs, inside which the window may
+    // have closed.
+    if (!IsRunning())
+        return;
     // The search scans the disks again: no transfer may read them
-    // meanwhile, and their lists go with the old result.
-    if (!StopTransfers(kTransferStopMs)) {
+    // meanwhile, and their lists go with the old result. One that does not
+    // end in time has been cancelled all the same: the search does not
+    // start, and says what became of the transfer. The wait serves the
+    // update's question, inside which the window may close.
+    const MainWindowWatch watch;
+    const bool stopped = StopTransfers(kTransferStopMs, [&watch] { return watch.Closed(); });
+    if (watch.Closed())
+        return;
+    if (!stopped) {
         WriteLogA(3, "", "CKestrinDlg::StartSearch", "%s", "a transfer did not end");
-        EndWithBox(RunningTransferKey());
+        EndWithBox(StoppedTransferKey());
         return;
     }
     CloseTransferLists();

@@ -15,8 +15,10 @@ constexpr int kVehicleDiskReader = 1;
 
 void CKestrinDlg::FindVideo(const ui::WideString& source)
 {
+    const MainWindowWatch watch;
     StopWaterMarkCheck();
-    StartSearch(source);
+    if (!watch.Closed())
+        StartSearch(source);
 }
 
 LogList** CKestrinDlg::DeviceLogList()
@@ -30,7 +32,12 @@ void CKestrinDlg::FormatVehicleDisk()
 {
     if (Box(L"HardiskFormat", kInfoBoxOkCancel) != BoxAnswer::kOk)
         return;
-    const DiskReadersStop stopped = StopDiskReaders(kTransferStopMs);
+    // The waits serve the update's question, inside which the window may
+    // close: then nothing is formatted.
+    const MainWindowWatch watch;
+    const DiskReadersStop stopped = StopDiskReaders(kTransferStopMs, [&watch] { return watch.Closed(); });
+    if (watch.Closed())
+        return;
     if (!stopped.transfers_ended || !stopped.search_ended) {
         WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "%s", "a reader of the disk did not end");
         EndWithBox(L"FormatFailed");

@@ -22,9 +22,11 @@ constexpr DWORD kStopWaitMs = kTransferStopMs;
 constexpr int kSaveFolderLimit = 204;
 constexpr std::uint32_t kKeyFrameByMs = 2;
 
+// The handlers only post, so the lock is held for no longer than that.
 void TRANSFER_CALL DownloadProgressProc(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                                         std::uint32_t done, void*)
 {
+    ui::CriticalSectionLock lock(MainWindowLock());
     if (CKestrinDlg* main = g_pMainDlg)
         main->OnDownloadProgress(count, index, total, done);
 }
@@ -32,6 +34,7 @@ void TRANSFER_CALL DownloadProgressProc(std::uint32_t count, std::uint32_t index
 void TRANSFER_CALL CutProgressProc(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                                    std::uint32_t done, void*)
 {
+    ui::CriticalSectionLock lock(MainWindowLock());
     if (CKestrinDlg* main = g_pMainDlg)
         main->OnCutProgress(count, index, total, done);
 }
@@ -39,6 +42,7 @@ void TRANSFER_CALL CutProgressProc(std::uint32_t count, std::uint32_t index, std
 void TRANSFER_CALL WaterMarkProgressProc(std::uint32_t count, std::uint32_t index, std::uint32_t total,
                                          std::uint32_t done, void*)
 {
+    ui::CriticalSectionLock lock(MainWindowLock());
     if (CKestrinDlg* main = g_pMainDlg)
         main->OnWaterMarkProgress(count, index, total, done);
 }
@@ -50,21 +54,24 @@ WPARAM ListCell(std::uint32_t row, int column)
 
 // Asks the worker to stop and waits for its thread, serving sent messages,
 // until the deadline; true when it has ended (and was joined).
-bool StopWorker(TransferWorker& worker, const WaitDeadline& deadline)
+bool StopWorker(TransferWorker& worker, const WaitDeadline& deadline,
+                const WaitAbandoned& abandoned = nullptr)
 {
     worker.RequestStop();
-    if (!WaitPumpingSentUntil([&worker] { return worker.HasEnded(); }, deadline))
+    if (!WaitPumpingSentUntil([&worker] { return worker.HasEnded(); }, deadline, abandoned))
         return false;
     worker.Join();
     return true;
 }
 
-// A dialog's Cancel: true when a running worker was stopped.
+// A dialog's Cancel: true when a running worker was stopped. Its caller
+// asks whether the main window closed meanwhile.
 bool StopRunningWorker(TransferWorker& worker)
 {
     if (worker.HasEnded())
         return false;
-    StopWorker(worker, WaitDeadline(kStopWaitMs));
+    const MainWindowWatch watch;
+    StopWorker(worker, WaitDeadline(kStopWaitMs), [&watch] { return watch.Closed(); });
     return true;
 }
 
@@ -88,6 +95,7 @@ bool PostItemState(CDownLoadDlg& list, PercentSteps& steps, std::uint32_t count,
 
 void ShowTransferList(CDownLoadDlg& list)
 {
+    list.BeginRun();
     list.m_bClosed = 0;
     list.m_bDownloadFinished = 0;
     list.m_bCutFinished = 0;
@@ -130,7 +138,7 @@ bool CKestrinDlg::CreateTransfers()
     return true;
 }
 
-bool CKestrinDlg::StopTransfers(DWORD wait_ms)
+bool CKestrinDlg::StopTransfers(DWORD wait_ms, const WaitAbandoned& abandoned)
 {
     if (!m_pDownloader)
         return true;
@@ -138,8 +146,11 @@ bool CKestrinDlg::StopTransfers(DWORD wait_ms)
     bool ended = true;
     for (TransferWorker* worker :
          {static_cast<TransferWorker*>(m_pDownloader.get()), static_cast<TransferWorker*>(m_pCutter.get()),
-          static_cast<TransferWorker*>(m_pWaterMark.get())})
-        ended = StopWorker(*worker, deadline) && ended;
+          static_cast<TransferWorker*>(m_pWaterMark.get())}) {
+        if (abandoned && abandoned())
+            return false;
+        ended = StopWorker(*worker, deadline, abandoned) && ended;
+    }
     return ended;
 }
 
@@ -150,24 +161,25 @@ void CKestrinDlg::CloseTransferLists()
         CloseTransferList(*m_cutList);
 }
 
-const wchar_t* CKestrinDlg::RunningTransferKey() const
+const wchar_t* CKestrinDlg::StoppedTransferKey() const
 {
     if (!m_pDownloader->HasEnded())
-        return L"DownLoading";
+        return L"DownloadAbort";
     if (!m_pCutter->HasEnded())
-        return L"Cuting";
-    return L"WaterMarking";
+        return L"CutAbort";
+    return L"CheckAbort";
 }
 
 void CKestrinDlg::StopWaterMarkCheck()
 {
-    if (StopRunningWorker(*m_pWaterMark))
+    const MainWindowWatch watch;
+    if (StopRunningWorker(*m_pWaterMark) && !watch.Closed())
         m_waterMarkDlg->ShowWindow(SW_HIDE);
 }
 
 void CKestrinDlg::ReleaseTransfers()
 {
-    // The lists and the workers' platform go with the workers.
+    // The workers' platform goes with the workers.
     m_pDownloader.release();
     m_pCutter.release();
     m_pWaterMark.release();
@@ -340,6 +352,7 @@ void CKestrinDlg::StartWaterMarkCheck(const ui::WideString& path)
     }
     if (rows == 0)
         return;
+    m_waterMarkDlg->BeginRun();
     m_waterMarkDlg->m_btnCancel.EnableWindow(true);
     m_waterMarkDlg->m_btnOK.EnableWindow(false);
     m_waterMarkDlg->ShowWindow(SW_SHOW);

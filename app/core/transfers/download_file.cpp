@@ -41,12 +41,19 @@ std::uint32_t CDownLoadFile::Download(std::uint32_t index)
     }
     const long result = m_bTqv ? m_library.DownloadTqv(base, source, length, this)
                                : m_library.DownloadAvi(base, source, length, this);
-    if (result == 1) {
+    // A stop at an AVI's last block or while the engine writes out its end
+    // still answers 1, with the file cut short.
+    const bool stopped_avi = !m_bTqv && result == 1 && !IsRunning();
+    if (result == 1 && !stopped_avi) {
         Report(count, index, length, length);
         return length;
     }
     if (!m_bTqv)
         m_files.DeletePcFile(NarrowTransferPath(base + L".avi"));
+    if (stopped_avi) {
+        ReportFailed(count, index, length);
+        return length;
+    }
     const std::uint32_t error = m_library.LastError();
     m_library.LogFailure(NarrowTransferPath(source), result, error);
     if (error == kErrorDeviceGone || (!m_bTqv && result == kAviDeviceGone))

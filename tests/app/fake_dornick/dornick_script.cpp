@@ -94,20 +94,40 @@ void WaitWhileDownloadsHeld()
     --s.downloads_waiting;
 }
 
+// What a cancelled download answers, as the library's does: a .tqv copy
+// -3; an AVI -6 while its blocks are read, but 1 once the last block is in
+// (the cancel then only cuts the engine's writing short).
+long CancelledAnswer(bool avi, bool last_block_in)
+{
+    if (!avi)
+        return -3;
+    return last_block_in ? 1 : -6;
+}
+
 // Reports the set percents of the total, waits while downloads are held,
-// then answers as scripted (the last error stays the script's), or -3 when
-// DC_CancelDownload came since the download began: like the library, it
-// forgets an earlier cancel when it begins.
+// then answers as scripted (the last error stays the script's), or as a
+// cancelled download when DC_CancelDownload came since the download began:
+// like the library, it forgets an earlier cancel when it begins. An AVI's
+// file is made first, as the engine's conversion makes it.
 long Download(const char* function, const wchar_t* base, const wchar_t* source, std::uint32_t total,
               DownloadProgressCallback callback, void* user)
 {
-    constexpr long kCancelled = -3;
+    const bool avi = std::strcmp(function, "DC_DownloadAvi") == 0;
     State& s = S();
     std::vector<std::uint32_t> percents;
     {
         std::lock_guard<std::mutex> guard(s.lock);
         s.download_cancelled = false;
         percents = s.download_percents;
+    }
+    if (avi) {
+        const HANDLE file = CreateFileW((std::wstring(base ? base : L"") + L".avi").c_str(), GENERIC_WRITE, 0,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            WriteFile(file, "RIFF", 4, &written, nullptr);
+            CloseHandle(file);
+        }
     }
     for (const std::uint32_t percent : percents)
         if (callback)
@@ -120,7 +140,7 @@ long Download(const char* function, const wchar_t* base, const wchar_t* source, 
         return result;
     s.last_error = 0;
     SetLastError(0);
-    return kCancelled;
+    return CancelledAnswer(avi, !percents.empty() && percents.back() >= 100);
 }
 
 } // namespace
@@ -294,9 +314,20 @@ void __stdcall DC_Destory(int what)
     Call("DC_Destory", std::to_string(what), &script);
     if (what & 1) {
         State& s = S();
-        std::lock_guard<std::mutex> guard(s.lock);
-        s.list.clear();
-        s.handed.clear();
+        bool under_search = false;
+        {
+            std::lock_guard<std::mutex> guard(s.lock);
+            under_search = s.hold && s.waiting > 0;
+            s.list.clear();
+            s.handed.clear();
+        }
+        // The library's search list is the one its running search fills:
+        // a use after free there, an end of the process with code 3 here.
+        if (under_search) {
+            std::fprintf(stderr, "DC_Destory(%d) freed the list of a running search\n", what);
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
     }
 }
 

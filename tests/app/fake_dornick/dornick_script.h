@@ -24,7 +24,9 @@ void __stdcall FAKEDC_QueueResult(const char* function, long result, DWORD last_
 // Advanced by every DC_InitDisk.
 long __stdcall FAKEDC_Generation();
 // Every download reports these percents of its total before it answers;
-// one cancelled since it began answers -3.
+// one cancelled since it began answers as the library's: -3 for a .tqv
+// copy, -6 for an AVI, or 1 for an AVI whose last percent was 100. An AVI
+// download writes its file first.
 void __stdcall FAKEDC_SetDownloadPercents(const std::uint32_t* percents, std::uint32_t count);
 // A copy of the record joins the search's result.
 void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
@@ -32,11 +34,13 @@ void __stdcall FAKEDC_AddRecord(const SDiskFileInfo* record);
 // while it holds any, else 0 and no list).
 void __stdcall FAKEDC_AddLogItem(const LogListData* item);
 // While held, DC_SearchRecords waits; releasing lets waiting searches go on.
+// DC_Destory of the search list while a held search waits ends the process
+// with code 3: the library frees the list that its running search fills.
 void __stdcall FAKEDC_HoldSearch(long hold);
 // Searches inside DC_SearchRecords now.
 long __stdcall FAKEDC_SearchesWaiting();
 // While held (1), a download waits after its percents until released or
-// cancelled, and a cancel makes it answer -3, as the library's does; held
+// cancelled, and a cancel makes it answer as a cancelled one; held
 // with 2, it waits for the release alone, as over a disk that stopped
 // answering. 0 releases the waiting downloads.
 void __stdcall FAKEDC_HoldDownloads(long hold);

@@ -5,6 +5,7 @@
 #include "app/core/settings.h"
 #include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/file_list_rows.h"
+#include "app/dialogs/play_bar_dlg.h"
 #include "app/dialogs/time_line_dlg.h"
 #include "app/dialogs/video_filter_dlg.h"
 #include "main_window_fixture.h"
@@ -217,6 +218,29 @@ TEST_F(FileListTest, FindFiltersTheSearchResultAndRefillsTheList)
 
     Filter(0); // OK at once: everything again
     EXPECT_EQ(List().m_list.GetItemCount(), 3);
+}
+
+// Find starts a new playback as the play bar's buttons do: in the mode the
+// bar shows, backward play at normal speed and in step.
+TEST_F(FileListTest, FindPlaysForwardInStepAfterBackwardPlay)
+{
+    OpenOnTwoSections();
+    for (std::uint32_t port : {101u, 102u})
+        FAKE_FireFileRef(port, 1);
+    ASSERT_TRUE(PumpUntil([this] { return dialog->Player()->AllIndexesReady(); }));
+    auto& bar = *dynamic_cast<kestrin::CPlayBarDlg*>(
+        ui::Window::FromHandle(dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kPlayBar)));
+    // As the fast-backward menu's "50" sets it.
+    bar.SetPlayMode(1047);
+    dialog->Player()->SetPlayMode(1047);
+    Filter(2);
+    EXPECT_EQ(bar.PlayMode(), 1023);
+    EXPECT_EQ(dialog->Player()->PlayMode(), 1023);
+    EXPECT_EQ(bar.IsPlaying(), 1);
+    // Channel 2 alone is kept in step.
+    const std::vector<std::string> sync = player_test::WaitForLines("PLAY_Synchronous", 1);
+    ASSERT_FALSE(sync.empty());
+    EXPECT_EQ(sync.back(), "PLAY_Synchronous(102)");
 }
 
 TEST_F(FileListTest, FindWithoutAMatchSaysNoVideoAndLeavesListAndPanes)

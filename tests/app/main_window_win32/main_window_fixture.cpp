@@ -74,6 +74,8 @@ void RecordingPanels::AddGpsPoint(int map, double longitude, double latitude)
 void RecordingPanels::SetPlayState(int playing)
 {
     calls.push_back(Format("SetPlayState(%d)", playing));
+    if (bar)
+        bar->SetPlayState(playing);
 }
 
 std::vector<std::string> RecordingPanels::Calls(const std::string& prefix) const
@@ -105,6 +107,40 @@ SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes)
     return info;
 }
 
+void AddTwoSectionsAndALog()
+{
+    for (const SDiskFileInfo& r :
+         {DiskRecord(1, 10, 0, 10), DiskRecord(3, 10, 0, 10), DiskRecord(1, 11, 0, 10)})
+        FAKEDC_AddRecord(&r);
+    LogListData item{};
+    item.logTime = 1362794400;
+    FAKEDC_AddLogItem(&item);
+}
+
+TqvSaveFolder::TqvSaveFolder()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    m_folder = std::wstring(temp) + L"kestrin-saved-" + std::to_wstring(GetCurrentProcessId());
+    kestrin::WriteConfigString(L"video_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(m_folder.c_str(), L"Path", L"video_path");
+}
+
+TqvSaveFolder::~TqvSaveFolder()
+{
+    kestrin::WriteConfigString(L"", L"Path", L"video_path");
+    kestrin::WriteConfigString(L"", L"Path", L"default_path");
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((m_folder + L"\\*.tqv").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do
+            DeleteFileW((m_folder + L"\\" + found.cFileName).c_str());
+        while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryW(m_folder.c_str());
+}
+
 void MainWindowTest::SetUp()
 {
     ASSERT_TRUE(SUCCEEDED(ui::InitControlHosting()));
@@ -129,6 +165,7 @@ void MainWindowTest::Open(bool record_panels)
 
 void MainWindowTest::Close()
 {
+    panels.bar = nullptr;
     CloseMainWindow(dialog);
 }
 

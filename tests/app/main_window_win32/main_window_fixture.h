@@ -47,14 +47,39 @@ class RecordingPanels : public kestrin::MainPanelCalls
     void AddGpsPoint(int map, double longitude, double latitude) override;
     void ShowPreviewMap() override { calls.push_back("ShowPreviewMap"); }
     void SetPlayState(int playing) override;
-    void SetPlayBarMode(int m) override { mode = m; }
-    int PlayBarMode() override { return mode; }
+    void SetPlayBarMode(int m) override
+    {
+        mode = m;
+        if (bar)
+            bar->SetPlayMode(m);
+    }
+    int PlayBarMode() override { return bar ? bar->PlayMode() : mode; }
+    // When set, the play state and mode are also the play bar's, as in the
+    // program; cleared before the window goes.
+    kestrin::CPlayBarDlg* bar = nullptr;
     // The calls that begin with prefix.
     std::vector<std::string> Calls(const std::string& prefix) const;
 };
 
 // A vehicle-disk recording of a 1-based channel from hh:mm for minutes.
 SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes);
+// Two sections that the next search of the vehicle disk finds: channels 1
+// and 3 at 10:00 for 10 minutes, channel 1 at 11:00; and one device log
+// item.
+void AddTwoSectionsAndALog();
+
+// While it lives, downloads and clips go as .tqv files to a folder of the
+// test (config.ini's [Path] default_path and video_path), which it then
+// empties of them and removes.
+class TqvSaveFolder
+{
+  public:
+    TqvSaveFolder();
+    ~TqvSaveFolder();
+
+  private:
+    std::wstring m_folder;
+};
 
 class MainWindowTest : public ::testing::Test
 {

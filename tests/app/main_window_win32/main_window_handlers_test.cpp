@@ -11,6 +11,7 @@
 #include "app/core/slice_up.h"
 #include "app/core/video_file_manager.h"
 #include "app/dialogs/map_track/gps_pair.h"
+#include "app/dialogs/video_group_dlg.h"
 #include "main_window_fixture.h"
 #include "player_fixture.h"
 
@@ -178,6 +179,87 @@ TEST_F(MainWindowHandlers, TheEndOfTheLastSectionStopsPlayback)
     const ui::WideString* section = dialog->Store()->m_sectionPaths;
     EXPECT_NE(section[0].Find(L"ch1_1100.tqv"), -1);
     EXPECT_NE(section[2].Find(L"ch3_1100.tqv"), -1);
+}
+
+// The engine's reports about a file that has gone since, still queued when
+// the user starts another playback: an end must not close the new one's
+// channels nor step past its section, an index must not let seeks through.
+TEST_F(MainWindowHandlers, ReportsOfAnEarlierPlaybackDoNothingToTheNextOne)
+{
+    AddTwoSections();
+    Open();
+    const ui::WideString first = dialog->Store()->m_sectionPaths[0];
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    FAKE_FireFileRef(101, 1);
+    FAKE_FireFileRef(103, 1);
+    dialog->PlayRecording(first); // before the reports are handled
+    TakeJournal();
+    Pump(100);
+    const std::string journal = TakeJournal();
+    EXPECT_TRUE(Lines(journal, "PLAY_Stop").empty()) << journal;
+    EXPECT_TRUE(Lines(journal, "PLAY_OpenFile").empty()) << journal;
+    EXPECT_EQ(dialog->Player()->IdleCount(), 14);
+    EXPECT_FALSE(dialog->Player()->AllIndexesReady());
+    dialog->SeekToPosition(500);
+    EXPECT_TRUE(Lines(TakeJournal(), "PLAY_SetPlayedTimeEx").empty());
+
+    // The new playback's own reports still count.
+    FAKE_FireFileRef(101, 1);
+    FAKE_FireFileRef(103, 1);
+    Pump(100);
+    EXPECT_TRUE(dialog->Player()->AllIndexesReady());
+    FAKE_FireFileEnd(101);
+    FAKE_FireFileEnd(103);
+    Pump(100);
+    const std::vector<std::string> opened = Lines(TakeJournal(), "PLAY_OpenFile");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
+}
+
+// After a section has ended, one that does not open is skipped once; when
+// the next one fails too, or the disk has gone, playback stops on the
+// section that ended and the bar says so. A lost disk is reported once.
+TEST_F(MainWindowHandlers, SectionsThatDoNotOpenStopPlaybackOnTheSectionThatEnded)
+{
+    // Channel 1 and 3 at 10:00, channel 2 alone at 11:00 and 12:00, then
+    // channel 1 at 13:00.
+    for (const SDiskFileInfo& r :
+         {DiskRecord(1, 10, 0, 10), DiskRecord(3, 10, 0, 10), DiskRecord(2, 11, 0, 10),
+          DiskRecord(2, 12, 0, 10), DiskRecord(1, 13, 0, 10)})
+        FAKEDC_AddRecord(&r);
+    const struct
+    {
+        const char* what;
+        DWORD error;
+        std::size_t opens;
+        std::size_t boxes;
+    } rows[] = {
+        {"two sections fail", ERROR_FILE_NOT_FOUND, 2, 0},
+        {"the disk is gone", ERROR_DEV_NOT_EXIST, 1, 1},
+    };
+    for (const auto& row : rows) {
+        Open();
+        FAKE_SetPortResult("PLAY_OpenFile", 102, 0);
+        FAKE_SetPortResult("PLAY_OpenFile:LastError", 102, row.error);
+        boxes.texts.clear();
+        boxes.cancel = true;
+        panels.calls.clear();
+        TakeJournal();
+        FAKE_FireFileEnd(101);
+        FAKE_FireFileEnd(103);
+        Pump(300);
+        const std::vector<std::string> opened = Lines(TakeJournal(), "PLAY_OpenFile");
+        EXPECT_EQ(opened.size(), row.opens) << row.what;
+        EXPECT_EQ(boxes.texts.size(), row.boxes) << row.what;
+        EXPECT_FALSE(dialog->Player()->IsRunning()) << row.what;
+        ASSERT_FALSE(panels.Calls("SetPlayState").empty()) << row.what;
+        EXPECT_EQ(panels.Calls("SetPlayState").back(), "SetPlayState(0)") << row.what;
+        EXPECT_NE(dialog->Store()->m_sectionPaths[0].Find(L"ch1_1000.tqv"), -1) << row.what;
+        boxes.cancel = false;
+        Close();
+        FAKE_Reset();
+    }
 }
 
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
@@ -404,6 +486,26 @@ TEST_F(MainWindowHandlers, MessagesOfAStoppedStripStartNothing)
         EXPECT_TRUE(Lines(journal, "PLAY_RenderAllWindow").empty()) << pictures << journal;
         EXPECT_FALSE(KillTimer(dialog->Handle(), kestrin::IDT_SLICEUP_TIMEOUT)) << pictures;
     }
+}
+
+// A strip stopped by a playback posts its last status after the playback
+// has put up its own: the stopped strip's leaves the line alone.
+TEST_F(MainWindowHandlers, AStoppedStripLeavesTheStatusLineToThePlaybackThatReplacedIt)
+{
+    FAKE_SetResult("PLAY_GetFileTime", 600);
+    AddTwoSections();
+    Open();
+    const ui::WideString first = dialog->Store()->m_sectionPaths[0];
+    dialog->StartSlicePreview(first, 1);
+    TakeJournal();
+    dialog->ShowCutThumbnails(0, 100);
+    ASSERT_EQ(player_test::WaitForLines("PLAY_OpenFile", 1).size(), 1u); // waiting for its index
+    // The playback stops the strip, whose last status comes after.
+    dialog->PlayRecording(first);
+    Pump(200);
+    wchar_t status[128] = {};
+    GetDlgItemTextW(dialog->VideoGroup()->Handle(), kestrin::IDC_VIDEO_STATUS, status, 128);
+    EXPECT_EQ(std::wstring(status), Text(L"DefCreating"));
 }
 
 TEST_F(MainWindowHandlers, PictureColoursReplaceOnlyTheNamedValue)

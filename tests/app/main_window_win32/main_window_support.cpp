@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -134,6 +135,57 @@ void CALLBACK ModalDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
     self->stayed_open_after_ok = self->dialog_.IsWindowVisible();
     if (self->stayed_open_after_ok)
         self->dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+}
+
+namespace {
+
+std::vector<InsideWindow*> g_insides;
+
+} // namespace
+
+InsideWindow::InsideWindow(std::function<bool(HWND)> match, std::function<void(HWND)> step)
+    : match_(std::move(match)), step_(std::move(step)),
+      timer_(SetTimer(nullptr, 0, 50, &InsideWindow::OnTimer))
+{
+    g_insides.push_back(this);
+}
+
+InsideWindow::~InsideWindow()
+{
+    KillTimer(nullptr, timer_);
+    g_insides.erase(std::find(g_insides.begin(), g_insides.end(), this));
+}
+
+BOOL CALLBACK InsideWindow::Find(HWND hwnd, LPARAM self)
+{
+    auto* inside = reinterpret_cast<InsideWindow*>(self);
+    if (inside->ran || !IsWindowVisible(hwnd) || !inside->match_(hwnd))
+        return TRUE;
+    inside->ran = true;
+    inside->step_(hwnd);
+    return FALSE; // the step may have changed every window
+}
+
+void CALLBACK InsideWindow::OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    for (InsideWindow* inside : g_insides)
+        if (inside->timer_ == id && !inside->ran) {
+            EnumThreadWindows(GetCurrentThreadId(), &InsideWindow::Find, reinterpret_cast<LPARAM>(inside));
+            return;
+        }
+}
+
+void Press(HWND window, int id)
+{
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+bool IsSystemDialog(HWND hwnd)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    return lstrcmpW(name, L"#32770") == 0 && !ui::Window::FromHandle(hwnd);
 }
 
 namespace {

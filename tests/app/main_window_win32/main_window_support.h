@@ -65,6 +65,57 @@ class ModalDriver
     bool done_ = false;
 };
 
+// Runs step once, from inside the modal loop of the first shown window of
+// this thread that match accepts (a dialog that what the test does next
+// opens), with that window. Several may wait at once: a step may open the
+// window that the next one waits for.
+class InsideWindow
+{
+  public:
+    InsideWindow(std::function<bool(HWND)> match, std::function<void(HWND)> step);
+    ~InsideWindow();
+    bool ran = false;
+
+  private:
+    static BOOL CALLBACK Find(HWND hwnd, LPARAM self);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
+    std::function<bool(HWND)> match_;
+    std::function<void(HWND)> step_;
+    UINT_PTR timer_;
+};
+
+// A dialog box of this thread that the system runs: a file or folder picker.
+bool IsSystemDialog(HWND hwnd);
+
+// The window is a ui::Window of type T.
+template <typename T> bool Is(HWND window)
+{
+    return dynamic_cast<T*>(ui::Window::FromHandle(window)) != nullptr;
+}
+
+// A window of this thread of type T, a shown one unless hidden ones count
+// too; null when there is none.
+template <typename T> HWND WindowOfType(bool hidden_too = false)
+{
+    struct Search
+    {
+        bool hidden_too;
+        HWND found;
+        static BOOL CALLBACK Find(HWND hwnd, LPARAM lp)
+        {
+            auto* search = reinterpret_cast<Search*>(lp);
+            if ((search->hidden_too || IsWindowVisible(hwnd)) && Is<T>(hwnd))
+                search->found = hwnd;
+            return TRUE;
+        }
+    } search{hidden_too, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &Search::Find, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A click of the window's button, as the button tells the window.
+void Press(HWND window, int id);
+
 // Runs the steps in a process of their own as the program runs, with its
 // crash filter, and expects it to end with code 0 (the steps succeeded) and
 // no dump (a fault ends it with code 1 and a dump, failed steps with 2).

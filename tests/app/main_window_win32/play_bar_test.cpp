@@ -10,6 +10,8 @@
 #include "player_fixture.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include <commctrl.h>
 
@@ -97,6 +99,36 @@ class PlayBarTest : public MainWindowTest
         for (std::uint32_t port : {101u, 103u})
             FAKE_FireFileRef(port, 1);
         ASSERT_TRUE(PumpUntil([this] { return dialog->Player()->AllIndexesReady(); }));
+    }
+    // Three sections of channels 1 and 3, at 10:00, 11:00 and 12:00.
+    static void AddThreeSections()
+    {
+        for (int hour : {10, 11, 12})
+            for (int channel : {1, 3}) {
+                const SDiskFileInfo r = DiskRecord(channel, hour, 0, 10);
+                FAKEDC_AddRecord(&r);
+            }
+    }
+    // The window's play state and mode are the bar's from now on.
+    void ShareTheBar()
+    {
+        panels.bar = &Bar();
+        Bar().SetPlayState(1);
+        Bar().SetPlayMode(panels.mode);
+    }
+    // A fix on the channel that delivers GPS data, as the engine reports it.
+    static void FireFix()
+    {
+        std::vector<unsigned char> payload(64, 0);
+        const std::uint32_t longitude = 410400000u, latitude = 81000000u;
+        std::memcpy(payload.data() + 4, &longitude, 4);
+        std::memcpy(payload.data() + 8, &latitude, 4);
+        FAKE_FireGps(101, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    }
+    // The opened files of the section that plays, as journal lines.
+    static std::vector<std::string> Opened(const std::string& journal)
+    {
+        return Lines(journal, "PLAY_OpenFile");
     }
     static HWND Item(HWND dialog_window, int id) { return GetDlgItem(dialog_window, id); }
     static std::wstring TextOf(HWND window)
@@ -194,6 +226,124 @@ TEST_F(PlayBarTest, NextAtTheLastSectionSaysSoAndPlaysItAgain)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("ch1_1100.tqv"), std::string::npos) << opened[0];
     EXPECT_EQ(Bar().IsPlaying(), 1);
+}
+
+// Every new playback starts in the mode the bar shows, backward play and
+// frame steps at normal speed, in step: the bar, its menus and the player
+// agree, and the live map gets the fixes again.
+TEST_F(PlayBarTest, ANewPlaybackStartsInTheModeTheBarShows)
+{
+    AddThreeSections();
+    const auto reverse = [this] {
+        MakeIndexesReady();
+        ChooseFromMenu(kestrin::IDC_BACKWARD, {VK_DOWN, VK_RETURN}); // "50"
+        ASSERT_EQ(Bar().PlayMode(), 1047);
+    };
+    const auto frame_step = [this] {
+        MakeIndexesReady();
+        Click(kestrin::IDC_FRAME_GO);
+        ASSERT_EQ(dialog->Player()->PlayMode(), 1019);
+    };
+    const auto fast = [this] {
+        ChooseFromMenu(kestrin::IDC_FORWARD, {VK_DOWN, VK_DOWN, VK_RETURN}); // "4"
+        ASSERT_EQ(Bar().PlayMode(), 1041);
+    };
+    const auto next = [this] { Click(kestrin::IDC_NEXT_SECTION); };
+    const auto previous = [this] { Click(kestrin::IDC_PRE_SECTION); };
+    const auto stop_and_play = [this] {
+        Click(kestrin::IDC_STOP);
+        Click(kestrin::IDC_PLAY);
+    };
+    const auto section_end = [] {
+        FAKE_FireFileEnd(101);
+        FAKE_FireFileEnd(103);
+        Pump(100);
+    };
+    const auto last_section_end_and_play = [this, section_end] {
+        section_end();
+        ASSERT_FALSE(dialog->Player()->IsRunning());
+        Click(kestrin::IDC_PLAY);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> mode_before, action;
+        int steps_ahead; // next-section steps before the mode is chosen
+        const char* plays;
+        int mode;
+    } rows[] = {
+        {"reverse, next", reverse, next, 1, "ch1_1200", 1023},
+        {"reverse, previous", reverse, previous, 1, "ch1_1000", 1023},
+        {"reverse, stop, play", reverse, stop_and_play, 1, "ch1_1100", 1023},
+        {"reverse, the section's end", reverse, section_end, 1, "ch1_1200", 1023},
+        {"reverse, the last section's end, play", reverse, last_section_end_and_play, 2, "ch1_1200", 1023},
+        {"frame step, next", frame_step, next, 1, "ch1_1200", 1023},
+        {"4, next", fast, next, 1, "ch1_1200", 1041},
+        {"4, the section's end", fast, section_end, 1, "ch1_1200", 1041},
+    };
+    for (const auto& row : rows) {
+        Open();
+        ShareTheBar();
+        for (int step = 0; step < row.steps_ahead; ++step)
+            Click(kestrin::IDC_NEXT_SECTION);
+        row.mode_before();
+        TakeJournal();
+        row.action();
+        MakeIndexesReady();
+        Pump(100);
+        const std::string journal = TakeJournal();
+        const std::vector<std::string> opened = Opened(journal);
+        ASSERT_FALSE(opened.empty()) << row.what << journal;
+        EXPECT_NE(opened[0].find(row.plays), std::string::npos) << row.what << opened[0];
+        EXPECT_EQ(Bar().PlayMode(), row.mode) << row.what;
+        EXPECT_EQ(dialog->Player()->PlayMode(), row.mode) << row.what;
+        EXPECT_EQ(Bar().IsPlaying(), 1) << row.what;
+        EXPECT_TRUE(Lines(journal, "PLAY_OneByOne").empty()) << row.what;
+        EXPECT_TRUE(Lines(journal, "PLAY_PlayBackIFrame").empty()) << row.what;
+        if (row.mode == 1023)
+            EXPECT_FALSE(player_test::WaitForLines("PLAY_Synchronous", 1).empty()) << row.what;
+        else
+            EXPECT_EQ(Lines(journal, "PLAY_Fast").size(), 32u) << row.what;
+        panels.calls.clear();
+        FireFix();
+        Pump(100);
+        EXPECT_EQ(panels.Calls("AddGpsPoint").size(), 1u) << row.what;
+        Close();
+    }
+}
+
+// A step that found nothing leaves the section that played current: the
+// step back from it goes to the one before.
+TEST_F(PlayBarTest, PreviousAfterTheLastSectionPlaysTheOneBeforeIt)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> past_the_end;
+    } rows[] = {
+        {"Next at the last section", [this] { Click(kestrin::IDC_NEXT_SECTION); }},
+        {"the last section's end",
+         [] {
+             FAKE_FireFileEnd(101);
+             FAKE_FireFileEnd(103);
+             Pump(100);
+         }},
+    };
+    AddThreeSections();
+    for (const auto& row : rows) {
+        Open();
+        ShareTheBar();
+        Click(kestrin::IDC_NEXT_SECTION);
+        Click(kestrin::IDC_NEXT_SECTION);
+        row.past_the_end();
+        TakeJournal();
+        Click(kestrin::IDC_PRE_SECTION);
+        const std::vector<std::string> opened = Opened(TakeJournal());
+        ASSERT_EQ(opened.size(), 2u) << row.what;
+        EXPECT_NE(opened[0].find("ch1_1100"), std::string::npos) << row.what << opened[0];
+        EXPECT_EQ(Bar().IsPlaying(), 1) << row.what;
+        Close();
+    }
 }
 
 TEST_F(PlayBarTest, ThePlayButtonsTipFollowsThePlayState)

@@ -170,15 +170,13 @@ TEST_F(TitleBar, APressOnTheBarOfAMaximisedWindowDoesNotMoveIt)
 
 TEST_F(TitleBar, TheMapButtonShowsAMinimisedMapAndHidesAVisibleOne)
 {
-    Open();
-    // The vector map shows only with a map file that opens: any file does.
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    kestrin::WriteConfigString(program, L"Map", L"map_path");
-    struct EmptyMapPathAgain
+    // The web map: the vector map would need a map file loaded at the start.
+    kestrin::WriteConfigString(L"1", L"Map", L"map_type");
+    struct VectorMapAgain
     {
-        ~EmptyMapPathAgain() { kestrin::WriteConfigString(L"", L"Map", L"map_path"); }
+        ~VectorMapAgain() { kestrin::WriteConfigString(L"0", L"Map", L"map_type"); }
     } again;
+    Open();
     HWND map = dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kLiveMap);
     ShowWindow(map, SW_MINIMIZE);
     Pump(100);

@@ -153,7 +153,10 @@ TEST_F(LiveMapTest, OtherScriptErrorReloadsNothing)
 }
 
 // With the vector map and a map file that does not open, the window is not
-// shown and the "ResetMapPath" box tells why; once the file opens it shows.
+// shown and the "ResetMapPath" box tells why. The map it holds is the one
+// loaded at its start: a map path changed afterwards (a change declined in
+// the settings dialog is written without a restart) shows no empty window;
+// the next start loads the file and the window shows.
 TEST_F(LiveMapTest, AMapFileThatDoesNotOpenKeepsTheVectorMapHiddenAndSaysSo)
 {
     SetMapSetting(L"map_path", L"C:\\nowhere\\missing.gst");
@@ -165,8 +168,15 @@ TEST_F(LiveMapTest, AMapFileThatDoesNotOpenKeepsTheVectorMapHiddenAndSaysSo)
 
     SetMapSetting(L"map_path", geoset_.c_str());
     ShowLiveMap();
+    EXPECT_FALSE(IsWindowVisible(LiveMap())) << "the window holds no map";
+    EXPECT_EQ(boxes.texts.size(), 2u);
+
+    Close();
+    OpenWithMaps(0);
+    boxes.texts.clear();
+    ShowLiveMap();
     EXPECT_TRUE(IsWindowVisible(LiveMap()));
-    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(LiveMapTest, TrackTurnedOffDeletesTheVectorTrailsOnly)

@@ -24,7 +24,7 @@ constexpr int kChannels = 4;
 class EndListener : public kestrin::IPlayerListener
 {
   public:
-    void OnFileEnd(std::uint32_t port) override
+    void OnFileEnd(std::uint32_t port, unsigned) override
     {
         std::lock_guard<std::mutex> hold(lock_);
         ends_.push_back(port);

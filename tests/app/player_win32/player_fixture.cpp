@@ -1,6 +1,9 @@
 #include "player_fixture.h"
 
+#include "app/core/app_messages.h"
 #include "engine_journal.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -79,6 +82,20 @@ PlayerBench::PlayerBench()
     player.SetGridView(&grid);
     for (int c : {1, 4, 7})
         paths[c] = scratch.File((L"ch" + std::to_wstring(c + 1) + L"_drive.tqv").c_str()).c_str();
+}
+
+void PlayerBench::IndexBuilt(std::uint32_t port)
+{
+    ASSERT_EQ(FAKE_FireFileRef(port, 1), 1u);
+    Deliver(main.Take());
+}
+
+void PlayerBench::Deliver(const std::vector<MSG>& messages)
+{
+    for (const MSG& msg : messages)
+        if (msg.message == kestrin::WM_FILE_INDEX_READY && msg.lParam != 0)
+            player.OnFileIndexReady(static_cast<std::uint32_t>(msg.wParam),
+                                    static_cast<unsigned>(msg.lParam));
 }
 
 std::vector<unsigned char> IndexBlob(unsigned char first)

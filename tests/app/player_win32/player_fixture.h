@@ -55,8 +55,13 @@ class RecordingListener : public kestrin::IPlayerListener
 {
   public:
     std::vector<std::uint32_t> ends;
+    std::vector<unsigned> end_runs;
     std::vector<kestrin::GpsRecord> fixes;
-    void OnFileEnd(std::uint32_t port) override { ends.push_back(port); }
+    void OnFileEnd(std::uint32_t port, unsigned run) override
+    {
+        ends.push_back(port);
+        end_runs.push_back(run);
+    }
     void OnGpsData(std::unique_ptr<kestrin::GpsRecord> record, const PLAY_GPS_INFO*) override
     {
         fixes.push_back(*record);
@@ -69,6 +74,11 @@ class RecordingListener : public kestrin::IPlayerListener
 struct PlayerBench
 {
     PlayerBench();
+    // The engine's index callback of a port, and the main window passing
+    // its message on.
+    void IndexBuilt(std::uint32_t port);
+    // Passes the index messages on as the main window does.
+    void Deliver(const std::vector<MSG>& messages);
     ScratchFolder scratch;
     MainWindow main;
     RecordingListener listener;

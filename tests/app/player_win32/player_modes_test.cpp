@@ -35,7 +35,7 @@ class PlayerModes : public ::testing::Test, public PlayerBench
     void AllIndexesBuilt()
     {
         for (std::uint32_t port : {102u, 105u, 108u})
-            player.OnFileIndexReady(port);
+            IndexBuilt(port);
     }
     // True once no PLAY_Synchronous came for 100 ms (within 5 s).
     static bool SynchronisationStops()

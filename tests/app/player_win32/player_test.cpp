@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace player_test;
@@ -33,14 +35,6 @@ class Player : public ::testing::Test, public PlayerBench
     std::wstring SideFile(int channel) const
     {
         return scratch.File((L"ch" + std::to_wstring(channel + 1) + L"_drive.tqi").c_str());
-    }
-    // The index callback of a port, and the main window passing it on.
-    void IndexBuilt(std::uint32_t port)
-    {
-        ASSERT_EQ(FAKE_FireFileRef(port, 1), 1u);
-        for (const MSG& msg : main.Take())
-            if (msg.message == kestrin::WM_FILE_INDEX_READY && msg.lParam == 1)
-                player.OnFileIndexReady(static_cast<std::uint32_t>(msg.wParam));
     }
 };
 
@@ -159,6 +153,56 @@ TEST_F(Player, AFileEndReachesTheListener)
     ASSERT_EQ(FAKE_FireFileEnd(105), 1u);
     ASSERT_EQ(listener.ends.size(), 1u);
     EXPECT_EQ(listener.ends[0], 105u);
+}
+
+// A file end and an index report carry the run of the file they are about;
+// once the port has another file, or none, they are stale.
+TEST_F(Player, TheEnginesReportsAreOfTheFileThePortHadThen)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    ASSERT_EQ(FAKE_FireFileEnd(102), 1u);
+    ASSERT_EQ(listener.end_runs.size(), 1u);
+    const unsigned first_run = listener.end_runs[0];
+    EXPECT_TRUE(player.IsCurrentRun(102, first_run));
+    for (std::uint32_t port : {102u, 105u, 108u})
+        ASSERT_EQ(FAKE_FireFileRef(port, 1), 1u);
+    const std::vector<MSG> first_indexes = main.Take();
+
+    player.CloseVideo(control);
+    EXPECT_FALSE(player.IsCurrentRun(102, first_run)) << "closed";
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    EXPECT_FALSE(player.IsCurrentRun(102, first_run)) << "opened again";
+    Deliver(first_indexes);
+    EXPECT_FALSE(player.AllIndexesReady());
+
+    ASSERT_EQ(FAKE_FireFileEnd(102), 1u);
+    EXPECT_TRUE(player.IsCurrentRun(102, listener.end_runs.back()));
+    for (std::uint32_t port : {102u, 105u, 108u})
+        IndexBuilt(port);
+    EXPECT_TRUE(player.AllIndexesReady());
+}
+
+// The engine may call from its threads after the player has gone: the
+// calls reach neither the listener nor the main window.
+TEST_F(Player, NothingTheEngineCallsAfterThePlayerHasGoneReachesIt)
+{
+    auto gone = std::make_unique<CPlayer>(&listener, main.Handle());
+    gone->InstallFileCallbacks();
+    ASSERT_EQ(gone->OpenFile(paths), 1);
+    gone->Play(control, 1);
+    gone->CloseVideo(control);
+    main.Take();
+    gone.reset();
+    std::vector<unsigned char> payload(64, 0x5A);
+    EXPECT_EQ(FAKE_FireFileEnd(102), 1u);
+    EXPECT_EQ(FAKE_FireFileRef(102, 1), 1u);
+    EXPECT_EQ(FAKE_FireGps(102, payload.data(), 64), 1u);
+    EXPECT_EQ(FAKE_FireVideoInfo(102), 1u);
+    EXPECT_TRUE(listener.ends.empty());
+    EXPECT_TRUE(listener.fixes.empty());
+    EXPECT_TRUE(main.Take().empty());
 }
 
 TEST_F(Player, OnlyTheFirstChannelDeliversGpsFixesAndShortPayloadsAreZeroFilled)

@@ -2,6 +2,7 @@
 // position message to the parent are compared with expected tables.
 #include "app/controls/skin_slider.h"
 #include "app/core/app_messages.h"
+#include "capture_loss.h"
 #include "recording_parent.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,26 @@ TEST_F(SkinSliderTest, ADragPostsOnEveryNewPointAndSetPosIsIgnoredMeanwhile)
     EXPECT_EQ(parent_->recorded, (std::vector<Recorded>{Moved(7), Moved(7), Moved(9), Moved(10), Moved(0)}));
     slider_.SetPos(3);
     EXPECT_EQ(slider_.m_nPos, 3) << "after the release SetPos works again";
+}
+
+// A drag whose capture goes without a button-up (a box opens, Alt+Tab)
+// has ended: the next press is taken at once, SetPos works again and the
+// thumb no longer looks pressed.
+TEST_F(SkinSliderTest, ADragEndsWhenTheCaptureGoes)
+{
+    for (const controls_test::CaptureLoss& loss : controls_test::kCaptureLosses) {
+        SCOPED_TRACE(loss.what);
+        slider_.m_nPos = 5; // the thumb at 5..13
+        Post(WM_LBUTTONDOWN, 9, 12, MK_LBUTTON);
+        ASSERT_EQ(GetCapture(), slider_.Handle());
+        loss.lose(slider_, *parent_);
+        skintest::PumpQueue();
+        parent_->recorded.clear();
+        slider_.SetPos(7);
+        EXPECT_EQ(slider_.m_nPos, 7);
+        Click(60, 12);
+        EXPECT_EQ(parent_->recorded, std::vector<Recorded>{Moved(60)});
+    }
 }
 
 TEST_F(SkinSliderTest, SetPosOutsideTheRangeIsIgnored)

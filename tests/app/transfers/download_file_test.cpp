@@ -72,6 +72,21 @@ TEST_F(DownloadFileTest, AnAviThatFailsIsDeletedAndMinusFiveMeansTheDiskWent)
     EXPECT_EQ(progress.Calls().back(), (ProgressCall{3, 2, 1000, kItemFailed}));
 }
 
+// The library reads a cancel between blocks and during the engine's drain:
+// one at the last block, or while the engine writes out the file, still
+// answers 1 for a file cut short.
+TEST_F(DownloadFileTest, AnAviStoppedAfterItsLastBlockIsDeletedAndReportedFailed)
+{
+    downloader.m_bTqv = false;
+    files.files["out\\a.avi"] = Pattern(10);
+    library.scripts = {{1, 0, {50, 100}}};
+    library.beforeAnswer = [this] { downloader.RequestStop(); };
+    RunDownload();
+    EXPECT_EQ(files.files.count("out\\a.avi"), 0u);
+    EXPECT_EQ(progress.Calls(), (std::vector<ProgressCall>{{3, 0, 1000, 500}, {3, 0, 1000, kItemFailed}}));
+    EXPECT_EQ(library.journal, (std::vector<std::string>{"avi out\\a 1000", "cancel"}));
+}
+
 TEST_F(DownloadFileTest, BlockProgressIsThinnedAndTheEndComesAfterTheFiles)
 {
     downloader.ClearItems();

@@ -216,6 +216,8 @@ long FakeLibrary::Download(const char* kind, const std::wstring& base, std::uint
     ++m_next;
     for (const std::uint32_t percent : script.percents)
         sink->OnDownloadBlock(total, static_cast<std::uint32_t>(std::uint64_t(total) * percent / 100));
+    if (beforeAnswer)
+        beforeAnswer();
     m_lastError = script.error;
     return script.result;
 }

@@ -125,6 +125,8 @@ class FakeLibrary : public kestrin::DownloadLibrary
     void LogFailure(const std::string& source, long result, std::uint32_t error) override;
 
     std::vector<DownloadScript> scripts; // per item, in order
+    // Called after an item's blocks, before the library answers.
+    std::function<void()> beforeAnswer;
     long disksFound = 1;
     std::vector<std::string> journal;
 

@@ -158,6 +158,21 @@ class Transfers : public MainWindowTest
         ASSERT_TRUE(PumpUntil([] { return FAKEDC_DownloadsWaiting() == 1; }));
     }
     bool TransferDone(int kind) const { return watch.TransferDone(kind); }
+    // The names of the files in the save folder.
+    std::vector<std::wstring> SavedFiles() const
+    {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((saveFolder + L"\\*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
+        while (FindNextFileW(find, &found));
+        FindClose(find);
+        return names;
+    }
     std::vector<int> ColumnValues(int row, int column, HWND* list_window = nullptr) const
     {
         return watch.ColumnValues(row, column, list_window);
@@ -281,19 +296,30 @@ TEST_F(Transfers, AStoppedDownloadIsNeverReportedDone)
              dialog->FormatVehicleDisk();
          }},
     };
-    for (const auto& stop : stops) {
-        Open();
-        StartHeldDownload(1);
-        boxes.texts.clear();
-        stop.stop();
-        Pump(300); // the worker's last report
-        EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"DownloadDone")), 0) << stop.how;
-        EXPECT_FALSE(TransferDone(kestrin::kTransferDownload)) << stop.how;
-        ASSERT_FALSE(boxes.texts.empty()) << stop.how;
-        EXPECT_EQ(boxes.texts.back(), Text(stop.last_box)) << stop.how;
-        Close();
-        watch.posted.clear();
-    }
+    // A .tqv copy, and an AVI held after its last block, where the library
+    // answers 1 to a cancel with the file cut short.
+    for (const bool avi : {false, true})
+        for (const auto& stop : stops) {
+            const std::string how = std::string(stop.how) + (avi ? ", AVI" : ", .tqv");
+            kestrin::WriteConfigString(avi ? L"avi_path" : L"video_path", L"Path", L"default_path");
+            kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+            const std::uint32_t last_block = 100;
+            FAKEDC_SetDownloadPercents(&last_block, avi ? 1 : 0);
+            Open();
+            StartHeldDownload(1);
+            boxes.texts.clear();
+            stop.stop();
+            Pump(300); // the worker's last report
+            EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"DownloadDone")), 0) << how;
+            EXPECT_FALSE(TransferDone(kestrin::kTransferDownload)) << how;
+            EXPECT_EQ(ColumnValues(0, 1), std::vector<int>{-1}) << how;
+            EXPECT_TRUE(SavedFiles().empty()) << how;
+            ASSERT_FALSE(boxes.texts.empty()) << how;
+            EXPECT_EQ(boxes.texts.back(), Text(stop.last_box)) << how;
+            Close();
+            watch.posted.clear();
+        }
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
 }
 
 TEST_F(Transfers, ARunWhoseItemsAllFailedReportsTheFailureOverItsOpenList)
@@ -340,7 +366,8 @@ TEST_F(Transfers, ASearchDoesNotStartOverATransferThatDoesNotStopAndSaysWhy)
     boxes.texts.clear();
     Journal();
     dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
-    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"DownLoading")});
+    // It has cancelled the download all the same.
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"DownloadAbort")});
     EXPECT_EQ(Journal().find("DC_SearchRecords"), std::string::npos);
     EXPECT_TRUE(TransferList(kestrin::CDownLoadDlg::kModeDownload)->IsWindowVisible());
     FAKEDC_HoldDownloads(0);

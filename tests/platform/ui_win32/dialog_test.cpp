@@ -1,10 +1,14 @@
 // Dialogs from templates: modal loops that nest and end with their results,
 // the PreTranslateMessage chain inside them, attaching template controls,
-// and modeless dialogs that EndDialog only hides.
+// modeless dialogs that EndDialog only hides, and the windows that a modal
+// choice leaves usable.
 #include "message_log.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "ui_test_resources.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -156,6 +160,136 @@ TEST(Dialog, EndingAModelessDialogHidesIt)
     EXPECT_FALSE(modeless.IsWindowVisible());
     modeless.ShowWindow(SW_SHOW);
     EXPECT_TRUE(modeless.IsWindowVisible());
+}
+
+// A modal dialog that runs `inside` from its own loop once it has started,
+// then ends with OK.
+class Steered : public ui::Dialog
+{
+  public:
+    Steered(HWND parent, std::function<void()> inside)
+        : ui::Dialog(IDD_TEST_DIALOG, parent), inside_(std::move(inside))
+    {
+    }
+
+  protected:
+    BOOL OnInitDialog() override
+    {
+        PostMessage(kRun);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
+    {
+        if (message != kRun)
+            return ui::Dialog::WindowProc(message, wp, lp);
+        inside_();
+        EndDialog(IDOK);
+        return 0;
+    }
+
+  private:
+    static constexpr UINT kRun = WM_APP + 10;
+    std::function<void()> inside_;
+};
+
+// The program's windows around its choices: a main window, a modeless
+// pop-up that it owns (a transfer list) and a window of its own (a map).
+struct ThreeWindows
+{
+    ui::Dialog main{IDD_TEST_DIALOG}, list{IDD_TEST_DIALOG}, map{IDD_TEST_DIALOG};
+    ThreeWindows()
+    {
+        EXPECT_TRUE(main.Create());
+        EXPECT_TRUE(list.Create(main));
+        EXPECT_TRUE(map.Create());
+        for (ui::Dialog* window : {&main, &list, &map})
+            window->ShowWindow(SW_SHOW);
+    }
+    ~ThreeWindows()
+    {
+        for (ui::Dialog* window : {&list, &map, &main})
+            window->DestroyWindow();
+    }
+    // Which of the three take input now.
+    std::vector<bool> Usable() const
+    {
+        return {main.IsWindowEnabled(), list.IsWindowEnabled(), map.IsWindowEnabled()};
+    }
+};
+
+struct ChoiceRow
+{
+    const char* what;
+    // Runs the row's choices; what Usable() said at the row's moment.
+    std::vector<bool> (*run)(ThreeWindows& w);
+    std::vector<bool> expected;
+};
+
+const ChoiceRow kChoiceRows[] = {
+    {"a box that ends over the main window while another modal is open over it",
+     [](ThreeWindows& w) {
+         std::vector<bool> seen;
+         Steered outer(w.main, [&] {
+             Steered box(w.main, [] {});
+             box.DoModal();
+             seen = w.Usable();
+         });
+         outer.DoModal();
+         return seen;
+     },
+     {false, false, false}},
+    {"the modeless list ended under a modal",
+     [](ThreeWindows& w) {
+         std::vector<bool> seen;
+         Steered outer(w.main, [&] {
+             w.list.EndDialog(IDCANCEL);
+             seen = w.Usable();
+         });
+         outer.DoModal();
+         return seen;
+     },
+     {false, false, false}},
+    {"a box over the modeless list",
+     [](ThreeWindows& w) {
+         std::vector<bool> seen;
+         Steered box(w.list, [&] { seen = w.Usable(); });
+         box.DoModal();
+         return seen;
+     },
+     {false, false, false}},
+    {"after the box over the list",
+     [](ThreeWindows& w) {
+         Steered box(w.list, [] {});
+         box.DoModal();
+         return w.Usable();
+     },
+     {true, true, true}},
+    {"after a modal over the main window that a box ended under",
+     [](ThreeWindows& w) {
+         Steered outer(w.main, [&] {
+             Steered box(w.main, [] {});
+             box.DoModal();
+         });
+         outer.DoModal();
+         return w.Usable();
+     },
+     {true, true, true}},
+    {"a modeless list that was disabled before, after a box over the main window",
+     [](ThreeWindows& w) {
+         w.list.EnableWindow(false);
+         Steered box(w.main, [] {});
+         box.DoModal();
+         return w.Usable();
+     },
+     {true, false, true}},
+};
+
+TEST(Dialog, NoWindowOfTheThreadTakesInputUnderAModalChoiceAndEndingOneRestoresExactlyWhatItFound)
+{
+    for (const ChoiceRow& row : kChoiceRows) {
+        ThreeWindows windows;
+        EXPECT_EQ(row.run(windows), row.expected) << row.what << " (main, list, map)";
+    }
 }
 
 } // namespace

@@ -67,9 +67,11 @@ std::uint32_t __stdcall PLAY_Stop(std::uint32_t port)
     });
 }
 
-// Pause and the single steps act on what the play state allows: under the
-// port's lock, so that a stop closing the graph or a close freeing the
-// player cannot come between their check and their act.
+// Pause, the steps, the speed and key-frame controls and the fixed rate act
+// on the player and its graph: under the port's lock, so that a stop closing
+// the graph or a close freeing the player cannot come between their check
+// and their act. None waits there for the play thread, nor for a tick
+// longer than a bounded wait.
 std::uint32_t __stdcall PLAY_Pause(std::uint32_t port, std::uint32_t pause)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
@@ -83,14 +85,16 @@ std::uint32_t __stdcall PLAY_Pause(std::uint32_t port, std::uint32_t pause)
 std::uint32_t __stdcall PLAY_Fast(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&] {
-        return notify_and_run(port, [](CPortPlayer& player) { return player.Fast(); });
+        return with_port_locked(
+            port, [&] { return notify_and_run(port, [](CPortPlayer& player) { return player.Fast(); }); });
     });
 }
 
 std::uint32_t __stdcall PLAY_Slow(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&] {
-        return notify_and_run(port, [](CPortPlayer& player) { return player.Slow(); });
+        return with_port_locked(
+            port, [&] { return notify_and_run(port, [](CPortPlayer& player) { return player.Slow(); }); });
     });
 }
 
@@ -125,9 +129,9 @@ std::uint32_t __stdcall PLAY_Back(std::uint32_t port)
 std::uint32_t __stdcall PLAY_PlayIFrame(std::uint32_t port, std::uint32_t on, std::uint32_t)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        if (!port_in_range(port) || !port_open(port))
-            return 0;
-        return notify_and_run(port, [on](CPortPlayer& player) { return player.PlayIFrame(on != 0); });
+        return with_open_port_locked(port, [&] {
+            return notify_and_run(port, [on](CPortPlayer& player) { return player.PlayIFrame(on != 0); });
+        });
     });
 }
 
@@ -172,8 +176,10 @@ std::uint32_t __stdcall PLAY_AdjustFluency(std::uint32_t port, std::int32_t leve
 std::uint32_t __stdcall PLAY_ChangeRate(std::uint32_t port, std::uint32_t rate)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        CPortPlayer* player = port_player(port);
-        return player ? static_cast<std::uint32_t>(player->ChangeRate(rate)) : 0;
+        return with_port_locked(port, [&]() -> std::uint32_t {
+            CPortPlayer* player = port_player(port);
+            return player ? static_cast<std::uint32_t>(player->ChangeRate(rate)) : 0;
+        });
     });
 }
 

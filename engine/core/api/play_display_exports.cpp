@@ -212,10 +212,13 @@ std::uint32_t __stdcall PLAY_CatchPic(std::uint32_t port, const char* path)
         CPortPlayer* player = port_player(port);
         if (!player || !path)
             return 0;
-        const std::uint8_t* picture = player->Graph()->GetLastPicture();
-        if (!picture)
-            picture = player->Graph()->GetCapturePicture();
-        const CPortOutput* output = port_manager().Output(port);
-        return picture && CatchPicture(picture, output->GetWidth(), output->GetHeight(), path) ? 1 : 0;
+        // A new picture size or a stop may release the last picture: it is
+        // copied under the frame scheduler's rule, and the file written after.
+        std::unique_ptr<std::uint8_t[]> picture;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        if (!player->CopyLastPicture(&picture, &width, &height))
+            return 0;
+        return CatchPicture(picture.get(), width, height, path) ? 1 : 0;
     });
 }

@@ -8,11 +8,16 @@
 
 using namespace engine;
 
+// The seeks post a request that a stop clears: under the port's lock, so
+// that a stop cannot come between their check of the play state and the
+// request, which the next play would carry out.
 std::uint32_t __stdcall PLAY_SetPlayPos(std::uint32_t port, float ratio)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        return read_object(port_player(port), [&](CPortPlayer& player) {
-            return static_cast<std::uint32_t>(player.SetPlayPos(ratio));
+        return with_port_locked(port, [&] {
+            return read_object(port_player(port), [&](CPortPlayer& player) {
+                return static_cast<std::uint32_t>(player.SetPlayPos(ratio));
+            });
         });
     });
 }
@@ -79,8 +84,10 @@ std::uint32_t __stdcall PLAY_GetCurrentFrameNum(std::uint32_t port)
 std::uint32_t __stdcall PLAY_SetCurrentFrameNum(std::uint32_t port, std::uint32_t frame)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        return read_object(port_player(port), [&](CPortPlayer& player) {
-            return static_cast<std::uint32_t>(player.SetCurrentFrame(frame));
+        return with_port_locked(port, [&] {
+            return read_object(port_player(port), [&](CPortPlayer& player) {
+                return static_cast<std::uint32_t>(player.SetCurrentFrame(frame));
+            });
         });
     });
 }

@@ -113,10 +113,10 @@ class TqPlayGraph
     // the pictures since it, for the new device stream).
     std::uint32_t GetShownTime() const;
     // The last picture shown from the video queue, or null; it stays only
-    // while the delivery lock is held: read it inside RedrawLastPicture.
+    // while the delivery lock is held: read it inside UseLastPicture.
     std::uint8_t* GetLastPicture();
-    // A caller's redraw of the last picture (TqVideoRender::RedrawLastPicture).
-    template <typename Redraw> bool RedrawLastPicture(Redraw redraw) { return render_.RedrawLastPicture(redraw); }
+    // A caller's redraw or copy of the last picture (TqVideoRender::UseLastPicture).
+    template <typename Use> bool UseLastPicture(Use use) { return render_.UseLastPicture(use); }
     // The picture decoded outside the video queue (no-render mode, silent
     // positioning), or none before the first one.
     const std::uint8_t* GetCapturePicture() const;

@@ -169,11 +169,10 @@ bool TqVideoRender::EnterDeliveryBriefly()
 
 int TqVideoRender::StepPicture()
 {
-    if (!EnterDeliveryBriefly()) {
-        // The tick that holds the lock keeps the slots from a resize.
-        Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
+    // The busy tick draws; a redraw beside it would read the last picture
+    // while a new picture size may release it once the tick has returned.
+    if (!EnterDeliveryBriefly())
         return 1;
-    }
     const int shown = ShowNextPicture();
     delivery_lock_.Leave();
     return shown;

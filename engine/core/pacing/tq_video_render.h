@@ -60,14 +60,14 @@ public:
     // the sink was asked to redraw.
     int OnVideoTick();
     // The same for a single step on the caller's thread, which waits only
-    // briefly for a tick that is handing a picture on: 1 (a redraw asked)
-    // when that takes longer.
+    // briefly for a tick that is handing a picture on: 1, with nothing
+    // shown or redrawn, when that takes longer.
     int StepPicture();
-    // A redraw of the last picture on the caller's thread: `redraw` runs
-    // while no tick hands a picture on and no new picture size releases the
-    // slots. False, without running it, when a tick holds them longer than
-    // a step waits.
-    template <typename Redraw> bool RedrawLastPicture(Redraw redraw)
+    // A redraw or copy of the last picture on the caller's thread: `use`
+    // runs while no tick hands a picture on and no new picture size or close
+    // releases the slots. False, without running it, when a tick holds them
+    // longer than a step waits.
+    template <typename Use> bool UseLastPicture(Use use)
     {
         if (!EnterDeliveryBriefly())
             return false;
@@ -76,7 +76,7 @@ public:
             CriticalSection& lock;
             ~Leave() { lock.Leave(); }
         } leave{delivery_lock_};
-        redraw();
+        use();
         return true;
     }
     int SetVideoInfoCallBack(PlayVideoInfoCallBack callback, void* user);

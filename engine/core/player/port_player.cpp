@@ -1,11 +1,15 @@
 // The port player's life and its play controls.
 #include "engine/core/player/port_player.h"
 
+#include "engine/base/processor_guard.h"
 #include "engine/core/context/port_context.h"
 #include "engine/core/graph/play_graph_pool.h"
 #include "engine/core/output/port_output.h"
 #include "engine/core/player/port_player_speed.h"
 #include "engine/core/source/port_source.h"
+
+#include <cstring>
+#include <new>
 
 namespace engine {
 namespace {
@@ -360,16 +364,39 @@ int CPortPlayer::ChangeRate(std::uint32_t rate)
 int CPortPlayer::Refresh()
 {
     int answer = 1;
-    graph_->RedrawLastPicture([&] { answer = output_->Refresh(); });
+    graph_->UseLastPicture([&] { answer = output_->Refresh(); });
     return answer;
 }
 
 void CPortPlayer::RefreshRegion(std::uint32_t region)
 {
-    graph_->RedrawLastPicture([&] {
+    graph_->UseLastPicture([&] {
         if (const std::uint8_t* picture = graph_->GetLastPicture())
             output_->RefreshRegion(region, picture);
     });
+}
+
+bool CPortPlayer::CopyLastPicture(std::unique_ptr<std::uint8_t[]>* copy, std::uint32_t* width,
+                                  std::uint32_t* height)
+{
+    bool copied = false;
+    graph_->UseLastPicture([&] {
+        const std::uint8_t* picture = graph_->GetLastPicture();
+        if (!picture)
+            picture = graph_->GetCapturePicture();
+        const std::uint32_t w = output_->GetWidth();
+        const std::uint32_t h = output_->GetHeight();
+        const std::uint64_t bytes = std::uint64_t(w) * h * 3 / 2;
+        if (!picture || bytes == 0 || bytes > SIZE_MAX)
+            return;
+        copy->reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+        // A picture shorter than the output's size faults here, not the caller.
+        copied = *copy && run_processor_guarded(
+                              [&] { std::memcpy(copy->get(), picture, static_cast<std::size_t>(bytes)); });
+        *width = w;
+        *height = h;
+    });
+    return copied;
 }
 
 int CPortPlayer::SetSyncWait(std::uint32_t ms)

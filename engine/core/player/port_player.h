@@ -109,6 +109,11 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     // can release it; 1 when a busy tick left no time for it.
     int Refresh();
     void RefreshRegion(std::uint32_t region);
+    // The last picture (else the one decoded outside the video queue) at the
+    // output's picture size, copied under the same rule, for a snapshot
+    // written after. False, with nothing copied, when there is none, no
+    // memory for it, or a busy tick left no time for it.
+    bool CopyLastPicture(std::unique_ptr<std::uint8_t[]>* copy, std::uint32_t* width, std::uint32_t* height);
     void SetDisplayBufferDepth(std::uint32_t frames) { display_buffer_depth_ = frames; }
     std::uint32_t DisplayBufferDepth() const { return display_buffer_depth_; }
     std::uint32_t TimerType() const { return timer_type_; }

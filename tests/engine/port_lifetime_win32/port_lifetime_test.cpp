@@ -86,6 +86,8 @@ struct PortWatch
     // released; the callback then checks that the picture's memory stayed
     // committed and unchanged while it held it.
     std::atomic<int> hold_at{-1};
+    // Or the play thread is held at the next frame it hands the demux callback.
+    std::atomic<bool> hold_demux{false};
     HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> freed_under_callback{0};
@@ -129,6 +131,17 @@ struct PortWatch
                                    (info.Protect & (PAGE_READONLY | PAGE_READWRITE)) != 0;
             if (!committed || Distance(SignatureOf(picture, width, height), signature) != 0)
                 ++watch->freed_under_callback;
+        }
+    }
+
+    static void PLAY_CALLBACK OnDemux(std::uint32_t port, const std::uint8_t*, std::uint32_t,
+                                      const PLAY_DEMUX_INFO*, std::uint32_t, void* user)
+    {
+        auto* watch = static_cast<PortWatch*>(user);
+        watch->Note(port);
+        if (watch->hold_demux.exchange(false)) {
+            SetEvent(watch->held);
+            WaitForSingleObject(watch->release, 30000);
         }
     }
 
@@ -240,17 +253,24 @@ enum class Op {
     Step,          // PLAY_OneByOne
     StepBack,      // PLAY_BackOne
     Fast,          // PLAY_Fast
+    Slow,          // PLAY_Slow
     IFrames,       // PLAY_PlayIFrame(p, 1)
+    SetFrame,      // PLAY_SetCurrentFrameNum(p, 1)
+    SetPos,        // PLAY_SetPlayPos(p, 0.5)
+    ChangeRate,    // PLAY_ChangeRate(p, 0)
     WaitIndex,     // until the port's index is built
     DrawnEach,     // arg more pictures come, and the draw callback is called for each
     FrameFollows,  // PLAY_GetCurrentFrameNum counts one a picture since the last play
     RefreshHeld,   // PLAY_RefreshPlay while a tick holds a picture: nothing is drawn
     Refresh,       // PLAY_RefreshPlay
+    CatchHeld,     // PLAY_CatchPic while a tick holds a picture: no file is written
+    Catch,         // PLAY_CatchPic: a BMP of the port's picture size
     SetGps,        // PLAY_SetGPSCallBack
     SetVideoInfo,  // PLAY_SetVideoInfoCallBack
     FailThreads,   // Morvant's threads fail to start from now on
     AllowThreads,  // and works again
     HoldPicture,   // the port's next picture (the arg-th from now) is held in its display callback
+    HoldDemux,     // the play thread is held at its next frame in the demux callback
     WaitHeld,      // until that picture is held
     ReleaseHold,   // lets it go
     WaitPictures,  // until the port's display callback got arg more pictures
@@ -279,16 +299,23 @@ constexpr std::uint32_t kNoError = 0;
 constexpr std::uint32_t kOrder = 2; // the call came in the wrong order
 constexpr std::uint32_t kThread = 8; // a thread of the port could not be made
 
-// A control of a playing port while a stop on another thread holds the
-// port's lock (its tick held in the display callback keeps it there for up
-// to 2 s): the control waits for the stop and finds the port stopped.
-Row ControlBesideAHeldStop(const char* name, Op control)
+// What keeps a stop on another thread, and so the port's lock, held: a tick
+// held in the display callback (up to 2 s), or the play thread held in the
+// demux callback (up to 5 s; the timer is stopped at once, so a control that
+// changes its period does not wait on the tick's timer worker instead).
+enum class Holder { kTick, kPlayThread };
+
+// A control of a playing port while such a stop holds the port's lock: the
+// control waits for the stop and answers as on a stopped port.
+Row ControlBesideAHeldStop(const char* name, Op control, std::uint32_t answer = kRefused,
+                           std::uint32_t error = kOrder, Holder holder = Holder::kTick)
 {
+    const Step hold = holder == Holder::kTick ? Step{Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}
+                                              : Step{Op::HoldDemux, 'A'};
     return {name,
             {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
-             {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
-             {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 500},
-             {control, 'A', kRefused, kOrder}, {Op::StopEndedFirst, 'A'}, {Op::JoinStop, 'A', kRefused},
+             {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, hold, {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 500},
+             {control, 'A', answer, error}, {Op::StopEndedFirst, 'A'}, {Op::JoinStop, 'A', kRefused},
              {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::Stop, 'A', kOk},
              {Op::Close, 'A', kOk}}};
 }
@@ -361,6 +388,21 @@ const std::vector<Row>& Table()
         ControlBesideAHeldStop("a step on another thread waits for the stop that holds the port", Op::Step),
         ControlBesideAHeldStop("a step back on another thread waits for the stop that holds the port",
                                Op::StepBack),
+        // Speed, key-frame play, seeks and the fixed rate likewise; the speed
+        // and key-frame controls are taken on a stopped port (a new play
+        // starts clean), a seek is not.
+        ControlBesideAHeldStop("a fast on another thread waits for the stop that holds the port", Op::Fast,
+                               kOk, kErrorAny, Holder::kPlayThread),
+        ControlBesideAHeldStop("a slow on another thread waits for the stop that holds the port", Op::Slow,
+                               kOk, kErrorAny, Holder::kPlayThread),
+        ControlBesideAHeldStop("an I-frame play on another thread waits for the stop that holds the port",
+                               Op::IFrames, kOk, kErrorAny),
+        ControlBesideAHeldStop("a frame seek on another thread waits for the stop that holds the port",
+                               Op::SetFrame, kRefused, kErrorAny),
+        ControlBesideAHeldStop("a ratio seek on another thread waits for the stop that holds the port",
+                               Op::SetPos, kRefused, kErrorAny),
+        ControlBesideAHeldStop("a rate change on another thread waits for the stop that holds the port",
+                               Op::ChangeRate, kOk, kErrorAny, Holder::kPlayThread),
         // The last picture is redrawn only while no tick hands one on and no
         // new picture size releases it.
         {"a refresh while a tick holds a picture",
@@ -368,6 +410,13 @@ const std::vector<Row>& Table()
           {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::WaitHeld, 'A'}, {Op::RefreshHeld, 'A', kRefused},
           {Op::ReleaseHold, 'A'}, {Op::Pause, 'A', kOk}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 100},
           {Op::Refresh, 'A', kOk}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A snapshot copies the last picture under the same rule and writes
+        // its file after; while a tick holds the picture it saves nothing.
+        {"a snapshot while a tick holds a picture",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::WaitHeld, 'A'}, {Op::CatchHeld, 'A', kRefused},
+          {Op::ReleaseHold, 'A'}, {Op::Pause, 'A', kOk}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 100},
+          {Op::Catch, 'A', kOk}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         {"a stream whose stop is held: its close fails with last error 2 until the stop can end",
          {{Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::Feed, 'A', kOk, kErrorAny, 65536},
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0},
@@ -466,6 +515,16 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string SnapshotPath(std::uint32_t port)
+{
+    return std::filesystem::temp_directory_path().string() + "\\port-lifetime-" + std::to_string(port) + ".bmp";
+}
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes)
+{
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
+}
+
 // A port opened anew may call its callbacks again.
 std::uint32_t Opened(PortWatch& watch, std::uint32_t answer)
 {
@@ -543,8 +602,16 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return PLAY_BackOne(port);
     case Op::Fast:
         return PLAY_Fast(port);
+    case Op::Slow:
+        return PLAY_Slow(port);
     case Op::IFrames:
         return PLAY_PlayIFrame(port, 1, 0);
+    case Op::SetFrame:
+        return PLAY_SetCurrentFrameNum(port, 1);
+    case Op::SetPos:
+        return PLAY_SetPlayPos(port, 0.5f);
+    case Op::ChangeRate:
+        return PLAY_ChangeRate(port, 0);
     case Op::WaitIndex: {
         std::uint32_t length = 0;
         EXPECT_TRUE(WaitUntil(
@@ -571,6 +638,31 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         EXPECT_EQ(watch.draws, draws) << "drawn beside the tick that hands a picture on";
         return refreshed;
     }
+    case Op::CatchHeld: {
+        const std::string bmp = SnapshotPath(port);
+        std::remove(bmp.c_str());
+        const std::uint32_t caught = PLAY_CatchPic(port, bmp.c_str());
+        EXPECT_FALSE(std::filesystem::exists(bmp)) << "saved beside the tick that hands a picture on";
+        std::remove(bmp.c_str());
+        return caught;
+    }
+    case Op::Catch: {
+        const std::string bmp = SnapshotPath(port);
+        std::remove(bmp.c_str());
+        const std::uint32_t caught = PLAY_CatchPic(port, bmp.c_str());
+        std::uint32_t width = 0, height = 0;
+        EXPECT_EQ(PLAY_GetPictureSize(port, &width, &height), 1u);
+        const std::vector<std::uint8_t> file = ReadWhole(bmp);
+        EXPECT_EQ(file.size(), 54 + std::size_t{width} * height * 4);
+        if (file.size() >= 54) {
+            EXPECT_EQ(file[0], 'B');
+            EXPECT_EQ(file[1], 'M');
+            EXPECT_EQ(LittleEndian32(&file[18]), width);
+            EXPECT_EQ(LittleEndian32(&file[22]), height);
+        }
+        std::remove(bmp.c_str());
+        return caught;
+    }
     case Op::FrameFollows: {
         const int before = watch.pictures - watch.pictures_at_play;
         const auto frame = static_cast<int>(PLAY_GetCurrentFrameNum(port));
@@ -594,12 +686,18 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         ResetEvent(watch.release);
         watch.hold_at = watch.pictures + step.arg;
         return kAnswerAny;
+    case Op::HoldDemux:
+        ResetEvent(watch.held);
+        ResetEvent(watch.release);
+        watch.hold_demux = true;
+        return PLAY_SetDemuxCallBack(port, &PortWatch::OnDemux, &watch);
     case Op::WaitHeld:
         EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(watch.held, 0) == WAIT_OBJECT_0; },
                               kPictureWaitMs));
         return kAnswerAny;
     case Op::ReleaseHold:
         watch.hold_at = -1;
+        watch.hold_demux = false;
         SetEvent(watch.release);
         return kAnswerAny;
     case Op::WaitPictures: {
@@ -672,6 +770,7 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
         EXPECT_EQ(watch->foreign_pictures, 0);
         EXPECT_EQ(watch->freed_under_callback, 0);
         PLAY_SetDisplayCallBack(watch->port, nullptr, nullptr);
+        PLAY_SetDemuxCallBack(watch->port, nullptr, nullptr);
     }
     PLAY_RigisterDrawFun(port_a, nullptr, nullptr);
 }

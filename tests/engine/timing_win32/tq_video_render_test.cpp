@@ -37,8 +37,11 @@ public:
     ~RecordingSink()
     {
         SetEvent(release_);
+        SetEvent(redraw_release_);
         CloseHandle(release_);
         CloseHandle(entered_);
+        CloseHandle(redraw_release_);
+        CloseHandle(redraw_entered_);
         DeleteCriticalSection(&lock_);
     }
 
@@ -49,6 +52,10 @@ public:
             hold_next_ = false;
             SetEvent(entered_);
             WaitForSingleObject(release_, 20000);
+        }
+        if (kind == FRAME_KIND_REDRAW && hold_next_redraw_.exchange(false)) {
+            SetEvent(redraw_entered_);
+            WaitForSingleObject(redraw_release_, 20000);
         }
         if (fault_next_) {
             fault_next_ = false;
@@ -94,6 +101,10 @@ public:
     std::atomic<bool> hold_next_{false};
     HANDLE entered_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    // The next redraw asked of the sink is held on events of its own.
+    std::atomic<bool> hold_next_redraw_{false};
+    HANDLE redraw_entered_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE redraw_release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
 private:
     CRITICAL_SECTION lock_;
@@ -427,7 +438,7 @@ TEST_F(TqVideoRenderTest, ACallersRedrawKeepsTheLastPictureAndGivesWayToABusyTic
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> first_byte{-1};
     std::thread redraw([&] {
-        render.RedrawLastPicture([&] {
+        render.UseLastPicture([&] {
             SetEvent(entered);
             WaitForSingleObject(release, 20000);
             first_byte = render.VideoQueue().GetLast()[0];
@@ -455,9 +466,52 @@ TEST_F(TqVideoRenderTest, ACallersRedrawKeepsTheLastPictureAndGivesWayToABusyTic
     ASSERT_EQ(render.StartTimer(), 0);
     ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
     bool ran = false;
-    EXPECT_FALSE(render.RedrawLastPicture([&] { ran = true; }));
+    EXPECT_FALSE(render.UseLastPicture([&] { ran = true; }));
     EXPECT_FALSE(ran);
     SetEvent(sink.release_);
+}
+
+// A step that finds a tick handing a picture on gives way to it and asks the
+// sink for nothing: a redraw of the last picture beside that tick would
+// have its slot released by a new picture size as soon as the tick returns.
+TEST_F(TqVideoRenderTest, AStepThatGivesWayToABusyTickLeavesTheLastPictureAlone)
+{
+    const std::uint8_t* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowPicture(7, &shown));
+    QueuePicture(8);
+    sink.hold_next_ = true;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_EQ(WaitForSingleObject(sink.entered_, 3000), WAIT_OBJECT_0);
+    const std::uint8_t* last = render.VideoQueue().GetLast();
+    ASSERT_NE(last, nullptr);
+    sink.hold_next_redraw_ = true;
+    std::atomic<bool> stepped{false};
+    std::thread step([&] {
+        render.StepPicture();
+        stepped = true;
+    });
+    const DWORD start = GetTickCount();
+    while (!stepped && WaitForSingleObject(sink.redraw_entered_, 5) != WAIT_OBJECT_0 &&
+           GetTickCount() - start < 5000) {
+    }
+    const bool redrawn_beside = WaitForSingleObject(sink.redraw_entered_, 0) == WAIT_OBJECT_0;
+    EXPECT_FALSE(redrawn_beside) << "the step redrew the last picture beside the tick";
+    sink.hold_next_redraw_ = false;
+
+    std::atomic<bool> resized{false};
+    SetEvent(sink.release_);
+    std::thread resize([&] {
+        render.ResizeVideoQueue(2 * kPictureBytes);
+        resized = true;
+    });
+    Sleep(300);
+    if (redrawn_beside) {
+        EXPECT_FALSE(resized) << "the slots were released under the step's redraw";
+        EXPECT_TRUE(Committed(last));
+    }
+    SetEvent(sink.redraw_release_);
+    step.join();
+    resize.join();
 }
 
 // A closed render hands nothing more to the sink or the video info

@@ -29,3 +29,17 @@ fi
 kestrin_can_run_i386() {
   /usr/lib/wine/wine --version >/dev/null 2>&1
 }
+
+# Whether i386 code runs here only through a user-mode emulator registered
+# with the kernel (qemu's binfmt entry for 32-bit x86 ELF). The programs work
+# there, but a page fault reaches Wine as an illegal instruction and every
+# process runs many times slower, so the Windows tests do not run there.
+kestrin_i386_is_emulated() {
+  local entry
+  for entry in /proc/sys/fs/binfmt_misc/*; do
+    [ -f "$entry" ] || continue
+    grep -qx enabled "$entry" 2>/dev/null || continue
+    grep -q '^magic 7f454c460101010000000000000000000[23]000300' "$entry" 2>/dev/null && return 0
+  done
+  return 1
+}

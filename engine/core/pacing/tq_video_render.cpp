@@ -135,6 +135,9 @@ bool TqVideoRender::StopTimer()
 void TqVideoRender::OnTimerEntry(VideoTimerEntry*, void* user, std::uint32_t)
 {
     auto* render = static_cast<TqVideoRender*>(user);
+    // The picture stays queued for the next tick.
+    if (render->callers_waiting_ > 0)
+        return;
     if (!render->paused_) {
         render->OnVideoTick();
         return;
@@ -158,13 +161,15 @@ int TqVideoRender::OnVideoTick()
 
 bool TqVideoRender::EnterDeliveryBriefly()
 {
+    if (delivery_lock_.TryEnter())
+        return true;
+    ++callers_waiting_;
     const DWORD started = GetTickCount();
-    while (!delivery_lock_.TryEnter()) {
-        if (GetTickCount() - started >= kStepWaitMs)
-            return false;
+    bool entered;
+    while (!(entered = delivery_lock_.TryEnter()) && GetTickCount() - started < kStepWaitMs)
         Sleep(1);
-    }
-    return true;
+    --callers_waiting_;
+    return entered;
 }
 
 int TqVideoRender::StepPicture()

@@ -108,6 +108,10 @@ private:
     // shown, is handed on (a tick, a step, a redraw), and while the queue's
     // slots are resized or released.
     CriticalSection delivery_lock_;
+    // Callers waiting for the delivery lock: ticks leave their turn to them,
+    // since a sink that draws for longer than a period would otherwise take
+    // the lock back before a caller's next try, for ever.
+    std::atomic<int> callers_waiting_{0};
     FrameRecord picture_;
     FrameBufferQueue video_queue_;
     FrameBufferQueue audio_queue_;

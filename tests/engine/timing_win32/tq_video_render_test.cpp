@@ -57,6 +57,8 @@ public:
             SetEvent(redraw_entered_);
             WaitForSingleObject(redraw_release_, 20000);
         }
+        if (draw_ms_ > 0)
+            Sleep(draw_ms_);
         if (fault_next_) {
             fault_next_ = false;
             *static_cast<volatile int*>(nullptr) = 1;
@@ -99,6 +101,8 @@ public:
 
     std::atomic<bool> fault_next_{false};
     std::atomic<bool> hold_next_{false};
+    // Every call takes this long, as on a machine too busy to draw in time.
+    std::atomic<DWORD> draw_ms_{0};
     HANDLE entered_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     // The next redraw asked of the sink is held on events of its own.
@@ -469,6 +473,35 @@ TEST_F(TqVideoRenderTest, ACallersRedrawKeepsTheLastPictureAndGivesWayToABusyTic
     EXPECT_FALSE(render.UseLastPicture([&] { ran = true; }));
     EXPECT_FALSE(ran);
     SetEvent(sink.release_);
+}
+
+// A sink that draws for longer than the period: the ticks come back to
+// back, and a caller's copy, step or refresh still gets its turn, for a
+// paused and a playing port alike.
+TEST_F(TqVideoRenderTest, ACallerGetsItsTurnBetweenTicksThatDrawForLongerThanTheirPeriod)
+{
+    const std::uint8_t* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowPicture(7, &shown));
+    ASSERT_EQ(render.SetRate(100), 0);
+    sink.draw_ms_ = 60;
+    for (const int paused : {1, 0}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        render.SetPaused(paused);
+        for (std::uint32_t number = 8; !paused && number < 11; ++number)
+            ASSERT_NO_FATAL_FAILURE(QueuePicture(number));
+        const std::uint32_t drawn = paused ? FRAME_KIND_REDRAW : FRAME_KIND_PICTURE;
+        const std::size_t before = sink.CallsOfKind(drawn).size();
+        if (!render.Timer().HasEntry()) {
+            ASSERT_EQ(render.StartTimer(), 0);
+        }
+        ASSERT_TRUE(sink.WaitForCalls(drawn, before + 1, 3000));
+        for (int copy = 0; copy < 5; ++copy) {
+            int first_byte = -1;
+            EXPECT_TRUE(render.UseLastPicture([&] { first_byte = render.VideoQueue().GetLast()[0]; }))
+                << "copy " << copy;
+            EXPECT_NE(first_byte, -1);
+        }
+    }
 }
 
 // A step that finds a tick handing a picture on gives way to it and asks the

@@ -25,14 +25,9 @@ CQuillonCtrl::CQuillonCtrl() : Control(kDispatchIid, kEventsIid, kMembers, kMemb
 
 CQuillonCtrl::~CQuillonCtrl()
 {
-    // The control's window, which the base destroys later, no longer finds
-    // us, nor do the messages the page's end sends it. The page is a
-    // member: its window goes before it does.
-    if (Window())
-        SetWindowLongPtrW(Window(), GWLP_USERDATA, 0);
-    map_ = nullptr;
-    if (page_.Handle())
-        DestroyWindow(page_.Handle());
+    // Released without Close the window is still there: it ends now, while
+    // the control is whole, so that its end (and the page's, a child) runs.
+    InPlaceDeactivate();
 }
 
 com::PageList CQuillonCtrl::PropertyPages() const

@@ -87,7 +87,6 @@ bool CQuillonCtrl::FillVehicleTip(long feature_id, TipFill* fill)
             continue;
         popup_object_feature_ = feature_id;
         popup_object_id_ = device;
-        fill->title = GetLanguageText(L"Details");
         fill->details = GetLanguageText(L"Driver:") + L"  " + vehicle->driver_name.Text() + L"\r\n" +
                         GetLanguageText(L"Tel:") + L"  " + vehicle->driver_phone.Text() + L"\r\n" +
                         GetLanguageText(L"Organization:") + L"  " + vehicle->organisation.Text() + L"\r\n" +

@@ -585,6 +585,10 @@ TEST_F(QuillonVehiclesTest, AVehicleOfSixChannelsShowsFourChannelLinksAndWhereIt
     GetDlgItemTextW(tip, 204, position, 200);
     // The first region and line, and the first symbol within 100 m.
     EXPECT_EQ(std::wstring(position), L"Position:  Park,Ring,Tower");
+    // A vehicle's pop-up has no title; a marker's has.
+    wchar_t title[50] = {L'?'};
+    GetDlgItemTextW(tip, 203, title, 50);
+    EXPECT_EQ(std::wstring(title), L"");
     wchar_t folder[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, folder);
     capture_test::WindowPicture(tip).SaveBmp(std::wstring(folder) + L"\\quillon_vehicle_tip.bmp");

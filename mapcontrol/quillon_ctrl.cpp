@@ -45,7 +45,8 @@ HWND CQuillonCtrl::CreateControlWindow(HWND parent, const RECT& rect)
         wc.hInstance = com::ModuleInstance();
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kWindowClass;
-        if (!RegisterClassW(&wc))
+        // Another thread may have registered it since.
+        if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
             return nullptr;
     }
     return CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,

@@ -173,7 +173,7 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
 
 void CQuillonCtrl::OnTipLinkMessage(HWND hwnd, WPARAM wp, LPARAM lp)
 {
-    const std::optional<TipLinkTexts> texts = TakeTipLink(hwnd, wp, lp);
+    const std::optional<TipLinkTexts> texts = TakeTipLink(hwnd, kTipLinkMessage, wp, lp);
     if (!texts)
         return;
     const std::wstring& link_text = texts->shown;

@@ -25,14 +25,9 @@ CQuillonCtrl::CQuillonCtrl() : Control(kDispatchIid, kEventsIid, kMembers, kMemb
 
 CQuillonCtrl::~CQuillonCtrl()
 {
-    // The control's window, which the base destroys later, no longer finds
-    // us, nor do the messages the page's end sends it. The page is a
-    // member: its window goes before it does.
-    if (Window())
-        SetWindowLongPtrW(Window(), GWLP_USERDATA, 0);
-    map_ = nullptr;
-    if (page_.Handle())
-        DestroyWindow(page_.Handle());
+    // Released without Close the window is still there: it ends now, while
+    // the control is whole, so that its end (and the page's, a child) runs.
+    InPlaceDeactivate();
 }
 
 com::PageList CQuillonCtrl::PropertyPages() const
@@ -50,7 +45,8 @@ HWND CQuillonCtrl::CreateControlWindow(HWND parent, const RECT& rect)
         wc.hInstance = com::ModuleInstance();
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kWindowClass;
-        if (!RegisterClassW(&wc))
+        // Another thread may have registered it since.
+        if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
             return nullptr;
     }
     return CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,

@@ -108,6 +108,8 @@ class CQuillonCtrl final : public com::Control
     // Keeps a new shape under its id and draws its segments; an id already
     // kept is left as it is.
     void DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centre);
+    // Draws the shape's segments into Trails, keeping each one's id.
+    void DrawShapeSegments(MapShapeRecord* record, bool centre);
     // Deletes the shape's segments and forgets it; false for an unknown id.
     bool DeleteShape(ShapeMap& shapes, std::wstring_view id);
     void DeleteAllShapes();
@@ -183,12 +185,17 @@ class CQuillonCtrl final : public com::Control
     void ClearVehicleHistory(Vehicle& vehicle);
     void CentreOnVehicle(Vehicle& vehicle, short follow);
     // Deletes the position's marker and segment, hiding a pop-up that shows
-    // it, and frees the position.
-    void RemovePosition(std::unique_ptr<VehiclePosition> position);
+    // it; each id is cleared once its feature is gone.
+    void RemovePosition(VehiclePosition& position);
+    using PositionList = std::vector<std::unique_ptr<VehiclePosition>>;
+    // Removes and frees the positions from the last down to index keep.
+    void RemovePositionsFrom(PositionList& positions, std::size_t keep);
     // Hides the pop-up when it belongs to the marker or object feature.
     void ReleasePopUpOf(long feature_id);
     void HideToolTip();
-    void RemoveVehicle(Vehicle& vehicle);
+    using VehicleMap = std::map<std::wstring, std::unique_ptr<Vehicle>>;
+    // Removes the vehicle's features and then forgets it.
+    void RemoveVehicle(VehicleMap::iterator vehicle);
     void RemoveAllVehicles();
     class PlaybackOnMap;
     void PlayBackTrack(const com::CallArgs& args);
@@ -217,7 +224,7 @@ class CQuillonCtrl final : public com::Control
     ShapeMap areas_;
     std::wstring language_;
     long point_show_level_ = 0;
-    std::map<std::wstring, std::unique_ptr<Vehicle>> vehicles_;
+    VehicleMap vehicles_;
     Vehicle scratch_vehicle_; // the replayed route
     MeasureState measure_;
 };

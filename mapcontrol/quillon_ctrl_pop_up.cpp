@@ -87,7 +87,6 @@ bool CQuillonCtrl::FillVehicleTip(long feature_id, TipFill* fill)
             continue;
         popup_object_feature_ = feature_id;
         popup_object_id_ = device;
-        fill->title = GetLanguageText(L"Details");
         fill->details = GetLanguageText(L"Driver:") + L"  " + vehicle->driver_name.Text() + L"\r\n" +
                         GetLanguageText(L"Tel:") + L"  " + vehicle->driver_phone.Text() + L"\r\n" +
                         GetLanguageText(L"Organization:") + L"  " + vehicle->organisation.Text() + L"\r\n" +
@@ -174,7 +173,7 @@ void CQuillonCtrl::OnTimer(UINT_PTR id)
 
 void CQuillonCtrl::OnTipLinkMessage(HWND hwnd, WPARAM wp, LPARAM lp)
 {
-    const std::optional<TipLinkTexts> texts = TakeTipLink(hwnd, wp, lp);
+    const std::optional<TipLinkTexts> texts = TakeTipLink(hwnd, kTipLinkMessage, wp, lp);
     if (!texts)
         return;
     const std::wstring& link_text = texts->shown;

@@ -51,12 +51,8 @@ std::wstring ToolPointText(double x, double y, const std::wstring& names)
 template <void (CQuillonPropPage::*Handler)(const ui::EventCall&)>
 void CQuillonPropPage::Held(const ui::EventCall& call)
 {
-    if (!owner_) {
-        (this->*Handler)(call);
-        return;
-    }
     // The host may close the control from an event the handler fires.
-    const com::Control::Hold hold(*owner_);
+    const auto hold = HoldOwner();
     (this->*Handler)(call);
 }
 

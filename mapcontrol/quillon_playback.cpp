@@ -62,11 +62,7 @@ void CQuillonCtrl::StopPlayback()
         CarsLayer().DeleteFeature(scratch_vehicle_.symbol.GetFeatureID());
         scratch_vehicle_.symbol.ReleaseDispatch();
     }
-    auto& points = scratch_vehicle_.positions;
-    while (!points.empty()) {
-        RemovePosition(std::move(points.back()));
-        points.pop_back();
-    }
+    RemovePositionsFrom(scratch_vehicle_.positions, 0);
 }
 
 void CQuillonCtrl::PlayBackTrack(const com::CallArgs& args)

@@ -192,7 +192,20 @@ bool CQuillonPropPage::OnCommand(int id, int code, HWND control)
     }
 }
 
+std::optional<com::Control::Hold> CQuillonPropPage::HoldOwner() const
+{
+    if (!owner_)
+        return std::nullopt;
+    return std::optional<com::Control::Hold>(std::in_place, *owner_);
+}
+
 LRESULT CQuillonPropPage::WindowProc(UINT message, WPARAM wp, LPARAM lp)
+{
+    const auto hold = HoldOwner();
+    return OnMessage(message, wp, lp);
+}
+
+LRESULT CQuillonPropPage::OnMessage(UINT message, WPARAM wp, LPARAM lp)
 {
     switch (message) {
     case WM_SIZE: {

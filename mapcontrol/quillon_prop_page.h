@@ -10,10 +10,12 @@
 #include "mapcontrol/dlg_tool_tip.h"
 #include "mapcontrol/mapx/map_x.h"
 #include "mapcontrol/model/zoom_levels.h"
+#include "platform/com/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/event_sink.h"
 
+#include <optional>
 #include <string>
 
 namespace quillon {
@@ -64,7 +66,13 @@ class CQuillonPropPage final : public ui::Dialog
 
   private:
     BOOL OnInitDialog() override;
+    // Every message runs with the control held: a command, the slider or a
+    // map event it raises may end in the host letting go of the control,
+    // and so of this page.
     LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+    LRESULT OnMessage(UINT message, WPARAM wp, LPARAM lp);
+    // Keeps the control, and the page with it, for the caller's scope.
+    std::optional<com::Control::Hold> HoldOwner() const;
     bool OnCommand(int id, int code, HWND control) override;
     void OnSize(int width, int height);
     void CreateStatusText(const RECT& client);

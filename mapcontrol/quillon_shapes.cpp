@@ -180,8 +180,23 @@ void CQuillonCtrl::DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centr
     const std::wstring key = record.id.Text();
     if (shapes.count(key))
         return;
-    CMapXLayer trails = TrailsLayer();
     const std::vector<LngLat>& points = record.points;
+    record.feature_ids.reserve(points.size());
+    try {
+        DrawShapeSegments(&record, centre);
+    } catch (...) {
+        // A refused segment: the ones already drawn stay kept under the id.
+        if (!record.feature_ids.empty())
+            shapes.emplace(key, std::move(record));
+        throw;
+    }
+    shapes.emplace(key, std::move(record));
+}
+
+void CQuillonCtrl::DrawShapeSegments(MapShapeRecord* record, bool centre)
+{
+    CMapXLayer trails = TrailsLayer();
+    const std::vector<LngLat>& points = record->points;
     for (std::size_t i = 1; map_ && i < points.size(); ++i) {
         CMapXFeature feature;
         feature.CreateDispatch(kFeatureProgId);
@@ -197,15 +212,14 @@ void CQuillonCtrl::DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centr
         segment.AddXY(points[i].longitude, points[i].latitude);
         feature.GetParts().Add(segment);
         if (i == 1) {
-            feature.SetKeyValue(record.name.Text().c_str());
+            feature.SetKeyValue(record->name.Text().c_str());
             if (centre)
                 map_->ZoomTo(map_->GetZoom(), points[0].longitude, points[0].latitude);
         }
         const CMapXFeature added = trails.AddFeature(feature);
         if (!added.IsEmpty())
-            record.feature_ids.push_back(added.GetFeatureID());
+            record->feature_ids.push_back(added.GetFeatureID());
     }
-    shapes.emplace(key, std::move(record));
 }
 
 bool CQuillonCtrl::DeleteShape(ShapeMap& shapes, std::wstring_view id)

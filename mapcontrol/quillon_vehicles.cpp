@@ -144,14 +144,27 @@ void CQuillonCtrl::ReleasePopUpOf(long feature_id)
     }
 }
 
-void CQuillonCtrl::RemovePosition(std::unique_ptr<VehiclePosition> position)
+void CQuillonCtrl::RemovePosition(VehiclePosition& position)
 {
-    if (position->marker_feature) {
-        ReleasePopUpOf(position->marker_feature);
-        CarsLayer().DeleteFeature(position->marker_feature);
+    if (position.marker_feature) {
+        ReleasePopUpOf(position.marker_feature);
+        CarsLayer().DeleteFeature(position.marker_feature);
+        position.marker_feature = 0;
     }
-    if (position->segment_feature)
-        TracksLayer().DeleteFeature(position->segment_feature);
+    if (position.segment_feature) {
+        TracksLayer().DeleteFeature(position.segment_feature);
+        position.segment_feature = 0;
+    }
+}
+
+void CQuillonCtrl::RemovePositionsFrom(PositionList& positions, std::size_t keep)
+{
+    // An entry goes once its features are gone: a refused delete leaves it
+    // as the map still shows it.
+    while (positions.size() > keep) {
+        RemovePosition(*positions.back());
+        positions.pop_back();
+    }
 }
 
 bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
@@ -188,7 +201,24 @@ bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
 void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
 {
     VehiclePosition& current = *vehicle.positions.front();
-    std::unique_ptr<VehiclePosition> history;
+    // The history entry joins the list as soon as a feature stands for it,
+    // so that a refused call after that leaves no feature without a record;
+    // it is made, and room for it kept, before the map is asked.
+    auto entry = std::make_unique<VehiclePosition>();
+    entry->latitude = current.latitude;
+    entry->longitude = current.longitude;
+    entry->time = current.time;
+    entry->speed = current.speed;
+    entry->face = current.face;
+    vehicle.positions.reserve(vehicle.positions.size() + 1);
+    VehiclePosition* history = nullptr;
+    const auto keep_history = [&]() -> VehiclePosition& {
+        if (!history) {
+            history = entry.get();
+            vehicle.positions.insert(vehicle.positions.begin() + 1, std::move(entry));
+        }
+        return *history;
+    };
     if (vehicle.track_line) {
         CMapXFeature segment =
             NewLine(report.longitude, report.latitude, current.longitude, current.latitude);
@@ -196,27 +226,14 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
                                                         report.latitude))
                                 .c_str());
         const CMapXFeature stored = TracksLayer().AddFeature(segment);
-        if (!stored.IsEmpty()) {
-            history = std::make_unique<VehiclePosition>();
-            history->segment_feature = stored.GetFeatureID();
-        }
+        if (!stored.IsEmpty())
+            keep_history().segment_feature = stored.GetFeatureID();
     }
     if (vehicle.markers) {
         const CMapXFeature stored = CarsLayer().AddFeature(
             NewSymbol(kMarkerSymbol, kMarkerSymbolSize, current.longitude, current.latitude));
-        if (!stored.IsEmpty()) {
-            if (!history)
-                history = std::make_unique<VehiclePosition>();
-            history->marker_feature = stored.GetFeatureID();
-        }
-    }
-    if (history) {
-        history->latitude = current.latitude;
-        history->longitude = current.longitude;
-        history->time = current.time;
-        history->speed = current.speed;
-        history->face = current.face;
-        vehicle.positions.insert(vehicle.positions.begin() + 1, std::move(history));
+        if (!stored.IsEmpty())
+            keep_history().marker_feature = stored.GetFeatureID();
     }
     TakeDescription(vehicle, report);
     TakePosition(current, report);
@@ -260,11 +277,7 @@ short CQuillonCtrl::DrawVehicle(const VehicleReport& report)
 
 void CQuillonCtrl::TrimVehicleHistory(Vehicle& vehicle)
 {
-    const std::size_t keep = VehiclePositionsToKeep(follow_points_, vehicle.positions.size());
-    while (vehicle.positions.size() > keep) {
-        RemovePosition(std::move(vehicle.positions.back()));
-        vehicle.positions.pop_back();
-    }
+    RemovePositionsFrom(vehicle.positions, VehiclePositionsToKeep(follow_points_, vehicle.positions.size()));
     CarsLayer().Refresh();
     TracksLayer().Refresh();
 }
@@ -272,10 +285,7 @@ void CQuillonCtrl::TrimVehicleHistory(Vehicle& vehicle)
 void CQuillonCtrl::ClearVehicleHistory(Vehicle& vehicle)
 {
     vehicle.follow = vehicle.track_line = vehicle.markers = false;
-    while (vehicle.positions.size() > 1) {
-        RemovePosition(std::move(vehicle.positions.back()));
-        vehicle.positions.pop_back();
-    }
+    RemovePositionsFrom(vehicle.positions, 1);
     vehicle.symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
     vehicle.symbol.Update();
     CarsLayer().Refresh();
@@ -299,19 +309,17 @@ void CQuillonCtrl::CentreOnVehicle(Vehicle& vehicle, short follow)
     }
 }
 
-void CQuillonCtrl::RemoveVehicle(Vehicle& vehicle)
+void CQuillonCtrl::RemoveVehicle(VehicleMap::iterator vehicle)
 {
-    while (!vehicle.positions.empty()) {
-        RemovePosition(std::move(vehicle.positions.back()));
-        vehicle.positions.pop_back();
-    }
+    // The symbol is element 0's marker: it goes last, and with it the record.
+    RemovePositionsFrom(vehicle->second->positions, 0);
+    vehicles_.erase(vehicle);
 }
 
 void CQuillonCtrl::RemoveAllVehicles()
 {
-    for (auto& [device, vehicle] : vehicles_)
-        RemoveVehicle(*vehicle);
-    vehicles_.clear();
+    while (!vehicles_.empty())
+        RemoveVehicle(vehicles_.begin());
     CarsLayer().Refresh();
     TracksLayer().Refresh();
 }
@@ -345,8 +353,7 @@ bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* re
     case kGMVehicleremovetrack: {
         const auto found = vehicles_.find(FixedText<100>(TextArg(args, 0)).Text());
         if (found != vehicles_.end()) {
-            RemoveVehicle(*found->second);
-            vehicles_.erase(found);
+            RemoveVehicle(found);
             CarsLayer().Refresh();
             TracksLayer().Refresh();
         }

@@ -7,10 +7,9 @@
 #pragma once
 
 #include "engine/base/debug_text.h"
+#include "platform/ui/stopped_exception_kind.h"
 
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <system_error>
 #include <utility>
 
@@ -23,30 +22,31 @@ enum class StoppedException {
     kOther,
 };
 
+// Whether the exception being handled is the system's refusal of a
+// further thread.
+inline bool is_thread_shortage() noexcept
+{
+    try {
+        throw;
+    } catch (const std::system_error& error) {
+        return error.code() == std::errc::resource_unavailable_try_again;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Writes the line for the exception being handled and tells its kind; only
 // inside a catch block. Allocates nothing, as the exception may be a lack
 // of memory.
 inline StoppedException report_stopped_exception(const char* entry) noexcept
 {
-    const char* what = "an exception of unknown type";
-    StoppedException kind = StoppedException::kOther;
-    try {
-        throw;
-    } catch (const std::bad_alloc& error) {
-        what = error.what();
-        kind = StoppedException::kNoMemory;
-    } catch (const std::system_error& error) {
-        what = error.what();
-        if (error.code() == std::errc::resource_unavailable_try_again)
-            kind = StoppedException::kNoThread;
-    } catch (const std::exception& error) {
-        what = error.what();
-    } catch (...) {
-    }
+    const ui::StoppedException stopped = ui::ClassifyStoppedException();
     char line[256];
-    std::snprintf(line, sizeof line, "%s stopped %s\n", entry, what);
+    std::snprintf(line, sizeof line, "%s stopped %s\n", entry, stopped.what);
     DebugText(line);
-    return kind;
+    if (stopped.kind == ui::StoppedKind::kNoMemory)
+        return StoppedException::kNoMemory;
+    return is_thread_shortage() ? StoppedException::kNoThread : StoppedException::kOther;
 }
 
 // body() answers the export; `stopped` hears of an exception before the

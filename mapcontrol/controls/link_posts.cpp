@@ -1,94 +1,54 @@
 #include "mapcontrol/controls/link_posts.h"
 
+#include "platform/ui/posted_blocks.h"
+
 #include <algorithm>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace quillon {
 namespace {
 
-struct Posted
-{
-    HWND target;
-    std::unique_ptr<wchar_t[]> shown;
-    std::unique_ptr<wchar_t[]> link;
-};
+using HeapText = std::unique_ptr<wchar_t[]>;
 
-std::unique_ptr<wchar_t[]> HeapCopy(const std::wstring& text)
+HeapText HeapCopy(const std::wstring& text)
 {
     auto copy = std::make_unique<wchar_t[]>(text.size() + 1);
     std::copy(text.c_str(), text.c_str() + text.size() + 1, copy.get());
     return copy;
 }
 
-class PostedLinks
+void FreeText(void* text)
 {
-  public:
-    void Add(Posted posted)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        posted_.push_back(std::move(posted));
-    }
-    // The entry of these parameters for target, out of the list.
-    std::optional<Posted> Take(HWND target, WPARAM wp, LPARAM lp)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        const auto found = std::find_if(posted_.begin(), posted_.end(), [&](const Posted& posted) {
-            return posted.target == target && reinterpret_cast<WPARAM>(posted.shown.get()) == wp &&
-                   reinterpret_cast<LPARAM>(posted.link.get()) == lp;
-        });
-        if (found == posted_.end())
-            return std::nullopt;
-        Posted taken = std::move(*found);
-        posted_.erase(found);
-        return taken;
-    }
-    void DropAll(HWND target)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
-                                     [&](const Posted& posted) { return posted.target == target; }),
-                      posted_.end());
-    }
-
-  private:
-    std::mutex lock_;
-    std::vector<Posted> posted_;
-};
-
-PostedLinks& Links()
-{
-    static PostedLinks links;
-    return links;
+    delete[] static_cast<wchar_t*>(text);
 }
 
 } // namespace
 
 bool PostTipLink(HWND target, UINT message, const std::wstring& shown, const std::wstring& link)
 {
-    Posted posted{target, HeapCopy(shown), HeapCopy(link)};
-    const WPARAM wp = reinterpret_cast<WPARAM>(posted.shown.get());
-    const LPARAM lp = reinterpret_cast<LPARAM>(posted.link.get());
-    // Kept before it is posted: the receiver may run at once on its thread.
-    Links().Add(std::move(posted));
-    if (PostMessageW(target, message, wp, lp))
-        return true;
-    Links().Take(target, wp, lp);
-    return false;
+    HeapText shown_copy = HeapCopy(shown), link_copy = HeapCopy(link);
+    if (!ui::PostBlocks(target, message, reinterpret_cast<WPARAM>(shown_copy.get()),
+                        reinterpret_cast<LPARAM>(link_copy.get()),
+                        {{shown_copy.get(), &FreeText}, {link_copy.get(), &FreeText}}))
+        return false;
+    shown_copy.release();
+    link_copy.release();
+    return true;
 }
 
-std::optional<TipLinkTexts> TakeTipLink(HWND target, WPARAM wp, LPARAM lp)
+std::optional<TipLinkTexts> TakeTipLink(HWND target, UINT message, WPARAM wp, LPARAM lp)
 {
-    const std::optional<Posted> posted = Links().Take(target, wp, lp);
-    if (!posted)
+    auto* shown = reinterpret_cast<wchar_t*>(wp);
+    auto* link = reinterpret_cast<wchar_t*>(lp);
+    if (!ui::TakeBlocks(target, message, {shown, link}))
         return std::nullopt;
-    return TipLinkTexts{posted->shown.get(), posted->link.get()};
+    const HeapText shown_block(shown), link_block(link);
+    return TipLinkTexts{shown, link};
 }
 
 void DropTipLinks(HWND target)
 {
-    Links().DropAll(target);
+    ui::FreeQueuedBlocks(target);
 }
 
 } // namespace quillon

@@ -1,8 +1,8 @@
 // The texts of a pop-up link click travel as two heap blocks in a posted
-// message (wParam the shown text, lParam the link text). Only blocks posted
-// here and not yet taken are accepted, so that the same message from
-// anywhere else frees nothing; blocks still queued for a window that goes
-// are freed with it. Any thread.
+// message (wParam the shown text, lParam the link text), kept as one set in
+// the register of posted blocks: only a set posted here and not yet taken
+// is accepted, so that the same message from anywhere else frees nothing;
+// sets still queued for a window that goes are freed with it. Any thread.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +23,7 @@ struct TipLinkTexts
 bool PostTipLink(HWND target, UINT message, const std::wstring& shown, const std::wstring& link);
 // The texts of a message PostTipLink sent to target that nobody took yet;
 // nothing for any other parameters.
-std::optional<TipLinkTexts> TakeTipLink(HWND target, WPARAM wp, LPARAM lp);
+std::optional<TipLinkTexts> TakeTipLink(HWND target, UINT message, WPARAM wp, LPARAM lp);
 // Frees the blocks still queued for target.
 void DropTipLinks(HWND target);
 

@@ -1,5 +1,7 @@
 #include "platform/com/connection_point.h"
 
+#include "platform/com/stopped_exception.h"
+
 namespace com {
 
 ConnectionPoint::~ConnectionPoint()
@@ -19,6 +21,7 @@ void ConnectionPoint::Fire(DISPID id, EventArgs& args)
 {
     // A copy, each held: a sink may unadvise (itself or another) from its handler.
     std::vector<IDispatch*> sinks;
+    sinks.reserve(sinks_.size());
     for (auto& sink : sinks_) {
         sink.second->AddRef();
         sinks.push_back(sink.second);
@@ -65,12 +68,16 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
     if (!sink || !cookie)
         return E_POINTER;
     *cookie = 0;
-    IDispatch* dispatch = nullptr;
-    if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&dispatch))) || !dispatch)
-        return CONNECT_E_CANNOTCONNECT;
-    *cookie = next_cookie_++;
-    sinks_.emplace_back(*cookie, dispatch);
-    return S_OK;
+    return AnswerStopped([&] {
+        // Room first: once the sink is held, nothing may fail.
+        sinks_.reserve(sinks_.size() + 1);
+        IDispatch* dispatch = nullptr;
+        if (FAILED(sink->QueryInterface(iid_, reinterpret_cast<void**>(&dispatch))) || !dispatch)
+            return CONNECT_E_CANNOTCONNECT;
+        *cookie = next_cookie_++;
+        sinks_.emplace_back(*cookie, dispatch);
+        return S_OK;
+    });
 }
 
 HRESULT ConnectionPoint::Unadvise(DWORD cookie)

@@ -98,8 +98,12 @@ ULONG Control::AddRef()
 ULONG Control::Release()
 {
     const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0)
+    if (left == 0) {
+        // Holds taken while the control ends (its window's last messages)
+        // must not end it again.
+        refs_ = kEnding;
         delete this;
+    }
     return left;
 }
 

@@ -74,6 +74,9 @@ class Control
 
     // Makes the control's window as a child of parent at rect.
     virtual HWND CreateControlWindow(HWND parent, const RECT& rect) = 0;
+    // Destroys the window and tells the site; a control whose window
+    // handles its own end calls it from its destructor, while it is whole.
+    void InPlaceDeactivate();
     // Draws the control into a device context for a container without windows.
     virtual void DrawTo(HDC dc, const RECT& bounds) {}
     // Shown by the properties verb; a control without pages answers no
@@ -106,11 +109,11 @@ class Control
     friend struct PersistStorageTearOff;
 
     HRESULT InPlaceActivate(IOleClientSite* site, HWND parent, const RECT* rect);
-    void InPlaceDeactivate();
     // The modal property frame over the control's pages.
     HRESULT ShowPropertyPages(HWND parent);
     const Member* FindMember(DISPID id, INVOKEKIND kind) const;
 
+    static constexpr LONG kEnding = 0x3FFFFFFF;
     LONG refs_ = 1;
     const ControlClass* class_ = nullptr;
     IID dispatch_iid_;

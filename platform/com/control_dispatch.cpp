@@ -65,7 +65,7 @@ HRESULT DispatchTearOff::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPAR
         hr = CallMember(id, flags, *params, result, arg_error, &code, &description);
     } catch (...) {
         code = StoppedExceptionResult();
-        description = SysAllocString(StoppedExceptionText().c_str());
+        description = StoppedExceptionDescription();
         hr = DISP_E_EXCEPTION;
     }
     if (hr == DISP_E_EXCEPTION && exception) {

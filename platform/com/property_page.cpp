@@ -1,6 +1,7 @@
 #include "platform/com/property_page.h"
 
 #include "platform/com/class_factory.h"
+#include "platform/com/stopped_exception.h"
 #include "platform/com/unknown_object.h"
 
 #include <ocidl.h>
@@ -97,33 +98,40 @@ class PropertyPage final : public UnknownObject<IPropertyPage>
     {
         if (!info)
             return E_POINTER;
-        wchar_t caption[256] = {};
-        LoadStringW(ModuleInstance(), class_.caption_string, caption, 256);
-        const std::size_t bytes = (wcslen(caption) + 1) * sizeof(wchar_t);
-        auto* title = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-        if (!title)
-            return E_OUTOFMEMORY;
-        std::memcpy(title, caption, bytes);
-        info->cb = sizeof *info;
-        info->pszTitle = title;
-        info->size = DialogSize(class_.dialog);
-        info->pszDocString = nullptr;
-        info->pszHelpFile = nullptr;
-        info->dwHelpContext = 0;
-        return S_OK;
+        return AnswerStopped([&] {
+            const SIZE size = DialogSize(class_.dialog);
+            wchar_t caption[256] = {};
+            LoadStringW(ModuleInstance(), class_.caption_string, caption, 256);
+            const std::size_t bytes = (wcslen(caption) + 1) * sizeof(wchar_t);
+            auto* title = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+            if (!title)
+                return E_OUTOFMEMORY;
+            std::memcpy(title, caption, bytes);
+            info->cb = sizeof *info;
+            info->pszTitle = title;
+            info->size = size;
+            info->pszDocString = nullptr;
+            info->pszHelpFile = nullptr;
+            info->dwHelpContext = 0;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE SetObjects(ULONG count, IUnknown** objects) override
     {
         if (count && !objects)
             return E_POINTER;
-        for (IUnknown* object : objects_)
-            if (object)
-                object->Release();
-        objects_.assign(objects, objects + count);
-        for (IUnknown* object : objects_)
-            if (object)
-                object->AddRef();
-        return S_OK;
+        return AnswerStopped([&] {
+            // The new list is made before the old one is let go.
+            std::vector<IUnknown*> held(objects, objects + count);
+            for (IUnknown* object : held)
+                if (object)
+                    object->AddRef();
+            held.swap(objects_);
+            for (IUnknown* object : held)
+                if (object)
+                    object->Release();
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE Show(UINT command) override
     {

@@ -3,6 +3,8 @@
 #include "platform/ui/dispatch_journal.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +39,45 @@ std::string ChosenFailure()
     return length == 0 || length >= 128 ? std::string() : Narrow(chosen);
 }
 
+// The calls of a "member #n" choice so far; a new choice, or none, starts
+// the count again.
+class CountedCalls
+{
+  public:
+    long Next(const std::string& chosen)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (counting_ != chosen) {
+            counting_ = chosen;
+            calls_ = 0;
+        }
+        return ++calls_;
+    }
+
+  private:
+    std::mutex lock_;
+    std::string counting_;
+    long calls_ = 0;
+};
+
+CountedCalls& Counted()
+{
+    static CountedCalls calls;
+    return calls;
+}
+
+// Whether this call of member is the one chosen: every call for "member"
+// and "member throw", only the n-th since the choice was made for
+// "member #n".
+bool IsChosenCall(const std::string& chosen, const std::string& member)
+{
+    if (chosen == member || chosen == member + " throw")
+        return true;
+    const std::string counted = member + " #";
+    return chosen.compare(0, counted.size(), counted) == 0 &&
+           Counted().Next(chosen) == std::atol(chosen.c_str() + counted.size());
+}
+
 void AppendJournal(const std::string& line)
 {
     wchar_t path[MAX_PATH];
@@ -62,13 +103,15 @@ StandInObject::StandInObject(const wchar_t* name, const IID& dispatch_iid, const
 HRESULT StandInObject::BeforeMember(DISPID id, INVOKEKIND kind)
 {
     const std::string chosen = ChosenFailure();
-    if (chosen.empty())
+    if (chosen.empty()) {
+        Counted().Next(chosen);
         return S_OK;
+    }
     const std::string member = Narrow(name_) + " " + std::to_string(id) + " " + KindName(kind);
+    if (!IsChosenCall(chosen, member))
+        return S_OK;
     if (chosen == member + " throw")
         throw std::runtime_error("The MapX stand-in throws at " + member);
-    if (chosen != member)
-        return S_OK;
     const std::string text = "The MapX stand-in refuses " + member;
     return com::FailWith(E_FAIL, std::wstring(text.begin(), text.end()));
 }

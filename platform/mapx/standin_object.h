@@ -4,8 +4,9 @@
 //   <object> <dispid> <method|get|put> [<args>] -> <hr> <value>
 // For tests, KESTRIN_MAPX_FAIL chooses one member that fails, named as the
 // journal names it ("Map 7 get"), with E_FAIL and a description; with
-// " throw" appended the member throws instead, and "<object> new" makes the
-// making of every such object throw.
+// " throw" appended the member throws instead, with " #n" appended only
+// its n-th call from then on fails, and "<object> new" makes the making of
+// every such object throw.
 #pragma once
 
 #include "platform/com/control.h"

@@ -23,6 +23,28 @@ HostData* DataOf(HWND host)
     return reinterpret_cast<HostData*>(GetWindowLongPtrW(host, GWLP_USERDATA));
 }
 
+// A reference to the control for one call, let go however the call ends.
+class HeldDispatch
+{
+  public:
+    explicit HeldDispatch(IDispatch* dispatch) : dispatch_(dispatch)
+    {
+        if (dispatch_)
+            dispatch_->AddRef();
+    }
+    ~HeldDispatch()
+    {
+        if (dispatch_)
+            dispatch_->Release();
+    }
+    HeldDispatch(const HeldDispatch&) = delete;
+    HeldDispatch& operator=(const HeldDispatch&) = delete;
+    IDispatch* Get() const { return dispatch_; }
+
+  private:
+    IDispatch* dispatch_;
+};
+
 // The window text names the control: a class id, or a ProgID.
 HRESULT CreateNamedControl(HWND host, const wchar_t* name, ControlSite** site)
 {
@@ -203,13 +225,9 @@ void ControlHost::SetProperty(DISPID id, DispatchArgs& value, DispatchResult* re
 void ControlHost::Invoke(DISPID id, WORD flags, DispatchArgs& args, DispatchResult* result) const
 {
     // The call may close the host, which then lets go of the control.
-    IDispatch* dispatch = Dispatch();
-    if (dispatch)
-        dispatch->AddRef();
+    const HeldDispatch dispatch(Dispatch());
     const std::wstring label = label_;
-    InvokeDispatch(dispatch, label.c_str(), id, flags, args, result);
-    if (dispatch)
-        dispatch->Release();
+    InvokeDispatch(dispatch.Get(), label.c_str(), id, flags, args, result);
 }
 
 } // namespace ui

@@ -192,6 +192,8 @@ void InvokeDispatch(IDispatch* dispatch, const wchar_t* label, DISPID id, WORD f
                                              &exception, &arg_error)
                           : E_NOINTERFACE;
     if (result->hr == DISP_E_EXCEPTION) {
+        if (exception.pfnDeferredFillIn)
+            exception.pfnDeferredFillIn(&exception);
         // The control's own code, when it gave one, says more than the wrapper's.
         if (FAILED(exception.scode))
             result->hr = exception.scode;

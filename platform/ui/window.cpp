@@ -177,11 +177,14 @@ LRESULT CALLBACK Window::RoutingProc(HWND hwnd, UINT message, WPARAM wp, LPARAM 
         result = window->WindowProc(message, wp, lp);
     } catch (...) {
         ReportStoppedException(hwnd, L"window procedure");
-        // Unhandled: the window's own procedure answers.
-        result = window->Default();
+        // Unhandled: the window's own procedure answers, unless the report
+        // (a box, say) let the window or its object go.
+        if (FromHandle(hwnd) == window)
+            result = window->Default();
     }
     t_current = outer;
-    if (message == WM_NCDESTROY && window->hwnd_ == hwnd) {
+    // The handler may have freed the object: only the map is asked.
+    if (message == WM_NCDESTROY && FromHandle(hwnd) == window) {
         window->Detach();
         window->PostNcDestroy();
     }

@@ -3,6 +3,7 @@
 // 300 and keeps covering the control when it is resized; without MapX the
 // dialog still opens and the methods answer their defaults; controls on two
 // threads of one process work side by side.
+#include "bare_site.h"
 #include "map_dialog.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/ui/control_host.h"
@@ -12,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 namespace {
 
+using quillon_test::BareSite;
 using quillon_test::MapDialog;
 using quillon_test::PageOf;
 
@@ -162,6 +166,42 @@ TEST_F(QuillonHostingTest, ControlsOnTwoThreadsOfOneProcessWorkSideBySide)
     other.join();
     EXPECT_EQ(here, 0);
     EXPECT_EQ(there, 0);
+}
+
+// Released without Close, the control's window still ends as a closed
+// control's does: its own end runs (the map is redrawn once the trails are
+// gone) before the window goes.
+TEST_F(QuillonHostingTest, AControlReleasedWithoutCloseStillEndsItsWindow)
+{
+    HWND frame = CreateWindowExW(0, L"STATIC", L"container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    BareSite site(frame);
+    IOleObject* control = nullptr;
+    ASSERT_EQ(CoCreateInstance(quillon::kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                               reinterpret_cast<void**>(&control)),
+              S_OK);
+    ASSERT_EQ(control->SetClientSite(&site), S_OK);
+    RECT rect{0, 0, 600, 400};
+    ASSERT_EQ(control->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, frame, &rect), S_OK);
+    HWND window = GetWindow(frame, GW_CHILD);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(GetDlgItem(PageOf(window), kMapId), nullptr) << "is MapX.ocx registered (Regocx.bat)?";
+
+    wchar_t folder[MAX_PATH], journal[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qr", 0, journal);
+    SetEnvironmentVariableW(L"KESTRIN_MAPX_JOURNAL", journal);
+    control->Release();
+    SetEnvironmentVariableW(L"KESTRIN_MAPX_JOURNAL", nullptr);
+    std::ifstream file(journal);
+    const std::string lines((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    DeleteFileW(journal);
+    DestroyWindow(frame);
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_NE(lines.find("Map -550 method"), std::string::npos) << lines;
 }
 
 } // namespace

@@ -473,6 +473,86 @@ TEST_F(QuillonPageTest, AHostClosedByAHandlerOfAnEventLetsTheControlEndItsWork)
     }
 }
 
+// Closes the host while the control's error box is open, as a user may from
+// a window the box does not disable: the first dialog box to come up that
+// is not the host's own dialog gets a timer that destroys the host and then
+// ends the box, should it still be there.
+struct HostCloser
+{
+    static HostCloser* active;
+    HWND host = nullptr;
+    HWND box = nullptr;
+    HHOOK hook = nullptr;
+
+    explicit HostCloser(HWND dialog) : host(dialog)
+    {
+        active = this;
+        hook = SetWindowsHookExW(WH_CBT, &HostCloser::OnCbt, nullptr, GetCurrentThreadId());
+    }
+    ~HostCloser()
+    {
+        UnhookWindowsHookEx(hook);
+        active = nullptr;
+    }
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wp, LPARAM lp)
+    {
+        HWND window = reinterpret_cast<HWND>(wp);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (code == HCBT_ACTIVATE && active && !active->box && window != active->host &&
+            lstrcmpW(name, L"#32770") == 0) {
+            active->box = window;
+            SetTimer(nullptr, 0, 0, &HostCloser::Close);
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static void CALLBACK Close(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        KillTimer(nullptr, timer);
+        if (!active)
+            return;
+        DestroyWindow(active->host);
+        if (IsWindow(active->box))
+            PostMessageW(active->box, WM_COMMAND, IDOK, 0);
+    }
+};
+HostCloser* HostCloser::active = nullptr;
+
+TEST_F(QuillonPageTest, AHostClosedWhileTheErrorBoxOfAPageMessageIsOpenEndsNothingTwice)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a zoom button", [&] { SendMessageW(GetDlgItem(page_, 211), BM_CLICK, 0, 0); }},
+        {"the slider", [&] { SendMessageW(page_, 0x0400 + 9426, 205, 3); }},
+        // The map reports the view change of the zoom, and its handler fails.
+        {"a zoom whose view change fails", [&] { SendMessageW(GetDlgItem(page_, 210), BM_CLICK, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!dialog_.Handle()) {
+            ASSERT_NO_FATAL_FAILURE(OpenPage());
+            SetZoom(64);
+            Pump();
+        }
+        // Nothing but the host holds the control.
+        events_.Disconnect();
+        HWND dialog = dialog_.Handle();
+        {
+            HostCloser closer(dialog);
+            const FailSwitch fail(L"Map 7 get");
+            c.act();
+            Pump();
+            EXPECT_NE(closer.box, nullptr);
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(dialog));
+    }
+}
+
 TEST_F(QuillonPageTest, ClickedTrailPointsAreReportedAndAClosedTrailEndsAtItsFirstPoint)
 {
     HWND map = mapx_.ControlWindow();

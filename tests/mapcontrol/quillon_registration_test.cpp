@@ -2,8 +2,11 @@
 // type library keys and those of the property page class, and /u removes
 // them; a type library that cannot be registered fails with
 // SELFREG_E_TYPELIB and leaves no class behind, one that is gone already
-// leaves none behind either; a copy deeper than MAX_PATH registers and
-// makes controls.
+// leaves none behind either; a copy deeper than MAX_PATH registers, makes
+// controls and finds its language file in its own folder.
+#include "bare_site.h"
+#include "standin_switches.h"
+
 #include <windows.h>
 
 #include <olectl.h>
@@ -21,10 +24,87 @@ constexpr wchar_t kLibraryKey[] = L"TypeLib\\{4A2FDAAF-F6D7-4E71-8762-017A18B097
 constexpr wchar_t kProgIdKey[] = L"QUILLON.QuillonCtrl.1";
 constexpr wchar_t kPageKey[] = L"CLSID\\{FF8AEA1C-6676-432B-A0EB-21B90BF7E4AA}";
 constexpr wchar_t kPageProgIdKey[] = L"QUILLON.QuillonPropPage.1";
+constexpr DISPID kGMSethtmlfilepath = 1;
+constexpr DISPID kGMVehicleopendrawtrail = 48;
+constexpr int kStatusText = 213;
 constexpr CLSID kClassId = {0xF89ED266, 0x5BFA, 0x4A1C, {0x81, 0xE8, 0x32, 0x55, 0x91, 0x8E, 0xEF, 0x0F}};
 
 using ServerCall = HRESULT(WINAPI*)();
 using ClassObjectCall = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+
+void WriteWholeFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Calls a method of texts or of one short.
+HRESULT CallMethod(IDispatch* control, DISPID id, std::vector<VARIANT> args)
+{
+    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
+                                       nullptr, nullptr);
+    VariantClear(&result);
+    for (VARIANT& arg : args)
+        VariantClear(&arg);
+    return hr;
+}
+
+VARIANT Text(const wchar_t* text)
+{
+    VARIANT value;
+    V_VT(&value) = VT_BSTR;
+    V_BSTR(&value) = SysAllocString(text);
+    return value;
+}
+
+VARIANT Short(short number)
+{
+    VARIANT value;
+    V_VT(&value) = VT_I2;
+    V_I2(&value) = number;
+    return value;
+}
+
+// The trail hint a control of the module shows once it loaded a map: its
+// text from the module's language file, or the key when no file was found.
+std::wstring TrailHint(IClassFactory* factory, const std::wstring& geoset)
+{
+    if (FAILED(OleInitialize(nullptr)))
+        return L"no OLE";
+    const quillon_test::ErrorBoxLog errors;
+    HWND frame = CreateWindowExW(0, L"STATIC", L"container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                                 nullptr, nullptr, nullptr, nullptr);
+    quillon_test::BareSite site(frame);
+    IOleObject* control = nullptr;
+    std::wstring hint = L"no control";
+    if (SUCCEEDED(factory->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(&control)))) {
+        control->SetClientSite(&site);
+        RECT rect{0, 0, 600, 400};
+        IDispatch* dispatch = nullptr;
+        if (SUCCEEDED(control->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, frame, &rect)) &&
+            SUCCEEDED(control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
+            // The reverse order of DISPPARAMS: the language first.
+            CallMethod(dispatch, kGMSethtmlfilepath, {Text(L"english"), Text(geoset.c_str())});
+            CallMethod(dispatch, kGMVehicleopendrawtrail, {Short(0)});
+            wchar_t text[200] = {};
+            GetDlgItemTextW(FindWindowExW(GetWindow(frame, GW_CHILD), nullptr, L"#32770", nullptr),
+                            kStatusText, text, 200);
+            hint = text;
+            dispatch->Release();
+        }
+        control->Close(OLECLOSE_NOSAVE);
+        control->SetClientSite(nullptr);
+        control->Release();
+    }
+    DestroyWindow(frame);
+    OleUninitialize();
+    return hint;
+}
 
 // DllRegisterServer or DllUnregisterServer of a loaded module.
 ServerCall ServerExport(HMODULE module, const char* name)
@@ -189,6 +269,14 @@ TEST(QuillonRegistration, ACopyInAFolderDeeperThanMaxPathRegistersAndMakesContro
         CreateDirectoryW((L"\\\\?\\" + level).c_str(), nullptr);
     const std::wstring copy = folder + L"\\Quillon.ocx";
     ASSERT_TRUE(CopyFileW((L"\\\\?\\" + original).c_str(), (L"\\\\?\\" + copy).c_str(), FALSE));
+    // Its language file beside it, and a map to load.
+    const std::wstring languages = folder + L"\\MapInfoLanguage";
+    CreateDirectoryW((L"\\\\?\\" + languages).c_str(), nullptr);
+    const std::wstring language_file = languages + L"\\english.ini";
+    WriteWholeFile(L"\\\\?\\" + language_file,
+                   "[String]\r\nDouble click to finish. Right click to cancel=deep hint\r\n");
+    const std::wstring geoset = std::wstring(temp) + L"quillon_deep.gst";
+    WriteWholeFile(geoset, "centre 116.5 39.5\nzoom 2\n");
 
     HMODULE module = LoadLibraryW(copy.c_str());
     ASSERT_NE(module, nullptr);
@@ -203,9 +291,13 @@ TEST(QuillonRegistration, ACopyInAFolderDeeperThanMaxPathRegistersAndMakesContro
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control)), S_OK);
     if (control)
         control->Release();
+    EXPECT_EQ(TrailHint(factory, geoset), L"deep hint");
     factory->Release();
     FreeLibrary(module);
 
+    DeleteFileW(geoset.c_str());
+    DeleteFileW((L"\\\\?\\" + language_file).c_str());
+    RemoveDirectoryW((L"\\\\?\\" + languages).c_str());
     DeleteFileW((L"\\\\?\\" + copy).c_str());
     for (auto level = levels.rbegin(); level != levels.rend(); ++level)
         RemoveDirectoryW((L"\\\\?\\" + *level).c_str());

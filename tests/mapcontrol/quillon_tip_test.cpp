@@ -135,12 +135,12 @@ TEST_F(QuillonTipTest, APointWithTwoEndedLinesShowsTwoLinksAndAClickPostsTheFirs
     ClickPart(tip_.LinkLine(), 1);
     const auto posted = TakePosted(target_, quillon::kTipLinkMessage, quillon::kTipLinkMessage);
     ASSERT_EQ(posted.size(), 1u);
-    const auto texts = quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp);
+    const auto texts = quillon::TakeTipLink(target_, quillon::kTipLinkMessage, posted[0].wp, posted[0].lp);
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->shown, L"a");
     EXPECT_EQ(texts->link, L"4");
     // Taken once only.
-    EXPECT_FALSE(quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp));
+    EXPECT_FALSE(quillon::TakeTipLink(target_, quillon::kTipLinkMessage, posted[0].wp, posted[0].lp));
 }
 
 TEST_F(QuillonTipTest, AVehicleOfSixChannelsShowsFourChannelLinksAndItsAreaAndTrack)
@@ -183,7 +183,7 @@ TEST_F(QuillonTipTest, ALinkTextWithAPercentSignIsPostedUnchanged)
 {
     const std::vector<Posted> posted = ClickOnlyLink(L"100%s%n");
     ASSERT_EQ(posted.size(), 1u);
-    const auto texts = quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp);
+    const auto texts = quillon::TakeTipLink(target_, quillon::kTipLinkMessage, posted[0].wp, posted[0].lp);
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->shown, L"100%s%n");
 }
@@ -193,11 +193,11 @@ TEST_F(QuillonTipTest, OnlyTheLinesOwnClicksAreTakenAndAGoingWindowDropsItsQueue
     const std::vector<Posted> posted = ClickOnlyLink(L"x");
     ASSERT_EQ(posted.size(), 1u);
     // The same message with other parameters, or for another window.
-    EXPECT_FALSE(quillon::TakeTipLink(target_, posted[0].wp, 0));
-    EXPECT_FALSE(quillon::TakeTipLink(tip_, posted[0].wp, posted[0].lp));
+    EXPECT_FALSE(quillon::TakeTipLink(target_, quillon::kTipLinkMessage, posted[0].wp, 0));
+    EXPECT_FALSE(quillon::TakeTipLink(tip_, quillon::kTipLinkMessage, posted[0].wp, posted[0].lp));
     // The window goes with the click still queued: its texts go with it.
     quillon::DropTipLinks(target_);
-    EXPECT_FALSE(quillon::TakeTipLink(target_, posted[0].wp, posted[0].lp));
+    EXPECT_FALSE(quillon::TakeTipLink(target_, quillon::kTipLinkMessage, posted[0].wp, posted[0].lp));
 }
 
 TEST_F(QuillonTipTest, ThePopUpIsCutOutOfItsBackgroundAndItsCloseButtonKeepsItsSize)

@@ -139,11 +139,24 @@ class QuillonVehiclesTest : public testing::Test
     long Draw(const Report& report)
     {
         ui::DispatchArgs args;
+        ReportArgs(report, &args);
+        return Call(kGMVehicledrawtrack, args);
+    }
+    static void ReportArgs(const Report& report, ui::DispatchArgs* to)
+    {
+        ui::DispatchArgs& args = *to;
         args.Bstr(report.id).Bstr(L"Truck").Bstr(L"2013-05-17 10:00:00").Bstr(L"40km/h").I2(report.channels);
         args.R8(report.longitude).R8(report.latitude).R4(90).Bstr(L"D1").Bstr(L"Wang").Bstr(L"12580");
         args.Bstr(L"Fleet").Bstr(L"").Bstr(L"area-1").Bstr(L"Depot").Bstr(report.area);
         args.Bstr(L"track-1").Bstr(L"Route").Bstr(report.track);
-        return Call(kGMVehicledrawtrack, args);
+    }
+    // A call that must fail, as the host sees it.
+    bool Refused(DISPID id, ui::DispatchArgs& args)
+    {
+        ui::DispatchResult result;
+        dialog_.map.CallMethod(id, args, &result);
+        Pump();
+        return !result.Succeeded();
     }
     // Clicks over a link line without running what the clicks post.
     static void ClickAcrossQueued(HWND line)
@@ -572,6 +585,10 @@ TEST_F(QuillonVehiclesTest, AVehicleOfSixChannelsShowsFourChannelLinksAndWhereIt
     GetDlgItemTextW(tip, 204, position, 200);
     // The first region and line, and the first symbol within 100 m.
     EXPECT_EQ(std::wstring(position), L"Position:  Park,Ring,Tower");
+    // A vehicle's pop-up has no title; a marker's has.
+    wchar_t title[50] = {L'?'};
+    GetDlgItemTextW(tip, 203, title, 50);
+    EXPECT_EQ(std::wstring(title), L"");
     wchar_t folder[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, folder);
     capture_test::WindowPicture(tip).SaveBmp(std::wstring(folder) + L"\\quillon_vehicle_tip.bmp");
@@ -781,6 +798,102 @@ TEST_F(QuillonVehiclesTest, ADoubleClickWithoutAMapXPointNamesNothing)
     }
     EXPECT_TRUE(Seen(kOnGMdbclickpoint).empty());
     EXPECT_EQ(errors.Take(), "");
+}
+
+// A map call refused in the middle of a method: the host hears of it, and
+// the control's records still match the layers, so that what follows (a
+// report, the next replay step, the removal of everything) works on them
+// and leaves the layers empty.
+TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* refused;
+        std::function<void()> prepare;
+        std::function<bool()> act; // true when refused
+        std::function<void()> next;
+    };
+    const auto follow_a = [&] {
+        Draw({L"A", 116.0, 39.5});
+        ui::DispatchArgs follow;
+        follow.Bstr(L"A").I2(1);
+        Call(kGMVehiclefindtrackinmap, follow);
+    };
+    const auto report_a = [&](double longitude) {
+        ui::DispatchArgs args;
+        ReportArgs({L"A", longitude, 39.5}, &args);
+        return Refused(kGMVehicledrawtrack, args);
+    };
+    const auto replay_from_start = [&] {
+        ui::DispatchArgs start;
+        start.I4(0);
+        Call(kGMVehiclesetplaybacktrackparameter, start);
+    };
+    const Case cases[] = {
+        {"a removal whose delete is refused", L"Layer 22 method",
+         [&] {
+             Draw({L"A", 116.5, 39.5});
+         },
+         [&] {
+             ui::DispatchArgs args;
+             args.Bstr(L"A");
+             return Refused(kGMVehicleremovetrack, args);
+         },
+         [&] {
+             Draw({L"A", 116.6, 39.5});
+         }},
+        {"a trim whose delete is refused", L"Layer 22 method",
+         [&] {
+             follow_a();
+             for (int report = 1; report <= 48; ++report)
+                 Draw({L"A", 116.0 + report * 0.01, 39.5});
+         },
+         [&] { return report_a(116.49); },
+         [&] {
+             Draw({L"A", 116.5, 39.5});
+         }},
+        {"a stop whose marker delete is refused", L"Layer 22 method #2",
+         [&] {
+             PlayThreePoints(L"");
+             replay_from_start();
+         },
+         [&] {
+             ui::DispatchArgs none;
+             return Refused(kGMVehiclestopplaybacktrack, none);
+         },
+         replay_from_start},
+        {"a report whose marker is refused after its segment", L"Layer 21 method #2", follow_a,
+         [&] { return report_a(116.1); },
+         [&] {
+             Draw({L"A", 116.2, 39.5});
+         }},
+        {"a line whose second segment is refused", L"Layer 21 method #2", [] {},
+         [&] {
+             ui::DispatchArgs args;
+             args.Bstr(L"L").Bstr(L"Ring").Bstr(L"116.0-39.5,116.1-39.5,116.2-39.6,");
+             return Refused(kGMDrawline, args);
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillon_test::ErrorBoxLog errors;
+        c.prepare();
+        {
+            const quillon_test::FailSwitch fail(c.refused);
+            EXPECT_TRUE(c.act());
+        }
+        c.next();
+        EXPECT_TRUE(IsWindow(control_));
+        Call(kGMVehicleremovealltrack);
+        Call(kGMVehiclestopplaybacktrack);
+        Call(kGMVehicledeletealltrail);
+        EXPECT_TRUE(Features(L"Cars").empty());
+        EXPECT_TRUE(Features(L"Tracks").empty());
+        EXPECT_TRUE(Features(L"Trails").empty());
+        EXPECT_EQ(errors.Take(), "");
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Running out of memory inside one module, on demand: while a
-// RefusedAllocation lives, the next allocation of the named module on this
-// thread fails (its C runtime's malloc, replaced in its import table); the
-// ones after it, the exception's own among them, and those of other threads
-// work. One at a time.
+// RefusedAllocation lives, the next allocation (or the next n) of the named
+// module on this thread fails (its C runtime's malloc, replaced in its
+// import table); the ones after them and those of other threads work. One
+// at a time.
 #pragma once
 
 #include "tests/engine/win32/import_slot.h"
@@ -15,9 +15,10 @@ class RefusedAllocation
 {
   public:
     // module: a loaded module's name, or null for the program itself.
-    explicit RefusedAllocation(const char* module) : module_(GetModuleHandleA(module))
+    explicit RefusedAllocation(const char* module, int refusals = 1) : module_(GetModuleHandleA(module))
     {
-        refusals_ = 1;
+        refusals_ = refusals;
+        asked_ = 0;
         thread_ = GetCurrentThreadId();
         void* held = ReplaceImport(module_, "malloc", reinterpret_cast<void*>(&Malloc));
         installed_ = held != nullptr;
@@ -34,8 +35,8 @@ class RefusedAllocation
     RefusedAllocation& operator=(const RefusedAllocation&) = delete;
 
     bool installed() const { return installed_; }
-    // The refused allocation was asked for.
-    bool refused() const { return refusals_ == 0; }
+    // A refused allocation was asked for.
+    bool refused() const { return asked_ > 0; }
 
   private:
     using MallocFn = void*(__cdecl*)(std::size_t);
@@ -43,6 +44,7 @@ class RefusedAllocation
     {
         if (refusals_ > 0 && GetCurrentThreadId() == thread_) {
             --refusals_;
+            ++asked_;
             return nullptr;
         }
         return real_(size);
@@ -52,6 +54,7 @@ class RefusedAllocation
     bool installed_ = false;
     static inline MallocFn real_ = nullptr;
     static inline int refusals_ = 0;
+    static inline int asked_ = 0;
     static inline DWORD thread_ = 0;
 };
 
@@ -63,10 +66,10 @@ struct RefusedCall
     bool threw = false;   // an exception came out of the call
 };
 
-template <typename Call> RefusedCall CallRefusingAllocation(const char* module, Call&& call)
+template <typename Call> RefusedCall CallRefusingAllocation(const char* module, Call&& call, int refusals = 1)
 {
     RefusedCall result;
-    const RefusedAllocation refusal(module);
+    const RefusedAllocation refusal(module, refusals);
     result.installed = refusal.installed();
     if (!result.installed)
         return result;

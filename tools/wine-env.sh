@@ -15,9 +15,17 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export TZ=${KESTRIN_TZ:-Asia/Shanghai}
 kestrin_harness_dir=$kestrin_root/build/harness
-if [ -z "${DISPLAY:-}" ] && [ -f "$kestrin_harness_dir/display" ]; then
-  DISPLAY=$(cat "$kestrin_harness_dir/display")
-  export DISPLAY
+# Also called after a harness start: the display taken when this file was
+# sourced may be that of a harness an earlier run left behind, which the
+# start has just replaced.
+kestrin_use_harness_display() {
+  if [ -f "$kestrin_harness_dir/display" ]; then
+    DISPLAY=$(cat "$kestrin_harness_dir/display")
+    export DISPLAY
+  fi
+}
+if [ -z "${DISPLAY:-}" ]; then
+  kestrin_use_harness_display
 fi
 if [ -f "$kestrin_harness_dir/pulse-server" ]; then
   PULSE_SERVER=$(cat "$kestrin_harness_dir/pulse-server")

@@ -119,26 +119,14 @@ void AddTwoSectionsAndALog()
 
 TqvSaveFolder::TqvSaveFolder()
 {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    m_folder = std::wstring(temp) + L"kestrin-saved-" + std::to_wstring(GetCurrentProcessId());
     kestrin::WriteConfigString(L"video_path", L"Path", L"default_path");
-    kestrin::WriteConfigString(m_folder.c_str(), L"Path", L"video_path");
+    kestrin::WriteConfigString(m_folder.Path().c_str(), L"Path", L"video_path");
 }
 
 TqvSaveFolder::~TqvSaveFolder()
 {
     kestrin::WriteConfigString(L"", L"Path", L"video_path");
     kestrin::WriteConfigString(L"", L"Path", L"default_path");
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((m_folder + L"\\*.tqv").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do
-            DeleteFileW((m_folder + L"\\" + found.cFileName).c_str());
-        while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryW(m_folder.c_str());
 }
 
 void MainWindowTest::SetUp()

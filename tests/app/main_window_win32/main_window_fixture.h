@@ -8,6 +8,7 @@
 #include "dornick_script.h"
 #include "engine_journal.h"
 #include "main_window_support.h"
+#include "player_scaffold.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ SDiskFileInfo DiskRecord(int channel, int hour, int minute, int minutes);
 void AddTwoSectionsAndALog();
 
 // While it lives, downloads and clips go as .tqv files to a folder of the
-// test (config.ini's [Path] default_path and video_path), which it then
-// empties of them and removes.
+// test (config.ini's [Path] default_path and video_path), removed with its
+// files after.
 class TqvSaveFolder
 {
   public:
@@ -78,7 +79,7 @@ class TqvSaveFolder
     ~TqvSaveFolder();
 
   private:
-    std::wstring m_folder;
+    player_test::ScratchFolder m_folder;
 };
 
 class MainWindowTest : public ::testing::Test

@@ -11,13 +11,17 @@ else()
   set(KESTRIN_HOST ON)
 endif()
 
+# A clone in any folder hits the cache its siblings filled: paths under the
+# clone's root reach the compiler relative to the build tree, the working
+# directory is not hashed, and the debug information names the root ".".
 find_program(KESTRIN_CCACHE ccache)
 if(KESTRIN_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${KESTRIN_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRIN_CCACHE})
+  set(kestrin_ccache_launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true ${KESTRIN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${kestrin_ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${kestrin_ccache_launcher})
 endif()
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
 if(KESTRIN_WIN32)
   if(NOT CMAKE_BUILD_TYPE)

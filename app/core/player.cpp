@@ -58,6 +58,11 @@ bool CPlayer::IsOpened(int channel) const
     return channel >= 0 && channel < kPlayerChannels && m_opened[channel];
 }
 
+bool CPlayer::HasOpenChannel() const
+{
+    return std::any_of(std::begin(m_opened), std::end(m_opened), [](int opened) { return opened != 0; });
+}
+
 bool CPlayer::AllIndexesReady() const
 {
     return std::all_of(std::begin(m_indexReady), std::end(m_indexReady),
@@ -80,6 +85,7 @@ void CPlayer::PostPlayingFile(int channel, int started)
 
 int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
 {
+    CloseChannels();
     m_bModeReapplied = 0;
     m_bLostDevice = 0;
     int result = 0;
@@ -181,6 +187,16 @@ int CPlayer::PlayInMode(VideoWindowControl& control, int into_panes, int shown_m
 
 void CPlayer::CloseVideo(VideoWindowControl& control)
 {
+    CloseChannels();
+    for (int c = 0; c < kPlayerChannels; ++c) {
+        control.SetPaneIdle(c, true);
+        control.RefreshPane(c);
+    }
+    SetStatusText(L"");
+}
+
+void CPlayer::CloseChannels()
+{
     StopSyncThread();
     {
         ui::CriticalSectionLock hold(m_lock);
@@ -196,13 +212,10 @@ void CPlayer::CloseVideo(VideoWindowControl& control)
             if (!stopped || !closed)
                 WriteLogA(3, "", "CPlayer::CloseVideo", "Channel:%d PLAY_Stop or PLAY_CloseFile failed", c);
         }
-        control.SetPaneIdle(c, true);
-        control.RefreshPane(c);
         m_opened[c] = 0;
         m_indexReady[c] = 1;
         m_playing[c] = 0;
     }
-    SetStatusText(L"");
 }
 
 void CPlayer::ClosePane(int channel)

@@ -44,7 +44,8 @@ class CPlayer
     void SetPaneWindow(int pane, HWND window);
     void SetFromVehicleDisk(bool vehicle) { m_bFromVehicleDisk = vehicle; }
 
-    // 1 when at least one channel opened.
+    // 1 when at least one channel opened. What is still open is stopped and
+    // closed first: the engine opens no port that is open.
     int OpenFile(const ui::WideString (&paths)[kPlayerChannels]);
     // The last OpenFile stopped because the vehicle disk is gone; the main
     // window has been told.
@@ -81,6 +82,7 @@ class CPlayer
     void ApplyVolume();
 
     bool IsOpened(int channel) const;
+    bool HasOpenChannel() const;
     bool AllIndexesReady() const;
     bool IsRunning() const { return m_bRunning != 0; }
     int IdleCount() const { return m_idleCount; }
@@ -103,6 +105,8 @@ class CPlayer
     void* CallbackUser() const { return reinterpret_cast<void*>(m_callbackId); }
     // Once it has returned, no engine callback reaches this player.
     void ForgetCallbacks();
+    // Stops and closes every open channel; the panes stay as they are.
+    void CloseChannels();
     // The mode the next Play starts in; nothing is playing.
     void SetStartMode(int mode);
     // The smallest file time of the opened channels; false when none is open.

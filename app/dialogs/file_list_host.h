@@ -35,6 +35,8 @@ class FileListHost
     // The last search's source: 0 a PC folder, else the vehicle disk.
     virtual int SearchSourceKind() = 0;
     virtual bool IsSlicePreviewShown() = 0;
+    // A search runs whose result replaces the list: Find waits for it.
+    virtual bool IsSearching() = 0;
     virtual CTimeLineDlg& TimeLine() = 0;
     virtual CPlayer& BarPlayer() = 0;
     virtual RecordStore& BarSections() = 0;

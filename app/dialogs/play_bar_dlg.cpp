@@ -153,10 +153,7 @@ void CPlayBarDlg::OnPlay()
     CPlayer& player = m_host.BarPlayer();
     const int was_playing = m_bPlaying;
     player.Pause(was_playing);
-    bool opened = false;
-    for (int channel = 0; channel < kPlayerChannels && !opened; ++channel)
-        opened = player.IsOpened(channel);
-    if (!opened && !was_playing) {
+    if (!player.HasOpenChannel() && !was_playing) {
         PlaySection();
         return;
     }
@@ -198,6 +195,10 @@ void CPlayBarDlg::OnSection(bool next)
         sections.ReturnTo(current);
         if (AskKeyInfoBox(Handle(), next ? L"Last Video" : L"First Video") == BoxAnswer::kWindowClosed)
             return;
+        // A search's result or a resume may have started a playback inside
+        // the box, or a search may run now.
+        if (m_host.IsSearching() || m_host.BarPlayer().HasOpenChannel())
+            return;
     }
     PlaySection();
 }
@@ -207,6 +208,9 @@ bool CPlayBarDlg::OnCommand(int id, int code, HWND control)
     if (code != BN_CLICKED || !control)
         return ui::Dialog::OnCommand(id, code, control);
     if (m_host.IsSlicePreviewShown() && id != IDC_NORMAL_RATE && id != IDC_PICTURE)
+        return true;
+    // Until a search's result plays, the old sections are not to be played.
+    if (m_host.IsSearching() && (id == IDC_PLAY || id == IDC_PRE_SECTION || id == IDC_NEXT_SECTION))
         return true;
     switch (id) {
     case IDC_PLAY:

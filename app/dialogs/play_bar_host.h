@@ -23,6 +23,9 @@ class PlayBarHost
     virtual CVideoPropertyDlg& PicturePopUp() = 0;
     // A slice preview is shown: the bar's buttons wait.
     virtual bool IsSlicePreviewShown() = 0;
+    // A search runs whose result replaces the sections: nothing starts a
+    // playback until it plays.
+    virtual bool IsSearching() = 0;
     virtual bool IsMaximised() = 0;
     virtual void StartWaterMarkCheck(const ui::WideString& path) = 0;
     virtual void CutSelected(int start_permille, int end_permille, BOOL all_channels) = 0;

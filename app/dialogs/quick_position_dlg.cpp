@@ -156,7 +156,7 @@ void CQuickPositionDlg::OnOK()
 
 void RunQuickLocate(QuickLocateHost& host, HWND box_parent)
 {
-    if (host.IsSlicePreviewShown())
+    if (host.IsSlicePreviewShown() || host.IsSearching())
         return;
     CQuickPositionDlg dialog;
     const MainWindowWatch watch;
@@ -166,9 +166,12 @@ void RunQuickLocate(QuickLocateHost& host, HWND box_parent)
 }
 
 // Locating comes first, so a time without recordings leaves playback alone
-// instead of closing it and seeking to -1.
+// instead of closing it and seeking to -1. A search may have started under
+// the dialog.
 void PlayLocatedTime(QuickLocateHost& host, const ui::DateTimeValue& when, HWND box_parent)
 {
+    if (host.IsSearching())
+        return;
     RecordStore& store = host.BarSections();
     const SectionCopy playing(store);
     const float position = store.LocateTime(when);

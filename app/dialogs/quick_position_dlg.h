@@ -61,6 +61,8 @@ class QuickLocateHost
     virtual RecordStore& BarSections() = 0;
     virtual VideoWindowControl& BarVideoWindow() = 0;
     virtual bool IsSlicePreviewShown() = 0;
+    // A search runs whose result replaces the sections: nothing is located.
+    virtual bool IsSearching() = 0;
     virtual void SetPlayBarPlaying() = 0;
     virtual void SetCurrentMode(int mode) = 0;
 };
@@ -69,6 +71,7 @@ class QuickLocateHost
 void RunQuickLocate(QuickLocateHost& host, HWND box_parent);
 // Plays the section that holds `when` from that time. With none, a "No
 // Video" box over box_parent, and the playing section goes on as it was.
+// Nothing while a search runs.
 void PlayLocatedTime(QuickLocateHost& host, const ui::DateTimeValue& when, HWND box_parent);
 
 } // namespace kestrin

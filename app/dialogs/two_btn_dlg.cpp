@@ -97,7 +97,7 @@ void CTwoBtnDlg::OnBackUp()
 
 void CTwoBtnDlg::OnFind()
 {
-    if (m_host.IsSlicePreviewShown())
+    if (m_host.IsSlicePreviewShown() || m_host.IsSearching())
         return;
     VideoFilterChoice choice;
     if (!AskVideoFilter(&choice))
@@ -107,6 +107,9 @@ void CTwoBtnDlg::OnFind()
 
 void CTwoBtnDlg::FindRecordings(const VideoFilterChoice& choice)
 {
+    // A search that started under the filter dialog replaces the result.
+    if (m_host.IsSearching())
+        return;
     // Filtering first: a choice without recordings leaves the panes playing.
     RecordStore& store = m_host.BarSections();
     const RecordFilter filter = FilterFromChoice(choice);

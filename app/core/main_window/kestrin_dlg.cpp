@@ -101,7 +101,8 @@ BOOL CKestrinDlg::OnInitDialog()
     m_pPlayer->InstallFileCallbacks();
 
     WriteLogA(0, "", where, "%s", "Start Search");
-    m_pStore->StartSearch(LoadText(L"Vehicle HDD"));
+    if (m_pStore->StartSearch(LoadText(L"Vehicle HDD")))
+        ++m_searchesAwaited;
     {
         CFlushDlg splash(Handle());
         m_pSplash = &splash;

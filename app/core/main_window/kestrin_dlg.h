@@ -95,6 +95,9 @@ class CKestrinDlg : public ui::Dialog,
     void ShowCutThumbnails(int begin_percent, int end_percent) override;
     void PlayOpenedSection() override;
     void ClearLiveMapTrack() override;
+    // A search was started whose result has not been shown yet: it replaces
+    // the sections, so nothing may start a playback meanwhile.
+    bool IsSearching() override { return m_searchesAwaited > 0; }
     void LayoutChildren();
     // Transfers (transfer_handlers.cpp): the checked recordings of the file
     // list, the marked range of the open recordings (0..1000), a
@@ -307,6 +310,8 @@ class CKestrinDlg : public ui::Dialog,
     BOOL m_bClearMapOnFix = FALSE;
     CFlushDlg* m_pSplash = nullptr;
     CInfoDlg* m_pWaitBox = nullptr;
+    // Searches started whose WM_SEARCH_DONE has not been handled.
+    int m_searchesAwaited = 0;
     HANDLE m_hUpdateDone;
     // Update state: written by the update thread and the UI thread.
     ui::CriticalSection m_updateLock; // guards m_pUpdateChecker's creation and deletion

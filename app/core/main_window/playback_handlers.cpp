@@ -71,6 +71,8 @@ void CKestrinDlg::PlayCurrentSection()
 
 void CKestrinDlg::PlayRecording(const ui::WideString& path)
 {
+    if (IsSearching())
+        return;
     StopThumbnails();
     m_bThumbnails = FALSE;
     ResetTimeLine();

@@ -48,7 +48,8 @@ void CKestrinDlg::StartSearch(const ui::WideString& source)
     m_pPanels->ClearFileList();
     for (ui::WideString& path : m_pStore->m_sectionPaths)
         path.Empty();
-    m_pStore->StartSearch(source);
+    if (m_pStore->StartSearch(source))
+        ++m_searchesAwaited;
     if (m_pWaitBox)
         return;
     m_pWaitBox =
@@ -69,6 +70,8 @@ void CKestrinDlg::OnShowList(long count, int kind)
         m_pSplash->SendMessage(WM_CLOSE);
     if (!IsRunning())
         return;
+    if (m_searchesAwaited > 0)
+        --m_searchesAwaited;
     m_pStore->AdoptSearchResult();
     if (count < 1) {
         CloseWaitBox();

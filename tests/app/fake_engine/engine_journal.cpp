@@ -18,6 +18,9 @@ std::string g_journal;
 std::map<std::string, std::uint32_t> g_results;
 std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> g_port_results;
 std::set<std::uint32_t> g_open_ports;
+// Ports that play: started and not stopped since.
+std::set<std::uint32_t> g_playing_ports;
+std::uint32_t g_state_refusals = 0;
 std::vector<std::uint8_t> g_ref_blob;
 std::uint32_t g_picture_width = 0, g_picture_height = 0;
 PlayDecCallBack g_decode = nullptr;
@@ -202,11 +205,19 @@ PLAY_API void __stdcall FAKE_Reset()
     g_results.clear();
     g_port_results.clear();
     g_open_ports.clear();
+    g_playing_ports.clear();
+    g_state_refusals = 0;
     g_callbacks.clear();
     g_ref_blob.clear();
     g_picture_width = g_picture_height = 0;
     g_decode = nullptr;
     g_decode_user = nullptr;
+}
+
+PLAY_API std::uint32_t __stdcall FAKE_StateRefusals()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_state_refusals;
 }
 
 PLAY_API void __stdcall FAKE_SetRefBlob(const std::uint8_t* blob, std::uint32_t length)
@@ -269,8 +280,10 @@ PLAY_API std::uint32_t __stdcall PLAY_OpenFile(std::uint32_t port, const char* p
 {
     std::uint32_t result = JournalPort("PLAY_OpenFile", port, "%u,%s", port, path);
     std::lock_guard<std::mutex> hold(g_lock);
-    if (result && !g_open_ports.insert(port).second)
+    if (result && !g_open_ports.insert(port).second) {
         result = 0; // already opened, as the engine refuses it
+        ++g_state_refusals;
+    }
     if (!result) {
         // The system's error of the failed open, scripted as "PLAY_OpenFile:LastError".
         const auto it = g_port_results.find({"PLAY_OpenFile:LastError", port});
@@ -283,6 +296,10 @@ PLAY_API std::uint32_t __stdcall PLAY_CloseFile(std::uint32_t port)
 {
     const std::uint32_t result = JournalPort("PLAY_CloseFile", port, "%u", port);
     std::lock_guard<std::mutex> hold(g_lock);
+    if (g_playing_ports.count(port)) {
+        ++g_state_refusals;
+        return 0; // the engine closes a playing port only once it was stopped
+    }
     g_open_ports.erase(port);
     return result;
 }
@@ -352,13 +369,21 @@ PLAY_API std::uint32_t __stdcall PLAY_QueryInfo(std::uint32_t port, std::uint32_
 
 PLAY_API std::uint32_t __stdcall PLAY_Play(std::uint32_t port, HWND window)
 {
-    return JournalPort("PLAY_Play", port, "%u,%llx", port,
-                       static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    const std::uint32_t result =
+        JournalPort("PLAY_Play", port, "%u,%llx", port,
+                    static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (result && g_open_ports.count(port))
+        g_playing_ports.insert(port);
+    return result;
 }
 
 PLAY_API std::uint32_t __stdcall PLAY_Stop(std::uint32_t port)
 {
-    return JournalPort("PLAY_Stop", port, "%u", port);
+    const std::uint32_t result = JournalPort("PLAY_Stop", port, "%u", port);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_playing_ports.erase(port);
+    return result;
 }
 
 PLAY_API std::uint32_t __stdcall PLAY_Pause(std::uint32_t port, std::uint32_t pause)

@@ -24,6 +24,10 @@ PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t p
 // ports and the callbacks: a test that begins with it reads only its own
 // calls, never those an earlier test's run left behind.
 PLAY_API void __stdcall FAKE_Reset();
+// The calls refused since the last reset because of their port's state, as
+// the engine refuses them: an open of a port that is open, a close of one
+// that plays (started and not stopped since).
+PLAY_API std::uint32_t __stdcall FAKE_StateRefusals();
 // The index blob that PLAY_GetRefValue hands out for every port.
 PLAY_API void __stdcall FAKE_SetRefBlob(const std::uint8_t* blob, std::uint32_t length);
 // The picture size that PLAY_GetPictureSize gives (0 x 0: unknown).

@@ -3,7 +3,10 @@
 // and the colour and volume values the pop-ups hand to the engine.
 #include "app/core/app_messages.h"
 #include "app/core/settings.h"
+#include "app/dialogs/file_list_dlg.h"
 #include "app/dialogs/play_bar_dlg.h"
+#include "app/dialogs/quick_position_dlg.h"
+#include "app/dialogs/video_filter_choice.h"
 #include "app/dialogs/video_property_dlg.h"
 #include "main_window_fixture.h"
 #include "menu_keys.h"
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include <commctrl.h>
 
@@ -44,6 +49,26 @@ std::string WithoutSync(const std::string& journal)
         at = end + 1;
     }
     return rest;
+}
+
+// The opens of a port that an earlier open of it left unstopped: the engine
+// refuses them, as it closes no port that plays.
+std::vector<std::string> OpensOfUnstoppedPorts(const std::string& journal)
+{
+    std::set<std::string> unstopped;
+    std::vector<std::string> found;
+    std::istringstream lines(journal);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t open = line.find('('), end = line.find_first_of(",)", open);
+        if (open == std::string::npos || end == std::string::npos)
+            continue;
+        const std::string call = line.substr(0, open), port = line.substr(open + 1, end - open - 1);
+        if (call == "PLAY_OpenFile" && !unstopped.insert(port).second)
+            found.push_back(line);
+        else if (call == "PLAY_Stop")
+            unstopped.erase(port);
+    }
+    return found;
 }
 
 // Each item's check and grey state of the menus this thread opens, as
@@ -131,6 +156,28 @@ class PlayBarTest : public MainWindowTest
         return Lines(journal, "PLAY_OpenFile");
     }
     static HWND Item(HWND dialog_window, int id) { return GetDlgItem(dialog_window, id); }
+    kestrin::CFileListDlg& FileList()
+    {
+        return *dynamic_cast<kestrin::CFileListDlg*>(
+            ui::Window::FromHandle(dialog->PanelWindow(kestrin::CKestrinDlg::Panel::kFileList)));
+    }
+    // Searches the vehicle disk again and waits until its result is shown.
+    void SearchAndShowTheResult()
+    {
+        const std::size_t shown = panels.Calls("SetFileListData").size();
+        dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+        ASSERT_TRUE(PumpUntil([&] { return panels.Calls("SetFileListData").size() > shown; }));
+    }
+    // One playback of channels 1 and 3 of the section that name holds: no
+    // port was opened over one that played.
+    void ExpectOnePlaybackOf(const wchar_t* name, const char* what, const std::string& journal)
+    {
+        EXPECT_EQ(FAKE_StateRefusals(), 0u) << what << "\n" << journal;
+        EXPECT_EQ(OpensOfUnstoppedPorts(journal), std::vector<std::string>{}) << what << "\n" << journal;
+        EXPECT_TRUE(dialog->Player()->IsOpened(0) && dialog->Player()->IsOpened(2)) << what;
+        const ui::WideString* first = dialog->Player()->FirstPath();
+        EXPECT_TRUE(first && first->Find(name) != -1) << what;
+    }
     static std::wstring TextOf(HWND window)
     {
         wchar_t text[64] = {};
@@ -343,6 +390,83 @@ TEST_F(PlayBarTest, PreviousAfterTheLastSectionPlaysTheOneBeforeIt)
         EXPECT_NE(opened[0].find("ch1_1100"), std::string::npos) << row.what << opened[0];
         EXPECT_EQ(Bar().IsPlaying(), 1) << row.what;
         Close();
+    }
+}
+
+// A search replaces the sections. Until its result plays, the controls that
+// start a playback do nothing: what they started would play the old result
+// on, and the search's end would open its channels over it.
+TEST_F(PlayBarTest, WhileASearchRunsTheControlsStartNoPlayback)
+{
+    AddThreeSections();
+    const struct
+    {
+        const char* what;
+        std::function<void()> start;
+    } rows[] = {
+        {"next section", [this] { Click(kestrin::IDC_NEXT_SECTION); }},
+        {"previous section", [this] { Click(kestrin::IDC_PRE_SECTION); }},
+        {"quick locate",
+         [this] {
+             kestrin::PlayLocatedTime(*dialog, ui::DateTimeValue(2026, 2, 5, 12, 5, 0), dialog->Handle());
+         }},
+        {"find", [this] { FileList().m_twoBtnDlg.FindRecordings(kestrin::ChoiceAtOk(3, 0, false, {}, {})); }},
+        {"a recording's playback",
+         [this] { dialog->PlayRecording(L"/mnt/idea0/2026-02-05/001/ch1_1200.tqv"); }},
+    };
+    for (const auto& row : rows) {
+        Open();
+        Click(kestrin::IDC_NEXT_SECTION); // the 11:00 section plays
+        FAKEDC_HoldSearch(1);
+        dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+        ASSERT_TRUE(PumpUntil([] { return FAKEDC_SearchesWaiting() == 1; })) << row.what;
+        std::string journal = TakeJournal();
+        row.start();
+        Pump(100);
+        const std::string during = TakeJournal();
+        EXPECT_EQ(Lines(during, "PLAY_OpenFile"), std::vector<std::string>{}) << row.what;
+        const std::size_t shown = panels.Calls("SetFileListData").size();
+        FAKEDC_HoldSearch(0);
+        ASSERT_TRUE(PumpUntil([&] { return panels.Calls("SetFileListData").size() > shown; })) << row.what;
+        Pump(100);
+        journal += during + TakeJournal();
+        ExpectOnePlaybackOf(L"ch1_1000.tqv", row.what, journal); // the result's first section
+        Close();
+        FAKE_Reset();
+    }
+}
+
+// A section step that finds nothing says so and then plays its section
+// again, unless a playback started inside its box: that one plays on.
+TEST_F(PlayBarTest, APlaybackThatStartsInsideTheLastVideoBoxIsNotOpenedOver)
+{
+    AddThreeSections();
+    const struct
+    {
+        const char* what;
+        std::function<void()> before_the_box, in_the_box;
+        const wchar_t* plays;
+    } rows[] = {
+        {"a search's result", [] {}, [this] { SearchAndShowTheResult(); }, L"ch1_1000.tqv"},
+        {"a resume once the disk is back", [this] { dialog->SendMessage(kestrin::WM_DEVICE_STATE, 2); },
+         [this] { dialog->SendMessage(kestrin::WM_DEVICE_STATE, 3); }, L"ch1_1200.tqv"},
+    };
+    for (const auto& row : rows) {
+        Open();
+        Click(kestrin::IDC_NEXT_SECTION);
+        Click(kestrin::IDC_NEXT_SECTION); // the last section plays
+        boxes.texts.clear();
+        row.before_the_box();
+        boxes.steps[Text(L"Last Video")] = [&row](HWND box) {
+            row.in_the_box();
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        Click(kestrin::IDC_NEXT_SECTION);
+        Pump(100);
+        EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"Last Video")), 1) << row.what;
+        ExpectOnePlaybackOf(row.plays, row.what, TakeJournal());
+        Close();
+        FAKE_Reset();
     }
 }
 

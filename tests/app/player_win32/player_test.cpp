@@ -64,6 +64,29 @@ TEST_F(Player, ASectionOpensItsChannelsPortsAndCountsTheOthersReady)
     EXPECT_EQ(grid.status.back(), L"");
 }
 
+// An opening while a section plays stops and closes it first: the engine
+// opens no port that is open and closes none that plays.
+TEST_F(Player, AnOpeningStopsAndClosesWhatStillPlays)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    main.Take();
+    TakeJournal();
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    const std::string journal = TakeJournal();
+    for (const std::string port : {"102", "105", "108"}) {
+        const std::size_t stop = journal.find("PLAY_Stop(" + port + ")\n"),
+                          close = journal.find("PLAY_CloseFile(" + port + ")\n"),
+                          open = journal.find("PLAY_OpenFile(" + port + ",");
+        EXPECT_LT(stop, close) << port << "\n" << journal;
+        EXPECT_LT(close, open) << port << "\n" << journal;
+    }
+    EXPECT_EQ(FAKE_StateRefusals(), 0u) << journal;
+    for (int channel : {1, 4, 7})
+        EXPECT_TRUE(player.IsOpened(channel)) << channel;
+    EXPECT_EQ(main.Take().size(), 3u) << "the three recordings stopped";
+}
+
 TEST_F(Player, TheIndexGoesToASideFileAndComesBackBeforeTheNextOpening)
 {
     const std::vector<unsigned char> blob = IndexBlob(0x40);

@@ -75,6 +75,23 @@ void CPlayer::SetStatusText(const wchar_t* key)
         m_pGrid->SetStatusText(LoadText(key));
 }
 
+void CPlayer::PostVideoTime(std::uint32_t port, const PLAY_VIDEO_INFO& info)
+{
+    const int channel = ChannelOf(port);
+    if (channel >= 0)
+        PostHeapBlock(m_mainWindow, WM_VIDEO_TIME, port,
+                      std::unique_ptr<VideoTimeBlock>(new VideoTimeBlock{info, m_run[channel].load()}));
+}
+
+void CPlayer::ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info)
+{
+    const std::uint32_t port = m_gpsPort.load();
+    const int channel = ChannelOf(port);
+    if (channel >= 0 && m_pListener)
+        m_pListener->OnGpsData(std::unique_ptr<GpsFix>(new GpsFix{record, port, m_run[channel].load()}),
+                               info);
+}
+
 void CPlayer::PostPlayingFile(int channel, int started)
 {
     if (m_paths[channel].IsEmpty())
@@ -128,9 +145,14 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
     const int count = GetLayoutWindowCount();
     if (count != -1)
         control.SetWindowCount(count);
-    for (int c = 0; c < kPlayerChannels; ++c)
-        if (m_opened[c] && PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, CallbackUser()))
-            break; // only this channel delivers GPS data
+    m_gpsPort = 0;
+    for (int c = 0; c < kPlayerChannels && !m_gpsPort; ++c) {
+        if (!m_opened[c])
+            continue;
+        m_gpsPort = Port(c); // before the engine can report a fix
+        if (!PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, CallbackUser()))
+            m_gpsPort = 0; // only the channel that took it delivers GPS data
+    }
 
     m_idleCount = kPlayerChannels;
     bool first = true;
@@ -203,6 +225,7 @@ void CPlayer::CloseChannels()
         m_ports.clear();
     }
     m_bRunning = 0;
+    m_gpsPort = 0;
     for (int c = 0; c < kPlayerChannels; ++c) {
         if (m_opened[c]) {
             if (m_playing[c])

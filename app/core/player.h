@@ -29,6 +29,14 @@ struct PlayingFileBlock
     int started;
 };
 
+// WM_VIDEO_TIME's block: the engine's video info of a channel's picture,
+// with the run of the channel's file (CPlayer::IsCurrentRun).
+struct VideoTimeBlock
+{
+    PLAY_VIDEO_INFO info;
+    unsigned run;
+};
+
 class CPlayer
 {
   public:
@@ -105,6 +113,10 @@ class CPlayer
     void* CallbackUser() const { return reinterpret_cast<void*>(m_callbackId); }
     // Once it has returned, no engine callback reaches this player.
     void ForgetCallbacks();
+    // On engine threads: a picture time or a fix, with the run of the file
+    // that reported it.
+    void PostVideoTime(std::uint32_t port, const PLAY_VIDEO_INFO& info);
+    void ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info);
     // Stops and closes every open channel; the panes stay as they are.
     void CloseChannels();
     // The mode the next Play starts in; nothing is playing.
@@ -137,6 +149,9 @@ class CPlayer
     int m_playing[kPlayerChannels] = {};
     // The run of each channel's file, read by the engine callbacks.
     std::atomic<unsigned> m_run[kPlayerChannels] = {};
+    // The port whose file delivers GPS data, 0 while none; read by the GPS
+    // callback.
+    std::atomic<std::uint32_t> m_gpsPort{0};
     unsigned m_lastRun = 0;
     int m_bLostDevice = 0;
     IPlayerListener* m_pListener;

@@ -98,9 +98,7 @@ void __stdcall CPlayer::OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_I
 {
     if (!info)
         return;
-    WithLivePlayer(user, [port, info](CPlayer& player) {
-        PostHeapBlock(player.m_mainWindow, WM_VIDEO_TIME, port, std::make_unique<PLAY_VIDEO_INFO>(*info));
-    });
+    WithLivePlayer(user, [port, info](CPlayer& player) { player.PostVideoTime(port, *info); });
 }
 
 void __stdcall CPlayer::OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user)
@@ -110,7 +108,7 @@ void __stdcall CPlayer::OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INF
             return;
         std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
         if (HasGpsFix(*record))
-            player.m_pListener->OnGpsData(std::move(record), info);
+            player.ReportGpsFix(*record, info);
     });
 }
 

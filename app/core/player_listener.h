@@ -10,6 +10,15 @@
 
 namespace kestrin {
 
+// A fix of the channel that delivers GPS data: the engine's record, the
+// channel's port and the run of its file (CPlayer::IsCurrentRun).
+struct GpsFix
+{
+    GpsRecord record;
+    std::uint32_t port;
+    unsigned run;
+};
+
 class IPlayerListener
 {
   public:
@@ -18,7 +27,7 @@ class IPlayerListener
     // file (CPlayer::IsCurrentRun).
     virtual void OnFileEnd(std::uint32_t port, unsigned run) = 0;
     // A fix of the channel that delivers GPS data; the receiver owns it.
-    virtual void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) = 0;
+    virtual void OnGpsData(std::unique_ptr<GpsFix> fix, const PLAY_GPS_INFO* info) = 0;
 };
 
 } // namespace kestrin

@@ -114,7 +114,7 @@ class CKestrinDlg : public ui::Dialog,
 
     // IPlayerListener: engine threads; they only post.
     void OnFileEnd(std::uint32_t port, unsigned run) override;
-    void OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info) override;
+    void OnGpsData(std::unique_ptr<GpsFix> fix, const PLAY_GPS_INFO* info) override;
 
     // VideoGroupOwner.
     HWND MainWindow() override { return Handle(); }

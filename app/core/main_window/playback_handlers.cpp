@@ -29,11 +29,6 @@ std::uint32_t ChannelPort(int channel)
     return PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel);
 }
 
-bool IsChannelPort(std::uint32_t port)
-{
-    return port >= PORT_CHANNEL_BASE && port < PORT_CHANNEL_BASE + kPlayerChannels;
-}
-
 } // namespace
 
 void CKestrinDlg::StopThumbnails()
@@ -96,9 +91,9 @@ void CKestrinDlg::OnFileEnd(std::uint32_t port, unsigned run)
     PostMessageW(Handle(), WM_RETURNDATACALLBACK, static_cast<WPARAM>(run), static_cast<LPARAM>(port));
 }
 
-void CKestrinDlg::OnGpsData(std::unique_ptr<GpsRecord> record, const PLAY_GPS_INFO* info)
+void CKestrinDlg::OnGpsData(std::unique_ptr<GpsFix> fix, const PLAY_GPS_INFO* info)
 {
-    PostHeapBlock(Handle(), WM_GPSDATACALLBACK, info ? info->nKeyFrameNum : 0, std::move(record));
+    PostHeapBlock(Handle(), WM_GPSDATACALLBACK, info ? info->nKeyFrameNum : 0, std::move(fix));
 }
 
 void CKestrinDlg::OnReturnData(std::uint32_t port, unsigned run)
@@ -153,18 +148,20 @@ void CKestrinDlg::OnPlayingFile(LPARAM block)
     m_pPanels->MarkPlayingFile(RecordingFileName(playing->path, m_bVehicleDisk != 0), playing->started);
 }
 
+// A picture time or a fix of a file closed since (an earlier playback, a
+// pane closed) belongs to no channel that plays now.
 void CKestrinDlg::OnVideoTime(std::uint32_t port, LPARAM block)
 {
-    const std::unique_ptr<PLAY_VIDEO_INFO> info =
-        AdoptPostedBlock<PLAY_VIDEO_INFO>(Handle(), WM_VIDEO_TIME, block);
-    if (!info)
+    const std::unique_ptr<VideoTimeBlock> reported =
+        AdoptPostedBlock<VideoTimeBlock>(Handle(), WM_VIDEO_TIME, block);
+    if (!reported || !IsRunning() || !m_pPlayer->IsCurrentRun(port, reported->run))
         return;
-    const PictureDateTime t = {static_cast<int>(info->nYear),   static_cast<int>(info->nMonth),
-                               static_cast<int>(info->nDay),    static_cast<int>(info->nHour),
-                               static_cast<int>(info->nMinute), static_cast<int>(info->nSecond)};
+    const PLAY_VIDEO_INFO& info = reported->info;
+    const PictureDateTime t = {static_cast<int>(info.nYear),   static_cast<int>(info.nMonth),
+                               static_cast<int>(info.nDay),    static_cast<int>(info.nHour),
+                               static_cast<int>(info.nMinute), static_cast<int>(info.nSecond)};
     std::int64_t time = 0;
-    if (!IsChannelPort(port) || !IsPlausiblePictureTime(t, MonthBase::kFromOne) ||
-        !PictureTimeToTimeT(t, &time))
+    if (!IsPlausiblePictureTime(t, MonthBase::kFromOne) || !PictureTimeToTimeT(t, &time))
         return;
     m_channelTime[port - PORT_CHANNEL_BASE] = time;
     if (m_nSelectedChannel == -1 || port == ChannelPort(m_nSelectedChannel))
@@ -173,9 +170,8 @@ void CKestrinDlg::OnVideoTime(std::uint32_t port, LPARAM block)
 
 void CKestrinDlg::OnGpsData(LPARAM block)
 {
-    const std::unique_ptr<GpsRecord> record =
-        AdoptPostedBlock<GpsRecord>(Handle(), WM_GPSDATACALLBACK, block);
-    if (!record)
+    const std::unique_ptr<GpsFix> fix = AdoptPostedBlock<GpsFix>(Handle(), WM_GPSDATACALLBACK, block);
+    if (!fix || !IsRunning() || !m_pPlayer->IsCurrentRun(fix->port, fix->run))
         return;
     if (m_bClearMapOnFix) {
         m_pPanels->ClearGpsPoints(kLiveMap);
@@ -183,7 +179,7 @@ void CKestrinDlg::OnGpsData(LPARAM block)
     }
     if (IsBackwardPlayMode(m_pPanels->PlayBarMode()))
         return;
-    const MapPoint point = FixToMapPoint(GpsLongitude(*record), GpsLatitude(*record));
+    const MapPoint point = FixToMapPoint(GpsLongitude(fix->record), GpsLatitude(fix->record));
     m_pPanels->AddGpsPoint(kLiveMap, point.longitude, point.latitude);
 }
 

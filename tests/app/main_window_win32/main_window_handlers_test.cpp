@@ -85,6 +85,18 @@ class MainWindowHandlers : public MainWindowTest
         return block;
     }
     bool Freed(void* block) const { return freed.count(block) != 0; }
+    // The run of the file the port plays, as its reports carry it: one
+    // report is taken off the queue before the window sees it.
+    unsigned RunOf(std::uint32_t port)
+    {
+        FAKE_FireVideoInfo(port);
+        MSG msg;
+        if (!PeekMessageW(&msg, dialog->Handle(), kestrin::WM_VIDEO_TIME, kestrin::WM_VIDEO_TIME, PM_REMOVE))
+            return 0;
+        const auto report =
+            kestrin::AdoptPostedBlock<kestrin::VideoTimeBlock>(msg.hwnd, msg.message, msg.lParam);
+        return report ? report->run : 0;
+    }
     // Two sections on the disk: channels 1 and 3 at 10:00, channel 1 at 11:00.
     void AddTwoSections()
     {
@@ -262,47 +274,85 @@ TEST_F(MainWindowHandlers, SectionsThatDoNotOpenStopPlaybackOnTheSectionThatEnde
     }
 }
 
+// A picture time and a fix of a file that has gone since, still queued when
+// the user starts another playback: the channel keeps no time of it, and
+// the new track begins with its own first fix, which clears the old one.
+TEST_F(MainWindowHandlers, PictureTimesAndFixesOfAnEarlierPlaybackDoNothingToTheNextOne)
+{
+    AddTwoSections();
+    Open();
+    const auto report = [] {
+        FAKE_FireVideoInfo(101);
+        std::vector<unsigned char> payload(64, 0);
+        const std::uint32_t longitude = 410400000u, latitude = 81000000u;
+        std::memcpy(payload.data() + 4, &longitude, 4);
+        std::memcpy(payload.data() + 8, &latitude, 4);
+        FAKE_FireGps(101, payload.data(), static_cast<std::uint32_t>(payload.size()));
+    };
+    report();
+    dialog->PlayRecording(L"/mnt/idea0/2026-02-05/001/ch1_1100.tqv"); // before the reports are handled
+    panels.calls.clear();
+    Pump(100);
+    EXPECT_EQ(dialog->ChannelTime(0), 0);
+    for (const char* call : {"SetTimeLineCurrentTime", "ClearGpsPoints", "AddGpsPoint"})
+        EXPECT_EQ(panels.Calls(call), std::vector<std::string>{}) << call;
+
+    // The new playback's own reports count.
+    report();
+    Pump(100);
+    EXPECT_NE(dialog->ChannelTime(0), 0);
+    EXPECT_EQ(panels.Calls("SetTimeLineCurrentTime").size(), 1u);
+    EXPECT_EQ(panels.Calls("ClearGpsPoints"), std::vector<std::string>{"ClearGpsPoints(0)"});
+    EXPECT_EQ(panels.Calls("AddGpsPoint"), std::vector<std::string>{"AddGpsPoint(0,114.0000000,22.5000000)"});
+}
+
 TEST_F(MainWindowHandlers, APictureTimeWithMonthZeroKeepsTheTimeAndIsStillFreed)
 {
+    AddTwoSections();
     Open();
-    auto* good =
-        Post(kestrin::WM_VIDEO_TIME, 102, new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
+    const unsigned run = RunOf(103);
+    ASSERT_NE(run, 0u);
+    auto* good = Post(kestrin::WM_VIDEO_TIME, 103,
+                      new kestrin::VideoTimeBlock{{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0}, run});
     Pump(50);
-    const std::int64_t kept = dialog->ChannelTime(1);
+    const std::int64_t kept = dialog->ChannelTime(2);
     EXPECT_NE(kept, 0);
     EXPECT_TRUE(Freed(good));
 
     for (PLAY_VIDEO_INFO bad : {PLAY_VIDEO_INFO{704, 576, 25, 2026, 0, 5, 11, 0, 0, 0},
                                 PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 11, 0, 60, 0}}) {
-        auto* block = Post(kestrin::WM_VIDEO_TIME, 102, new PLAY_VIDEO_INFO(bad));
+        auto* block = Post(kestrin::WM_VIDEO_TIME, 103, new kestrin::VideoTimeBlock{bad, run});
         Pump(50);
-        EXPECT_EQ(dialog->ChannelTime(1), kept);
+        EXPECT_EQ(dialog->ChannelTime(2), kept);
         EXPECT_TRUE(Freed(block));
     }
     // A port that no channel plays is freed too.
-    auto* stray =
-        Post(kestrin::WM_VIDEO_TIME, 500, new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0});
+    auto* stray = Post(kestrin::WM_VIDEO_TIME, 500,
+                       new kestrin::VideoTimeBlock{{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0}, run});
     Pump(50);
     EXPECT_TRUE(Freed(stray));
 }
 
 TEST_F(MainWindowHandlers, AGpsLatitudeWordJustPast90ShowsMinus89Point9999997)
 {
+    AddTwoSections();
     Open();
+    const unsigned run = RunOf(101); // the channel that delivers GPS data
+    ASSERT_NE(run, 0u);
     panels.calls.clear();
-    auto* record = new kestrin::GpsRecord{};
+    auto* fix = new kestrin::GpsFix{{}, 101, run};
     const std::uint32_t longitude = 410400000u, latitude = 324000001u;
-    std::memcpy(record->bytes + 4, &longitude, 4);
-    std::memcpy(record->bytes + 8, &latitude, 4);
-    Post(kestrin::WM_GPSDATACALLBACK, 0, record);
+    std::memcpy(fix->record.bytes + 4, &longitude, 4);
+    std::memcpy(fix->record.bytes + 8, &latitude, 4);
+    Post(kestrin::WM_GPSDATACALLBACK, 0, fix);
     Pump(50);
     EXPECT_EQ(panels.Calls("AddGpsPoint"),
               std::vector<std::string>{"AddGpsPoint(0,114.0000000,-89.9999997)"});
-    EXPECT_TRUE(Freed(record));
+    EXPECT_TRUE(Freed(fix));
 
     // Backward play adds no point but frees the record.
     panels.mode = 1048;
-    auto* backward = Post(kestrin::WM_GPSDATACALLBACK, 0, new kestrin::GpsRecord{});
+    auto* backward = Post(kestrin::WM_GPSDATACALLBACK, 0, new kestrin::GpsFix{{}, 101, run});
     Pump(50);
     EXPECT_EQ(panels.Calls("AddGpsPoint").size(), 1u);
     EXPECT_TRUE(Freed(backward));
@@ -347,15 +397,16 @@ struct PostedKinds
     PostedKinds()
     {
         const std::int32_t longitude = 410040000, latitude = 81000000; // 113.9, 22.5 degrees
-        for (kestrin::GpsRecord* record : {preview.get(), fix.get()}) {
+        for (kestrin::GpsRecord* record : {preview.get(), &fix->record}) {
             std::memcpy(record->bytes + 4, &longitude, 4);
             std::memcpy(record->bytes + 8, &latitude, 4);
         }
     }
     std::unique_ptr<kestrin::GpsRecord> preview{new kestrin::GpsRecord{}};
     std::unique_ptr<kestrin::PlayingFileBlock> playing{new kestrin::PlayingFileBlock{L"ch1_1000.tqv", 1}};
-    std::unique_ptr<PLAY_VIDEO_INFO> time{new PLAY_VIDEO_INFO{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0}};
-    std::unique_ptr<kestrin::GpsRecord> fix{new kestrin::GpsRecord{}};
+    std::unique_ptr<kestrin::VideoTimeBlock> time{
+        new kestrin::VideoTimeBlock{{704, 576, 25, 2026, 2, 5, 10, 30, 15, 0}, 1}};
+    std::unique_ptr<kestrin::GpsFix> fix{new kestrin::GpsFix{{}, 101, 1}};
     std::unique_ptr<kestrin::GPSPAIR> point{new kestrin::GPSPAIR{0, 22.5, 113.9}};
 };
 

@@ -1,8 +1,8 @@
 #include "map_journal.h"
 
-#include "app/core/posted_block.h"
-#include "app/core/registered_messages.h"
+#include "app/core/gps_record.h"
 #include "app/core/settings.h"
+#include "app/dialogs/video_group_dlg.h"
 
 #include <cmath>
 #include <cstring>
@@ -95,12 +95,21 @@ void MapWindowTest::SetMapSetting(const wchar_t* key, const wchar_t* value)
     WritePrivateProfileStringW(L"Map", key, value, ini.c_str());
 }
 
+void MapWindowTest::PlayGpsChannel()
+{
+    ui::WideString paths[kestrin::kPlayerChannels];
+    paths[0] = L"C:\\clips\\ch1_a.tqv";
+    kestrin::CPlayer& player = *dialog->Player();
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(dialog->VideoGroup()->VideoWindow(), 1);
+}
+
 void MapWindowTest::PostFix(double longitude, double latitude)
 {
-    std::unique_ptr<kestrin::GpsRecord> record(new kestrin::GpsRecord{});
-    PutWord(*record, 4, longitude);
-    PutWord(*record, 8, latitude);
-    ASSERT_TRUE(kestrin::PostHeapBlock(dialog->Handle(), kestrin::WM_GPSDATACALLBACK, 0, std::move(record)));
+    kestrin::GpsRecord record{};
+    PutWord(record, 4, longitude);
+    PutWord(record, 8, latitude);
+    ASSERT_EQ(FAKE_FireGps(kestrin::PORT_CHANNEL_BASE, record.bytes, kestrin::GpsRecord::kSize), 1u);
 }
 
 std::vector<std::string> MapWindowTest::Calls(const char* control) const

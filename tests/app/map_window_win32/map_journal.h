@@ -1,6 +1,6 @@
 // What the map window tests share: the main window opened with its real
 // map windows, the [Map] settings written into the test's config.ini, GPS
-// fixes posted as the player posts them, and the dispatch journal read
+// fixes reported as the engine reports them, and the dispatch journal read
 // back per map control.
 #pragma once
 
@@ -23,7 +23,10 @@ class MapWindowTest : public main_window_test::MainWindowTest
     void OpenWithMaps(int map_type);
     HWND LiveMap() const;
     void SetMapSetting(const wchar_t* key, const wchar_t* value);
-    // A fix in degrees, as the engine's record carries it (x 3,600,000).
+    // Plays channel 1, whose file then delivers the GPS data.
+    void PlayGpsChannel();
+    // A fix in degrees, as the engine's record carries it (x 3,600,000),
+    // reported by the engine for the file of channel 1.
     void PostFix(double longitude, double latitude);
     // The journal's lines of one control ("26 method ..."), oldest first.
     std::vector<std::string> Calls(const char* control) const;

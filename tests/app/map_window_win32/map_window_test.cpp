@@ -1,6 +1,6 @@
 // The live map of the main window with both map controls hosted: GPS fixes
-// posted as the player posts them become one track line, the car marker and
-// the view on the active map; settings changes and the web map's script
+// reported as the engine reports them become one track line, the car marker
+// and the view on the active map; settings changes and the web map's script
 // error reach the right control; a vector map whose file does not open
 // keeps the window hidden.
 #include "app/core/app_messages.h"
@@ -65,6 +65,7 @@ TEST_F(LiveMapTest, FixesMakeOneLineNewestFirstOnTheVectorMap)
 {
     OpenWithMaps(0);
     ShowLiveMap();
+    PlayGpsChannel();
     ForgetCalls();
     PostFiveFixes();
     ASSERT_TRUE(WaitForCar(kVectorMap));
@@ -87,6 +88,7 @@ TEST_F(LiveMapTest, FixesAreCorrectedThenDrawnOldestFirstOnTheWebMap)
 {
     OpenWithMaps(1);
     ShowLiveMap();
+    PlayGpsChannel();
     ForgetCalls();
     PostFiveFixes();
     ASSERT_TRUE(WaitForCar(kWebMap));

@@ -29,7 +29,7 @@ class EndListener : public kestrin::IPlayerListener
         std::lock_guard<std::mutex> hold(lock_);
         ends_.push_back(port);
     }
-    void OnGpsData(std::unique_ptr<kestrin::GpsRecord>, const PLAY_GPS_INFO*) override {}
+    void OnGpsData(std::unique_ptr<kestrin::GpsFix>, const PLAY_GPS_INFO*) override {}
     std::vector<std::uint32_t> Take()
     {
         std::lock_guard<std::mutex> hold(lock_);

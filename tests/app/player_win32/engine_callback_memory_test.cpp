@@ -108,7 +108,7 @@ std::size_t ChannelFixes(Bench& b)
 
 std::size_t PictureTimes(Bench& b)
 {
-    return b.Posted<PLAY_VIDEO_INFO>(kestrin::WM_VIDEO_TIME);
+    return b.Posted<kestrin::VideoTimeBlock>(kestrin::WM_VIDEO_TIME);
 }
 
 std::size_t TrackFixes(Bench& b)

@@ -56,15 +56,15 @@ class RecordingListener : public kestrin::IPlayerListener
   public:
     std::vector<std::uint32_t> ends;
     std::vector<unsigned> end_runs;
-    std::vector<kestrin::GpsRecord> fixes;
+    std::vector<kestrin::GpsFix> fixes;
     void OnFileEnd(std::uint32_t port, unsigned run) override
     {
         ends.push_back(port);
         end_runs.push_back(run);
     }
-    void OnGpsData(std::unique_ptr<kestrin::GpsRecord> record, const PLAY_GPS_INFO*) override
+    void OnGpsData(std::unique_ptr<kestrin::GpsFix> fix, const PLAY_GPS_INFO*) override
     {
-        fixes.push_back(*record);
+        fixes.push_back(*fix);
     }
 };
 

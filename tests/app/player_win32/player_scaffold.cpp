@@ -27,7 +27,7 @@ std::vector<MSG> MainWindow::Take()
         if (msg.message == kestrin::WM_PLAYING_FILE)
             kestrin::AdoptPostedBlock<kestrin::PlayingFileBlock>(msg.hwnd, msg.message, msg.lParam);
         else if (msg.message == kestrin::WM_VIDEO_TIME)
-            kestrin::AdoptPostedBlock<PLAY_VIDEO_INFO>(msg.hwnd, msg.message, msg.lParam);
+            kestrin::AdoptPostedBlock<kestrin::VideoTimeBlock>(msg.hwnd, msg.message, msg.lParam);
     }
     return taken;
 }

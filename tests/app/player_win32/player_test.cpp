@@ -2,6 +2,7 @@
 // opens, its index side files, closing panes, GPS fixes and snapshots.
 #include "app/core/app_messages.h"
 #include "app/core/language.h"
+#include "app/core/posted_block.h"
 #include "app/core/settings.h"
 #include "engine_journal.h"
 #include "player_fixture.h"
@@ -240,9 +241,12 @@ TEST_F(Player, OnlyTheFirstChannelDeliversGpsFixesAndShortPayloadsAreZeroFilled)
     std::vector<unsigned char> payload(200, 0x5A);
     ASSERT_EQ(FAKE_FireGps(105, payload.data(), 12), 1u);
     ASSERT_EQ(listener.fixes.size(), 1u);
-    EXPECT_EQ(listener.fixes[0].bytes[11], 0x5A);
-    EXPECT_EQ(listener.fixes[0].bytes[12], 0);
-    EXPECT_EQ(listener.fixes[0].bytes[127], 0);
+    EXPECT_EQ(listener.fixes[0].record.bytes[11], 0x5A);
+    EXPECT_EQ(listener.fixes[0].record.bytes[12], 0);
+    EXPECT_EQ(listener.fixes[0].record.bytes[127], 0);
+    // The fix names the channel that delivers it, with its file's run.
+    EXPECT_EQ(listener.fixes[0].port, 105u);
+    EXPECT_TRUE(player.IsCurrentRun(105, listener.fixes[0].run));
 
     payload[8] = payload[9] = payload[10] = payload[11] = 0; // no latitude
     FAKE_FireGps(105, payload.data(), static_cast<std::uint32_t>(payload.size()));
@@ -259,6 +263,16 @@ TEST_F(Player, PicturesOfShownFramesArePostedAsCopies)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].message, unsigned(kestrin::WM_VIDEO_TIME));
     EXPECT_EQ(posted[0].wParam, 108u);
+
+    // The copy carries the run of the channel's file.
+    ASSERT_EQ(FAKE_FireVideoInfo(108), 1u);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, main.Handle(), kestrin::WM_VIDEO_TIME, kestrin::WM_VIDEO_TIME, PM_REMOVE));
+    const auto picture =
+        kestrin::AdoptPostedBlock<kestrin::VideoTimeBlock>(msg.hwnd, msg.message, msg.lParam);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->info.nYear, 2026u);
+    EXPECT_TRUE(player.IsCurrentRun(108, picture->run));
 }
 
 TEST_F(Player, SnapshotsNameTheChannelAndRecording)

@@ -474,6 +474,65 @@ TEST_F(Transfers, TheWatermarkDialogsCancelStopsTheCheckSaysSoAndCloses)
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseStream"), std::vector<std::string>{"PLAY_CloseStream(151)"});
 }
 
+// The opens and closes of a stream port in the journal, in order.
+std::vector<std::string> OpensAndCloses(const std::string& journal, std::uint32_t port)
+{
+    const std::string open = "PLAY_OpenStream(" + std::to_string(port) + ",";
+    const std::string close = "PLAY_CloseStream(" + std::to_string(port) + ")";
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < journal.size()) {
+        const std::size_t end = std::min(journal.find('\n', at), journal.size());
+        const std::string line = journal.substr(at, end - at);
+        if (line.compare(0, open.size(), open) == 0 || line == close)
+            lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A close that answers 0 after a stop that did not end in time (an AVI
+// write held on a slow drive) leaves the port open: the next clip or check
+// on that port closes it before opening it again, and goes through.
+TEST_F(Transfers, AStreamPortWhoseCloseFailedIsClosedBeforeItOpensAgain)
+{
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+    const struct
+    {
+        const char* what;
+        std::uint32_t port;
+        std::function<void()> start;
+        std::function<bool()> ended;
+    } rows[] = {
+        {"an AVI clip", kestrin::CCutFile::kAviPort, [this] { dialog->CutSelected(50, 300, FALSE); },
+         [this] { return TransferDone(kestrin::kTransferCut); }},
+        {"a watermark check", kestrin::CWaterMarkCheck::kCheckPort,
+         [this] { dialog->StartWaterMarkCheck(recording.c_str()); },
+         [this] { return !ColumnValues(0, 2).empty(); }},
+    };
+    for (const auto& row : rows) {
+        OpenRecording();
+        FAKE_SetPortResult("PLAY_CloseStream", row.port, 0);
+        row.start();
+        ASSERT_TRUE(PumpUntil(row.ended)) << row.what;
+        FAKE_SetPortResult("PLAY_CloseStream", row.port, 1);
+        watch.posted.clear();
+        TakeJournal();
+        row.start();
+        ASSERT_TRUE(PumpUntil(row.ended)) << row.what;
+        const std::string port = std::to_string(row.port);
+        EXPECT_EQ(OpensAndCloses(TakeJournal(), row.port),
+                  (std::vector<std::string>{"PLAY_CloseStream(" + port + ")",
+                                            "PLAY_OpenStream(" + port + ",0,0,102400)",
+                                            "PLAY_CloseStream(" + port + ")"}))
+            << row.what;
+        Close();
+        watch.posted.clear();
+    }
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+}
+
 // A transfer that failed in the field can be followed in the log: each
 // worker writes its start and its end, the downloader each item it finished.
 TEST_F(Transfers, TheWorkersWriteTheirRunsToTheLog)

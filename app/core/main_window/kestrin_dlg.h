@@ -237,8 +237,9 @@ class CKestrinDlg : public ui::Dialog,
     void EndWithBox(const wchar_t* key);
     // Transfers (transfer_handlers.cpp).
     bool CreateTransfers();
-    // kind: a TransferKind; failed: every item of the run failed.
-    void OnTransferDone(int kind, bool failed);
+    // kind: a TransferKind; failed: every item of the run failed; run: the
+    // list's run that ended (an older one does nothing).
+    void OnTransferDone(int kind, bool failed, unsigned run);
     void EndTransferRun(CDownLoadDlg& list, const TransferWorker& worker, std::uint32_t count,
                         std::uint32_t failures, int kind);
     // The save folder of [Path] default_path, made when missing; empty

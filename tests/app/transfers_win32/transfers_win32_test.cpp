@@ -322,6 +322,82 @@ TEST_F(Transfers, AStoppedDownloadIsNeverReportedDone)
     kestrin::WriteConfigString(L"", L"Path", L"avi_path");
 }
 
+// Serves this thread's messages but the two that end a whole run (the
+// list's and the main window's), which it takes off the queue unhandled.
+std::vector<MSG> HoldRunEnd(HWND main, HWND list)
+{
+    std::vector<MSG> held;
+    PumpUntil([&] {
+        MSG msg;
+        while (held.size() < 2 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if ((msg.hwnd == main && msg.message == kestrin::WM_TRANSFER_DONE) ||
+                (msg.hwnd == list && msg.message == kestrin::CTransferListDlg::kTransferEndedMessage))
+                held.push_back(msg);
+            else
+                ui::Window::DispatchWithPreTranslate(&msg);
+        }
+        return held.size() == 2;
+    });
+    return held;
+}
+
+// A run's end arrives after the next run of its kind began (the user
+// started it while the end was still queued): it neither hides the new
+// run's list nor says that it is done.
+TEST_F(Transfers, AnOlderRunsEndLeavesTheNewRunAlone)
+{
+    const struct
+    {
+        const char* what;
+        int kind, mode;
+        const wchar_t *busy, *done;
+        std::function<void()> start, hold_next, release;
+    } rows[] = {
+        {"a download", kestrin::kTransferDownload, kestrin::CDownLoadDlg::kModeDownload, L"DownLoading",
+         L"DownloadDone",
+         [this] {
+             panels.checked = {{L"1", L"a.tqv", recording}};
+             dialog->DownloadSelected();
+         },
+         [] { FAKEDC_HoldDownloads(1); }, [] { FAKEDC_HoldDownloads(0); }},
+        {"an AVI clip", kestrin::kTransferCut, kestrin::CDownLoadDlg::kModeCut, L"Cuting", L"CutDone",
+         [this] {
+             kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+             kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+             dialog->CutSelected(50, 300, FALSE);
+         },
+         // The port never drains: the clip runs until stopped.
+         [] { FAKE_SetResult("PLAY_GetSourceBufferRemain", 1); },
+         [] { FAKE_SetResult("PLAY_GetSourceBufferRemain", 0); }},
+    };
+    for (const auto& row : rows) {
+        OpenRecording();
+        row.start();
+        const std::vector<MSG> end = HoldRunEnd(dialog->Handle(), TransferList(row.mode)->Handle());
+        ASSERT_EQ(end.size(), 2u) << row.what;
+        row.hold_next();
+        // The worker may still be leaving its run: a start it refuses is
+        // tried again.
+        ASSERT_TRUE(PumpUntil([&] {
+            boxes.texts.clear();
+            row.start();
+            return BoxesSaying(row.busy) == 0;
+        })) << row.what;
+        watch.posted.clear();
+        for (const MSG& msg : end)
+            PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        ASSERT_TRUE(PumpUntil([&] { return watch.TransferDone(row.kind); })) << row.what;
+        Pump(100);
+        EXPECT_TRUE(TransferList(row.mode)->IsWindowVisible()) << row.what;
+        EXPECT_EQ(BoxesSaying(row.done), 0) << row.what;
+        Close();
+        row.release();
+        watch.posted.clear();
+        boxes.texts.clear();
+    }
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+}
+
 TEST_F(Transfers, ARunWhoseItemsAllFailedReportsTheFailureOverItsOpenList)
 {
     OpenRecording();

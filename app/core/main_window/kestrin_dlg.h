@@ -76,6 +76,9 @@ class CKestrinDlg : public ui::Dialog,
     using UpdateThreadProc = DWORD(WINAPI*)(void* main_window);
     void SetUpdateThreadProc(UpdateThreadProc proc) { m_updateThreadProc = proc; }
     HANDLE UpdateDoneEvent() const { return m_hUpdateDone; }
+    // The close could not wait for the update thread to end: the thread
+    // still uses this object, which must stay until the process ends.
+    bool UpdateThreadLeft() const { return m_bUpdateThreadLeft; }
     // Runs at WM_DESTROY after the base handling, with m_bRestart.
     using DestroyHook = void (*)(BOOL restart);
     void SetDestroyHook(DestroyHook hook) { m_destroyHook = hook; }
@@ -317,6 +320,7 @@ class CKestrinDlg : public ui::Dialog,
         m_bClosing{0};
     // The update's question is open: its thread waits inside SendMessage.
     BOOL m_bAskingUpdate = FALSE;
+    bool m_bUpdateThreadLeft = false;
     std::unique_ptr<ConfigChannelLayout> m_layout;
     std::unique_ptr<CVideoSearchPlatform> m_searchPlatform;
     std::unique_ptr<CVideoFileManager> m_pStore;

@@ -30,7 +30,7 @@ enum AppMessage : unsigned
     WM_MAP_DELETE_ALL_POINTS = 0x484,
     WM_MAP_DELETE_ALL_TRAILS = 0x485,
     WM_MAP_QUIT = 0x486,
-    WM_TRANSFER_DONE = 0x487,         // wParam: 1 every item failed; lParam: a TransferKind
+    WM_TRANSFER_DONE = 0x487,         // wParam: the run; lParam: MAKELPARAM(TransferKind, 1 every item failed)
     WM_UPDATE_RESULT = 0x488,         // wParam: result code 0..5
     WM_CLOSE_INFO_BOX = 0x489,        // sent
 };

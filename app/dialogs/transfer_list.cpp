@@ -67,7 +67,8 @@ LRESULT CTransferListDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         SetProgress(ProgressRow(wp), ProgressColumn(wp), static_cast<int>(lp));
         return 0;
     case kTransferEndedMessage:
-        OnTransferEnded();
+        if (static_cast<unsigned>(wp) == m_nRun)
+            OnTransferEnded();
         return 0;
     default:
         return CCommonDlg::WindowProc(message, wp, lp);

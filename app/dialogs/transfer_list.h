@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace kestrin {
 
 struct ListColumn
@@ -38,14 +40,18 @@ inline int ProgressColumn(WPARAM wp)
 class CTransferListDlg : public CCommonDlg
 {
   public:
-    // Posted from a worker's thread when its transfer ended.
+    // Posted from a worker's thread when its transfer ended; wParam: the
+    // run, as CurrentRun() gave it.
     static constexpr UINT kTransferEndedMessage = WM_APP + 1;
 
     CTransferListDlg(UINT template_id, HWND parent) : CCommonDlg(template_id, parent) {}
 
     // The main window shows the dialog for a new run: the handler of an
-    // older run's box, which ends when the box does, leaves it shown.
+    // older run's box, which ends when the box does, leaves it shown, and
+    // an older run's end, posted before this one began, does nothing.
     void BeginRun() { ++m_nRun; }
+    // Read by the run's worker, which carries it in its end messages.
+    unsigned CurrentRun() const { return m_nRun; }
 
     CSkinListCtrl m_list;
 
@@ -64,7 +70,7 @@ class CTransferListDlg : public CCommonDlg
             EndDialog(result);
     }
 
-    unsigned m_nRun = 0;
+    std::atomic<unsigned> m_nRun{0};
 };
 
 } // namespace kestrin

@@ -5,6 +5,8 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -14,24 +16,43 @@ namespace {
 // The modal dialogs running on this thread, the innermost last.
 thread_local std::vector<Dialog*> t_modal;
 
+struct FoundWindows
+{
+    std::vector<HWND> windows;
+    std::exception_ptr failure;
+};
+
+// No exception may cross the system's enumeration: one ends it and is
+// thrown again once the system has returned.
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp)
 {
-    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
-    return TRUE;
+    auto* found = reinterpret_cast<FoundWindows*>(lp);
+    try {
+        found->windows.push_back(hwnd);
+        return TRUE;
+    } catch (...) {
+        found->failure = std::current_exception();
+        return FALSE;
+    }
 }
 
 std::vector<HWND> ThreadWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
+    FoundWindows found;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&found));
+    if (found.failure)
+        std::rethrow_exception(found.failure);
+    return std::move(found.windows);
 }
 
 // The windows of this thread that took input before; now they take none.
+// One that fails (no memory) fails before it has disabled any.
 std::vector<HWND> DisableThreadWindows()
 {
+    const std::vector<HWND> windows = ThreadWindows();
     std::vector<HWND> disabled;
-    for (HWND hwnd : ThreadWindows())
+    disabled.reserve(windows.size());
+    for (HWND hwnd : windows)
         if (::IsWindowEnabled(hwnd)) {
             ::EnableWindow(hwnd, FALSE);
             disabled.push_back(hwnd);
@@ -82,36 +103,63 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lp)
     }
 }
 
+// Taken back by its end, or by an exception out of the loop (its
+// PreTranslateMessage chain): the thread's windows take input again, the
+// dialog leaves the running loops and its window goes.
+class Dialog::ModalRun
+{
+  public:
+    ModalRun(Dialog& dialog, HWND owner) : dialog_(dialog), owner_(owner), active_before_(GetActiveWindow())
+    {
+        // Room first: once windows are disabled nothing may fail.
+        t_modal.reserve(t_modal.size() + 1);
+        // Over a window of the program the whole program waits for the
+        // choice, the modeless windows beside the owner too.
+        if (owner)
+            disabled_ = DisableThreadWindows();
+        t_modal.push_back(&dialog);
+        dialog.modal_ = true;
+        dialog.end_requested_ = false;
+        dialog.result_ = -1;
+    }
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+    ~ModalRun()
+    {
+        t_modal.erase(std::remove(t_modal.begin(), t_modal.end(), &dialog_), t_modal.end());
+        dialog_.modal_ = false;
+        EnableAgain(disabled_);
+        if (!dialog_.Handle())
+            return;
+        // Back to the window the choice was made over, while it takes input.
+        HWND back = active_before_ && ::IsWindow(active_before_) && ::IsWindowEnabled(active_before_)
+                        ? active_before_
+                        : owner_;
+        if (back && GetActiveWindow() == dialog_.Handle())
+            SetActiveWindow(back);
+        HideWithoutActivating(dialog_.Handle());
+        dialog_.DestroyWindow();
+    }
+
+  private:
+    Dialog& dialog_;
+    HWND owner_;
+    HWND active_before_;
+    std::vector<HWND> disabled_;
+};
+
 INT_PTR Dialog::DoModal()
 {
     if (Handle())
         return -1;
-    HWND owner = parent_ ? GetAncestor(parent_, GA_ROOT) : nullptr;
-    HWND active_before = GetActiveWindow();
-    // Over a window of the program the whole program waits for the choice,
-    // the modeless windows beside the owner too.
-    const std::vector<HWND> disabled = owner ? DisableThreadWindows() : std::vector<HWND>();
-    modal_ = true;
-    end_requested_ = false;
-    result_ = -1;
-    t_modal.push_back(this);
-    if (CreateFromTemplate(owner)) {
-        if (!end_requested_ && !IsWindowVisible())
-            ShowWindow(SW_SHOWNORMAL);
-        RunModalLoop();
-    }
-    t_modal.erase(std::remove(t_modal.begin(), t_modal.end(), this), t_modal.end());
-    modal_ = false;
-    EnableAgain(disabled);
-    if (Handle()) {
-        // Back to the window the choice was made over, while it takes input.
-        HWND back = active_before && ::IsWindow(active_before) && ::IsWindowEnabled(active_before)
-                        ? active_before
-                        : owner;
-        if (back && GetActiveWindow() == Handle())
-            SetActiveWindow(back);
-        HideWithoutActivating(Handle());
-        DestroyWindow();
+    {
+        HWND owner = parent_ ? GetAncestor(parent_, GA_ROOT) : nullptr;
+        const ModalRun run(*this, owner);
+        if (CreateFromTemplate(owner)) {
+            if (!end_requested_ && !IsWindowVisible())
+                ShowWindow(SW_SHOWNORMAL);
+            RunModalLoop();
+        }
     }
     return result_;
 }

@@ -41,6 +41,9 @@ class Dialog : public Window
     bool PreTranslateMessage(MSG* msg) override;
 
   private:
+    // What a modal run changes in its thread, put back however it ends.
+    class ModalRun;
+
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
     HWND CreateFromTemplate(HWND owner);
     void RunModalLoop();

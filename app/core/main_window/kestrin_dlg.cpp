@@ -215,7 +215,7 @@ LRESULT CKestrinDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
         OnDeviceState(static_cast<int>(wp));
         return 0;
     case WM_TRANSFER_DONE:
-        OnTransferDone(static_cast<int>(lp), wp != 0);
+        OnTransferDone(LOWORD(lp), HIWORD(lp) != 0, static_cast<unsigned>(wp));
         return 0;
     case WM_SEARCH_DONE:
         OnShowList(static_cast<long>(static_cast<int>(wp)), static_cast<int>(lp));

@@ -76,6 +76,9 @@ class CKestrinDlg : public ui::Dialog,
     using UpdateThreadProc = DWORD(WINAPI*)(void* main_window);
     void SetUpdateThreadProc(UpdateThreadProc proc) { m_updateThreadProc = proc; }
     HANDLE UpdateDoneEvent() const { return m_hUpdateDone; }
+    // The close could not wait for the update thread to end: the thread
+    // still uses this object, which must stay until the process ends.
+    bool UpdateThreadLeft() const { return m_bUpdateThreadLeft; }
     // Runs at WM_DESTROY after the base handling, with m_bRestart.
     using DestroyHook = void (*)(BOOL restart);
     void SetDestroyHook(DestroyHook hook) { m_destroyHook = hook; }
@@ -240,8 +243,9 @@ class CKestrinDlg : public ui::Dialog,
     void EndWithBox(const wchar_t* key);
     // Transfers (transfer_handlers.cpp).
     bool CreateTransfers();
-    // kind: a TransferKind; failed: every item of the run failed.
-    void OnTransferDone(int kind, bool failed);
+    // kind: a TransferKind; failed: every item of the run failed; run: the
+    // list's run that ended (an older one does nothing).
+    void OnTransferDone(int kind, bool failed, unsigned run);
     void EndTransferRun(CDownLoadDlg& list, const TransferWorker& worker, std::uint32_t count,
                         std::uint32_t failures, int kind);
     // The save folder of [Path] default_path, made when missing; empty
@@ -321,6 +325,7 @@ class CKestrinDlg : public ui::Dialog,
         m_bClosing{0};
     // The update's question is open: its thread waits inside SendMessage.
     BOOL m_bAskingUpdate = FALSE;
+    bool m_bUpdateThreadLeft = false;
     std::unique_ptr<ConfigChannelLayout> m_layout;
     std::unique_ptr<CVideoSearchPlatform> m_searchPlatform;
     std::unique_ptr<CVideoFileManager> m_pStore;

@@ -94,10 +94,12 @@ void CKestrinDlg::EndUpdateThread(DWORD wait_ms)
 {
     LogClose(0, "等待更新升级线程退出...");
     const bool update_ended = WaitPumpingSent(m_hUpdateDone, WaitDeadline(wait_ms));
-    if (update_ended)
+    if (update_ended) {
         LogClose(0, "升级更新线程已退出！");
-    else
+    } else {
         LogClose(2, "the update thread did not end");
+        m_bUpdateThreadLeft = true;
+    }
     ReleaseUpdateChecker(update_ended);
     ResetEvent(m_hUpdateDone);
 }

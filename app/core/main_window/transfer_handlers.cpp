@@ -392,11 +392,14 @@ void CKestrinDlg::EndTransferRun(CDownLoadDlg& list, const TransferWorker& worke
 {
     if (!worker.IsRunning())
         return;
+    // The run goes with both messages: a new run may begin before they are
+    // taken.
+    const WPARAM run = list.CurrentRun();
     if (failures == 0) {
         list.m_bClosed = 1;
-        list.PostMessage(CDownLoadDlg::kTransferEndedMessage);
+        list.PostMessage(CDownLoadDlg::kTransferEndedMessage, run);
     }
-    PostMessage(WM_TRANSFER_DONE, failures >= count ? 1 : 0, kind);
+    PostMessage(WM_TRANSFER_DONE, run, MAKELPARAM(kind, failures >= count ? 1 : 0));
 }
 
 void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, std::uint32_t total,
@@ -415,19 +418,21 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
                            m_pWaterMark->HasFailures(index) ? 1 : 0);
     }
     if (index + 1 == count)
-        dialog.PostMessage(CWaterMarkDlg::kTransferEndedMessage);
+        dialog.PostMessage(CWaterMarkDlg::kTransferEndedMessage, dialog.CurrentRun());
 }
 
-void CKestrinDlg::OnTransferDone(int kind, bool failed)
+void CKestrinDlg::OnTransferDone(int kind, bool failed, unsigned run)
 {
-    if (!IsRunning())
+    if (!IsRunning() || (kind != kTransferDownload && kind != kTransferCut))
+        return;
+    CDownLoadDlg& list = kind == kTransferDownload ? *m_downloadList : *m_cutList;
+    if (run != list.CurrentRun())
         return;
     if (failed)
-        ShowKeyInfoBox((kind == kTransferDownload ? m_downloadList : m_cutList)->Handle(),
-                       L"Download Failed");
+        ShowKeyInfoBox(list.Handle(), L"Download Failed");
     else if (kind == kTransferDownload)
-        ShowKeyInfoBox(m_downloadList->Handle(), L"DownloadDone");
-    else if (kind == kTransferCut)
+        ShowKeyInfoBox(list.Handle(), L"DownloadDone");
+    else
         EndWithBox(L"CutDone");
 }
 

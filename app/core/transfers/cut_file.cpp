@@ -86,8 +86,12 @@ bool CCutFile::ConvertClipToAvi(const CutTask& task, std::uint32_t index, std::u
         m_files.Open(m_sourceType, NarrowTransferPath(task.sourcePath), "rb");
     if (!source || !ResolveLength(task, *source, length))
         return false;
-    if (!m_ports.Open(kAviPort))
+    // A port that did not open may still be open from before; the close
+    // finishes it, so the next clip's open can go through.
+    if (!m_ports.Open(kAviPort)) {
+        m_ports.Close(kAviPort);
         return false;
+    }
     const std::string target_path = NarrowTransferPath(task.targetPath);
     if (!m_ports.Play(kAviPort)) {
         m_ports.Close(kAviPort);

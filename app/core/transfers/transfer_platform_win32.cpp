@@ -77,6 +77,8 @@ void FileReadFiles::Sleep(unsigned ms)
 
 bool EngineStreamPorts::Open(unsigned port)
 {
+    if (port < kPorts && m_leftOpen[port])
+        SetLeftOpen(port, PLAY_CloseStream(port) == 0);
     PLAY_SetStreamOpenMode(port, kStreamModeFile);
     return PLAY_OpenStream(port, 0, 0, kStreamBufferSize) != 0;
 }
@@ -125,7 +127,13 @@ void EngineStreamPorts::Stop(unsigned port)
 
 void EngineStreamPorts::Close(unsigned port)
 {
-    PLAY_CloseStream(port);
+    SetLeftOpen(port, PLAY_CloseStream(port) == 0);
+}
+
+void EngineStreamPorts::SetLeftOpen(unsigned port, bool left_open)
+{
+    if (port < kPorts)
+        m_leftOpen[port] = left_open;
 }
 
 void ScrivelTransferLog::Write(const char* function, const char* text)

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <array>
+#include <atomic>
+
 namespace kestrin {
 
 class FileReadFiles : public TransferFiles
@@ -30,6 +33,16 @@ class EngineStreamPorts : public StreamPorts
     void StopDataRecord(unsigned port) override;
     void Stop(unsigned port) override;
     void Close(unsigned port) override;
+
+  private:
+    // The engine's ports are 0..500; it refuses any other.
+    static constexpr unsigned kPorts = 501;
+    void SetLeftOpen(unsigned port, bool left_open);
+
+    // Per port: its close failed (its stop could not end the port's play in
+    // time), so it is still open and is closed before its next open. The
+    // workers of different ports use this on their own threads.
+    std::array<std::atomic<bool>, kPorts> m_leftOpen{};
 };
 
 // Progress lines (level 0) through Scrivel, debugger lines to the debugger.

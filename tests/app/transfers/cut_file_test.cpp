@@ -125,6 +125,8 @@ TEST_F(CutFileTest, AnAviPortThatDoesNotOpenFailsTheItem)
     RunCut();
     EXPECT_EQ(progress.Calls(), (std::vector<ProgressCall>{{1, 0, 5000, kItemFailed}}));
     EXPECT_TRUE(ports.fed.empty());
+    // What the failed open left of the port goes before its next open.
+    EXPECT_EQ(ports.journal, (std::vector<std::string>{"open 150", "close 150"}));
 }
 
 } // namespace

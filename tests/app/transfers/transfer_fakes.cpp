@@ -1,5 +1,7 @@
 #include "transfer_fakes.h"
 
+#include "tests/refused_allocation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,7 +156,7 @@ unsigned FakePorts::SourceBufferRemain(unsigned)
     if (m_busy == 0 && m_sink && m_file < results.size())
         for (const auto& result : results[m_file]) {
             if (m_file == memoryRunsOutAtFile)
-                RefuseNextAllocation();
+                test_support::RefuseNextAllocation();
             try {
                 m_sink->OnWaterMarkResult(result.first, result.second);
             } catch (...) {

@@ -18,10 +18,6 @@
 
 namespace transfer_test {
 
-// The calling thread's next allocation through operator new fails, as when
-// the program runs out of memory (this test program replaces operator new).
-void RefuseNextAllocation();
-
 struct ProgressCall
 {
     std::uint32_t count, index, total, done;

@@ -59,7 +59,7 @@ PostedWatch::~PostedWatch()
 bool PostedWatch::TransferDone(int kind) const
 {
     for (const Posted& p : posted)
-        if (p.message == kestrin::WM_TRANSFER_DONE && p.lp == kind)
+        if (p.message == kestrin::WM_TRANSFER_DONE && LOWORD(p.lp) == kind)
             return true;
     return false;
 }

@@ -322,6 +322,82 @@ TEST_F(Transfers, AStoppedDownloadIsNeverReportedDone)
     kestrin::WriteConfigString(L"", L"Path", L"avi_path");
 }
 
+// Serves this thread's messages but the two that end a whole run (the
+// list's and the main window's), which it takes off the queue unhandled.
+std::vector<MSG> HoldRunEnd(HWND main, HWND list)
+{
+    std::vector<MSG> held;
+    PumpUntil([&] {
+        MSG msg;
+        while (held.size() < 2 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if ((msg.hwnd == main && msg.message == kestrin::WM_TRANSFER_DONE) ||
+                (msg.hwnd == list && msg.message == kestrin::CTransferListDlg::kTransferEndedMessage))
+                held.push_back(msg);
+            else
+                ui::Window::DispatchWithPreTranslate(&msg);
+        }
+        return held.size() == 2;
+    });
+    return held;
+}
+
+// A run's end arrives after the next run of its kind began (the user
+// started it while the end was still queued): it neither hides the new
+// run's list nor says that it is done.
+TEST_F(Transfers, AnOlderRunsEndLeavesTheNewRunAlone)
+{
+    const struct
+    {
+        const char* what;
+        int kind, mode;
+        const wchar_t *busy, *done;
+        std::function<void()> start, hold_next, release;
+    } rows[] = {
+        {"a download", kestrin::kTransferDownload, kestrin::CDownLoadDlg::kModeDownload, L"DownLoading",
+         L"DownloadDone",
+         [this] {
+             panels.checked = {{L"1", L"a.tqv", recording}};
+             dialog->DownloadSelected();
+         },
+         [] { FAKEDC_HoldDownloads(1); }, [] { FAKEDC_HoldDownloads(0); }},
+        {"an AVI clip", kestrin::kTransferCut, kestrin::CDownLoadDlg::kModeCut, L"Cuting", L"CutDone",
+         [this] {
+             kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+             kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+             dialog->CutSelected(50, 300, FALSE);
+         },
+         // The port never drains: the clip runs until stopped.
+         [] { FAKE_SetResult("PLAY_GetSourceBufferRemain", 1); },
+         [] { FAKE_SetResult("PLAY_GetSourceBufferRemain", 0); }},
+    };
+    for (const auto& row : rows) {
+        OpenRecording();
+        row.start();
+        const std::vector<MSG> end = HoldRunEnd(dialog->Handle(), TransferList(row.mode)->Handle());
+        ASSERT_EQ(end.size(), 2u) << row.what;
+        row.hold_next();
+        // The worker may still be leaving its run: a start it refuses is
+        // tried again.
+        ASSERT_TRUE(PumpUntil([&] {
+            boxes.texts.clear();
+            row.start();
+            return BoxesSaying(row.busy) == 0;
+        })) << row.what;
+        watch.posted.clear();
+        for (const MSG& msg : end)
+            PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        ASSERT_TRUE(PumpUntil([&] { return watch.TransferDone(row.kind); })) << row.what;
+        Pump(100);
+        EXPECT_TRUE(TransferList(row.mode)->IsWindowVisible()) << row.what;
+        EXPECT_EQ(BoxesSaying(row.done), 0) << row.what;
+        Close();
+        row.release();
+        watch.posted.clear();
+        boxes.texts.clear();
+    }
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+}
+
 TEST_F(Transfers, ARunWhoseItemsAllFailedReportsTheFailureOverItsOpenList)
 {
     OpenRecording();
@@ -472,6 +548,65 @@ TEST_F(Transfers, TheWatermarkDialogsCancelStopsTheCheckSaysSoAndCloses)
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"CheckAbort")});
     EXPECT_FALSE(IsWindowVisible(check));
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseStream"), std::vector<std::string>{"PLAY_CloseStream(151)"});
+}
+
+// The opens and closes of a stream port in the journal, in order.
+std::vector<std::string> OpensAndCloses(const std::string& journal, std::uint32_t port)
+{
+    const std::string open = "PLAY_OpenStream(" + std::to_string(port) + ",";
+    const std::string close = "PLAY_CloseStream(" + std::to_string(port) + ")";
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < journal.size()) {
+        const std::size_t end = std::min(journal.find('\n', at), journal.size());
+        const std::string line = journal.substr(at, end - at);
+        if (line.compare(0, open.size(), open) == 0 || line == close)
+            lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A close that answers 0 after a stop that did not end in time (an AVI
+// write held on a slow drive) leaves the port open: the next clip or check
+// on that port closes it before opening it again, and goes through.
+TEST_F(Transfers, AStreamPortWhoseCloseFailedIsClosedBeforeItOpensAgain)
+{
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+    const struct
+    {
+        const char* what;
+        std::uint32_t port;
+        std::function<void()> start;
+        std::function<bool()> ended;
+    } rows[] = {
+        {"an AVI clip", kestrin::CCutFile::kAviPort, [this] { dialog->CutSelected(50, 300, FALSE); },
+         [this] { return TransferDone(kestrin::kTransferCut); }},
+        {"a watermark check", kestrin::CWaterMarkCheck::kCheckPort,
+         [this] { dialog->StartWaterMarkCheck(recording.c_str()); },
+         [this] { return !ColumnValues(0, 2).empty(); }},
+    };
+    for (const auto& row : rows) {
+        OpenRecording();
+        FAKE_SetPortResult("PLAY_CloseStream", row.port, 0);
+        row.start();
+        ASSERT_TRUE(PumpUntil(row.ended)) << row.what;
+        FAKE_SetPortResult("PLAY_CloseStream", row.port, 1);
+        watch.posted.clear();
+        TakeJournal();
+        row.start();
+        ASSERT_TRUE(PumpUntil(row.ended)) << row.what;
+        const std::string port = std::to_string(row.port);
+        EXPECT_EQ(OpensAndCloses(TakeJournal(), row.port),
+                  (std::vector<std::string>{"PLAY_CloseStream(" + port + ")",
+                                            "PLAY_OpenStream(" + port + ",0,0,102400)",
+                                            "PLAY_CloseStream(" + port + ")"}))
+            << row.what;
+        Close();
+        watch.posted.clear();
+    }
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
 }
 
 // A transfer that failed in the field can be followed in the log: each

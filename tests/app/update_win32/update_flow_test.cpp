@@ -3,6 +3,7 @@
 // the server stay in the Update folder, results show as boxes, and a close
 // during a stalled download ends within its bound.
 #include "app/core/app_messages.h"
+#include "app/core/application/kestrin_app.h"
 #include "app/core/settings.h"
 #include "loopback_http_server.h"
 #include "main_window_fixture.h"
@@ -70,6 +71,17 @@ class UpdateFlow : public MainWindowTest
         dialog->SetUpdateThreadProc(&kestrin::CKestrinDlg::UpdateThread);
         ASSERT_TRUE(dialog->Create(nullptr));
         dialog->ShowWindow(SW_SHOW);
+    }
+    // The installer's transfer stops a third of the way until the event
+    // that this gives is set.
+    HANDLE OfferAHeldInstaller(const std::string& digest)
+    {
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        Reply held{200, installer};
+        held.sendOnly = installer.size() / 3;
+        held.release = release;
+        Offer("Setup.exe", held, digest);
+        return release;
     }
     // The installer's transfer stops a third of the way and stays open.
     void OpenOnAStalledDownload()
@@ -233,6 +245,46 @@ TEST_F(UpdateFlow, ACloseDuringAStalledDownloadEndsWithinItsBound)
     EXPECT_FALSE(FileExists(update + L"Setup.exe.ran"));
 }
 
+// Closes the program's window, once its update's progress shows, while a
+// search of the disk that never returns takes the close's whole deadline.
+void CALLBACK CloseWhileDownloading(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    auto* main = static_cast<kestrin::CKestrinDlg*>(kestrin::theApp.m_pMainWnd);
+    if (!main || !main->ProgressDialog().IsWindowVisible())
+        return;
+    KillTimer(nullptr, timer);
+    FAKEDC_HoldSearch(1);
+    main->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+    PumpUntil([] { return FAKEDC_SearchesWaiting() == 1; });
+    main->SendMessage(WM_CLOSE);
+}
+
+// The program's own run of its window, whose close cannot wait for the
+// update thread (a stalled download): the thread ends after the run on what
+// it uses and says so on the window's event, and the program ends with code
+// 0 and no dump.
+TEST_F(UpdateFlow, AnUpdateThreadThatOutlivesTheProgramsCloseEndsOnWhatItUses)
+{
+    ExpectACleanEnd([this] {
+        const Watchdog bound(60000);
+        HANDLE release = OfferAHeldInstaller("");
+        // Made here first, the window's event is this one.
+        HANDLE update_done = CreateEventW(nullptr, TRUE, TRUE, L"EventAutoUpdateThreadEnd");
+        SetTimer(nullptr, 0, 50, &CloseWhileDownloading);
+        kestrin::RunMainWindow(kestrin::theApp);
+        const bool left_running = WaitForSingleObject(update_done, 0) == WAIT_TIMEOUT;
+        SetEvent(release);
+        const bool ended = PumpWithin(kBlockedTransferEndMs, [update_done] {
+            return WaitForSingleObject(update_done, 0) == WAIT_OBJECT_0;
+        });
+        if (!left_running)
+            std::fprintf(stderr, "the close waited for the update thread\n");
+        if (!ended)
+            std::fprintf(stderr, "the update thread's end was not signalled\n");
+        return left_running && ended;
+    });
+}
+
 // A close in the middle of a handler's box, as the program makes it: the
 // "No disk!" box of a search started from the shown window is open when the
 // update's download completes; the box's loop takes the posted completion,
@@ -242,11 +294,7 @@ TEST_F(UpdateFlow, AnUpdateThatCompletesUnderASearchsBoxEndsTheProgramCleanly)
 {
     ExpectACleanEnd([this] {
         const Watchdog bound(30000);
-        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        Reply held{200, installer};
-        held.sendOnly = installer.size() / 3;
-        held.release = release;
-        Offer("Setup.exe", held, Sha256Hex(installer));
+        HANDLE release = OfferAHeldInstaller(Sha256Hex(installer));
         OpenWithUpdates();
         PumpUntil([this] { return dialog->ProgressDialog().IsWindowVisible(); });
         FAKEDC_SetResult("DC_SearchRecords", -1, ERROR_FILE_NOT_FOUND);

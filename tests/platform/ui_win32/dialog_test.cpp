@@ -5,9 +5,12 @@
 #include "message_log.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "tests/refused_allocation.h"
 #include "ui_test_resources.h"
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -289,6 +292,77 @@ TEST(Dialog, NoWindowOfTheThreadTakesInputUnderAModalChoiceAndEndingOneRestoresE
     for (const ChoiceRow& row : kChoiceRows) {
         ThreeWindows windows;
         EXPECT_EQ(row.run(windows), row.expected) << row.what << " (main, list, map)";
+    }
+}
+
+// Its loop's PreTranslateMessage chain throws at the first key.
+class ThrowingLoop : public ui::Dialog
+{
+  public:
+    explicit ThrowingLoop(HWND parent) : ui::Dialog(IDD_TEST_DIALOG, parent) {}
+
+  protected:
+    BOOL OnInitDialog() override
+    {
+        PostMessage(WM_KEYDOWN, VK_F7, 0);
+        return TRUE;
+    }
+    bool PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN)
+            throw std::runtime_error("pre-translation");
+        return ui::Dialog::PreTranslateMessage(msg);
+    }
+};
+
+struct ThrowRow
+{
+    const char* what;
+    // Runs a modal dialog over the main window that an exception ends; the
+    // dialog's window when the exception came out of DoModal as itself.
+    HWND (*run)(ThreeWindows& w, bool* thrown_as_itself);
+};
+
+const ThrowRow kThrowRows[] = {
+    {"an exception out of the loop's pre-translation",
+     [](ThreeWindows& w, bool* thrown) {
+         ThrowingLoop dialog(w.main);
+         try {
+             dialog.DoModal();
+         } catch (const std::runtime_error&) {
+             *thrown = true;
+         }
+         return dialog.Handle();
+     }},
+    // The first allocation is the list of the thread's windows, made while
+    // the system enumerates them.
+    {"no memory for the thread's windows as the run begins",
+     [](ThreeWindows& w, bool* thrown) {
+         Steered dialog(w.main, [] {});
+         try {
+             test_support::RefuseNextAllocation();
+             dialog.DoModal();
+         } catch (const std::bad_alloc&) {
+             *thrown = true;
+         }
+         return dialog.Handle();
+     }},
+};
+
+// A modal run that an exception ends hands it on with the thread as it
+// found it: every window takes input, the dialog's window is gone, and a
+// later close's end of every modal loop ends only the running ones.
+TEST(Dialog, AModalRunThatAnExceptionEndsPutsItsThreadBack)
+{
+    for (const ThrowRow& row : kThrowRows) {
+        ThreeWindows windows;
+        bool thrown = false;
+        EXPECT_EQ(row.run(windows, &thrown), nullptr) << row.what;
+        EXPECT_TRUE(thrown) << row.what;
+        EXPECT_EQ(windows.Usable(), (std::vector<bool>{true, true, true})) << row.what;
+        Steered after(windows.main, [] { ui::Dialog::EndModalLoops(IDCANCEL); });
+        EXPECT_EQ(after.DoModal(), IDOK) << row.what;
+        EXPECT_EQ(windows.Usable(), (std::vector<bool>{true, true, true})) << row.what;
     }
 }
 

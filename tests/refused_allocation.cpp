@@ -1,5 +1,5 @@
 // Operator new over malloc, with a refusal a test can ask for on one thread.
-#include "transfer_fakes.h"
+#include "tests/refused_allocation.h"
 
 #include <cstdlib>
 #include <new>
@@ -10,14 +10,14 @@ thread_local bool t_refuse_next = false;
 
 } // namespace
 
-namespace transfer_test {
+namespace test_support {
 
 void RefuseNextAllocation()
 {
     t_refuse_next = true;
 }
 
-} // namespace transfer_test
+} // namespace test_support
 
 void* operator new(std::size_t size)
 {

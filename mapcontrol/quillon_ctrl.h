@@ -183,7 +183,8 @@ class CQuillonCtrl final : public com::Control
     void ReportTrackState(Vehicle& vehicle);
     void TrimVehicleHistory(Vehicle& vehicle);
     void ClearVehicleHistory(Vehicle& vehicle);
-    void CentreOnVehicle(Vehicle& vehicle, short follow);
+    // Centres the map on the vehicle and sets or clears its following.
+    void CentreOnVehicle(const std::wstring& device_id, short follow);
     // Deletes the position's marker and segment, hiding a pop-up that shows
     // it; each id is cleared once its feature is gone.
     void RemovePosition(VehiclePosition& position);

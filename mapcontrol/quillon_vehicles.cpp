@@ -246,12 +246,17 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
     vehicle.symbol.SetKeyValue(SymbolLabel(vehicle.device_name.Text(), current.speed.Text()).c_str());
     vehicle.symbol.Update();
 
+    const std::wstring device_id = vehicle.device_id.Text();
     if (vehicle.follow) {
         map_->ZoomTo(map_->GetZoom(), report.longitude, report.latitude);
-        if (VehiclePositionsToKeep(follow_points_, vehicle.positions.size()) < vehicle.positions.size())
-            TrimVehicleHistory(vehicle);
+        // The view change's handler may have shown an error box, whose loop
+        // runs the host's timers: the vehicle may be gone.
+        Vehicle* followed = FindVehicle(device_id);
+        if (followed &&
+            VehiclePositionsToKeep(follow_points_, followed->positions.size()) < followed->positions.size())
+            TrimVehicleHistory(*followed);
     }
-    if (page_.ToolTip().ObjectId() == vehicle.device_id.Text())
+    if (page_.ToolTip().ObjectId() == device_id)
         HideToolTip();
 }
 
@@ -292,19 +297,25 @@ void CQuillonCtrl::ClearVehicleHistory(Vehicle& vehicle)
     TracksLayer().Refresh();
 }
 
-void CQuillonCtrl::CentreOnVehicle(Vehicle& vehicle, short follow)
+void CQuillonCtrl::CentreOnVehicle(const std::wstring& device_id, short follow)
 {
-    const VehiclePosition& current = *vehicle.positions.front();
+    const Vehicle* centred = FindVehicle(device_id);
+    if (!centred)
+        return;
+    const VehiclePosition& current = *centred->positions.front();
     map_->ZoomTo(map_->GetZoom(), current.longitude, current.latitude);
-    if (follow == -1)
+    // The view change's handler may have shown an error box, whose loop runs
+    // the host's timers: the vehicle may be gone.
+    Vehicle* vehicle = FindVehicle(device_id);
+    if (!vehicle || follow == -1)
         return;
     const bool on = follow == 1;
-    if (follow == 0 && vehicle.follow)
-        ClearVehicleHistory(vehicle);
-    vehicle.follow = vehicle.track_line = vehicle.markers = on;
+    if (follow == 0 && vehicle->follow)
+        ClearVehicleHistory(*vehicle);
+    vehicle->follow = vehicle->track_line = vehicle->markers = on;
     if (on) {
-        vehicle.symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
-        vehicle.symbol.Update();
+        vehicle->symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
+        vehicle->symbol.Update();
         CarsLayer().Refresh();
     }
 }
@@ -365,12 +376,16 @@ bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* re
     case kGMVehiclefindtrackinmap: {
         const std::wstring wanted(TextArg(args, 0));
         const short follow = args.I2(1);
+        bool listed = false;
         for (auto& [device, vehicle] : vehicles_) {
             if (follow == 1 && device != wanted && vehicle->follow)
                 ClearVehicleHistory(*vehicle);
-            if (device == wanted)
-                CentreOnVehicle(*vehicle, follow);
+            listed = listed || device == wanted;
         }
+        // After the loop: the centring's view change may let the host
+        // change the vehicles.
+        if (listed)
+            CentreOnVehicle(wanted, follow);
         break;
     }
     case kGMVehicledrawsimulatefirstpt:

@@ -9,6 +9,7 @@
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
 #include "standin_switches.h"
+#include "while_error_box_open.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -722,6 +723,61 @@ TEST_F(QuillonVehiclesTest, AHandlerThatRemovesTheVehicleEndsTheCallForIt)
         EXPECT_EQ(WithText(kGMVehiclegetareastate, c.device), -1);
     }
     EXPECT_TRUE(Symbols(L"Car1-32.bmp").empty());
+}
+
+// The view change of a centring fails, and the control's error box runs a
+// loop in which a host timer removes every vehicle: the call ends without
+// the vehicle it was for, and the control goes on.
+TEST_F(QuillonVehiclesTest, AVehicleRemovedWhileAViewChangesErrorIsShownEndsTheCallForIt)
+{
+    const auto follow = [&](const wchar_t* device) {
+        ui::DispatchArgs args;
+        args.Bstr(device).I2(1);
+        Call(kGMVehiclefindtrackinmap, args);
+    };
+    const auto remove_all = [&] {
+        ui::DispatchArgs none;
+        ui::DispatchResult result;
+        dialog_.map.CallMethod(kGMVehicleremovealltrack, none, &result);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"centring on one of three vehicles",
+         [&] {
+             Draw({L"A", 116.4, 39.5});
+             Draw({L"B", 116.5, 39.5});
+             Draw({L"C", 116.6, 39.5});
+         },
+         [&] { follow(L"B"); }},
+        {"a followed vehicle's report",
+         [&] {
+             Draw({L"A", 116.4, 39.5});
+             follow(L"A");
+         },
+         [&] {
+             Draw({L"A", 116.45, 39.5});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        {
+            const quillon_test::WhileErrorBoxOpen remover(dialog_.Handle(), remove_all);
+            // The control's own zoom read passes, its handler's fails.
+            const quillon_test::FailSwitch fail(L"Map 7 get #2");
+            c.act();
+            EXPECT_NE(remover.box(), nullptr);
+        }
+        EXPECT_TRUE(Features(L"Cars").empty());
+        EXPECT_TRUE(Features(L"Tracks").empty());
+        EXPECT_EQ(Draw({L"A", 116.5, 39.5}), 1);
+        Call(kGMVehicleremovealltrack);
+    }
 }
 
 TEST_F(QuillonVehiclesTest, AMarkersPopUpStaysWhenTheVehicleShownBeforeReportsAgain)

@@ -166,6 +166,8 @@ class CQuillonCtrl final : public com::Control
     bool RunMonitoring(DISPID id, const com::CallArgs& args, VARIANT* result);
     bool RunPlayback(DISPID id, const com::CallArgs& args, VARIANT* result);
     bool RunTools(DISPID id, const com::CallArgs& args, VARIANT* result);
+    // Deletes the lines of the measuring or trail-drawing tool.
+    void DeleteMeasuringLines();
     short DrawVehicle(const VehicleReport& report);
     // The vehicle under the device id as the map keeps it, or null.
     Vehicle* FindVehicle(std::wstring_view device_id);

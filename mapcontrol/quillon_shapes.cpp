@@ -169,9 +169,12 @@ void CQuillonCtrl::DeletePoint(std::wstring_view id)
 
 void CQuillonCtrl::DeleteAllPoints()
 {
-    for (const auto& [id, point] : points_)
-        RemovePointSymbol(point);
-    points_.clear();
+    // A record goes once its symbol is gone: after a refused delete, a
+    // retry deletes only the rest.
+    while (!points_.empty()) {
+        RemovePointSymbol(points_.begin()->second);
+        points_.erase(points_.begin());
+    }
     CarsLayer().Refresh();
 }
 
@@ -228,9 +231,12 @@ bool CQuillonCtrl::DeleteShape(ShapeMap& shapes, std::wstring_view id)
     if (found == shapes.end())
         return false;
     CMapXLayer trails = TrailsLayer();
-    for (std::int32_t feature_id : found->second.feature_ids)
-        if (feature_id != 0)
+    for (std::int32_t& feature_id : found->second.feature_ids) {
+        if (feature_id != 0) {
             trails.DeleteFeature(feature_id);
+            feature_id = 0; // after a refused delete, a retry deletes only the rest
+        }
+    }
     shapes.erase(found);
     return true;
 }

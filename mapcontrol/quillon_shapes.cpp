@@ -132,8 +132,8 @@ void CQuillonCtrl::DrawPoint(const PointDrawing& point)
         record.feature = CarsLayer().AddFeature(feature);
         if (record.feature.IsEmpty())
             return;
-        record.feature_id = record.feature.GetFeatureID();
-        points_.emplace(key, std::move(record));
+        MapPointRecord<CMapXFeature>& kept = points_.emplace(key, std::move(record)).first->second;
+        TakeFeatureId(kept.feature, &kept.feature_id);
     } else {
         MapPointRecord<CMapXFeature>& record = found->second;
         TakePointDetails(point, &record);
@@ -149,12 +149,13 @@ void CQuillonCtrl::DrawPoint(const PointDrawing& point)
         map_->ZoomTo(map_->GetZoom(), point.longitude, point.latitude);
 }
 
-void CQuillonCtrl::RemovePointSymbol(const MapPointRecord<CMapXFeature>& point)
+void CQuillonCtrl::RemovePointSymbol(MapPointRecord<CMapXFeature>& point)
 {
-    if (point.feature_id == 0)
+    const std::int32_t feature_id = FeatureIdIn(&point.feature_id);
+    if (feature_id == 0)
         return;
-    ReleasePopUpOf(point.feature_id);
-    CarsLayer().DeleteFeature(point.feature_id);
+    ReleasePopUpOf(feature_id);
+    CarsLayer().DeleteFeature(feature_id);
 }
 
 void CQuillonCtrl::DeletePoint(std::wstring_view id)

@@ -144,15 +144,32 @@ void CQuillonCtrl::ReleasePopUpOf(long feature_id)
     }
 }
 
+void CQuillonCtrl::TakeFeatureId(const CMapXFeature& added, std::int32_t* field)
+{
+    unread_ids_[field] = added;
+    *field = added.GetFeatureID();
+    unread_ids_.erase(field);
+}
+
+std::int32_t CQuillonCtrl::FeatureIdIn(std::int32_t* field)
+{
+    const auto unread = unread_ids_.find(field);
+    if (unread != unread_ids_.end()) {
+        *field = unread->second.GetFeatureID();
+        unread_ids_.erase(unread);
+    }
+    return *field;
+}
+
 void CQuillonCtrl::RemovePosition(VehiclePosition& position)
 {
-    if (position.marker_feature) {
-        ReleasePopUpOf(position.marker_feature);
-        CarsLayer().DeleteFeature(position.marker_feature);
+    if (const std::int32_t marker = FeatureIdIn(&position.marker_feature)) {
+        ReleasePopUpOf(marker);
+        CarsLayer().DeleteFeature(marker);
         position.marker_feature = 0;
     }
-    if (position.segment_feature) {
-        TracksLayer().DeleteFeature(position.segment_feature);
+    if (const std::int32_t segment = FeatureIdIn(&position.segment_feature)) {
+        TracksLayer().DeleteFeature(segment);
         position.segment_feature = 0;
     }
 }
@@ -172,24 +189,26 @@ bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
     CMapXLayer cars = CarsLayer();
     if (!map_ || cars.IsEmpty())
         return false;
+    // The whole record is made before the map is asked, and kept as soon
+    // as its symbol stands for it.
     auto vehicle = std::make_unique<Vehicle>();
     vehicle->device_id.Assign(report.device_id);
     TakeDescription(*vehicle, report);
-    CMapXFeature symbol = NewSymbol(kVehicleSymbol, kVehicleSymbolSize, report.longitude, report.latitude);
-    symbol.SetKeyValue(SymbolLabel(vehicle->device_name.Text(), FixedText<20>(report.speed).Text()).c_str());
-    vehicle->symbol = cars.AddFeature(symbol);
-    if (vehicle->symbol.IsEmpty())
-        return false;
     auto current = std::make_unique<VehiclePosition>();
     TakePosition(*current, report);
-    current->marker_feature = vehicle->symbol.GetFeatureID();
     vehicle->positions.push_back(std::move(current));
     if (!report.area_points.empty())
         SetVehicleArea(*vehicle, report.area_id, report.area_name, report.area_points);
     if (!report.track_points.empty())
         SetVehicleTrack(*vehicle, report.track_id, report.track_name, report.track_points);
     const std::wstring device_id = vehicle->device_id.Text();
-    vehicles_[device_id] = std::move(vehicle);
+    CMapXFeature symbol = NewSymbol(kVehicleSymbol, kVehicleSymbolSize, report.longitude, report.latitude);
+    symbol.SetKeyValue(SymbolLabel(vehicle->device_name.Text(), FixedText<20>(report.speed).Text()).c_str());
+    vehicle->symbol = cars.AddFeature(symbol);
+    if (vehicle->symbol.IsEmpty())
+        return false;
+    Vehicle& kept = *(vehicles_[device_id] = std::move(vehicle));
+    TakeFeatureId(kept.symbol, &kept.positions.front()->marker_feature);
     if (page_.Simulating()) {
         com::EventArgs args;
         args.Bstr(device_id.c_str());
@@ -227,13 +246,13 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
                                 .c_str());
         const CMapXFeature stored = TracksLayer().AddFeature(segment);
         if (!stored.IsEmpty())
-            keep_history().segment_feature = stored.GetFeatureID();
+            TakeFeatureId(stored, &keep_history().segment_feature);
     }
     if (vehicle.markers) {
         const CMapXFeature stored = CarsLayer().AddFeature(
             NewSymbol(kMarkerSymbol, kMarkerSymbolSize, current.longitude, current.latitude));
         if (!stored.IsEmpty())
-            keep_history().marker_feature = stored.GetFeatureID();
+            TakeFeatureId(stored, &keep_history().marker_feature);
     }
     TakeDescription(vehicle, report);
     TakePosition(current, report);

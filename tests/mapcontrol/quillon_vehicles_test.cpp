@@ -886,6 +886,8 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
         start.I4(0);
         Call(kGMVehiclesetplaybacktrackparameter, start);
     };
+    ui::DispatchArgs point_p;
+    point_p.Bstr(L"P").Bstr(L"name").R8(116.5).R8(39.5).Bstr(L"").Bstr(L"").Bstr(L"").Bstr(L"").I2(0);
     const Case cases[] = {
         {"a removal whose delete is refused", L"Layer 22 method",
          [&] {
@@ -931,6 +933,33 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
              return Refused(kGMDrawline, args);
          },
          [] {}},
+        // The map took the feature but will not tell its id.
+        {"a new vehicle whose symbol's id is refused", L"Feature 1 get #1", [] {},
+         [&] { return report_a(116.1); },
+         [&] {
+             Draw({L"A", 116.2, 39.5});
+         }},
+        {"a followed vehicle's segment whose id is refused", L"Feature 1 get #1", follow_a,
+         [&] { return report_a(116.1); },
+         [&] {
+             Draw({L"A", 116.2, 39.5});
+         }},
+        {"a point whose symbol's id is refused", L"Feature 1 get #1", [] {},
+         [&] { return Refused(kGMDrawpoint, point_p); }, [&] { Call(kGMDrawpoint, point_p); }},
+        {"a replay whose segment's id is refused", L"Feature 1 get #1", [] {},
+         [&] {
+             ui::DispatchArgs args;
+             args.Bstr(L"Truck").I2(2).Bstr(L"1,2,3,").Bstr(L"10,20,30,").Bstr(L"").Bstr(L"").Bstr(L"");
+             return Refused(kGMVehicleplaybacktrack, args);
+         },
+         replay_from_start},
+        {"a replay marker whose id is refused", L"Feature 1 get #1", [&] { PlayThreePoints(L""); },
+         [&] {
+             ui::DispatchArgs start;
+             start.I4(0);
+             return Refused(kGMVehiclesetplaybacktrackparameter, start);
+         },
+         replay_from_start},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -945,6 +974,7 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
         Call(kGMVehicleremovealltrack);
         Call(kGMVehiclestopplaybacktrack);
         Call(kGMVehicledeletealltrail);
+        Call(kGMDeleteallpoints);
         EXPECT_TRUE(Features(L"Cars").empty());
         EXPECT_TRUE(Features(L"Tracks").empty());
         EXPECT_TRUE(Features(L"Trails").empty());

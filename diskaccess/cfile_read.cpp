@@ -13,12 +13,12 @@ using engine::run_export;
 
 namespace {
 
-// What a reader with nothing open answers, and format_disk's "no disk".
+// What a reader with nothing open answers, and format_disk's "no disk". A
+// read or write that an exception stopped moved nothing either: its caller
+// takes the answer as a count.
 constexpr int kNothingOpen = -1;
-constexpr unsigned kNothingRead = 0;
+constexpr unsigned kNothingMoved = 0;
 constexpr unsigned kNoDisk = 1;
-// What an operation answers when an exception stopped it.
-constexpr unsigned kStoppedTransfer = static_cast<unsigned>(-1);
 
 // Without a reader the operation answers `closed`, as on a reader with
 // nothing open.
@@ -67,13 +67,13 @@ int CFileRead::Close()
 
 unsigned CFileRead::Read(void* buffer, unsigned size, unsigned count)
 {
-    return ReaderCall(reader_, "CFileRead::Read", kStoppedTransfer, kNothingRead,
+    return ReaderCall(reader_, "CFileRead::Read", kNothingMoved, kNothingMoved,
                       [&](IFileRead& r) { return r.Read(buffer, size, count); });
 }
 
 unsigned CFileRead::Write(const void* buffer, unsigned size, unsigned count)
 {
-    return ReaderCall(reader_, "CFileRead::Write", kStoppedTransfer, kNothingRead,
+    return ReaderCall(reader_, "CFileRead::Write", kNothingMoved, kNothingMoved,
                       [&](IFileRead& r) { return r.Write(buffer, size, count); });
 }
 

@@ -38,7 +38,7 @@ void SplitFields(const std::wstring& part, wchar_t separator, int fields[3])
 
 } // namespace
 
-bool ParseDateTime(const wchar_t* text, std::int64_t* time)
+bool ParseDateTime(const wchar_t* text, std::int64_t* time, CalendarDay* day)
 {
     if (text == nullptr || std::wcslen(text) != kTextLength)
         return false;
@@ -51,7 +51,11 @@ bool ParseDateTime(const wchar_t* text, std::int64_t* time)
     if (!PlausibleDay(date[0], date[1], date[2]) || clock[0] < 0 || clock[0] > 23 || clock[1] < 0 ||
         clock[1] > 59 || clock[2] < 0 || clock[2] > 59)
         return false;
-    return LocalTime(date[0], date[1], date[2], clock[0], clock[1], clock[2], time);
+    if (!LocalTime(date[0], date[1], date[2], clock[0], clock[1], clock[2], time))
+        return false;
+    if (day != nullptr)
+        *day = CalendarDay{date[0], date[1], date[2]};
+    return true;
 }
 
 } // namespace dornick

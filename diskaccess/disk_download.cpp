@@ -8,6 +8,7 @@
 #include "diskaccess/recording_source.h"
 #include "diskaccess/stream_port.h"
 #include "diskaccess/work_record.h"
+#include "fs/copy_extent.h"
 #include "fs/date_time.h"
 
 #include <chrono>
@@ -342,23 +343,33 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
     const std::wstring local = local_path ? local_path : L"";
     const std::size_t slash = local.rfind(L'\\');
     MakeDirectoryPath(files_, slash == std::wstring::npos ? std::wstring() : local.substr(0, slash));
+    ErrorForCaller error(source_);
     std::vector<std::uint8_t> block(kByNameBlock);
     OpenDiskFile disk_file(source_, named ? source_.Open(path) : nullptr);
     if (disk_file.get() == nullptr)
         return -2;
+    const riri::CopyExtent extent(source_.Tell(disk_file.get()), source_.End(disk_file.get()));
     NewPcFile copy(files_, local);
     if (!copy.made())
         return -1;
+    std::uint64_t copied = 0;
     for (std::uint32_t got;
          !Cancelled() && (got = source_.Read(disk_file.get(), block.data(), kByNameBlock)) != 0;) {
         if (!files_.Write(copy.handle(), block.data(), got))
             return -1; // no half file
+        copied += got;
         counter_ += kByNameBlock; // per block, also for a last shorter one
     }
-    disk_file.Close();
-    copy.Keep(); // a cancelled one too, as far as it came
-    if (Cancelled())
+    if (Cancelled()) {
+        copy.Keep(); // as far as it came
         return -4;
+    }
+    if (!extent.complete(copied)) {
+        error.Keep(); // the device or the file went: no half file
+        return -5;
+    }
+    disk_file.Close();
+    copy.Keep();
     return static_cast<long>(static_cast<std::int32_t>(counter_.exchange(0)));
 }
 

@@ -44,14 +44,16 @@ CalendarDay DayOf(std::int64_t time)
     return {t.year, t.month, t.day};
 }
 
-// An empty text gives the fallback; false for a text that does not parse.
-bool WindowEnd(const wchar_t* text, std::int64_t fallback, std::int64_t* time)
+// An empty text gives the fallback time and its day; false for a text that
+// does not parse.
+bool WindowEnd(const wchar_t* text, std::int64_t fallback, std::int64_t* time, CalendarDay* day)
 {
     if (text == nullptr || *text == L'\0') {
         *time = fallback;
+        *day = DayOf(fallback);
         return true;
     }
-    return ParseDateTime(text, time);
+    return ParseDateTime(text, time, day);
 }
 
 bool Within(std::int64_t t, std::int64_t begin, std::int64_t end)
@@ -73,9 +75,9 @@ long RecordQuery::Run(long disk, long channel, const wchar_t* begin, const wchar
         return 0;
     std::int64_t earliest = 0;
     LocalTime(1990, 1, 1, 0, 0, 0, &earliest);
-    Window window{0, 0, kTypeLetters[type]};
-    if (!WindowEnd(begin, earliest, &window.begin) ||
-        !WindowEnd(end, static_cast<std::int64_t>(std::time(nullptr)), &window.end) ||
+    Window window{0, 0, {}, {}, kTypeLetters[type]};
+    if (!WindowEnd(begin, earliest, &window.begin, &window.first_day) ||
+        !WindowEnd(end, static_cast<std::int64_t>(std::time(nullptr)), &window.end, &window.last_day) ||
         !(window.begin < window.end))
         return 0;
     FreeList(results_);
@@ -110,10 +112,10 @@ void RecordQuery::QueryChannel(int disk, int channel, const Window& window)
             !ValidDateTime(range.last) || !Seconds(range.first, &first) || !Seconds(range.last, &last) ||
             first > window.end || last < window.begin)
             continue;
-        const CalendarDay first_day = std::max(CalendarDay{range.first.year, range.first.month, range.first.day},
-                                               DayOf(window.begin));
+        const CalendarDay first_day =
+            std::max(CalendarDay{range.first.year, range.first.month, range.first.day}, window.first_day);
         const CalendarDay last_day =
-            std::min(CalendarDay{range.last.year, range.last.month, range.last.day}, DayOf(window.end));
+            std::min(CalendarDay{range.last.year, range.last.month, range.last.day}, window.last_day);
         for (CalendarDay day = first_day; day <= last_day; day = day.Next())
             QueryDay(path, disk, part, channel, day, day == first_day, window);
     }

@@ -4,6 +4,7 @@
 // start the file system. The list lives until the next query.
 #pragma once
 
+#include "diskaccess/calendar_day.h"
 #include "diskaccess/dornick_api.h"
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 namespace dornick {
 
 class DiskFileSystem;
-struct CalendarDay;
 struct WorkRange;
 
 class RecordQuery
@@ -33,6 +33,8 @@ class RecordQuery
     {
         std::int64_t begin;
         std::int64_t end;
+        CalendarDay first_day; // as the texts name them
+        CalendarDay last_day;
         char letter; // 'T' any type
     };
 

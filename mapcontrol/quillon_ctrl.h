@@ -102,7 +102,7 @@ class CQuillonCtrl final : public com::Control
     bool RunShapes(DISPID id, const com::CallArgs& args, VARIANT* result);
     void DeleteAllPoints();
     // Removes the point's symbol (closing its pop-up) but not the record.
-    void RemovePointSymbol(const MapPointRecord<CMapXFeature>& point);
+    void RemovePointSymbol(MapPointRecord<CMapXFeature>& point);
     // Lines and areas, and the trails kept with them, by id.
     using ShapeMap = std::map<std::wstring, MapShapeRecord>;
     // Keeps a new shape under its id and draws its segments; an id already
@@ -166,6 +166,8 @@ class CQuillonCtrl final : public com::Control
     bool RunMonitoring(DISPID id, const com::CallArgs& args, VARIANT* result);
     bool RunPlayback(DISPID id, const com::CallArgs& args, VARIANT* result);
     bool RunTools(DISPID id, const com::CallArgs& args, VARIANT* result);
+    // Deletes the lines of the measuring or trail-drawing tool.
+    void DeleteMeasuringLines();
     short DrawVehicle(const VehicleReport& report);
     // The vehicle under the device id as the map keeps it, or null.
     Vehicle* FindVehicle(std::wstring_view device_id);
@@ -183,7 +185,20 @@ class CQuillonCtrl final : public com::Control
     void ReportTrackState(Vehicle& vehicle);
     void TrimVehicleHistory(Vehicle& vehicle);
     void ClearVehicleHistory(Vehicle& vehicle);
-    void CentreOnVehicle(Vehicle& vehicle, short follow);
+    // Centres the map on the vehicle and sets or clears its following.
+    void CentreOnVehicle(const std::wstring& device_id, short follow);
+    // Reads the id of a feature the map just took into the record's field.
+    // When the map refuses to tell it, the feature stays kept for the field
+    // and its id is read when the field is needed (FeatureIdIn), so that
+    // the record still stands for it; the refusal goes on to the caller.
+    void TakeFeatureId(const CMapXFeature& added, std::int32_t* field);
+    // The field's id, read from its feature when the map refused it before;
+    // 0 for none.
+    std::int32_t FeatureIdIn(std::int32_t* field);
+    bool HoldsFeature(const std::int32_t* field) const
+    {
+        return *field != 0 || unread_ids_.count(field) != 0;
+    }
     // Deletes the position's marker and segment, hiding a pop-up that shows
     // it; each id is cleared once its feature is gone.
     void RemovePosition(VehiclePosition& position);
@@ -227,6 +242,9 @@ class CQuillonCtrl final : public com::Control
     VehicleMap vehicles_;
     Vehicle scratch_vehicle_; // the replayed route
     MeasureState measure_;
+    // Features whose ids the map refused to tell, by the field of the
+    // position or point record that is to hold the id.
+    std::map<const std::int32_t*, CMapXFeature> unread_ids_;
 };
 
 } // namespace quillon

@@ -26,7 +26,10 @@ class CQuillonCtrl::PlaybackOnMap final : public PlaybackMarkers
     {
         return static_cast<std::int32_t>(control_.scratch_vehicle_.positions.size());
     }
-    bool HasMarker(std::int32_t index) const override { return Point(index).marker_feature != 0; }
+    bool HasMarker(std::int32_t index) const override
+    {
+        return control_.HoldsFeature(&Point(index).marker_feature);
+    }
     bool ShowMarker(std::int32_t index) override
     {
         if (!control_.map_)
@@ -36,18 +39,18 @@ class CQuillonCtrl::PlaybackOnMap final : public PlaybackMarkers
             control_.NewSymbol(kMarkerSymbol, kPlaybackSymbolSize, point.longitude, point.latitude));
         if (stored.IsEmpty())
             return false;
-        point.marker_feature = stored.GetFeatureID();
+        control_.TakeFeatureId(stored, &point.marker_feature);
         return true;
     }
     void DeleteMarker(std::int32_t index) override
     {
         VehiclePosition& point = Point(index);
-        control_.CarsLayer().DeleteFeature(point.marker_feature);
+        control_.CarsLayer().DeleteFeature(control_.FeatureIdIn(&point.marker_feature));
         point.marker_feature = 0;
     }
     void RemoveMarker(std::int32_t index) override
     {
-        control_.ReleasePopUpOf(Point(index).marker_feature);
+        control_.ReleasePopUpOf(control_.FeatureIdIn(&Point(index).marker_feature));
         DeleteMarker(index);
     }
 
@@ -83,7 +86,7 @@ void CQuillonCtrl::PlayBackTrack(const com::CallArgs& args)
         const CMapXFeature stored = tracks.AddFeature(NewLine(
             points[k - 1]->longitude, points[k - 1]->latitude, points[k]->longitude, points[k]->latitude));
         if (!stored.IsEmpty())
-            points[k]->segment_feature = stored.GetFeatureID();
+            TakeFeatureId(stored, &points[k]->segment_feature);
     }
     CMapXFeature symbol =
         NewSymbol(kPlaybackSymbol, kPlaybackSymbolSize, points[0]->longitude, points[0]->latitude);

@@ -132,8 +132,8 @@ void CQuillonCtrl::DrawPoint(const PointDrawing& point)
         record.feature = CarsLayer().AddFeature(feature);
         if (record.feature.IsEmpty())
             return;
-        record.feature_id = record.feature.GetFeatureID();
-        points_.emplace(key, std::move(record));
+        MapPointRecord<CMapXFeature>& kept = points_.emplace(key, std::move(record)).first->second;
+        TakeFeatureId(kept.feature, &kept.feature_id);
     } else {
         MapPointRecord<CMapXFeature>& record = found->second;
         TakePointDetails(point, &record);
@@ -149,12 +149,13 @@ void CQuillonCtrl::DrawPoint(const PointDrawing& point)
         map_->ZoomTo(map_->GetZoom(), point.longitude, point.latitude);
 }
 
-void CQuillonCtrl::RemovePointSymbol(const MapPointRecord<CMapXFeature>& point)
+void CQuillonCtrl::RemovePointSymbol(MapPointRecord<CMapXFeature>& point)
 {
-    if (point.feature_id == 0)
+    const std::int32_t feature_id = FeatureIdIn(&point.feature_id);
+    if (feature_id == 0)
         return;
-    ReleasePopUpOf(point.feature_id);
-    CarsLayer().DeleteFeature(point.feature_id);
+    ReleasePopUpOf(feature_id);
+    CarsLayer().DeleteFeature(feature_id);
 }
 
 void CQuillonCtrl::DeletePoint(std::wstring_view id)
@@ -169,9 +170,12 @@ void CQuillonCtrl::DeletePoint(std::wstring_view id)
 
 void CQuillonCtrl::DeleteAllPoints()
 {
-    for (const auto& [id, point] : points_)
-        RemovePointSymbol(point);
-    points_.clear();
+    // A record goes once its symbol is gone: after a refused delete, a
+    // retry deletes only the rest.
+    while (!points_.empty()) {
+        RemovePointSymbol(points_.begin()->second);
+        points_.erase(points_.begin());
+    }
     CarsLayer().Refresh();
 }
 
@@ -228,9 +232,12 @@ bool CQuillonCtrl::DeleteShape(ShapeMap& shapes, std::wstring_view id)
     if (found == shapes.end())
         return false;
     CMapXLayer trails = TrailsLayer();
-    for (std::int32_t feature_id : found->second.feature_ids)
-        if (feature_id != 0)
+    for (std::int32_t& feature_id : found->second.feature_ids) {
+        if (feature_id != 0) {
             trails.DeleteFeature(feature_id);
+            feature_id = 0; // after a refused delete, a retry deletes only the rest
+        }
+    }
     shapes.erase(found);
     return true;
 }

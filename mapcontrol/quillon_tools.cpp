@@ -129,11 +129,21 @@ void CQuillonCtrl::OnMeasureToolUsed(double longitude, double latitude)
     }
 }
 
+void CQuillonCtrl::DeleteMeasuringLines()
+{
+    // Each id goes once its line is gone: after a refused delete, a retry
+    // deletes only the rest.
+    CMapXLayer trails = TrailsLayer();
+    std::vector<std::int32_t>& ids = measure_.feature_ids;
+    while (!ids.empty()) {
+        trails.DeleteFeature(ids.front());
+        ids.erase(ids.begin());
+    }
+}
+
 void CQuillonCtrl::CloseDrawTrail()
 {
-    CMapXLayer trails = TrailsLayer();
-    for (std::int32_t id : measure_.feature_ids)
-        trails.DeleteFeature(id);
+    DeleteMeasuringLines();
     if (map_)
         map_->SetCurrentTool(kNeutralTool);
     CStaticEx& status = page_.StatusText();

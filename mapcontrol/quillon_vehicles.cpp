@@ -144,15 +144,32 @@ void CQuillonCtrl::ReleasePopUpOf(long feature_id)
     }
 }
 
+void CQuillonCtrl::TakeFeatureId(const CMapXFeature& added, std::int32_t* field)
+{
+    unread_ids_[field] = added;
+    *field = added.GetFeatureID();
+    unread_ids_.erase(field);
+}
+
+std::int32_t CQuillonCtrl::FeatureIdIn(std::int32_t* field)
+{
+    const auto unread = unread_ids_.find(field);
+    if (unread != unread_ids_.end()) {
+        *field = unread->second.GetFeatureID();
+        unread_ids_.erase(unread);
+    }
+    return *field;
+}
+
 void CQuillonCtrl::RemovePosition(VehiclePosition& position)
 {
-    if (position.marker_feature) {
-        ReleasePopUpOf(position.marker_feature);
-        CarsLayer().DeleteFeature(position.marker_feature);
+    if (const std::int32_t marker = FeatureIdIn(&position.marker_feature)) {
+        ReleasePopUpOf(marker);
+        CarsLayer().DeleteFeature(marker);
         position.marker_feature = 0;
     }
-    if (position.segment_feature) {
-        TracksLayer().DeleteFeature(position.segment_feature);
+    if (const std::int32_t segment = FeatureIdIn(&position.segment_feature)) {
+        TracksLayer().DeleteFeature(segment);
         position.segment_feature = 0;
     }
 }
@@ -172,24 +189,26 @@ bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
     CMapXLayer cars = CarsLayer();
     if (!map_ || cars.IsEmpty())
         return false;
+    // The whole record is made before the map is asked, and kept as soon
+    // as its symbol stands for it.
     auto vehicle = std::make_unique<Vehicle>();
     vehicle->device_id.Assign(report.device_id);
     TakeDescription(*vehicle, report);
-    CMapXFeature symbol = NewSymbol(kVehicleSymbol, kVehicleSymbolSize, report.longitude, report.latitude);
-    symbol.SetKeyValue(SymbolLabel(vehicle->device_name.Text(), FixedText<20>(report.speed).Text()).c_str());
-    vehicle->symbol = cars.AddFeature(symbol);
-    if (vehicle->symbol.IsEmpty())
-        return false;
     auto current = std::make_unique<VehiclePosition>();
     TakePosition(*current, report);
-    current->marker_feature = vehicle->symbol.GetFeatureID();
     vehicle->positions.push_back(std::move(current));
     if (!report.area_points.empty())
         SetVehicleArea(*vehicle, report.area_id, report.area_name, report.area_points);
     if (!report.track_points.empty())
         SetVehicleTrack(*vehicle, report.track_id, report.track_name, report.track_points);
     const std::wstring device_id = vehicle->device_id.Text();
-    vehicles_[device_id] = std::move(vehicle);
+    CMapXFeature symbol = NewSymbol(kVehicleSymbol, kVehicleSymbolSize, report.longitude, report.latitude);
+    symbol.SetKeyValue(SymbolLabel(vehicle->device_name.Text(), FixedText<20>(report.speed).Text()).c_str());
+    vehicle->symbol = cars.AddFeature(symbol);
+    if (vehicle->symbol.IsEmpty())
+        return false;
+    Vehicle& kept = *(vehicles_[device_id] = std::move(vehicle));
+    TakeFeatureId(kept.symbol, &kept.positions.front()->marker_feature);
     if (page_.Simulating()) {
         com::EventArgs args;
         args.Bstr(device_id.c_str());
@@ -227,13 +246,13 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
                                 .c_str());
         const CMapXFeature stored = TracksLayer().AddFeature(segment);
         if (!stored.IsEmpty())
-            keep_history().segment_feature = stored.GetFeatureID();
+            TakeFeatureId(stored, &keep_history().segment_feature);
     }
     if (vehicle.markers) {
         const CMapXFeature stored = CarsLayer().AddFeature(
             NewSymbol(kMarkerSymbol, kMarkerSymbolSize, current.longitude, current.latitude));
         if (!stored.IsEmpty())
-            keep_history().marker_feature = stored.GetFeatureID();
+            TakeFeatureId(stored, &keep_history().marker_feature);
     }
     TakeDescription(vehicle, report);
     TakePosition(current, report);
@@ -246,12 +265,17 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
     vehicle.symbol.SetKeyValue(SymbolLabel(vehicle.device_name.Text(), current.speed.Text()).c_str());
     vehicle.symbol.Update();
 
+    const std::wstring device_id = vehicle.device_id.Text();
     if (vehicle.follow) {
         map_->ZoomTo(map_->GetZoom(), report.longitude, report.latitude);
-        if (VehiclePositionsToKeep(follow_points_, vehicle.positions.size()) < vehicle.positions.size())
-            TrimVehicleHistory(vehicle);
+        // The view change's handler may have shown an error box, whose loop
+        // runs the host's timers: the vehicle may be gone.
+        Vehicle* followed = FindVehicle(device_id);
+        if (followed &&
+            VehiclePositionsToKeep(follow_points_, followed->positions.size()) < followed->positions.size())
+            TrimVehicleHistory(*followed);
     }
-    if (page_.ToolTip().ObjectId() == vehicle.device_id.Text())
+    if (page_.ToolTip().ObjectId() == device_id)
         HideToolTip();
 }
 
@@ -292,19 +316,25 @@ void CQuillonCtrl::ClearVehicleHistory(Vehicle& vehicle)
     TracksLayer().Refresh();
 }
 
-void CQuillonCtrl::CentreOnVehicle(Vehicle& vehicle, short follow)
+void CQuillonCtrl::CentreOnVehicle(const std::wstring& device_id, short follow)
 {
-    const VehiclePosition& current = *vehicle.positions.front();
+    const Vehicle* centred = FindVehicle(device_id);
+    if (!centred)
+        return;
+    const VehiclePosition& current = *centred->positions.front();
     map_->ZoomTo(map_->GetZoom(), current.longitude, current.latitude);
-    if (follow == -1)
+    // The view change's handler may have shown an error box, whose loop runs
+    // the host's timers: the vehicle may be gone.
+    Vehicle* vehicle = FindVehicle(device_id);
+    if (!vehicle || follow == -1)
         return;
     const bool on = follow == 1;
-    if (follow == 0 && vehicle.follow)
-        ClearVehicleHistory(vehicle);
-    vehicle.follow = vehicle.track_line = vehicle.markers = on;
+    if (follow == 0 && vehicle->follow)
+        ClearVehicleHistory(*vehicle);
+    vehicle->follow = vehicle->track_line = vehicle->markers = on;
     if (on) {
-        vehicle.symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
-        vehicle.symbol.Update();
+        vehicle->symbol.GetStyle().SetSymbolBitmapName(kVehicleSymbol);
+        vehicle->symbol.Update();
         CarsLayer().Refresh();
     }
 }
@@ -365,12 +395,16 @@ bool CQuillonCtrl::RunVehicles(DISPID id, const com::CallArgs& args, VARIANT* re
     case kGMVehiclefindtrackinmap: {
         const std::wstring wanted(TextArg(args, 0));
         const short follow = args.I2(1);
+        bool listed = false;
         for (auto& [device, vehicle] : vehicles_) {
             if (follow == 1 && device != wanted && vehicle->follow)
                 ClearVehicleHistory(*vehicle);
-            if (device == wanted)
-                CentreOnVehicle(*vehicle, follow);
+            listed = listed || device == wanted;
         }
+        // After the loop: the centring's view change may let the host
+        // change the vehicles.
+        if (listed)
+            CentreOnVehicle(wanted, follow);
         break;
     }
     case kGMVehicledrawsimulatefirstpt:

@@ -165,10 +165,7 @@ void CQuillonCtrl::StartMeasuring(std::uint8_t mode, long tool)
 
 void CQuillonCtrl::EndMeasuring()
 {
-    CMapXLayer trails = TrailsLayer();
-    for (std::int32_t id : measure_.feature_ids)
-        trails.DeleteFeature(id);
-    measure_.feature_ids.clear();
+    DeleteMeasuringLines();
     measure_.points.clear();
     SetMapTool(kNeutralTool);
     RepaintPage();

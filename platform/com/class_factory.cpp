@@ -46,7 +46,8 @@ HRESULT CreateControl(const void* object_class, REFIID iid, void** object)
     Control* control = control_class.create();
     if (!control)
         return E_OUTOFMEMORY;
-    const HRESULT hr = control->Initialise(control_class);
+    // The control goes below however its initialisation ends.
+    const HRESULT hr = AnswerStopped([&] { return control->Initialise(control_class); });
     if (SUCCEEDED(hr))
         control->QueryInterface(iid, object);
     control->Release(); // the query's reference keeps it, or it goes now

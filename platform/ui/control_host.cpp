@@ -4,6 +4,7 @@
 #include "platform/ui/exception_boundary.h"
 
 #include <cwchar>
+#include <new>
 
 namespace ui {
 namespace {
@@ -67,7 +68,11 @@ LRESULT HandleHostMessage(HWND hwnd, UINT message, WPARAM wp, LPARAM lp)
     HostData* data = reinterpret_cast<HostData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new HostData));
+        // Without its record the window is not made.
+        data = new (std::nothrow) HostData;
+        if (!data)
+            return FALSE;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
         break;
     case WM_CREATE:
         // A control that cannot be made leaves an empty host: the dialog

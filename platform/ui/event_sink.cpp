@@ -107,21 +107,25 @@ HRESULT EventSinkMap::ConnectControl(HWND dialog, int control_id)
     class_info->Release();
     if (FAILED(hr))
         return hr;
+    // Room and the sink first: from the control's first reference on,
+    // nothing may fail.
+    connections_.reserve(connections_.size() + 1);
+    auto* sink = new EventSink(source, this, control_id, dialog);
     IConnectionPointContainer* container = nullptr;
     hr = host.Object()->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
-    if (FAILED(hr))
-        return hr;
     IConnectionPoint* point = nullptr;
-    hr = container->FindConnectionPoint(source, &point);
-    container->Release();
-    if (FAILED(hr))
-        return hr;
-    auto* sink = new EventSink(source, this, control_id, dialog);
+    if (SUCCEEDED(hr)) {
+        hr = container->FindConnectionPoint(source, &point);
+        container->Release();
+    }
     DWORD cookie = 0;
-    hr = point->Advise(sink, &cookie);
+    if (SUCCEEDED(hr)) {
+        hr = point->Advise(sink, &cookie);
+        if (FAILED(hr))
+            point->Release();
+    }
     if (FAILED(hr)) {
         sink->Release();
-        point->Release();
         return hr;
     }
     connections_.push_back({point, cookie, sink});

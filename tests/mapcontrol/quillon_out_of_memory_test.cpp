@@ -1,10 +1,12 @@
-// Out of memory inside a COM method of the map control or of the host's
-// call into it: the caller gets E_OUTOFMEMORY, no exception crosses the
-// interface, and no reference to the control is left behind.
+// Out of memory inside a COM method of the map control, its making, or the
+// host's window, call and event map around it: the caller gets
+// E_OUTOFMEMORY, no exception crosses the interface, and no control,
+// reference or sink is left behind.
 #include "map_dialog.h"
 #include "mapcontrol/quillon_ids.h"
 #include "platform/com/unknown_object.h"
 #include "platform/ui/control_host.h"
+#include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
 #include "tests/engine/win32/refused_allocation.h"
 
@@ -77,6 +79,15 @@ class AnySink final : public com::UnknownObject<IDispatch>
     }
 };
 
+// Whether the loaded Quillon.ocx holds no object and no lock.
+bool QuillonCanUnload()
+{
+    HMODULE module = GetModuleHandleW(L"Quillon.ocx");
+    auto can_unload =
+        module ? reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(module, "DllCanUnloadNow")) : nullptr;
+    return can_unload && can_unload() == S_OK;
+}
+
 TEST(QuillonOutOfMemory, EveryInterfaceAnswersEOutOfMemory)
 {
     ASSERT_EQ(ui::InitControlHosting(), S_OK);
@@ -144,27 +155,152 @@ TEST(QuillonOutOfMemory, EveryInterfaceAnswersEOutOfMemory)
     ui::EndControlHosting();
 }
 
-TEST(QuillonOutOfMemory, AHostCallThatRunsOutOfMemoryKeepsNoReferenceToTheControl)
+// The control hosted in a dialog of the program.
+class QuillonHostOutOfMemory : public testing::Test
 {
-    ui::SetResourceModule(GetModuleHandleW(nullptr));
-    ASSERT_EQ(ui::InitControlHosting(), S_OK);
+  protected:
+    void SetUp() override
     {
-        quillon_test::MapDialog dialog;
-        ASSERT_TRUE(dialog.Create());
-        IDispatch* control = dialog.map.Dispatch();
-        ASSERT_NE(control, nullptr);
-        const ULONG references = References(control);
-        ui::DispatchArgs args;
-        args.I2(3);
-        ui::DispatchResult result;
-        const RefusedCall call = CallRefusingAllocation(
-            nullptr, [&] { dialog.map.CallMethod(quillon::kGMSetmapzoom, args, &result); });
-        ASSERT_TRUE(call.installed);
-        EXPECT_TRUE(call.refused) << "allocates";
-        EXPECT_EQ(References(control), references);
-        DestroyWindow(dialog.Handle());
+        ui::SetResourceModule(GetModuleHandleW(nullptr));
+        ASSERT_EQ(ui::InitControlHosting(), S_OK);
+        ASSERT_TRUE(dialog_.Create());
+        control_ = dialog_.map.Dispatch();
+        ASSERT_NE(control_, nullptr);
+        references_ = References(control_);
     }
+    void TearDown() override
+    {
+        if (dialog_.Handle())
+            DestroyWindow(dialog_.Handle());
+        ui::EndControlHosting();
+    }
+
+    quillon_test::MapDialog dialog_;
+    IDispatch* control_ = nullptr;
+    ULONG references_ = 0;
+};
+
+TEST_F(QuillonHostOutOfMemory, AHostCallThatRunsOutOfMemoryKeepsNoReferenceToTheControl)
+{
+    ui::DispatchArgs args;
+    args.I2(3);
+    ui::DispatchResult result;
+    const RefusedCall call = CallRefusingAllocation(
+        nullptr, [&] { dialog_.map.CallMethod(quillon::kGMSetmapzoom, args, &result); });
+    ASSERT_TRUE(call.installed);
+    EXPECT_TRUE(call.refused) << "allocates";
+    EXPECT_EQ(References(control_), references_);
+}
+
+// Whichever allocation of the control's making fails, the making answers
+// E_OUTOFMEMORY and leaves no control: the module can unload.
+TEST(QuillonOutOfMemory, AControlWhoseMakingRunsOutOfMemoryIsNotLeftBehind)
+{
+    ASSERT_EQ(ui::InitControlHosting(), S_OK);
+    HMODULE module = LoadLibraryW(L"Quillon.ocx");
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(QuillonCanUnload()) << "no control of an earlier test is left";
+    for (int granted = 0;; ++granted) {
+        IDispatch* control = nullptr;
+        HRESULT hr = E_PENDING;
+        const RefusedCall call = CallRefusingAllocation(
+            "Quillon.ocx",
+            [&] {
+                hr = CoCreateInstance(quillon::kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                      reinterpret_cast<void**>(&control));
+            },
+            1, granted);
+        ASSERT_TRUE(call.installed);
+        EXPECT_FALSE(call.threw);
+        if (!call.refused) {
+            EXPECT_EQ(hr, S_OK);
+            if (control)
+                control->Release();
+            break;
+        }
+        EXPECT_EQ(hr, E_OUTOFMEMORY) << "allocation " << granted + 1 << " refused";
+        EXPECT_EQ(control, nullptr);
+        EXPECT_TRUE(QuillonCanUnload()) << "allocation " << granted + 1 << " refused";
+        ASSERT_LT(granted, 1000);
+    }
+    EXPECT_TRUE(QuillonCanUnload());
+    FreeLibrary(module);
     ui::EndControlHosting();
+}
+
+// Counts the access violations raised on any thread while it lives, also
+// those that a handler of the system then swallows (the one around a
+// window procedure, say).
+class AccessViolations
+{
+  public:
+    AccessViolations() : handler_(AddVectoredExceptionHandler(1, &Count)) { count_ = 0; }
+    ~AccessViolations() { RemoveVectoredExceptionHandler(handler_); }
+    AccessViolations(const AccessViolations&) = delete;
+    AccessViolations& operator=(const AccessViolations&) = delete;
+    int count() const { return count_; }
+
+  private:
+    static LONG CALLBACK Count(EXCEPTION_POINTERS* pointers)
+    {
+        if (pointers->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION)
+            ++count_;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline LONG count_ = 0;
+    void* handler_;
+};
+
+// A host window that cannot have its record is not made, nor its control;
+// the next one is.
+TEST_F(QuillonHostOutOfMemory, AHostWindowWithoutMemoryForItsRecordIsNotMade)
+{
+    ui::ControlHost made;
+    bool created = true;
+    const AccessViolations violations;
+    const RefusedCall call = CallRefusingAllocation(nullptr, [&] {
+        created = made.Create(quillon::kClassId, WS_CHILD | WS_VISIBLE, RECT{0, 0, 160, 120},
+                              dialog_.Handle(), 1500);
+    });
+    ASSERT_TRUE(call.installed);
+    EXPECT_TRUE(call.refused) << "allocates";
+    EXPECT_FALSE(call.threw);
+    EXPECT_EQ(violations.count(), 0) << "the window used a record it does not have";
+    EXPECT_FALSE(created);
+    EXPECT_EQ(made.Handle(), nullptr);
+    EXPECT_EQ(GetDlgItem(dialog_.Handle(), 1500), nullptr);
+    EXPECT_TRUE(
+        made.Create(quillon::kClassId, WS_CHILD | WS_VISIBLE, RECT{0, 0, 160, 120}, dialog_.Handle(), 1500));
+    DestroyWindow(dialog_.Handle());
+    EXPECT_TRUE(QuillonCanUnload()) << "no control is left";
+}
+
+// Whichever allocation of an event map's connection fails, no sink stays
+// advised on the control and no reference to it is kept.
+TEST_F(QuillonHostOutOfMemory, AnEventMapThatRunsOutOfMemoryLeavesNothingOnTheControl)
+{
+    struct Nobody
+    {
+        void On(const ui::EventCall&) {}
+    } nobody;
+    static const ui::EventSinkEntry<Nobody> kEvents[] = {
+        {IDC_VECTOR_MAP, quillon::kOnGMToolused, &Nobody::On}};
+    for (int granted = 0;; ++granted) {
+        HRESULT hr = E_PENDING;
+        RefusedCall call;
+        {
+            ui::EventSinkMap map;
+            call = CallRefusingAllocation(
+                nullptr, [&] { hr = map.Connect(dialog_.Handle(), nobody, kEvents); }, 1, granted);
+        }
+        ASSERT_TRUE(call.installed);
+        EXPECT_EQ(References(control_), references_) << "allocation " << granted + 1 << " refused";
+        if (!call.refused) {
+            EXPECT_EQ(hr, S_OK);
+            break;
+        }
+        ASSERT_LT(granted, 1000);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
 #include "standin_switches.h"
+#include "while_error_box_open.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -28,6 +29,7 @@ using quillon_test::MapDialog;
 using quillon_test::PageOf;
 using quillon_test::Pump;
 using quillon_test::RectIn;
+using quillon_test::WhileErrorBoxOpen;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -473,51 +475,6 @@ TEST_F(QuillonPageTest, AHostClosedByAHandlerOfAnEventLetsTheControlEndItsWork)
     }
 }
 
-// Closes the host while the control's error box is open, as a user may from
-// a window the box does not disable: the first dialog box to come up that
-// is not the host's own dialog gets a timer that destroys the host and then
-// ends the box, should it still be there.
-struct HostCloser
-{
-    static HostCloser* active;
-    HWND host = nullptr;
-    HWND box = nullptr;
-    HHOOK hook = nullptr;
-
-    explicit HostCloser(HWND dialog) : host(dialog)
-    {
-        active = this;
-        hook = SetWindowsHookExW(WH_CBT, &HostCloser::OnCbt, nullptr, GetCurrentThreadId());
-    }
-    ~HostCloser()
-    {
-        UnhookWindowsHookEx(hook);
-        active = nullptr;
-    }
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wp, LPARAM lp)
-    {
-        HWND window = reinterpret_cast<HWND>(wp);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (code == HCBT_ACTIVATE && active && !active->box && window != active->host &&
-            lstrcmpW(name, L"#32770") == 0) {
-            active->box = window;
-            SetTimer(nullptr, 0, 0, &HostCloser::Close);
-        }
-        return CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static void CALLBACK Close(HWND, UINT, UINT_PTR timer, DWORD)
-    {
-        KillTimer(nullptr, timer);
-        if (!active)
-            return;
-        DestroyWindow(active->host);
-        if (IsWindow(active->box))
-            PostMessageW(active->box, WM_COMMAND, IDOK, 0);
-    }
-};
-HostCloser* HostCloser::active = nullptr;
-
 TEST_F(QuillonPageTest, AHostClosedWhileTheErrorBoxOfAPageMessageIsOpenEndsNothingTwice)
 {
     struct Case
@@ -542,11 +499,13 @@ TEST_F(QuillonPageTest, AHostClosedWhileTheErrorBoxOfAPageMessageIsOpenEndsNothi
         events_.Disconnect();
         HWND dialog = dialog_.Handle();
         {
-            HostCloser closer(dialog);
+            // The host closes while the box is open, as a user may from a
+            // window the box does not disable.
+            const WhileErrorBoxOpen closer(dialog, [dialog] { DestroyWindow(dialog); });
             const FailSwitch fail(L"Map 7 get");
             c.act();
             Pump();
-            EXPECT_NE(closer.box, nullptr);
+            EXPECT_NE(closer.box(), nullptr);
         }
         Pump();
         EXPECT_FALSE(IsWindow(dialog));

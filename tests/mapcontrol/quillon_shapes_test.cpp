@@ -5,11 +5,15 @@
 #include "mapcontrol/model/great_circle.h"
 #include "mapcontrol/model/point_list_text.h"
 #include "mapcontrol/quillon_ids.h"
+#include "standin_switches.h"
 #include "window_steps.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -322,6 +326,81 @@ TEST_F(QuillonShapesTest, ClosingTheMapRemovesEveryPointLineAndTrailItDrew)
     map_.Close();
     const auto lines = journal.Take();
     EXPECT_EQ(CountStarting(lines, "Layer 22 method"), 4u);
+}
+
+// A delete the map refuses ends the call; what was deleted before it is
+// forgotten, so that the host's retry deletes each of the rest once (a
+// MapX that refuses unknown ids would refuse the retry for good).
+TEST_F(QuillonShapesTest, ARetryAfterARefusedDeleteDeletesEachFeatureOnce)
+{
+    map_.Load();
+    const auto click_three_lines = [&] {
+        for (int x : {200, 260, 320, 380})
+            map_.ClickMap(x, 240);
+    };
+    const auto call = [&](DISPID method, ui::DispatchArgs& args) {
+        ui::DispatchResult result;
+        map_.Call(method, args, &result);
+        return result.Succeeded();
+    };
+    const auto remove = [&](DISPID method, const wchar_t* id) {
+        ui::DispatchArgs args;
+        if (id)
+            args.Bstr(id);
+        return call(method, args);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> draw;
+        std::function<bool()> remove; // true when done
+    };
+    const Case cases[] = {
+        {"a line", [&] { Shape(kGMDrawline, L"L", L"116.40-39.92,116.41-39.92,116.42-39.93,116.43-39.93,"); },
+         [&] { return remove(kGMDeleteline, L"L"); }},
+        {"every point",
+         [&] {
+             DrawPoint(L"a", L"A", 116.40, 39.92);
+             DrawPoint(L"b", L"B", 116.41, 39.92);
+             DrawPoint(L"c", L"C", 116.42, 39.92);
+         },
+         [&] { return remove(kGMDeleteallpoints, nullptr); }},
+        {"a measured distance",
+         [&] {
+             ui::DispatchArgs none;
+             call(kGMOpenmeasuredistance, none);
+             click_three_lines();
+         },
+         [&] { return remove(kGMClosemeasuredistance, nullptr); }},
+        {"a drawn trail",
+         [&] {
+             ui::DispatchArgs open;
+             open.I2(0);
+             call(kGMVehicleopendrawtrail, open);
+             click_three_lines();
+         },
+         [&] { return remove(kGMVehicleclosedrawtrail, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.draw();
+        Journal journal;
+        {
+            const quillon_test::FailSwitch refuse(L"Layer 22 method #2");
+            EXPECT_FALSE(c.remove());
+        }
+        EXPECT_TRUE(c.remove());
+        // The deletes the map did, by their arguments (the feature id).
+        std::map<std::string, int> deleted;
+        for (const std::string& line : journal.Take()) {
+            const std::size_t done = line.find(" -> 0x00000000");
+            if (line.rfind("Layer 22 method ", 0) == 0 && done != std::string::npos)
+                ++deleted[line.substr(0, done)];
+        }
+        EXPECT_EQ(deleted.size(), 3u);
+        for (const auto& [deletion, count] : deleted)
+            EXPECT_EQ(count, 1) << deletion;
+    }
 }
 
 } // namespace

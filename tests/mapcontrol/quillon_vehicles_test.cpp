@@ -9,6 +9,7 @@
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
 #include "standin_switches.h"
+#include "while_error_box_open.h"
 #include "window_capture.h"
 #include "window_steps.h"
 
@@ -724,6 +725,61 @@ TEST_F(QuillonVehiclesTest, AHandlerThatRemovesTheVehicleEndsTheCallForIt)
     EXPECT_TRUE(Symbols(L"Car1-32.bmp").empty());
 }
 
+// The view change of a centring fails, and the control's error box runs a
+// loop in which a host timer removes every vehicle: the call ends without
+// the vehicle it was for, and the control goes on.
+TEST_F(QuillonVehiclesTest, AVehicleRemovedWhileAViewChangesErrorIsShownEndsTheCallForIt)
+{
+    const auto follow = [&](const wchar_t* device) {
+        ui::DispatchArgs args;
+        args.Bstr(device).I2(1);
+        Call(kGMVehiclefindtrackinmap, args);
+    };
+    const auto remove_all = [&] {
+        ui::DispatchArgs none;
+        ui::DispatchResult result;
+        dialog_.map.CallMethod(kGMVehicleremovealltrack, none, &result);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"centring on one of three vehicles",
+         [&] {
+             Draw({L"A", 116.4, 39.5});
+             Draw({L"B", 116.5, 39.5});
+             Draw({L"C", 116.6, 39.5});
+         },
+         [&] { follow(L"B"); }},
+        {"a followed vehicle's report",
+         [&] {
+             Draw({L"A", 116.4, 39.5});
+             follow(L"A");
+         },
+         [&] {
+             Draw({L"A", 116.45, 39.5});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        {
+            const quillon_test::WhileErrorBoxOpen remover(dialog_.Handle(), remove_all);
+            // The control's own zoom read passes, its handler's fails.
+            const quillon_test::FailSwitch fail(L"Map 7 get #2");
+            c.act();
+            EXPECT_NE(remover.box(), nullptr);
+        }
+        EXPECT_TRUE(Features(L"Cars").empty());
+        EXPECT_TRUE(Features(L"Tracks").empty());
+        EXPECT_EQ(Draw({L"A", 116.5, 39.5}), 1);
+        Call(kGMVehicleremovealltrack);
+    }
+}
+
 TEST_F(QuillonVehiclesTest, AMarkersPopUpStaysWhenTheVehicleShownBeforeReportsAgain)
 {
     Draw({L"A", 116.5, 39.5});
@@ -830,6 +886,8 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
         start.I4(0);
         Call(kGMVehiclesetplaybacktrackparameter, start);
     };
+    ui::DispatchArgs point_p;
+    point_p.Bstr(L"P").Bstr(L"name").R8(116.5).R8(39.5).Bstr(L"").Bstr(L"").Bstr(L"").Bstr(L"").I2(0);
     const Case cases[] = {
         {"a removal whose delete is refused", L"Layer 22 method",
          [&] {
@@ -875,6 +933,33 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
              return Refused(kGMDrawline, args);
          },
          [] {}},
+        // The map took the feature but will not tell its id.
+        {"a new vehicle whose symbol's id is refused", L"Feature 1 get #1", [] {},
+         [&] { return report_a(116.1); },
+         [&] {
+             Draw({L"A", 116.2, 39.5});
+         }},
+        {"a followed vehicle's segment whose id is refused", L"Feature 1 get #1", follow_a,
+         [&] { return report_a(116.1); },
+         [&] {
+             Draw({L"A", 116.2, 39.5});
+         }},
+        {"a point whose symbol's id is refused", L"Feature 1 get #1", [] {},
+         [&] { return Refused(kGMDrawpoint, point_p); }, [&] { Call(kGMDrawpoint, point_p); }},
+        {"a replay whose segment's id is refused", L"Feature 1 get #1", [] {},
+         [&] {
+             ui::DispatchArgs args;
+             args.Bstr(L"Truck").I2(2).Bstr(L"1,2,3,").Bstr(L"10,20,30,").Bstr(L"").Bstr(L"").Bstr(L"");
+             return Refused(kGMVehicleplaybacktrack, args);
+         },
+         replay_from_start},
+        {"a replay marker whose id is refused", L"Feature 1 get #1", [&] { PlayThreePoints(L""); },
+         [&] {
+             ui::DispatchArgs start;
+             start.I4(0);
+             return Refused(kGMVehiclesetplaybacktrackparameter, start);
+         },
+         replay_from_start},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -889,6 +974,7 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
         Call(kGMVehicleremovealltrack);
         Call(kGMVehiclestopplaybacktrack);
         Call(kGMVehicledeletealltrail);
+        Call(kGMDeleteallpoints);
         EXPECT_TRUE(Features(L"Cars").empty());
         EXPECT_TRUE(Features(L"Tracks").empty());
         EXPECT_TRUE(Features(L"Trails").empty());

@@ -65,6 +65,23 @@ template <class Condition> bool PumpUntil(Condition condition, DWORD limit_ms)
     return true;
 }
 
+// Each link is underlined: the blue runs of the row with the most blue.
+int UnderlinedRuns(const capture_test::WindowPicture& picture)
+{
+    int best_row = 0, best = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const int blue = picture.Count(RECT{0, y, picture.Width(), y + 1}, kLinkBlue);
+        if (blue > best) {
+            best = blue;
+            best_row = y;
+        }
+    }
+    int runs = 0;
+    for (int x = 0; x < picture.Width(); ++x)
+        runs += picture.At(x, best_row) == kLinkBlue && (x == 0 || picture.At(x - 1, best_row) != kLinkBlue);
+    return runs;
+}
+
 class QuillonViewTest : public testing::Test
 {
   protected:
@@ -186,23 +203,13 @@ TEST_F(QuillonViewTest, AClickOnADrawnPointShowsItsTwoLinksAndAPanHidesThePopUp)
     ASSERT_NE(tip, nullptr);
     HWND links = GetDlgItem(tip, 202);
     ASSERT_NE(links, nullptr);
-    capture_test::WindowPicture picture(links);
+    // The new window reaches the screen when the display has shown it.
+    int runs = 0;
+    PumpUntil([&] { return (runs = UnderlinedRuns(capture_test::WindowPicture(links))) >= 2; }, 5000);
+    EXPECT_EQ(runs, 2);
     wchar_t folder[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, folder);
     capture_test::WindowPicture(tip).SaveBmp(std::wstring(folder) + L"\\quillon_view_tip.bmp");
-    // Each link is underlined: the underline row holds one blue run per link.
-    int best_row = 0, best = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        const int blue = picture.Count(RECT{0, y, picture.Width(), y + 1}, kLinkBlue);
-        if (blue > best) {
-            best = blue;
-            best_row = y;
-        }
-    }
-    int runs = 0;
-    for (int x = 0; x < picture.Width(); ++x)
-        runs += picture.At(x, best_row) == kLinkBlue && (x == 0 || picture.At(x - 1, best_row) != kLinkBlue);
-    EXPECT_EQ(runs, 2);
 
     // The pan button moves the map under the pop-up's anchor.
     SendMessageW(GetDlgItem(map_.Page(), 206), BM_CLICK, 0, 0);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,37 @@ TEST_F(DiskAccess, TheFileReaderReadsAVehicleDiskFileFromItsStart)
     EXPECT_EQ(reader.GetLength(), -1);
     EXPECT_EQ(DC_Test("/mnt/idea0/no/such/file.tqv"), 0);
     EXPECT_EQ(DC_Test(path.c_str()), 0);
+}
+
+// The file system's lock hook throws while it is installed.
+class ThrowingLock
+{
+  public:
+    explicit ThrowingLock(riri::FsHooks& hooks) : hooks_(hooks), lock_(hooks.lock) { hooks_.lock = &Throw; }
+    ~ThrowingLock() { hooks_.lock = lock_; }
+    ThrowingLock(const ThrowingLock&) = delete;
+    ThrowingLock& operator=(const ThrowingLock&) = delete;
+
+  private:
+    static void Throw(void*) { throw std::bad_alloc(); }
+    riri::FsHooks& hooks_;
+    void (*lock_)(void*);
+};
+
+// A caller takes the answer as a count of items: a read or write that an
+// exception stopped moved none.
+TEST_F(DiskAccess, AReadOrWriteThatAnExceptionStopsMovesNothing)
+{
+    const std::string path = dornick_test::ListedPaths(DiskWithLog())[dornick_test::kIndexedRecording];
+    CFileRead reader(1);
+    ASSERT_EQ(reader.Open(path.c_str(), "rb"), 1);
+    char head[4] = {};
+    {
+        const ThrowingLock throwing(dornick::LibraryDisk().fs().hooks);
+        EXPECT_EQ(reader.Read(head, 1, 4), 0u);
+        EXPECT_EQ(reader.Write(head, 1, 4), 0u);
+    }
+    EXPECT_EQ(reader.Read(head, 1, 4), 4u) << "the reader stays usable";
 }
 
 // The search's start installs the frame verifier and the wake hook that

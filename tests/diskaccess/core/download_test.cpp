@@ -227,6 +227,38 @@ TEST_F(Download, ByFileCountsAMebibytePerBlockAndChecksItsDayText)
     EXPECT_FALSE(FileExists(folder_.path() + "/byname.tqv")) << "a failed write leaves no half file";
 }
 
+// A copy that stops before the source's end, the disk gone under it, is no
+// copy: it fails, leaves no file and keeps the lost device's error.
+TEST_F(Download, ByFileCutShortFailsAndLeavesNoFile)
+{
+    const char* path = "/mnt/idea0/2013-03-10/001/rec.tqv";
+    const std::string local = folder_.path() + "/byname.tqv";
+    for (const std::uint32_t readable : {0u, 2097152u, 2621440u}) {
+        source_.files[path].bytes = Pattern(5242880, 4);
+        source_.files[path].fail_after = readable;
+        source_.files[path].error = 55;
+        CDiskDownload download(files_, source_);
+        EXPECT_EQ(download.DownloadByFile(0, 0, L"2013-03-10 00:00:00", 1, L"rec.tqv", Wide(local).c_str()),
+                  -5)
+            << readable;
+        EXPECT_FALSE(FileExists(local)) << readable;
+        EXPECT_EQ(source_.open_handles, 0) << readable;
+        EXPECT_EQ(source_.LastError(), 55u) << readable;
+    }
+}
+
+TEST_F(Download, ByFileCopiesFromWhereANewHandleIsPlaced)
+{
+    const char* path = "/mnt/idea0/2013-03-10/001/rec.tqv";
+    source_.files[path].bytes = Pattern(1500000, 4);
+    source_.files[path].placed = 4096;
+    CDiskDownload download(files_, source_);
+    const std::string local = folder_.path() + "/byname.tqv";
+    EXPECT_EQ(download.DownloadByFile(0, 0, L"2013-03-10 00:00:00", 1, L"rec.tqv", Wide(local).c_str()),
+              2097152);
+    EXPECT_EQ(ReadFile(local).size(), 1500000u - 4096u);
+}
+
 using Calls = std::vector<std::string>;
 
 // The engine's port 90, recording the calls.

@@ -1,8 +1,10 @@
 // The search and the query in zones that keep summer time, through the
 // library's exports: the file system dates a listed recording with mktime,
 // and every recording must come back exactly once with its own start day
-// and time. Built into the host tests and, under Wine, against Dornick.dll,
-// where the Windows C runtime's mktime is the one users get.
+// and time, also in a window of an hour that the clocks skip. Built into
+// the host tests and, under Wine, against Dornick.dll, where the Windows C
+// runtime's mktime is the one users get (it puts such an hour on the day
+// before).
 #include "diskaccess/dornick_api.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/diskaccess/support/summer_time_disk.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,30 +24,48 @@ using dornick_test::LocalStart;
 struct WindowCase
 {
     const char* name;
-    const wchar_t* begin;
-    const wchar_t* end;
+    std::wstring begin;
+    std::wstring end;
     LocalStart first; // the recordings that start from here ...
     LocalStart last;  // ... to here
 };
 
-const WindowCase kWindows[] = {
-    {"every recording", L"", L"", {1990, 1, 1, 0, 0, 0}, {9999, 1, 1, 0, 0, 0}},
-    {"the first day",
-     L"2013-06-10 00:00:00",
-     L"2013-06-10 23:59:59",
-     {2013, 6, 10, 0, 0, 0},
-     {2013, 6, 10, 23, 59, 59}},
-    {"a summer night's first hour",
-     L"2013-06-11 00:00:00",
-     L"2013-06-11 00:59:59",
-     {2013, 6, 11, 0, 0, 0},
-     {2013, 6, 11, 0, 59, 59}},
-    {"a winter night's first hour",
-     L"2013-12-10 00:00:00",
-     L"2013-12-10 00:59:59",
-     {2013, 12, 10, 0, 0, 0},
-     {2013, 12, 10, 0, 59, 59}},
-};
+std::wstring Text(const LocalStart& s)
+{
+    wchar_t text[20];
+    std::swprintf(text, 20, L"%04d-%02d-%02d %02d:%02d:%02d", s.year, s.month, s.day, s.hour, s.minute,
+                  s.second);
+    return text;
+}
+
+// The fixed windows, and the hour of each clock change forward in the zone.
+std::vector<WindowCase> Windows()
+{
+    std::vector<WindowCase> windows = {
+        {"every recording", L"", L"", {1990, 1, 1, 0, 0, 0}, {9999, 1, 1, 0, 0, 0}},
+        {"the first day",
+         L"2013-06-10 00:00:00",
+         L"2013-06-10 23:59:59",
+         {2013, 6, 10, 0, 0, 0},
+         {2013, 6, 10, 23, 59, 59}},
+        {"a summer night's first hour",
+         L"2013-06-11 00:00:00",
+         L"2013-06-11 00:59:59",
+         {2013, 6, 11, 0, 0, 0},
+         {2013, 6, 11, 0, 59, 59}},
+        {"a winter night's first hour",
+         L"2013-12-10 00:00:00",
+         L"2013-12-10 00:59:59",
+         {2013, 12, 10, 0, 0, 0},
+         {2013, 12, 10, 0, 59, 59}},
+    };
+    for (const LocalStart& s : dornick_test::ClockChangeStarts(dornick_test::ClockChange::kForward)) {
+        const LocalStart first{s.year, s.month, s.day, s.hour, 0, 0};
+        const LocalStart last{s.year, s.month, s.day, s.hour, 59, 59};
+        windows.push_back({"the hour the clocks skip", Text(first), Text(last), first, last});
+    }
+    return windows;
+}
 
 class SummerTime : public ::testing::TestWithParam<const char*>
 {
@@ -78,16 +100,17 @@ TEST_P(SummerTime, TheSearchListsEveryRecordingOnceOnItsOwnDay)
 TEST_P(SummerTime, TheQueryListsEveryRecordingOfTheWindowOnceOnItsOwnDay)
 {
     ASSERT_EQ(DC_InitDisk(), 1);
-    for (const WindowCase& c : kWindows) {
+    for (const WindowCase& c : Windows()) {
         std::vector<LocalStart> expected;
         for (const LocalStart& s : starts_)
             if (!(s < c.first) && !(c.last < s))
                 expected.push_back(s);
         QueryList* list = nullptr;
-        const long found = DC_QueryRecords(0, 1, c.begin, c.end, 0, &list);
-        EXPECT_EQ(found, static_cast<long>(expected.size())) << c.name;
+        const long found = DC_QueryRecords(0, 1, c.begin.c_str(), c.end.c_str(), 0, &list);
+        const std::string shown = std::string(c.name) + " from " + ::testing::PrintToString(c.first);
+        EXPECT_EQ(found, static_cast<long>(expected.size())) << shown;
         if (found > 0) {
-            EXPECT_EQ(dornick_test::StartsOf(*list), expected) << c.name;
+            EXPECT_EQ(dornick_test::StartsOf(*list), expected) << shown;
         }
     }
 }

@@ -23,31 +23,31 @@ LocalStart Broken(std::time_t t)
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-// Half past the hour the runtime skips (clocks forward) and the one it
-// shows twice (clocks back) between the summer day and the spring after.
-void AddClockChanges(std::vector<LocalStart>* starts)
-{
-    const std::time_t from = 1370995200; // 2013-06-12 00:00 UTC
-    const std::time_t to = 1402272000;   // 2014-06-09 00:00 UTC
-    for (std::time_t t = from; t < to; t += kHour) {
-        const LocalStart before = Broken(t);
-        const LocalStart after = Broken(t + kHour);
-        const int step = (after.hour - before.hour + 24) % 24; // 1 on an ordinary hour
-        if (step == 2 && after.hour >= 1)
-            starts->push_back({after.year, after.month, after.day, after.hour - 1, 30, 0});
-        else if (step == 2)
-            starts->push_back({before.year, before.month, before.day, 23, 30, 0});
-        else if (step == 0)
-            starts->push_back({after.year, after.month, after.day, after.hour, 30, 0});
-    }
-}
-
 LocalStart StartOf(const SDiskFileInfo& i)
 {
     return {i.startYear, i.startMonth, i.startDay, i.startHour, i.startMinute, i.startSecond};
 }
 
 } // namespace
+
+std::vector<LocalStart> ClockChangeStarts(ClockChange change)
+{
+    std::vector<LocalStart> starts;
+    const std::time_t from = 1370995200; // 2013-06-12 00:00 UTC
+    const std::time_t to = 1402272000;   // 2014-06-09 00:00 UTC
+    for (std::time_t t = from; t < to; t += kHour) {
+        const LocalStart before = Broken(t);
+        const LocalStart after = Broken(t + kHour);
+        const int step = (after.hour - before.hour + 24) % 24; // 1 on an ordinary hour
+        if (change == ClockChange::kForward && step == 2 && after.hour >= 1)
+            starts.push_back({after.year, after.month, after.day, after.hour - 1, 30, 0});
+        else if (change == ClockChange::kForward && step == 2)
+            starts.push_back({before.year, before.month, before.day, 23, 30, 0});
+        else if (change == ClockChange::kBack && step == 0)
+            starts.push_back({after.year, after.month, after.day, after.hour, 30, 0});
+    }
+    return starts;
+}
 
 bool LocalStart::operator==(const LocalStart& o) const
 {
@@ -87,7 +87,10 @@ std::vector<LocalStart> SummerTimeStarts()
         {2013, 6, 11, 0, 0, 0},  {2013, 6, 11, 0, 30, 0},  {2013, 6, 11, 0, 59, 59},
         {2013, 12, 10, 0, 0, 0}, {2013, 12, 10, 0, 30, 0}, {2013, 12, 10, 0, 59, 59},
     };
-    AddClockChanges(&starts);
+    for (const ClockChange change : {ClockChange::kForward, ClockChange::kBack}) {
+        const std::vector<LocalStart> changes = ClockChangeStarts(change);
+        starts.insert(starts.end(), changes.begin(), changes.end());
+    }
     std::sort(starts.begin(), starts.end());
     return starts;
 }

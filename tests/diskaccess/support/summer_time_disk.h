@@ -28,6 +28,15 @@ void PrintTo(const LocalStart& start, std::ostream* out);
 // clocks change at midnight.
 extern const char* const kSummerTimeZones[4];
 
+enum class ClockChange {
+    kForward, // an hour that does not exist
+    kBack,    // an hour that comes twice
+};
+
+// Half past the hours of such changes the C runtime applies in the zone
+// set, from the summer day on for a year.
+std::vector<LocalStart> ClockChangeStarts(ClockChange change);
+
 // Chronological: the starts of the disk's recordings, all on channel 1.
 std::vector<LocalStart> SummerTimeStarts();
 mkdisk::DiskSpec SummerTimeDisk(const std::vector<LocalStart>& starts);

@@ -240,13 +240,34 @@ enum class Lost {
     kBeforeTheOpen,
 };
 
+enum class Copy {
+    kTqv,
+    kAvi,
+    kByName,
+};
+
 struct LostDiskCase
 {
     const char* name;
-    bool avi;
+    Copy copy;
     Lost lost;
     long result;
 };
+
+long DownloadLosingTheDisk(Copy copy, const std::wstring& base, const std::string& path, LostDisk* lost)
+{
+    const std::wstring source = Wide(path);
+    switch (copy) {
+    case Copy::kTqv:
+        return DC_DownloadTqv(base.c_str(), source.c_str(), 0, LoseTheDisk, lost);
+    case Copy::kAvi:
+        return DC_DownloadAvi(base.c_str(), source.c_str(), 0, LoseTheDisk, lost);
+    case Copy::kByName:
+        break;
+    }
+    const std::wstring name = source.substr(source.rfind(L'/') + 1);
+    return DC_DownloadByFile(0, 0, L"2013-03-11 08:00:00", 1, name.c_str(), (base + L".tqv").c_str());
+}
 
 class LostDiskDownload : public DornickEndToEnd, public ::testing::WithParamInterface<LostDiskCase>
 {
@@ -279,8 +300,7 @@ TEST_P(LostDiskDownload, AnswersItsFailureWithErrorDeviceGone)
     TempPath folder("-lost");
     const std::wstring base = Wide(folder.path());
     SetLastError(0);
-    const long result = c.avi ? DC_DownloadAvi(base.c_str(), Wide(path).c_str(), 0, LoseTheDisk, &lost)
-                              : DC_DownloadTqv(base.c_str(), Wide(path).c_str(), 0, LoseTheDisk, &lost);
+    const long result = DownloadLosingTheDisk(c.copy, base, path, &lost);
     const DWORD error = GetLastError();
     EXPECT_TRUE(lost.cut) << c.name;
     EXPECT_EQ(result, c.result) << c.name;
@@ -291,12 +311,13 @@ TEST_P(LostDiskDownload, AnswersItsFailureWithErrorDeviceGone)
 
 INSTANTIATE_TEST_SUITE_P(
     Downloads, LostDiskDownload,
-    ::testing::Values(LostDiskCase{"a .tqv copy", false, Lost::kAtTheFirstBlock, -3},
-                      LostDiskCase{"a .tqv copy with nothing readable", false, Lost::kBeforeTheFirstRead, -3},
-                      LostDiskCase{"a .tqv copy whose source does not open", false, Lost::kBeforeTheOpen, -2},
-                      LostDiskCase{"an AVI conversion", true, Lost::kAtTheFirstBlock, -5},
-                      LostDiskCase{"an AVI conversion whose source does not open", true, Lost::kBeforeTheOpen,
-                                   -4}));
+    ::testing::Values(
+        LostDiskCase{"a .tqv copy", Copy::kTqv, Lost::kAtTheFirstBlock, -3},
+        LostDiskCase{"a .tqv copy with nothing readable", Copy::kTqv, Lost::kBeforeTheFirstRead, -3},
+        LostDiskCase{"a .tqv copy whose source does not open", Copy::kTqv, Lost::kBeforeTheOpen, -2},
+        LostDiskCase{"an AVI conversion", Copy::kAvi, Lost::kAtTheFirstBlock, -5},
+        LostDiskCase{"an AVI conversion whose source does not open", Copy::kAvi, Lost::kBeforeTheOpen, -4},
+        LostDiskCase{"a copy by name with nothing readable", Copy::kByName, Lost::kBeforeTheFirstRead, -5}));
 
 // The main program's player, too, reads GetLastError after a failed open
 // to tell a lost vehicle disk (55) and start the device recovery.

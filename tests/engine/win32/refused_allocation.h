@@ -1,8 +1,8 @@
 // Running out of memory inside one module, on demand: while a
 // RefusedAllocation lives, the next allocation (or the next n) of the named
 // module on this thread fails (its C runtime's malloc, replaced in its
-// import table); the ones after them and those of other threads work. One
-// at a time.
+// import table), or those after the first `granted` ones; the ones after
+// them and those of other threads work. One at a time.
 #pragma once
 
 #include "tests/engine/win32/import_slot.h"
@@ -15,9 +15,11 @@ class RefusedAllocation
 {
   public:
     // module: a loaded module's name, or null for the program itself.
-    explicit RefusedAllocation(const char* module, int refusals = 1) : module_(GetModuleHandleA(module))
+    explicit RefusedAllocation(const char* module, int refusals = 1, int granted = 0)
+        : module_(GetModuleHandleA(module))
     {
         refusals_ = refusals;
+        granted_ = granted;
         asked_ = 0;
         thread_ = GetCurrentThreadId();
         void* held = ReplaceImport(module_, "malloc", reinterpret_cast<void*>(&Malloc));
@@ -42,7 +44,9 @@ class RefusedAllocation
     using MallocFn = void*(__cdecl*)(std::size_t);
     static void* __cdecl Malloc(std::size_t size)
     {
-        if (refusals_ > 0 && GetCurrentThreadId() == thread_) {
+        if (GetCurrentThreadId() == thread_ && granted_ > 0)
+            --granted_;
+        else if (refusals_ > 0 && GetCurrentThreadId() == thread_) {
             --refusals_;
             ++asked_;
             return nullptr;
@@ -54,6 +58,7 @@ class RefusedAllocation
     bool installed_ = false;
     static inline MallocFn real_ = nullptr;
     static inline int refusals_ = 0;
+    static inline int granted_ = 0;
     static inline int asked_ = 0;
     static inline DWORD thread_ = 0;
 };
@@ -66,10 +71,11 @@ struct RefusedCall
     bool threw = false;   // an exception came out of the call
 };
 
-template <typename Call> RefusedCall CallRefusingAllocation(const char* module, Call&& call, int refusals = 1)
+template <typename Call>
+RefusedCall CallRefusingAllocation(const char* module, Call&& call, int refusals = 1, int granted = 0)
 {
     RefusedCall result;
-    const RefusedAllocation refusal(module, refusals);
+    const RefusedAllocation refusal(module, refusals, granted);
     result.installed = refusal.installed();
     if (!result.installed)
         return result;

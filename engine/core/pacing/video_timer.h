@@ -45,14 +45,16 @@ struct VideoTimerEntry
 class CVideoTimerPool
 {
   public:
-    // How the pool ends: at the unload of its module the loader lock is held,
-    // and a worker that has not yet run cannot run before its code is gone.
-    enum class Ending { kNormal, kModuleUnload };
+    // How the pool ends: at the end of the process every other thread has
+    // gone already, perhaps inside its worker's lock.
+    enum class Ending { kNormal, kProcessEnd };
 
     // Shared, so that a CVideoTimer outliving the pool's shutdown still finds
     // its worker's lock.
     static std::shared_ptr<CVideoTimerPool> Create(std::uint32_t period_ms);
-    // Stops the multimedia timer and the workers and empties their lists.
+    // Stops the multimedia timer and the workers and empties their lists; at
+    // the process's end it only marks the workers gone, waiting for and
+    // locking nothing.
     static void Destroy(std::shared_ptr<CVideoTimerPool>& pool, Ending ending = Ending::kNormal);
 
     std::uint32_t WorkerCount() const { return worker_count_; }
@@ -103,7 +105,8 @@ class CVideoTimerPool
         // Counter value of the worker's last pass.
         std::int64_t last_pass = 0;
         CriticalSection lock;
-        // Terminated while it may have held its lock: nobody takes it again.
+        // Terminated, or gone with the process, while it may have held its
+        // lock: nobody takes it again.
         bool abandoned = false;
     };
 
@@ -111,7 +114,7 @@ class CVideoTimerPool
     bool StartWorkers(std::uint32_t count);
     bool RaiseTimerResolution();
     void Shutdown(Ending ending);
-    void StopWorkers(Ending ending);
+    void StopWorkers();
     static void ReleaseStart(WorkerStart* start);
     bool LeastLoadedWorker(std::uint32_t* chosen);
     static bool LockWorker(Worker& worker);

@@ -31,7 +31,7 @@ CPortPlayer::CPortPlayer(PortContext& context, PlayGraphPool& graph_pool, CPortS
 }
 
 // The manager destroys a player only once its play thread has ended and its
-// stop has finished (ReadyToClose), or at unload.
+// stop has finished (ReadyToClose).
 CPortPlayer::~CPortPlayer()
 {
     output_->SetPlayerView(nullptr);
@@ -47,12 +47,6 @@ CPortPlayer::~CPortPlayer()
             OutputDebugStringA("CPortPlayer: a tick still runs in the graph; it stays out of the pool\n");
     }
     CloseRecordFile();
-}
-
-void CPortPlayer::FreeGraphAtUnload()
-{
-    delete graph_;
-    graph_ = nullptr;
 }
 
 bool CPortPlayer::ThreadEnded() const

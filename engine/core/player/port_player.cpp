@@ -175,6 +175,8 @@ void CPortPlayer::BeginStop()
     paused_ = false;
     frame_target_ = -1;
     current_target_ = -1;
+    // A seek by time that the stop cut short is not the next play's time.
+    time_target_ = 0;
     key_frame_jump_ = -1;
     stop_request_ = true;
     stop_pending_ = true;

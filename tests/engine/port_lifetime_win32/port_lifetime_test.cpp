@@ -257,6 +257,9 @@ enum class Op {
     IFrames,       // PLAY_PlayIFrame(p, 1)
     SetFrame,      // PLAY_SetCurrentFrameNum(p, 1)
     SetPos,        // PLAY_SetPlayPos(p, 0.5)
+    SetTime,       // PLAY_SetPlayedTimeEx(p, arg)
+    TimeIsNot,     // PLAY_GetPlayedTimeEx(p) is not arg
+    Synchronous,   // PLAY_Synchronous of p alone
     ChangeRate,    // PLAY_ChangeRate(p, 0)
     WaitIndex,     // until the port's index is built
     DrawnEach,     // arg more pictures come, and the draw callback is called for each
@@ -425,6 +428,15 @@ const std::vector<Row>& Table()
           {Op::CloseStream, 'A', kOk}, {Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
           {Op::Feed, 'A', kOk, kErrorAny, 65536}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
           {Op::CloseStream, 'A', kOk}}},
+        // A seek by time that a stop cut short is not the new play's time.
+        {"a seek by time cut short by a stop, then play",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldDemux, 'A'}, {Op::WaitHeld, 'A'},
+          {Op::SetTime, 'A', kOk, kErrorAny, 10000}, {Op::StopAside, 'A'},
+          {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::ReleaseHold, 'A'}, {Op::JoinStop, 'A', kOk},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 10000}, {Op::Synchronous, 'A', kOk}, {Op::Stop, 'A', kOk},
+          {Op::Close, 'A', kOk}}},
     };
     return rows;
 }
@@ -610,6 +622,13 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return PLAY_SetCurrentFrameNum(port, 1);
     case Op::SetPos:
         return PLAY_SetPlayPos(port, 0.5f);
+    case Op::SetTime:
+        return PLAY_SetPlayedTimeEx(port, static_cast<std::uint32_t>(step.arg));
+    case Op::TimeIsNot:
+        EXPECT_NE(PLAY_GetPlayedTimeEx(port), static_cast<std::uint32_t>(step.arg));
+        return kAnswerAny;
+    case Op::Synchronous:
+        return PLAY_Synchronous(&port, 1);
     case Op::ChangeRate:
         return PLAY_ChangeRate(port, 0);
     case Op::WaitIndex: {

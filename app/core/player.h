@@ -103,6 +103,10 @@ class CPlayer
     void* CallbackUser() const { return reinterpret_cast<void*>(m_callbackId); }
     // Once it has returned, no engine callback reaches this player.
     void ForgetCallbacks();
+    // The channel's file-end callback, with a user value that names the
+    // channel's run of now: the engine takes it when it decides the end,
+    // so that a late call is still of the file that ended.
+    void ArmFileEnd(int channel);
     // The mode the next Play starts in; nothing is playing.
     void SetStartMode(int mode);
     // The smallest file time of the opened channels; false when none is open.

@@ -1,5 +1,7 @@
 #include "engine/core/pacing/video_timer.h"
 
+#include "engine/base/lock_waits.h"
+
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -246,6 +248,8 @@ void CVideoTimerPool::CheckEntries(Worker& worker) const
         }
         if (entry->restart.exchange(false))
             entry->clock.deadline = 0;
+        if (const std::int64_t period = entry->asked_period.exchange(0))
+            entry->clock.period = period;
         const std::uint32_t fired_before = entry->clock.fired;
         if (check_timer_entry(entry->clock, performance_counter()))
             entry->callback(entry, entry->user, fired_before);
@@ -277,18 +281,11 @@ void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
     worker.entries.resize(kept);
 }
 
-// A worker stuck inside a callback must not stall its callers for ever.
+// A worker stuck inside a callback must not stall its callers for ever; a
+// callback that calls back into the engine sees that its caller waits for it.
 bool CVideoTimerPool::LockWorker(Worker& worker)
 {
-    if (worker.abandoned)
-        return false;
-    const DWORD started = GetTickCount();
-    while (!worker.lock.TryEnter()) {
-        if (GetTickCount() - started >= kWorkerLockWaitMs)
-            return false;
-        Sleep(1);
-    }
-    return true;
+    return !worker.abandoned && EnterAwaiting(worker.lock, kWorkerLockWaitMs);
 }
 
 // A stuck worker is passed over.
@@ -357,15 +354,8 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
 
 void CVideoTimer::SetPeriod(float period_ms)
 {
-    if (!pool_ || !entry_)
-        return;
-    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
-    if (!pool_->LockWorker(worker)) {
-        OutputDebugStringA("CVideoTimer::SetPeriod: timer worker busy\n");
-        return;
-    }
-    entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
-    worker.lock.Leave();
+    if (pool_ && entry_)
+        entry_->asked_period = timer_period_ticks(pool_->counter_frequency_, period_ms);
 }
 
 void CVideoTimer::Restart()

@@ -36,6 +36,10 @@ struct VideoTimerEntry
     // Asked by its timer: the next check fires at once and the deadlines
     // count on from there, dropping the fires it is behind by.
     std::atomic<bool> restart{false};
+    // A period its timer asked for (counter ticks; 0 none), taken by the
+    // worker before the entry's next check: the caller never waits for a
+    // worker that may be inside a callback.
+    std::atomic<std::int64_t> asked_period{0};
     // Set when the worker has freed the entry: shared with a timer that gave
     // it up while its callback ran, which learns from it that the callback
     // has returned.
@@ -142,6 +146,7 @@ class CVideoTimer
 
     // 0, or -1 without a running pool, without memory or with an entry already made.
     int CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user);
+    // Takes effect at the entry's next check; takes no lock.
     void SetPeriod(float period_ms);
     // Fires on the next tick and at the period from then on, however far
     // behind the entry was. Takes no lock: safe while its worker is busy.

@@ -1,6 +1,7 @@
 // The port player's life and its play controls.
 #include "engine/core/player/port_player.h"
 
+#include "engine/base/lock_waits.h"
 #include "engine/base/processor_guard.h"
 #include "engine/core/context/port_context.h"
 #include "engine/core/graph/play_graph_pool.h"
@@ -205,7 +206,7 @@ int CPortPlayer::Stop()
 bool CPortPlayer::FinishStop(DWORD wait_ms)
 {
     if (thread_) {
-        if (WaitForSingleObject(thread_, wait_ms) != WAIT_OBJECT_0)
+        if (!WaitForThreadEnd(thread_, wait_ms))
             return false;
         CloseHandle(thread_);
         thread_ = nullptr;

@@ -116,6 +116,7 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
         }
         // Before the engine can report anything about the new file.
         m_run[c] = ++m_lastRun;
+        ArmFileEnd(c);
         m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
         const std::string path = WideToAnsi(m_paths[c]);
         if (PLAY_OpenFile(Port(c), path.c_str())) {

@@ -119,6 +119,10 @@ class CPlayer
     void ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info);
     // Stops and closes every open channel; the panes stay as they are.
     void CloseChannels();
+    // The channel's file-end callback, with a user value that names the
+    // channel's run of now: the engine takes it when it decides the end,
+    // so that a late call is still of the file that ended.
+    void ArmFileEnd(int channel);
     // The mode the next Play starts in; nothing is playing.
     void SetStartMode(int mode);
     // The smallest file time of the opened channels; false when none is open.

@@ -1,14 +1,17 @@
 // The player's engine callbacks. They run on engine threads, which may call
 // long after a playback, or the player itself, has gone: their user value
 // is the player's number, looked up among the players that exist, and what
-// they post carries the run of the channel's file. They touch nothing of
-// the player but its listener, its runs and the main window's handle, and
-// nothing may leave them into the engine.
+// they post carries the run of the channel's file. A file end's user value
+// names the file itself (the engine takes it when it decides the end and
+// calls later). They touch nothing of the player but its listener, its runs
+// and the main window's handle, and nothing may leave them into the engine.
 #include "app/core/app_messages.h"
 #include "app/core/player.h"
 #include "app/core/posted_block.h"
+#include "engine/core/api/play_api.h"
 #include "platform/ui/critical_section.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,13 +20,26 @@ namespace kestrin {
 
 namespace {
 
+// The file a channel's file-end user value names.
+struct FileEndTicket
+{
+    std::uintptr_t id;
+    std::uintptr_t player;
+    int channel;
+    unsigned run;
+};
+
 // Never destroyed: engine threads may still call while the statics go at
 // the process end.
 struct LivePlayers
 {
     ui::CriticalSection lock;
+    // Players' numbers and file-end tickets come from one count: a user
+    // value is one or the other.
     std::uintptr_t last_id = 0;
     std::vector<std::pair<std::uintptr_t, CPlayer*>> players;
+    // Each channel's latest; an end of a file opened before is stale.
+    std::vector<FileEndTicket> file_ends;
 };
 
 LivePlayers& Live()
@@ -32,20 +48,48 @@ LivePlayers& Live()
     return *live;
 }
 
+// The caller holds the list's lock.
+CPlayer* FindPlayer(const LivePlayers& live, std::uintptr_t id)
+{
+    for (const auto& entry : live.players)
+        if (entry.first == id)
+            return entry.second;
+    return nullptr;
+}
+
 // Runs fn with the player whose callbacks carry user, holding the list's
 // lock so that the player cannot go meanwhile; a player that has gone is
 // not called.
 template <typename Fn> void WithLivePlayer(void* user, Fn fn)
 {
     try {
-        const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(user);
         LivePlayers& live = Live();
         ui::CriticalSectionLock hold(live.lock);
-        for (const auto& entry : live.players)
-            if (entry.first == id) {
-                fn(*entry.second);
+        if (CPlayer* player = FindPlayer(live, reinterpret_cast<std::uintptr_t>(user)))
+            fn(*player);
+    } catch (...) {
+        // An engine thread: what fails is dropped.
+    }
+}
+
+// The same for a file end: fn also gets the ticket that names the file
+// that ended, or null for a player's own number (the callback set before
+// any file was opened). A ticket replaced since names a file closed since:
+// its end is dropped.
+template <typename Fn> void WithEndedFile(void* user, int channel, Fn fn)
+{
+    try {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(user);
+        LivePlayers& live = Live();
+        ui::CriticalSectionLock hold(live.lock);
+        for (const FileEndTicket& ticket : live.file_ends)
+            if (ticket.id == value && ticket.channel == channel) {
+                if (CPlayer* player = FindPlayer(live, ticket.player))
+                    fn(*player, &ticket);
                 return;
             }
+        if (CPlayer* player = FindPlayer(live, value))
+            fn(*player, nullptr);
     } catch (...) {
         // An engine thread: what fails is dropped.
     }
@@ -66,19 +110,43 @@ void CPlayer::ForgetCallbacks()
 {
     LivePlayers& live = Live();
     ui::CriticalSectionLock hold(live.lock);
+    const std::uintptr_t id = m_callbackId;
+    live.file_ends.erase(std::remove_if(live.file_ends.begin(), live.file_ends.end(),
+                                        [id](const FileEndTicket& ticket) { return ticket.player == id; }),
+                         live.file_ends.end());
     for (auto entry = live.players.begin(); entry != live.players.end(); ++entry)
-        if (entry->first == m_callbackId) {
+        if (entry->first == id) {
             live.players.erase(entry);
             return;
         }
 }
 
+void CPlayer::ArmFileEnd(int channel)
+{
+    std::uintptr_t ticket = 0;
+    {
+        LivePlayers& live = Live();
+        ui::CriticalSectionLock hold(live.lock);
+        const std::uintptr_t id = m_callbackId;
+        live.file_ends.erase(std::remove_if(live.file_ends.begin(), live.file_ends.end(),
+                                            [id, channel](const FileEndTicket& held) {
+                                                return held.player == id && held.channel == channel;
+                                            }),
+                             live.file_ends.end());
+        ticket = ++live.last_id;
+        live.file_ends.push_back({ticket, id, channel, m_run[channel].load()});
+    }
+    PLAY_SetFileEndCallBack(Port(channel), &CPlayer::OnPlayerFileEnd, reinterpret_cast<void*>(ticket));
+}
+
 void __stdcall CPlayer::OnPlayerFileEnd(std::uint32_t port, void* user)
 {
-    WithLivePlayer(user, [port](CPlayer& player) {
-        const int channel = ChannelOf(port);
-        if (channel >= 0 && player.m_pListener)
-            player.m_pListener->OnFileEnd(port, player.m_run[channel].load());
+    const int channel = ChannelOf(port);
+    if (channel < 0)
+        return;
+    WithEndedFile(user, channel, [port, channel](CPlayer& player, const FileEndTicket* ended) {
+        if (player.m_pListener)
+            player.m_pListener->OnFileEnd(port, ended ? ended->run : player.m_run[channel].load());
     });
 }
 

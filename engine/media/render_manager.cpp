@@ -1,6 +1,6 @@
 #include "engine/media/render_manager.h"
 
-#include "engine/base/auto_lock.h"
+#include "engine/base/lock_waits.h"
 #include "engine/media/dd_offscreen_render.h"
 #include "engine/media/dd_overlay_render.h"
 #include "engine/media/ddraw_device_list.h"
@@ -13,7 +13,9 @@ namespace media {
 namespace {
 
 // All pictures of the engine are drawn one at a time: every video operation
-// of every manager runs under this lock, the render's own work included.
+// of every manager runs under this lock, the render's own work included. A
+// render is opened and closed under a port's lock, while a draw callback
+// may run under this one: those waits are noted (lock_waits.h).
 engine::CriticalSection g_render_manager_lock;
 
 constexpr int32_t kErrorNoRender = 6;
@@ -46,14 +48,14 @@ TqRenderManager::~TqRenderManager()
 int32_t TqRenderManager::Open(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook,
                               int32_t mode, uint32_t colour_key)
 {
-    engine::CAutoLock lock(g_render_manager_lock);
+    engine::AwaitingLock lock(g_render_manager_lock);
     return OpenNewRender(port, window, width, height, hook, mode, colour_key);
 }
 
 int32_t TqRenderManager::Reopen(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook,
                                 int32_t mode, uint32_t colour_key)
 {
-    engine::CAutoLock lock(g_render_manager_lock);
+    engine::AwaitingLock lock(g_render_manager_lock);
     if (video_render_) {
         if (video_render_->Init(port, window, width, height, hook) <= 0)
             return 0;
@@ -90,7 +92,7 @@ void TqRenderManager::DestroyVideoRender()
 
 int32_t TqRenderManager::Close()
 {
-    engine::CAutoLock lock(g_render_manager_lock);
+    engine::AwaitingLock lock(g_render_manager_lock);
     DestroyVideoRender();
     if (pcm_render_) {
         pcm_render_->Stop();

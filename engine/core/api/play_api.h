@@ -1,6 +1,17 @@
 // The engine's exported interface: flat stdcall functions, 1 for success and
 // 0 for failure, getters return the value. Shared by the library and by
 // everything that imports it.
+//
+// Callbacks run on the engine's threads (a port's timer worker, play thread,
+// sound thread and index thread, a one-shot thread for the file end) or, for
+// the draw callback of PLAY_RefreshPlay, on its caller's. A callback may call
+// the exports of its own port, but must not stop or close it (PLAY_Stop,
+// PLAY_CloseFile, PLAY_CloseStream): its thread still reads what they free.
+// While another thread stops, plays or closes the port and waits for the
+// callback's thread, an export that takes the port's lock answers 0 at once,
+// with last error 2, instead of waiting; the file-ref callback must not call
+// such an export while another thread closes its file, whose close waits for
+// the index thread.
 #pragma once
 
 #include "engine/base/play_callbacks.h"

@@ -28,8 +28,8 @@ std::uint32_t __stdcall PLAY_Play(std::uint32_t port, HWND window)
         if (!port_in_range(port))
             return 0;
         {
-            CAutoLock lock(port_manager().PortLock(port));
-            if (!port_open(port))
+            PortLockHold lock(port);
+            if (!lock.Held() || !port_open(port))
                 return 0;
             if (!port_source(port) || !port_objects_made(port))
                 return 0;
@@ -47,7 +47,9 @@ std::uint32_t __stdcall PLAY_Stop(std::uint32_t port)
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
         if (!port_in_range(port))
             return 0;
-        CAutoLock lock(port_manager().PortLock(port));
+        PortLockHold lock(port);
+        if (!lock.Held())
+            return 0;
         if (!port_open(port))
             return 1;
         CPortPlayer* player = port_player(port);

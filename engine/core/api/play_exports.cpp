@@ -48,15 +48,14 @@ std::uint32_t __stdcall PLAY_GetFreePort(std::uint32_t* port)
 std::uint32_t __stdcall PLAY_ReleasePort(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        if (!port_in_range(port))
-            return 0;
         // A port still playing keeps its state: freeing it would let another
         // caller open over the running player.
-        engine::CAutoLock lock(port_manager().PortLock(port));
-        const engine::CPortPlayer* player = port_manager().Player(port);
-        if (engine::port_open(port) && player && player->Busy())
-            return 0;
-        return port_manager().SetPortState(port, engine::PORT_STATE_FREE);
+        return engine::with_port_locked(port, [&]() -> std::uint32_t {
+            const engine::CPortPlayer* player = port_manager().Player(port);
+            if (engine::port_open(port) && player && player->Busy())
+                return 0;
+            return port_manager().SetPortState(port, engine::PORT_STATE_FREE);
+        });
     });
 }
 

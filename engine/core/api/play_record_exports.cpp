@@ -10,23 +10,21 @@ using namespace engine;
 std::uint32_t __stdcall PLAY_StartDataRecord(std::uint32_t port, const char* path, std::int32_t type)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        if (!port_in_range(port))
-            return 0;
-        CAutoLock lock(port_manager().PortLock(port));
-        if (!port_objects_made(port))
-            return 0;
-        return static_cast<std::uint32_t>(port_manager().Player(port)->StartDataRecord(path, type));
+        return with_port_locked(port, [&]() -> std::uint32_t {
+            if (!port_objects_made(port))
+                return 0;
+            return static_cast<std::uint32_t>(port_manager().Player(port)->StartDataRecord(path, type));
+        });
     });
 }
 
 std::uint32_t __stdcall PLAY_StopDataRecord(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        if (!port_in_range(port))
-            return 0;
-        CAutoLock lock(port_manager().PortLock(port));
-        CPortPlayer* player = port_player(port);
-        return player ? static_cast<std::uint32_t>(player->StopDataRecord()) : 0;
+        return with_port_locked(port, [&]() -> std::uint32_t {
+            CPortPlayer* player = port_player(port);
+            return player ? static_cast<std::uint32_t>(player->StopDataRecord()) : 0;
+        });
     });
 }
 

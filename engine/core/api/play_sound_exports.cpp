@@ -21,17 +21,16 @@ constexpr std::uint32_t kCapturePort = 0;
 std::uint32_t __stdcall PLAY_PlaySound(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        if (!port_in_range(port))
-            return 0;
-        CAutoLock lock(port_manager().PortLock(port));
-        if (!port_objects_made(port) || port_manager().HasSharedSound())
-            return 0;
-        const std::int32_t previous = port_manager().ExclusiveSoundPort();
-        if (previous != kNoSoundPort)
-            if (CPortPlayer* player = port_manager().Player(static_cast<std::uint32_t>(previous)))
-                player->SetSoundOn(false);
-        port_manager().SetExclusiveSoundPort(static_cast<std::int32_t>(port));
-        return static_cast<std::uint32_t>(port_manager().Player(port)->SetSoundOn(true));
+        return with_port_locked(port, [&]() -> std::uint32_t {
+            if (!port_objects_made(port) || port_manager().HasSharedSound())
+                return 0;
+            const std::int32_t previous = port_manager().ExclusiveSoundPort();
+            if (previous != kNoSoundPort)
+                if (CPortPlayer* player = port_manager().Player(static_cast<std::uint32_t>(previous)))
+                    player->SetSoundOn(false);
+            port_manager().SetExclusiveSoundPort(static_cast<std::int32_t>(port));
+            return static_cast<std::uint32_t>(port_manager().Player(port)->SetSoundOn(true));
+        });
     });
 }
 

@@ -19,15 +19,14 @@ constexpr std::uint32_t kQueryFileTimeRangeLength = 72;
 // Opens a file or stream on a free or reserved port; the port is open after.
 template <typename OpenFn> std::uint32_t open_port(std::uint32_t port, OpenFn open)
 {
-    if (!port_in_range(port))
-        return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (port_open(port) || !port_objects_made(port))
-        return 0;
-    if (!open(*port_manager().Source(port)))
-        return 0;
-    port_manager().SetPortState(port, PORT_STATE_OPEN);
-    return 1;
+    return with_port_locked(port, [&]() -> std::uint32_t {
+        if (port_open(port) || !port_objects_made(port))
+            return 0;
+        if (!open(*port_manager().Source(port)))
+            return 0;
+        port_manager().SetPortState(port, PORT_STATE_OPEN);
+        return 1;
+    });
 }
 
 // The port's file or stream is gone: its player, source and output too.
@@ -78,8 +77,8 @@ std::uint32_t __stdcall PLAY_CloseFile(std::uint32_t port)
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
         if (!port_in_range(port))
             return 0;
-        CAutoLock lock(port_manager().PortLock(port));
-        if (port_state(port) == PORT_STATE_FREE)
+        PortLockHold lock(port);
+        if (!lock.Held() || port_state(port) == PORT_STATE_FREE)
             return 0;
         CPortSource* source = port_manager().Source(port);
         CPortPlayer* player = port_manager().Player(port);
@@ -183,11 +182,10 @@ std::uint32_t __stdcall PLAY_GetSourceBufferRemain(std::uint32_t port)
 std::uint32_t __stdcall PLAY_ResetSourceBuffer(std::uint32_t port)
 {
     return run_port_export(__func__, port, 0u, [&]() -> std::uint32_t {
-        if (!port_in_range(port))
-            return 0;
-        CAutoLock lock(port_manager().PortLock(port));
-        CPortPlayer* player = port_player(port);
-        return player ? static_cast<std::uint32_t>(player->ResetSourceBuffer()) : 0;
+        return with_port_locked(port, [&]() -> std::uint32_t {
+            CPortPlayer* player = port_player(port);
+            return player ? static_cast<std::uint32_t>(player->ResetSourceBuffer()) : 0;
+        });
     });
 }
 

@@ -24,8 +24,8 @@ Report report_stamp(std::uint32_t port, std::uint64_t* stamp)
 {
     if (!port_in_range(port))
         return Report::kNotReady;
-    CAutoLock lock(port_manager().PortLock(port));
-    if (!port_open(port))
+    PortLockHold lock(port);
+    if (!lock.Held() || !port_open(port))
         return Report::kNotReady;
     CPortPlayer* player = port_player(port);
     if (!player)
@@ -42,9 +42,11 @@ Report report_stamp(std::uint32_t port, std::uint64_t* stamp)
 
 void set_wait(std::uint32_t port, std::uint32_t wait)
 {
-    CAutoLock lock(port_manager().PortLock(port));
-    if (CPortPlayer* player = port_manager().Player(port))
-        player->SetSyncWait(wait);
+    with_port_locked(port, [&]() -> std::uint32_t {
+        if (CPortPlayer* player = port_manager().Player(port))
+            player->SetSyncWait(wait);
+        return 1;
+    });
 }
 
 } // namespace

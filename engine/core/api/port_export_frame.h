@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/export_boundary.h"
+#include "engine/base/lock_waits.h"
 #include "engine/core/port/library_objects.h"
 
 #include <utility>
@@ -73,14 +74,44 @@ inline bool port_open(std::uint32_t port)
     return port_state(port) == PORT_STATE_OPEN;
 }
 
-// `body` under the port's lock (0 for a port above 500): a stop or close
-// cannot come between what it checks and what it does.
+// A port's lock, held for an export. A callback of the port that calls back
+// into the engine may run on a thread that the lock's holder waits for (a
+// stop waiting for the port's timer worker, play thread or sound thread, a
+// close for a caller redrawing the last picture): it does not wait for the
+// lock then, and the export answers its failure at once, with last error 2.
+class PortLockHold
+{
+  public:
+    explicit PortLockHold(std::uint32_t port)
+        : lock_(port_manager().PortLock(port)), held_(EnterUnlessAwaited(lock_))
+    {
+        if (!held_)
+            port_manager().SetLastError(port, PLAY_ERR_NO_OBJECT);
+    }
+    ~PortLockHold()
+    {
+        if (held_)
+            lock_.Leave();
+    }
+    PortLockHold(const PortLockHold&) = delete;
+    PortLockHold& operator=(const PortLockHold&) = delete;
+
+    bool Held() const { return held_; }
+
+  private:
+    CriticalSection& lock_;
+    const bool held_;
+};
+
+// `body` under the port's lock (0 for a port above 500, or when the lock's
+// holder waits for this thread): a stop or close cannot come between what
+// it checks and what it does.
 template <typename Body> std::uint32_t with_port_locked(std::uint32_t port, Body body)
 {
     if (!port_in_range(port))
         return 0;
-    CAutoLock lock(port_manager().PortLock(port));
-    return body();
+    PortLockHold lock(port);
+    return lock.Held() ? body() : 0;
 }
 
 // Functions that change what an open port does: `body` runs under the

@@ -135,13 +135,13 @@ int CPortCallbacks::FireEncTypeChange()
     return 1;
 }
 
-int CPortCallbacks::FireFileEnd()
+FileEndCall CPortCallbacks::TakeFileEnd()
 {
-    PlayFileEndCallBack fn = file_end_.Take();
-    if (!fn)
-        return 0;
-    fn(port_, file_end_.user.load());
-    return 1;
+    FileEndCall call;
+    call.fn = file_end_.Take();
+    call.user = file_end_.user.load();
+    call.port = port_;
+    return call;
 }
 
 int CPortCallbacks::FireDemux(const std::uint8_t* frame, std::uint32_t length, const PLAY_DEMUX_INFO* info)

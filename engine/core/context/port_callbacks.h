@@ -24,6 +24,15 @@ enum CallbackKind : std::uint32_t {
     CB_KIND_COUNT = 10,
 };
 
+// A file-end call as the end was decided; it is made later, on a thread of
+// its own.
+struct FileEndCall
+{
+    PlayFileEndCallBack fn = nullptr;
+    void* user = nullptr;
+    std::uint32_t port = 0;
+};
+
 class CPortCallbacks
 {
   public:
@@ -60,7 +69,9 @@ class CPortCallbacks
     int FireAudio(const std::uint8_t* pcm, std::uint32_t size, std::uint32_t played_ms,
                   std::uint32_t bits_per_sample);
     int FireEncTypeChange();
-    int FireFileEnd();
+    // The file-end function (recorded as the last fired) with its user value
+    // now; no function when none is set.
+    FileEndCall TakeFileEnd();
     int FireDemux(const std::uint8_t* frame, std::uint32_t length, const PLAY_DEMUX_INFO* info);
     // The Ex function takes precedence over the plain one.
     int FireFileRef(std::uint32_t index_ready);

@@ -17,7 +17,7 @@ class PlayGraphPool
 {
   public:
     // The timer service of the graphs' frame schedulers, asked on each new graph.
-    using TimerPoolSource = const std::shared_ptr<CVideoTimerPool>& (*)();
+    using TimerPoolSource = std::shared_ptr<CVideoTimerPool> (*)();
 
     explicit PlayGraphPool(TimerPoolSource timer_pool) : timer_pool_(timer_pool) {}
     ~PlayGraphPool() { DestroyAll(); }

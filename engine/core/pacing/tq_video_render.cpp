@@ -1,5 +1,6 @@
 #include "engine/core/pacing/tq_video_render.h"
 
+#include "engine/base/lock_waits.h"
 #include "engine/base/processor_guard.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ constexpr DWORD kAudioStopWaitMs = 2000;
 // A step waits this long for a tick handing a picture on (the caller may be
 // the thread that a stuck display callback waits for).
 constexpr DWORD kStepWaitMs = 200;
+// A new play or a close waits this long for a caller's redraw of the last
+// picture, whose draw callback may call back into the engine.
+constexpr DWORD kRedrawWaitMs = 2000;
 
 std::uint64_t picture_size(std::uint32_t width, std::uint32_t height)
 {
@@ -46,13 +50,12 @@ int TqVideoRender::Init(std::uint32_t port, std::uint32_t count, std::uint32_t s
     // queues: they are kept until it has returned.
     if (!StopTimer() || !StopAudioThread())
         return kRenderBusy;
-    int result;
-    {
-        // A caller's redraw may still read the last picture.
-        CAutoLock hold(delivery_lock_);
-        video_queue_.Release();
-        result = video_queue_.Init(count, size);
-    }
+    // A caller's redraw may still read the last picture.
+    if (!EnterAwaiting(delivery_lock_, kRedrawWaitMs))
+        return kRenderBusy;
+    video_queue_.Release();
+    int result = video_queue_.Init(count, size);
+    delivery_lock_.Leave();
     audio_queue_.Release();
     const int audio_result = audio_queue_.Init(kSoundSlots, kSoundSlotSize);
     if (result == kQueueOk)
@@ -67,13 +70,14 @@ int TqVideoRender::Init(std::uint32_t port, std::uint32_t count, std::uint32_t s
 
 bool TqVideoRender::Close()
 {
-    // Nothing may read the queues while they are released.
+    // Nothing may read the queues while they are released; a caller's
+    // redraw may still read the last picture.
     const bool timer_stopped = StopTimer();
     const bool audio_stopped = StopAudioThread();
-    if (timer_stopped) {
-        // A caller's redraw may still read the last picture.
-        CAutoLock hold(delivery_lock_);
+    const bool video_free = timer_stopped && EnterAwaiting(delivery_lock_, kRedrawWaitMs);
+    if (video_free) {
         video_queue_.Release();
+        delivery_lock_.Leave();
     }
     if (audio_stopped)
         audio_queue_.Release();
@@ -83,7 +87,7 @@ bool TqVideoRender::Close()
     // be called again, whoever plays next.
     sink_ = nullptr;
     SetVideoInfoCallBack(nullptr, nullptr);
-    return timer_stopped && audio_stopped;
+    return video_free && audio_stopped;
 }
 
 // A paused port's timer falls behind while its redraws wait on other ports'
@@ -132,25 +136,28 @@ bool TqVideoRender::StopTimer()
     return stopped;
 }
 
+// The picture stays queued for the next tick while a caller waits for the
+// last one or redraws it: the worker never waits for a caller's draw, whose
+// callback may wait for a thread that waits for this worker.
 void TqVideoRender::OnTimerEntry(VideoTimerEntry*, void* user, std::uint32_t)
 {
     auto* render = static_cast<TqVideoRender*>(user);
-    // The picture stays queued for the next tick.
-    if (render->callers_waiting_ > 0)
+    if (render->callers_waiting_ > 0 || !render->delivery_lock_.TryEnter())
         return;
-    if (!render->paused_) {
-        render->OnVideoTick();
-        return;
-    }
-    // The redraw reads the last picture shown, which a resize releases.
-    CAutoLock hold(render->delivery_lock_);
-    render->Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
+    if (!render->paused_)
+        render->ShowNextPicture();
+    else
+        // The redraw reads the last picture shown, which a resize releases.
+        render->Deliver(nullptr, 0, FRAME_KIND_REDRAW, 0, 0, 0);
+    render->delivery_lock_.Leave();
 }
 
 int TqVideoRender::ResizeVideoQueue(std::uint32_t size)
 {
-    CAutoLock hold(delivery_lock_);
-    return video_queue_.Resize(size);
+    EnterAwaiting(delivery_lock_, INFINITE);
+    const int result = video_queue_.Resize(size);
+    delivery_lock_.Leave();
+    return result;
 }
 
 int TqVideoRender::OnVideoTick()
@@ -164,10 +171,7 @@ bool TqVideoRender::EnterDeliveryBriefly()
     if (delivery_lock_.TryEnter())
         return true;
     ++callers_waiting_;
-    const DWORD started = GetTickCount();
-    bool entered;
-    while (!(entered = delivery_lock_.TryEnter()) && GetTickCount() - started < kStepWaitMs)
-        Sleep(1);
+    const bool entered = EnterAwaiting(delivery_lock_, kStepWaitMs);
     --callers_waiting_;
     return entered;
 }
@@ -263,7 +267,7 @@ bool TqVideoRender::StopAudioThread()
     audio_running_ = false;
     if (!audio_thread_)
         return true;
-    if (WaitForSingleObject(audio_thread_, kAudioStopWaitMs) != WAIT_OBJECT_0) {
+    if (!WaitForThreadEnd(audio_thread_, kAudioStopWaitMs)) {
         OutputDebugStringA("TqVideoRender: audio thread did not stop\n");
         return false;
     }

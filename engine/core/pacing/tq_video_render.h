@@ -30,12 +30,14 @@ public:
 
     // 0, or the first queue error (6 out of memory); kRenderBusy, with
     // nothing changed, while a tick or the audio thread of an earlier play
-    // may still read the queues.
+    // may still read the queues, or a caller's redraw held the last picture
+    // past its bound.
     int Init(std::uint32_t port, std::uint32_t count, std::uint32_t size, FrameSink* sink);
     // Stops the timer and the audio thread, releases the queues, and forgets
     // the sink and the video info callback. False when the timer's callback
-    // or the audio thread did not stop in time: the queue it may still read
-    // is then kept, and a later Close finishes once it has ended.
+    // or the audio thread did not stop in time, or a caller's redraw held the
+    // last picture past its bound: the queue it may still read is then kept,
+    // and a later Close finishes once it has ended.
     bool Close();
 
     void SetPaused(int paused);

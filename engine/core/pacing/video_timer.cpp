@@ -1,5 +1,7 @@
 #include "engine/core/pacing/video_timer.h"
 
+#include "engine/base/lock_waits.h"
+
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -103,11 +105,18 @@ bool CVideoTimerPool::RaiseTimerResolution()
 
 void CVideoTimerPool::Shutdown(Ending ending)
 {
+    if (ending == Ending::kProcessEnd) {
+        // The system has ended every other thread, the workers among them,
+        // and drops the raised timer resolution with the process.
+        for (std::uint32_t i = 0; i < worker_count_; ++i)
+            workers_[i].abandoned = true;
+        resolution_raised_ = false;
+    }
     if (resolution_raised_)
         timeEndPeriod(kTimerResolutionMs);
     resolution_raised_ = false;
     running_ = false;
-    StopWorkers(ending);
+    StopWorkers();
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
         if (!worker.abandoned) {
@@ -128,32 +137,26 @@ void CVideoTimerPool::Shutdown(Ending ending)
 }
 
 // A worker that has not entered its loop is cancelled: its thread returns
-// as soon as it runs, reading only its start block. It is never terminated
-// while it may be starting (the system's own thread set-up would be cut off
-// half done, which ends the process), except at the unload of the module,
-// where the loader lock keeps it from running before its code is gone. The
-// others are waited for, all within one bound, to leave their loops, then
-// briefly for their exits; one still in its loop at the bound (stuck in a
-// callback) is terminated.
-void CVideoTimerPool::StopWorkers(Ending ending)
+// as soon as it runs, reading only its start block. It is never terminated:
+// cut off inside the system's own thread set-up, it would end the process.
+// The others are waited for, all within one bound, to leave their loops or
+// end, then briefly for their exits; one still in its loop at the bound
+// (stuck in a callback) is terminated. A thread that has ended is not waited
+// for, and a worker gone already is left alone.
+void CVideoTimerPool::StopWorkers()
 {
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
-        if (!worker.thread)
+        if (!worker.thread || worker.abandoned)
             continue;
         worker.stopping = true;
         worker.wake.Wake();
-        const bool cancelled =
-            InterlockedCompareExchange(&worker.start->state, kWorkerCancelled, kWorkerCreated) == kWorkerCreated;
-        if (cancelled && ending == Ending::kModuleUnload) {
-            TerminateThread(worker.thread, static_cast<DWORD>(-1));
-            WaitForSingleObject(worker.thread, kWorkerExitGraceMs);
-        }
+        InterlockedCompareExchange(&worker.start->state, kWorkerCancelled, kWorkerCreated);
     }
     const DWORD started = GetTickCount();
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
-        if (!worker.thread)
+        if (!worker.thread || worker.abandoned)
             continue;
         const DWORD elapsed = GetTickCount() - started;
         const DWORD left = elapsed < kWorkerStopWaitMs ? kWorkerStopWaitMs - elapsed : 0;
@@ -162,7 +165,8 @@ void CVideoTimerPool::StopWorkers(Ending ending)
             WaitForSingleObject(worker.thread, left);
             continue;
         }
-        if (WaitForSingleObject(worker.ended_event, left) != WAIT_OBJECT_0) {
+        const HANDLE out_of_loop[] = {worker.ended_event, worker.thread};
+        if (WaitForMultipleObjects(2, out_of_loop, FALSE, left) == WAIT_TIMEOUT) {
             TerminateThread(worker.thread, static_cast<DWORD>(-1));
             worker.abandoned = true;
         }
@@ -244,6 +248,8 @@ void CVideoTimerPool::CheckEntries(Worker& worker) const
         }
         if (entry->restart.exchange(false))
             entry->clock.deadline = 0;
+        if (const std::int64_t period = entry->asked_period.exchange(0))
+            entry->clock.period = period;
         const std::uint32_t fired_before = entry->clock.fired;
         if (check_timer_entry(entry->clock, performance_counter()))
             entry->callback(entry, entry->user, fired_before);
@@ -275,18 +281,11 @@ void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
     worker.entries.resize(kept);
 }
 
-// A worker stuck inside a callback must not stall its callers for ever.
+// A worker stuck inside a callback must not stall its callers for ever; a
+// callback that calls back into the engine sees that its caller waits for it.
 bool CVideoTimerPool::LockWorker(Worker& worker)
 {
-    if (worker.abandoned)
-        return false;
-    const DWORD started = GetTickCount();
-    while (!worker.lock.TryEnter()) {
-        if (GetTickCount() - started >= kWorkerLockWaitMs)
-            return false;
-        Sleep(1);
-    }
-    return true;
+    return !worker.abandoned && EnterAwaiting(worker.lock, kWorkerLockWaitMs);
 }
 
 // A stuck worker is passed over.
@@ -355,15 +354,8 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
 
 void CVideoTimer::SetPeriod(float period_ms)
 {
-    if (!pool_ || !entry_)
-        return;
-    CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
-    if (!pool_->LockWorker(worker)) {
-        OutputDebugStringA("CVideoTimer::SetPeriod: timer worker busy\n");
-        return;
-    }
-    entry_->clock.period = timer_period_ticks(pool_->counter_frequency_, period_ms);
-    worker.lock.Leave();
+    if (pool_ && entry_)
+        entry_->asked_period = timer_period_ticks(pool_->counter_frequency_, period_ms);
 }
 
 void CVideoTimer::Restart()

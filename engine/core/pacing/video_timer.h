@@ -36,6 +36,10 @@ struct VideoTimerEntry
     // Asked by its timer: the next check fires at once and the deadlines
     // count on from there, dropping the fires it is behind by.
     std::atomic<bool> restart{false};
+    // A period its timer asked for (counter ticks; 0 none), taken by the
+    // worker before the entry's next check: the caller never waits for a
+    // worker that may be inside a callback.
+    std::atomic<std::int64_t> asked_period{0};
     // Set when the worker has freed the entry: shared with a timer that gave
     // it up while its callback ran, which learns from it that the callback
     // has returned.
@@ -45,14 +49,16 @@ struct VideoTimerEntry
 class CVideoTimerPool
 {
   public:
-    // How the pool ends: at the unload of its module the loader lock is held,
-    // and a worker that has not yet run cannot run before its code is gone.
-    enum class Ending { kNormal, kModuleUnload };
+    // How the pool ends: at the end of the process every other thread has
+    // gone already, perhaps inside its worker's lock.
+    enum class Ending { kNormal, kProcessEnd };
 
     // Shared, so that a CVideoTimer outliving the pool's shutdown still finds
     // its worker's lock.
     static std::shared_ptr<CVideoTimerPool> Create(std::uint32_t period_ms);
-    // Stops the multimedia timer and the workers and empties their lists.
+    // Stops the multimedia timer and the workers and empties their lists; at
+    // the process's end it only marks the workers gone, waiting for and
+    // locking nothing.
     static void Destroy(std::shared_ptr<CVideoTimerPool>& pool, Ending ending = Ending::kNormal);
 
     std::uint32_t WorkerCount() const { return worker_count_; }
@@ -103,7 +109,8 @@ class CVideoTimerPool
         // Counter value of the worker's last pass.
         std::int64_t last_pass = 0;
         CriticalSection lock;
-        // Terminated while it may have held its lock: nobody takes it again.
+        // Terminated, or gone with the process, while it may have held its
+        // lock: nobody takes it again.
         bool abandoned = false;
     };
 
@@ -111,7 +118,7 @@ class CVideoTimerPool
     bool StartWorkers(std::uint32_t count);
     bool RaiseTimerResolution();
     void Shutdown(Ending ending);
-    void StopWorkers(Ending ending);
+    void StopWorkers();
     static void ReleaseStart(WorkerStart* start);
     bool LeastLoadedWorker(std::uint32_t* chosen);
     static bool LockWorker(Worker& worker);
@@ -139,6 +146,7 @@ class CVideoTimer
 
     // 0, or -1 without a running pool, without memory or with an entry already made.
     int CreateEventTimer(float period_ms, VideoTimerCallback callback, void* user);
+    // Takes effect at the entry's next check; takes no lock.
     void SetPeriod(float period_ms);
     // Fires on the next tick and at the period from then on, however far
     // behind the entry was. Takes no lock: safe while its worker is busy.

@@ -1,6 +1,7 @@
 // The port player's life and its play controls.
 #include "engine/core/player/port_player.h"
 
+#include "engine/base/lock_waits.h"
 #include "engine/base/processor_guard.h"
 #include "engine/core/context/port_context.h"
 #include "engine/core/graph/play_graph_pool.h"
@@ -31,7 +32,7 @@ CPortPlayer::CPortPlayer(PortContext& context, PlayGraphPool& graph_pool, CPortS
 }
 
 // The manager destroys a player only once its play thread has ended and its
-// stop has finished (ReadyToClose), or at unload.
+// stop has finished (ReadyToClose).
 CPortPlayer::~CPortPlayer()
 {
     output_->SetPlayerView(nullptr);
@@ -47,12 +48,6 @@ CPortPlayer::~CPortPlayer()
             OutputDebugStringA("CPortPlayer: a tick still runs in the graph; it stays out of the pool\n");
     }
     CloseRecordFile();
-}
-
-void CPortPlayer::FreeGraphAtUnload()
-{
-    delete graph_;
-    graph_ = nullptr;
 }
 
 bool CPortPlayer::ThreadEnded() const
@@ -181,6 +176,8 @@ void CPortPlayer::BeginStop()
     paused_ = false;
     frame_target_ = -1;
     current_target_ = -1;
+    // A seek by time that the stop cut short is not the next play's time.
+    time_target_ = 0;
     key_frame_jump_ = -1;
     stop_request_ = true;
     stop_pending_ = true;
@@ -209,7 +206,7 @@ int CPortPlayer::Stop()
 bool CPortPlayer::FinishStop(DWORD wait_ms)
 {
     if (thread_) {
-        if (WaitForSingleObject(thread_, wait_ms) != WAIT_OBJECT_0)
+        if (!WaitForThreadEnd(thread_, wait_ms))
             return false;
         CloseHandle(thread_);
         thread_ = nullptr;

@@ -127,8 +127,6 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
 
     // The graph of this port; null only when none could be made.
     TqPlayGraph* Graph() const { return graph_; }
-    // At unload the pool is gone before the ports: the graph is freed here.
-    void FreeGraphAtUnload();
 
     int OnFrame(std::uint32_t port, std::uint8_t* data, std::uint32_t size, std::uint32_t kind,
                 std::uint32_t a, std::uint32_t b, std::uint8_t check_failed) override;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace engine {
 
@@ -20,11 +22,12 @@ constexpr std::uint32_t kSyncWaitStepMs = 10;
 // The four bytes that push the last buffered frame out of the parser.
 constexpr std::uint8_t kFlushStartCode[4] = {0x00, 0x00, 0x01, 0xB6};
 
-// The port's context lives until unload, so the thread may outlive the player.
-DWORD WINAPI FireFileEnd(LPVOID context)
+// The call was taken when the end was decided: a thread that starts late
+// still calls what was set for this end, not what was set since.
+DWORD WINAPI FireFileEnd(LPVOID param)
 {
-    if (CPortCallbacks* callbacks = static_cast<PortContext*>(context)->Callbacks())
-        callbacks->FireFileEnd();
+    const std::unique_ptr<FileEndCall> call(static_cast<FileEndCall*>(param));
+    call->fn(call->port, call->user);
     return 0;
 }
 
@@ -267,12 +270,17 @@ void CPortPlayer::CheckFileEnd()
     if (waiting > 0 || file_end_notified_ || frame_target_.load() >= 0)
         return;
     context_.PostPortMessage(PORT_MSG_FILE_END, 0, static_cast<LPARAM>(port_));
-    if (context_.CallbackEnabled(CB_FILE_END)) {
+    CPortCallbacks* callbacks = context_.Callbacks();
+    if (context_.CallbackEnabled(CB_FILE_END) && callbacks) {
         // The caller's function may take long or call back into the engine:
         // it runs on a thread of its own.
-        HANDLE thread = CreateThread(nullptr, 0, &FireFileEnd, &context_, 0, nullptr);
-        if (thread)
-            CloseHandle(thread);
+        std::unique_ptr<FileEndCall> call(new (std::nothrow) FileEndCall(callbacks->TakeFileEnd()));
+        if (call && call->fn) {
+            if (HANDLE thread = CreateThread(nullptr, 0, &FireFileEnd, call.get(), 0, nullptr)) {
+                static_cast<void>(call.release());
+                CloseHandle(thread);
+            }
+        }
     }
     file_end_notified_ = true;
 }

@@ -27,7 +27,7 @@ storage::VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
 StorageFileSystemInstallation g_storage_file_system_installed;
 extern PlayGraphPool g_play_graph_pool;
 CTQPLAY_MANAGE g_port_manager(g_play_graph_pool);
-PlayGraphPool g_play_graph_pool([]() -> const std::shared_ptr<CVideoTimerPool>& {
+PlayGraphPool g_play_graph_pool([]() -> std::shared_ptr<CVideoTimerPool> {
     return g_port_manager.TimerPool();
 });
 

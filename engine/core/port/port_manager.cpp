@@ -26,35 +26,64 @@ template <typename T, typename... Args> std::unique_ptr<T> make_or_null(Args&&..
     }
 }
 
+// Anything of the library's own data: its address names the module.
+const char kModuleAnchor = 0;
+
+// Keeps this library loaded until the process ends.
+void pin_library()
+{
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                            reinterpret_cast<LPCWSTR>(&kModuleAnchor), &module))
+        OutputDebugStringA("CTQPLAY_MANAGE: the library could not be kept loaded\n");
+}
+
 } // namespace
 
-CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool)
-    : graph_pool_(graph_pool), caps_(probe_capabilities()),
-      timer_pool_(CVideoTimerPool::Create(kTimerServicePeriodMs))
+CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool) : graph_pool_(graph_pool), caps_(probe_capabilities())
 {
     for (std::uint32_t port = 0; port < kPortCount; ++port)
         contexts_[port] = std::make_unique<PortContext>(port, state_lock_, draw_hook_flag_);
 }
 
+// Once the first play graph was made the library is pinned (TimerPool): it
+// unloads only with the process, after every other thread has gone, perhaps
+// inside one of the engine's locks. Nothing is stopped, waited for or locked
+// then: the ports' objects, the timer pool's workers and the capture are
+// left to the system. Before, no port has objects and no worker runs.
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 {
-    CVideoTimerPool::Destroy(timer_pool_, CVideoTimerPool::Ending::kModuleUnload);
-    for (std::uint32_t port = 0; port < kPortCount; ++port) {
-        // A player whose thread still runs cannot be joined under the loader
-        // lock: its objects are left to the process's end, not freed under it.
-        if (players_[port] && !players_[port]->ThreadEnded()) {
-            players_[port].release();
-            sources_[port].release();
-            outputs_[port].release();
-            contexts_[port].release();
-        }
-        if (players_[port])
-            players_[port]->FreeGraphAtUnload();
-        DestroyPortObjects(port);
-        SetPortState(port, PORT_STATE_FREE);
+    if (!library_pinned_) {
+        if (audio_capture_)
+            audio_capture_->Close();
+        return;
     }
-    if (audio_capture_)
-        audio_capture_->Close();
+    CVideoTimerPool::Destroy(timer_pool_, CVideoTimerPool::Ending::kProcessEnd);
+    for (std::uint32_t port = 0; port < kPortCount; ++port) {
+        static_cast<void>(players_[port].release());
+        static_cast<void>(sources_[port].release());
+        static_cast<void>(outputs_[port].release());
+        static_cast<void>(contexts_[port].release());
+    }
+    static_cast<void>(audio_capture_.release());
+}
+
+// The workers, and the play and index threads of the ports that the graphs
+// serve, run the library's code, and none of them could be waited for or
+// cut off under the loader lock of an unload (a thread cut off inside its
+// own start-up ends the process under 32-bit Wine): from the first graph on
+// the library stays loaded until the process ends. A pool that could not
+// start is tried again for the next graph.
+std::shared_ptr<CVideoTimerPool> CTQPLAY_MANAGE::TimerPool()
+{
+    CAutoLock hold(timer_pool_lock_);
+    if (!library_pinned_) {
+        pin_library();
+        library_pinned_ = true;
+    }
+    if (!timer_pool_)
+        timer_pool_ = CVideoTimerPool::Create(kTimerServicePeriodMs);
+    return timer_pool_;
 }
 
 int CTQPLAY_MANAGE::CreatePortObjects(std::uint32_t port)

@@ -101,8 +101,9 @@ class CTQPLAY_MANAGE
     void SetDrawHookFlag(bool on) { draw_hook_flag_ = on ? 1u : 0u; }
     bool DrawHookFlag() const { return draw_hook_flag_ != 0; }
 
-    // The timer service of every frame scheduler; null when it could not start.
-    const std::shared_ptr<CVideoTimerPool>& TimerPool() const { return timer_pool_; }
+    // The timer service of every frame scheduler, started for the first play
+    // graph; null when it could not start.
+    std::shared_ptr<CVideoTimerPool> TimerPool();
 
   private:
     PlayGraphPool& graph_pool_;
@@ -113,7 +114,9 @@ class CTQPLAY_MANAGE
     CriticalSection port_locks_[kPortCount];
     CriticalSection state_lock_;
     std::unique_ptr<PortContext> contexts_[kPortCount];
+    CriticalSection timer_pool_lock_;
     std::shared_ptr<CVideoTimerPool> timer_pool_;
+    bool library_pinned_ = false;
 
     std::unique_ptr<CPortSource> sources_[kPortCount];
     std::unique_ptr<CPortOutput> outputs_[kPortCount];

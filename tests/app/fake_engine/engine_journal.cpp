@@ -38,6 +38,8 @@ struct PortCallbacks
     void* video_info_user = nullptr;
 };
 std::map<std::uint32_t, PortCallbacks> g_callbacks;
+// The file ends decided and not yet called, by port.
+std::map<std::uint32_t, std::pair<PlayFileEndCallBack, void*>> g_decided_ends;
 
 std::uint32_t JournalLine(const char* function, std::uint32_t port, bool by_port, const char* format,
                           va_list args)
@@ -119,6 +121,31 @@ PLAY_API std::uint32_t __stdcall FAKE_FireFileEnd(std::uint32_t port)
     if (!c.file_end)
         return 0;
     c.file_end(port, c.file_end_user);
+    return 1;
+}
+
+PLAY_API std::uint32_t __stdcall FAKE_DecideFileEnd(std::uint32_t port)
+{
+    const PortCallbacks c = CallbacksOf(port);
+    if (!c.file_end)
+        return 0;
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_decided_ends[port] = {c.file_end, c.file_end_user};
+    return 1;
+}
+
+PLAY_API std::uint32_t __stdcall FAKE_CallDecidedFileEnd(std::uint32_t port)
+{
+    std::pair<PlayFileEndCallBack, void*> call{};
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        const auto it = g_decided_ends.find(port);
+        if (it == g_decided_ends.end())
+            return 0;
+        call = it->second;
+        g_decided_ends.erase(it);
+    }
+    call.first(port, call.second);
     return 1;
 }
 
@@ -208,6 +235,7 @@ PLAY_API void __stdcall FAKE_Reset()
     g_playing_ports.clear();
     g_state_refusals = 0;
     g_callbacks.clear();
+    g_decided_ends.clear();
     g_ref_blob.clear();
     g_picture_width = g_picture_height = 0;
     g_decode = nullptr;

@@ -15,13 +15,17 @@ PLAY_API std::uint32_t __stdcall FAKE_TakeJournal(char* buffer, std::uint32_t si
 PLAY_API void __stdcall FAKE_SetResult(const char* function, std::uint32_t result);
 // Calls the port's file-end or file-index callback, as the engine would.
 PLAY_API std::uint32_t __stdcall FAKE_FireFileEnd(std::uint32_t port);
+// The file end as the engine decides it, with the function and user value
+// set now, and its call, which comes later on a thread of its own.
+PLAY_API std::uint32_t __stdcall FAKE_DecideFileEnd(std::uint32_t port);
+PLAY_API std::uint32_t __stdcall FAKE_CallDecidedFileEnd(std::uint32_t port);
 PLAY_API std::uint32_t __stdcall FAKE_FireFileRef(std::uint32_t port, std::uint32_t ready);
 
 // The result of the named function for one port, before the general one;
 // "PLAY_OpenFile:LastError" names the system error that a failed open leaves.
 PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t port, std::uint32_t result);
 // Forgets the calls journalled so far, every scripted result, the open
-// ports and the callbacks: a test that begins with it reads only its own
+// ports and the callbacks (and the file ends decided): a test that begins with it reads only its own
 // calls, never those an earlier test's run left behind.
 PLAY_API void __stdcall FAKE_Reset();
 // The calls refused since the last reset because of their port's state, as

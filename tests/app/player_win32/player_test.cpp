@@ -208,6 +208,26 @@ TEST_F(Player, TheEnginesReportsAreOfTheFileThePortHadThen)
     EXPECT_TRUE(player.AllIndexesReady());
 }
 
+// The engine calls a file end on a thread of its own, which a busy machine
+// may start once the next playback has begun: the end is still of the file
+// that ended, and does not close the channel's new file.
+TEST_F(Player, ALateFileEndIsOfTheFileThatEnded)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    ASSERT_EQ(FAKE_DecideFileEnd(102), 1u);
+    player.CloseVideo(control);
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+
+    ASSERT_EQ(FAKE_CallDecidedFileEnd(102), 1u);
+    for (unsigned run : listener.end_runs)
+        EXPECT_FALSE(player.IsCurrentRun(102, run)) << "the new file would be closed";
+    ASSERT_EQ(FAKE_FireFileEnd(102), 1u);
+    ASSERT_FALSE(listener.end_runs.empty());
+    EXPECT_TRUE(player.IsCurrentRun(102, listener.end_runs.back())) << "the new file's own end";
+}
+
 // The engine may call from its threads after the player has gone: the
 // calls reach neither the listener nor the main window.
 TEST_F(Player, NothingTheEngineCallsAfterThePlayerHasGoneReachesIt)

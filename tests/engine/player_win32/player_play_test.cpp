@@ -3,6 +3,7 @@
 #include "engine/core/api/play_api.h"
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/player_win32/recording_fixture.h"
+#include "tests/engine/win32/import_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace player_test {
 namespace {
@@ -92,6 +95,98 @@ TEST(PlayerPlay, TwoHundredFiftyPicturesInTenSecondsThenOneFileEndMessage)
     EXPECT_EQ(PLAY_Stop(kPort), 1u);
     EXPECT_EQ(PLAY_CloseFile(kPort), 1u);
     PLAY_SetDisplayCallBack(kPort, nullptr, nullptr);
+    DeleteFileA(path.c_str());
+}
+
+// While one exists, every thread that Morvant.dll starts waits, suspended,
+// until Release: a machine too busy to run it at once. It swaps the
+// library's CreateThread in its import table.
+class HeldThreads
+{
+  public:
+    HeldThreads()
+    {
+        real_ = reinterpret_cast<CreateThreadFn>(
+            ReplaceImport(GetModuleHandleA("Morvant.dll"), "CreateThread", reinterpret_cast<void*>(&Create)));
+    }
+    ~HeldThreads()
+    {
+        if (real_)
+            ReplaceImport(GetModuleHandleA("Morvant.dll"), "CreateThread", reinterpret_cast<void*>(real_));
+        Release();
+    }
+    HeldThreads(const HeldThreads&) = delete;
+    HeldThreads& operator=(const HeldThreads&) = delete;
+
+    bool Installed() const { return real_ != nullptr; }
+    std::size_t Count()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return held_.size();
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        for (HANDLE thread : held_) {
+            ResumeThread(thread);
+            CloseHandle(thread);
+        }
+        held_.clear();
+    }
+
+  private:
+    using CreateThreadFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
+                                           LPDWORD);
+    static HANDLE WINAPI Create(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE start,
+                                LPVOID param, DWORD flags, LPDWORD id)
+    {
+        const HANDLE thread = real_(security, stack, start, param, flags | CREATE_SUSPENDED, id);
+        HANDLE held = nullptr;
+        if (thread && DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &held, 0, FALSE,
+                                      DUPLICATE_SAME_ACCESS)) {
+            std::lock_guard<std::mutex> hold(lock_);
+            held_.push_back(held);
+        }
+        return thread;
+    }
+
+    static inline CreateThreadFn real_ = nullptr;
+    static inline std::mutex lock_;
+    static inline std::vector<HANDLE> held_;
+};
+
+void __stdcall CountFileEnd(std::uint32_t port, void* user)
+{
+    if (port == kPort)
+        ++*static_cast<std::atomic<int>*>(user);
+}
+
+// The file-end callback runs on a thread of its own, which a busy machine
+// may start late: it calls the function and user value set when the end
+// came, not one set since (by then for the next file, say).
+TEST(PlayerPlay, ALateFileEndCallsTheCallbackThatWasSetWhenTheEndCame)
+{
+    const std::string path = WriteRecording("kestrin_player_late_end.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    std::atomic<int> at_the_end{0}, set_since{0};
+    ASSERT_EQ(PLAY_SetFileEndCallBack(kPort, &CountFileEnd, &at_the_end), 1u);
+    ASSERT_EQ(PLAY_OpenFile(kPort, path.c_str()), 1u);
+    ASSERT_EQ(PLAY_Play(kPort, window.handle()), 1u);
+    for (int faster = 0; faster < 4; ++faster)
+        EXPECT_EQ(PLAY_Fast(kPort), 1u);
+    {
+        HeldThreads held;
+        ASSERT_TRUE(held.Installed());
+        ASSERT_TRUE(WaitUntil([&] { return held.Count() > 0; }, 15000)) << "no file-end thread";
+        ASSERT_EQ(PLAY_SetFileEndCallBack(kPort, &CountFileEnd, &set_since), 1u);
+        held.Release();
+        EXPECT_TRUE(WaitUntil([&] { return at_the_end.load() == 1; }, 5000));
+    }
+    EXPECT_EQ(set_since.load(), 0);
+
+    EXPECT_EQ(PLAY_Stop(kPort), 1u);
+    EXPECT_EQ(PLAY_CloseFile(kPort), 1u);
+    PLAY_SetFileEndCallBack(kPort, nullptr, nullptr);
     DeleteFileA(path.c_str());
 }
 

@@ -88,6 +88,11 @@ struct PortWatch
     std::atomic<int> hold_at{-1};
     // Or the play thread is held at the next frame it hands the demux callback.
     std::atomic<bool> hold_demux{false};
+    // Or the draw callback is held when it runs on this thread.
+    std::atomic<DWORD> hold_draw_on{0};
+    // Once let go, the held callback pauses its own port, with this answer.
+    std::atomic<bool> pause_after_hold{false};
+    std::atomic<std::uint32_t> pause_answer{kAnswerAny};
     HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> freed_under_callback{0};
@@ -108,6 +113,15 @@ struct PortWatch
             ++wrong_port;
     }
 
+    // Held until released, then pausing the port when asked to.
+    void Hold()
+    {
+        SetEvent(held);
+        WaitForSingleObject(release, 30000);
+        if (pause_after_hold.exchange(false))
+            pause_answer = PLAY_Pause(port, 1);
+    }
+
     static void PLAY_CALLBACK OnPicture(std::uint32_t port, const std::uint8_t* picture, std::uint32_t size,
                                         std::uint32_t width, std::uint32_t height, std::uint32_t, std::uint32_t,
                                         void* user)
@@ -123,8 +137,7 @@ struct PortWatch
         if (watch->check_pictures && Distance(signature, watch->expected) > 8)
             ++watch->foreign_pictures;
         if (number == watch->hold_at) {
-            SetEvent(watch->held);
-            WaitForSingleObject(watch->release, 30000);
+            watch->Hold();
             MEMORY_BASIC_INFORMATION info{};
             const bool committed = VirtualQuery(picture, &info, sizeof info) == sizeof info &&
                                    info.State == MEM_COMMIT &&
@@ -139,10 +152,8 @@ struct PortWatch
     {
         auto* watch = static_cast<PortWatch*>(user);
         watch->Note(port);
-        if (watch->hold_demux.exchange(false)) {
-            SetEvent(watch->held);
-            WaitForSingleObject(watch->release, 30000);
-        }
+        if (watch->hold_demux.exchange(false))
+            watch->Hold();
     }
 
     static void PLAY_CALLBACK OnDraw(std::uint32_t port, HDC, void* user)
@@ -150,6 +161,9 @@ struct PortWatch
         auto* watch = static_cast<PortWatch*>(user);
         watch->Note(port);
         ++watch->draws;
+        DWORD self = GetCurrentThreadId();
+        if (watch->hold_draw_on.compare_exchange_strong(self, 0))
+            watch->Hold();
     }
 
     static void PLAY_CALLBACK OnGps(const std::uint8_t*, const PLAY_GPS_INFO*, void* user)
@@ -247,6 +261,8 @@ enum class Op {
     StopAside,     // PLAY_Stop on a thread of its own, answered at JoinStop
     JoinStop,      // waits for that stop; its answer is the step's
     StopEndedFirst, // the step before returned only after the stop aside had returned
+    RefreshAside,  // PLAY_RefreshPlay on a thread of its own, whose draw callback is held; answered at JoinRefresh
+    JoinRefresh,   // waits for that refresh; its answer is the step's
     Close,         // PLAY_CloseFile; the port's watch counts later calls as faults
     Pause,         // PLAY_Pause(p, 1)
     Resume,        // PLAY_Pause(p, 0)
@@ -257,6 +273,9 @@ enum class Op {
     IFrames,       // PLAY_PlayIFrame(p, 1)
     SetFrame,      // PLAY_SetCurrentFrameNum(p, 1)
     SetPos,        // PLAY_SetPlayPos(p, 0.5)
+    SetTime,       // PLAY_SetPlayedTimeEx(p, arg)
+    TimeIsNot,     // PLAY_GetPlayedTimeEx(p) is not arg
+    Synchronous,   // PLAY_Synchronous of p alone
     ChangeRate,    // PLAY_ChangeRate(p, 0)
     WaitIndex,     // until the port's index is built
     DrawnEach,     // arg more pictures come, and the draw callback is called for each
@@ -270,6 +289,8 @@ enum class Op {
     FailThreads,   // Morvant's threads fail to start from now on
     AllowThreads,  // and works again
     HoldPicture,   // the port's next picture (the arg-th from now) is held in its display callback
+    PauseWhenLetGo, // the held callback pauses its own port once let go
+    PauseAnswer,   // what that pause answered
     HoldDemux,     // the play thread is held at its next frame in the demux callback
     WaitHeld,      // until that picture is held
     ReleaseHold,   // lets it go
@@ -425,6 +446,28 @@ const std::vector<Row>& Table()
           {Op::CloseStream, 'A', kOk}, {Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
           {Op::Feed, 'A', kOk, kErrorAny, 65536}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
           {Op::CloseStream, 'A', kOk}}},
+        // A seek by time that a stop cut short is not the new play's time.
+        {"a seek by time cut short by a stop, then play",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::HoldDemux, 'A'}, {Op::WaitHeld, 'A'},
+          {Op::SetTime, 'A', kOk, kErrorAny, 10000}, {Op::StopAside, 'A'},
+          {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::ReleaseHold, 'A'}, {Op::JoinStop, 'A', kOk},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 10000}, {Op::Synchronous, 'A', kOk}, {Op::Stop, 'A', kOk},
+          {Op::Close, 'A', kOk}}},
+        // A callback that calls back into the engine runs on a thread that a
+        // stop of its port waits for: its control answers at once, and the
+        // stop goes on.
+        {"a display callback that pauses its port while another thread stops it",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::PauseWhenLetGo, 'A'}, {Op::WaitHeld, 'A'},
+          {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::ReleaseHold, 'A'},
+          {Op::JoinStop, 'A', kOk}, {Op::PauseAnswer, 'A', kRefused}, {Op::Close, 'A', kOk}}},
+        {"a refresh whose draw callback pauses the port while another thread stops and closes it",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::PauseWhenLetGo, 'A'}, {Op::RefreshAside, 'A'}, {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'},
+          {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::ReleaseHold, 'A'}, {Op::JoinStop, 'A', kOk},
+          {Op::JoinRefresh, 'A'}, {Op::PauseAnswer, 'A', kRefused}, {Op::Close, 'A', kOk}}},
     };
     return rows;
 }
@@ -493,8 +536,8 @@ std::string PortLifetime::bars_;
 std::string PortLifetime::pc_copy_;
 Signature PortLifetime::bars_signature_;
 
-// A PLAY_Stop on a thread of its own; `ended` is set once it has returned.
-struct StopAside
+// A call on a thread of its own; `ended` is set once it has returned.
+struct CallAside
 {
     std::thread thread;
     std::atomic<bool> ended{false};
@@ -502,7 +545,21 @@ struct StopAside
     // Whether it had returned when the step before StopEndedFirst returned.
     bool ended_before_last_step = false;
 
-    ~StopAside()
+    template <typename Call> void Start(Call call)
+    {
+        ended = false;
+        thread = std::thread([this, call] {
+            answer = call();
+            ended = true;
+        });
+    }
+    std::uint32_t Join()
+    {
+        thread.join();
+        return answer;
+    }
+
+    ~CallAside()
     {
         if (thread.joinable())
             thread.join();
@@ -534,7 +591,7 @@ std::uint32_t Opened(PortWatch& watch, std::uint32_t answer)
 }
 
 std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, const std::string& path,
-                      const std::string& pc_copy, HWND window, StopAside& aside)
+                      const std::string& pc_copy, HWND window, CallAside& aside, CallAside& refresh)
 {
     switch (step.op) {
     case Op::Open:
@@ -575,15 +632,20 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
     case Op::Stop:
         return PLAY_Stop(port);
     case Op::StopAside:
-        aside.ended = false;
-        aside.thread = std::thread([port, &aside] {
-            aside.answer = PLAY_Stop(port);
-            aside.ended = true;
-        });
+        aside.Start([port] { return PLAY_Stop(port); });
         return kAnswerAny;
     case Op::JoinStop:
-        aside.thread.join();
-        return aside.answer;
+        return aside.Join();
+    case Op::RefreshAside:
+        ResetEvent(watch.held);
+        ResetEvent(watch.release);
+        refresh.Start([port, &watch] {
+            watch.hold_draw_on = GetCurrentThreadId();
+            return PLAY_RefreshPlay(port);
+        });
+        return kAnswerAny;
+    case Op::JoinRefresh:
+        return refresh.Join();
     case Op::StopEndedFirst:
         EXPECT_TRUE(aside.ended_before_last_step) << "the control went on beside the stop";
         return kAnswerAny;
@@ -610,6 +672,13 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return PLAY_SetCurrentFrameNum(port, 1);
     case Op::SetPos:
         return PLAY_SetPlayPos(port, 0.5f);
+    case Op::SetTime:
+        return PLAY_SetPlayedTimeEx(port, static_cast<std::uint32_t>(step.arg));
+    case Op::TimeIsNot:
+        EXPECT_NE(PLAY_GetPlayedTimeEx(port), static_cast<std::uint32_t>(step.arg));
+        return kAnswerAny;
+    case Op::Synchronous:
+        return PLAY_Synchronous(&port, 1);
     case Op::ChangeRate:
         return PLAY_ChangeRate(port, 0);
     case Op::WaitIndex: {
@@ -691,6 +760,11 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         ResetEvent(watch.release);
         watch.hold_demux = true;
         return PLAY_SetDemuxCallBack(port, &PortWatch::OnDemux, &watch);
+    case Op::PauseWhenLetGo:
+        watch.pause_after_hold = true;
+        return kAnswerAny;
+    case Op::PauseAnswer:
+        return watch.pause_answer;
     case Op::WaitHeld:
         EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(watch.held, 0) == WAIT_OBJECT_0; },
                               kPictureWaitMs));
@@ -698,6 +772,7 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
     case Op::ReleaseHold:
         watch.hold_at = -1;
         watch.hold_demux = false;
+        watch.hold_draw_on = 0;
         SetEvent(watch.release);
         return kAnswerAny;
     case Op::WaitPictures: {
@@ -734,14 +809,14 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
     PLAY_SetDisplayCallBack(port_b, &PortWatch::OnPicture, &b);
     PLAY_SetDisplayCallBack(port_next, &PortWatch::OnPicture, &next);
     PLAY_RigisterDrawFun(port_a, &PortWatch::OnDraw, &a);
-    StopAside aside;
+    CallAside aside, refresh;
 
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
         const Step& step = row.steps[i];
         const bool on_a = step.port == 'A';
         const std::uint32_t port = on_a ? port_a : port_b;
         const std::uint32_t answer =
-            RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, pc_copy_, window.handle(), aside);
+            RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, pc_copy_, window.handle(), aside, refresh);
         aside.ended_before_last_step = aside.ended;
         if (step.answer != kAnswerAny) {
             EXPECT_EQ(answer, step.answer) << "step " << i;

@@ -164,6 +164,14 @@ struct HeldCallback
     }
 };
 
+// The timer's entry made with `held`, whose first fire is held inside.
+bool HeldInFirstFire(CVideoTimer& timer, HeldCallback& held, float period_ms)
+{
+    held.hold = true;
+    return timer.CreateEventTimer(period_ms, HeldCallback::Fire, &held) == 0 &&
+           WaitForSingleObject(held.entered, 3000) == WAIT_OBJECT_0;
+}
+
 bool StopsWithin(CVideoTimer& timer, DWORD ms)
 {
     const DWORD start = GetTickCount();
@@ -178,10 +186,8 @@ bool StopsWithin(CVideoTimer& timer, DWORD ms)
 TEST_F(VideoTimerTest, TimerWhoseCallbackIsStuckDoesNotStopUntilThatCallbackHasReturned)
 {
     HeldCallback held;
-    held.hold = true;
     CVideoTimer timer(pool);
-    ASSERT_EQ(timer.CreateEventTimer(10.0f, HeldCallback::Fire, &held), 0);
-    ASSERT_EQ(WaitForSingleObject(held.entered, 3000), WAIT_OBJECT_0);
+    ASSERT_TRUE(HeldInFirstFire(timer, held, 10.0f));
     EXPECT_FALSE(timer.DestroyEventTimer());
     EXPECT_FALSE(timer.HasEntry());
     // Asked again, still false, and at once: whoever stops it may free what
@@ -217,6 +223,26 @@ TEST_F(VideoTimerTest, EntryOnAWorkerStuckInAnotherCallbackStopsAtOnceAndNeverFi
     EXPECT_TRUE(StopsWithin(*timers[0], 3000));
     Sleep(50);
     EXPECT_EQ(other.fires, fires);
+}
+
+// A new period (a port made faster) is taken while the worker is inside the
+// entry's callback, without waiting for it: the callback may be a caller's,
+// which may call back into the engine.
+TEST_F(VideoTimerTest, APeriodAskedWhileItsCallbackRunsIsTakenWithoutWaiting)
+{
+    HeldCallback held;
+    CVideoTimer timer(pool);
+    ASSERT_TRUE(HeldInFirstFire(timer, held, 1000.0f));
+    const DWORD asked = GetTickCount();
+    timer.SetPeriod(10.0f);
+    // A wait for the worker would last its whole 2 s bound.
+    EXPECT_LT(GetTickCount() - asked, 1000u);
+    SetEvent(held.release);
+    const DWORD released = GetTickCount();
+    while (held.fires < 10 && GetTickCount() - released < 3000)
+        Sleep(5);
+    EXPECT_GE(held.fires, 10) << "the 1 s period was kept";
+    EXPECT_TRUE(StopsWithin(timer, 3000));
 }
 
 // A restart is seen by the worker's next pass, however far away the entry's

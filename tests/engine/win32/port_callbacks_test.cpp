@@ -83,7 +83,7 @@ TEST(PortCallbacks, EnabledFlagsFollowTheFunctions)
     EXPECT_FALSE(cb.IsEnabled(CB_DECODE));
     EXPECT_FALSE(cb.IsEnabled(10));
     EXPECT_FALSE(cb.IsEnabled(0xFFFFFFFF));
-    EXPECT_EQ(cb.FireFileEnd(), 0);
+    EXPECT_EQ(cb.TakeFileEnd().fn, nullptr);
 }
 
 TEST(PortCallbacks, FaultingDrawCallbackDoesNotEndTheProcess)

@@ -1,0 +1,66 @@
+// A program that imports Morvant.dll ends as soon as it returns from main:
+// the library waits for none of its threads at the process's end.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD kStartBoundMs = 30000;
+// Generous for a busy machine; a library that waits for its threads takes
+// seconds.
+constexpr double kEndBoundMs = 500;
+
+std::string ProbePath()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.find_last_of('\\') + 1);
+    return folder + "process_end_probe.exe";
+}
+
+double MillisecondsSince(const LARGE_INTEGER& start)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+class ProcessEnd : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ProcessEnd, TheProcessEndsAtOnceAfterMainReturns)
+{
+    const std::string event_name = "kestrin-process-end-" + std::to_string(GetCurrentProcessId()) + "-" + GetParam();
+    const HANDLE returned = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
+    ASSERT_NE(returned, nullptr);
+    std::string command = "\"" + ProbePath() + "\" " + event_name + " " + GetParam();
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << GetLastError();
+    const HANDLE either[] = {returned, process.hProcess};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, kStartBoundMs), WAIT_OBJECT_0) << "main never returned";
+    LARGE_INTEGER at_return;
+    QueryPerformanceCounter(&at_return);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, kStartBoundMs), WAIT_OBJECT_0);
+    const double lingered = MillisecondsSince(at_return);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_LT(lingered, kEndBoundMs);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(returned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Morvant, ProcessEnd, ::testing::Values("idle", "playing"));
+
+} // namespace

@@ -132,9 +132,14 @@ class FormatEndToEnd : public ::testing::Test
 
 TEST_F(FormatEndToEnd, AFormattedDiskIsReportedTheListEmptiesAndASearchFindsNothing)
 {
-    // One recording: the stopped download is the run's last item.
+    // One recording: the stopped download is the run's last item. It starts
+    // under the format's question, answered at once, so that it still runs
+    // when the format stops the disk's readers however fast the copy is.
     panels.onlyLongest = true;
-    dialog->DownloadSelected();
+    boxes.steps[Text(L"HardiskFormat")] = [this](HWND box) {
+        dialog->DownloadSelected();
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
     ClickFormat();
     Pump(300); // the worker's last report
     EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatSuc")}));

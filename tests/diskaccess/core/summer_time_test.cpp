@@ -117,4 +117,17 @@ TEST_P(SummerTime, TheQueryListsEveryRecordingOfTheWindowOnceOnItsOwnDay)
 
 INSTANTIATE_TEST_SUITE_P(Zones, SummerTime, ::testing::ValuesIn(dornick_test::kSummerTimeZones));
 
+// Under Wine the last zone is the system's, which the test's environment
+// sets: one that did not reach the process would leave its row testing
+// nothing of midnight.
+TEST(SummerTimeZones, TheLastStartsItsSummerTimeAtMidnight)
+{
+    const test_support::ScopedTimeZone zone(dornick_test::kSummerTimeZones[3]);
+    const std::vector<LocalStart> skipped =
+        dornick_test::ClockChangeStarts(dornick_test::ClockChange::kForward);
+    ASSERT_FALSE(skipped.empty()) << "the zone keeps no summer time";
+    for (const LocalStart& s : skipped)
+        EXPECT_EQ(s.hour, 0) << ::testing::PrintToString(s);
+}
+
 } // namespace

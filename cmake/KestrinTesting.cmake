@@ -45,6 +45,15 @@ function(kestrin_add_test name)
     ENVIRONMENT "KESTRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTRIN_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
+# kestrin_source_paths(a.cpp ... DEFINITIONS NAME="path" ...): definitions
+# that hold this tree's paths, on only the sources that read them, so that
+# the test's other sources compile alike in a clone elsewhere and hit the
+# compiler cache.
+function(kestrin_source_paths)
+  cmake_parse_arguments(P "" "" "DEFINITIONS" ${ARGN})
+  set_property(SOURCE ${P_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})
+endfunction()
+
 # kestrin_add_fuzzer(name SOURCES a.cpp ... [LIBS lib ...])
 # Built only in the fuzz configuration, into <build>/fuzzers/, with the
 # sanitizer options every target shares. tools/run-fuzzer runs one for a

@@ -35,6 +35,17 @@ if(KESTRIN_WIN32)
   # Programs and DLLs side by side, as they are installed: LoadLibrary finds them.
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # Double arithmetic in SSE2 registers, as on x86_64: the x87 unit's 80-bit
+  # intermediates round some results differently before they become integers
+  # (a seek one millisecond early, a GPS key that misses its table). So the
+  # i686 build needs a processor with SSE2 (a Pentium 4 or an Athlon 64 on).
+  # The compiler realigns the stack where it needs to (-mstackrealign is its
+  # default for this target), as Windows gives threads and callbacks 4-byte
+  # alignment only. Compile options, not cached flags: a tree configured
+  # before reads them too.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-msse2;-mfpmath=sse>")
+  endif()
   # No runtime DLLs beside ours: libgcc, libstdc++ and winpthread go in statically.
   foreach(kind EXE SHARED MODULE)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS " -static -static-libgcc -static-libstdc++")

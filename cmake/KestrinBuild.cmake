@@ -45,6 +45,11 @@ if(KESTRIN_WIN32)
   # before reads them too.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-msse2;-mfpmath=sse>")
+  else()
+    # The x86_64 build runs the tests where i386 code cannot: line tables
+    # serve its backtraces, and full debug information only slows every
+    # compile and link of its hundred test programs. The code is the same.
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-g1>")
   endif()
   # No runtime DLLs beside ours: libgcc, libstdc++ and winpthread go in statically.
   foreach(kind EXE SHARED MODULE)
@@ -114,4 +119,34 @@ function(kestrin_stdcall_dll target def_file)
         --output-lib $<TARGET_LINKER_FILE:${target}> --kill-at
       VERBATIM)
   endif()
+endfunction()
+
+# "deliverables": every target of the shipped folders (the four binaries, the
+# stand-in libraries they load, the files beside them), nothing of tests/,
+# tools/ or bench/. Where the Windows tests run on another build, this tree
+# builds only these and what its export checks read.
+function(kestrin_add_deliverables_target)
+  set(folders ${KESTRIN_FOLDERS})
+  list(REMOVE_ITEM folders tests tools bench)
+  set(dirs)
+  foreach(folder IN LISTS folders)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      list(APPEND dirs ${CMAKE_SOURCE_DIR}/${folder})
+    endif()
+  endforeach()
+  set(targets)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(own DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(target IN LISTS own)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND targets ${target})
+      endif()
+    endforeach()
+    list(APPEND dirs ${subdirs})
+  endwhile()
+  add_custom_target(deliverables)
+  add_dependencies(deliverables ${targets})
 endfunction()

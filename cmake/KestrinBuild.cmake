@@ -35,6 +35,22 @@ if(KESTRIN_WIN32)
   # Programs and DLLs side by side, as they are installed: LoadLibrary finds them.
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # Double arithmetic in SSE2 registers, as on x86_64: the x87 unit's 80-bit
+  # intermediates round some results differently before they become integers
+  # (a seek one millisecond early, a GPS key that misses its table). So the
+  # i686 build needs a processor with SSE2 (a Pentium 4 or an Athlon 64 on).
+  # The compiler realigns the stack where it needs to (-mstackrealign is its
+  # default for this target), as Windows gives threads and callbacks 4-byte
+  # alignment only. Compile options, not cached flags: a tree configured
+  # before reads them too.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-msse2;-mfpmath=sse>")
+  else()
+    # The x86_64 build runs the tests where i386 code cannot: line tables
+    # serve its backtraces, and full debug information only slows every
+    # compile and link of its hundred test programs. The code is the same.
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-g1>")
+  endif()
   # No runtime DLLs beside ours: libgcc, libstdc++ and winpthread go in statically.
   foreach(kind EXE SHARED MODULE)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS " -static -static-libgcc -static-libstdc++")
@@ -103,4 +119,34 @@ function(kestrin_stdcall_dll target def_file)
         --output-lib $<TARGET_LINKER_FILE:${target}> --kill-at
       VERBATIM)
   endif()
+endfunction()
+
+# "deliverables": every target of the shipped folders (the four binaries, the
+# stand-in libraries they load, the files beside them), nothing of tests/,
+# tools/ or bench/. Where the Windows tests run on another build, this tree
+# builds only these and what its export checks read.
+function(kestrin_add_deliverables_target)
+  set(folders ${KESTRIN_FOLDERS})
+  list(REMOVE_ITEM folders tests tools bench)
+  set(dirs)
+  foreach(folder IN LISTS folders)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      list(APPEND dirs ${CMAKE_SOURCE_DIR}/${folder})
+    endif()
+  endforeach()
+  set(targets)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(own DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(target IN LISTS own)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND targets ${target})
+      endif()
+    endforeach()
+    list(APPEND dirs ${subdirs})
+  endwhile()
+  add_custom_target(deliverables)
+  add_dependencies(deliverables ${targets})
 endfunction()

@@ -14,6 +14,7 @@ HANDLE g_dumpFile = INVALID_HANDLE_VALUE;
 HANDLE g_process = nullptr;
 DWORD g_processId = 0;
 LONG volatile g_faults = 0;
+DWORD volatile g_filteringThread = 0;
 
 using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
                                           PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
@@ -24,11 +25,13 @@ using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, 
 // vectored handler sees every exception first, so it takes such a fault
 // back to the filter, in both builds alike. Only the system's errors count
 // (0xC... codes): a debugger text or a C++ throw raised and handled inside
-// the dump writer is no fault.
+// the dump writer is no fault. Only the filtering thread's: the handler sees
+// every thread's exceptions, and another thread's fault may be one that its
+// own guard or a library handles.
 LONG CALLBACK FaultWhileFiltering(EXCEPTION_POINTERS* info)
 {
     const DWORD code = info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0;
-    if ((code & 0xF0000000u) != 0xC0000000u)
+    if ((code & 0xF0000000u) != 0xC0000000u || GetCurrentThreadId() != g_filteringThread)
         return EXCEPTION_CONTINUE_SEARCH;
     return CrashExceptionFilter(info);
 }
@@ -43,6 +46,7 @@ LONG WINAPI CrashExceptionFilter(EXCEPTION_POINTERS* info)
         std::fflush(stdout);
         ExitProcess(23);
     }
+    g_filteringThread = GetCurrentThreadId();
     AddVectoredExceptionHandler(1, FaultWhileFiltering);
     std::printf("SEH Exception Caught,Code=%lx\n",
                 static_cast<unsigned long>(info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0));

@@ -22,7 +22,7 @@ void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, 
                           int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
 
 // The two ways ConvertYuv420ToBgr24 chooses between, byte for byte the same:
-// plain C++, and SSE2 where the processor has it.
+// plain C++, and SSE2 where the build targets it.
 void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                                   int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
 bool Sse2Available();

@@ -9,29 +9,25 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__i386__) || defined(__x86_64__)
+// Every x86 build has SSE2: x86-64 always, i686 by its compiler flags.
+#ifdef __SSE2__
 #include <emmintrin.h>
-#define KESTRIN_SSE2 __attribute__((target("sse2")))
 #endif
 
 namespace media {
 
-#ifdef KESTRIN_SSE2
+#ifdef __SSE2__
 
 bool Sse2Available()
 {
-#ifdef __x86_64__
     return true;
-#else
-    return __builtin_cpu_supports("sse2");
-#endif
 }
 
 namespace {
 
 // Four chroma samples, each doubled for the two pixels that share it, less
 // 128 and times 8.
-KESTRIN_SSE2 __m128i ChromaTerms(const uint8_t* samples)
+__m128i ChromaTerms(const uint8_t* samples)
 {
     std::int32_t four;
     std::memcpy(&four, samples, sizeof four);
@@ -44,7 +40,7 @@ KESTRIN_SSE2 __m128i ChromaTerms(const uint8_t* samples)
 // Four pixels as blue, green, red, 0 words to their 12 bytes, in the low
 // bytes of the result: each 64-bit lane drops the zero byte of its first
 // pixel, then the second lane closes up to the first.
-KESTRIN_SSE2 __m128i PackFourPixels(__m128i pixels)
+__m128i PackFourPixels(__m128i pixels)
 {
     const __m128i first = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
     const __m128i second = _mm_set_epi32(0x0000FFFF, 0xFF000000, 0x0000FFFF, 0xFF000000);
@@ -56,7 +52,7 @@ KESTRIN_SSE2 __m128i PackFourPixels(__m128i pixels)
 
 // Eight pixels from their blue, green and red bytes (the low 8 of each) as
 // 24 bytes of blue, green, red.
-KESTRIN_SSE2 void StoreBgr24(__m128i blue, __m128i green, __m128i red, uint8_t* out)
+void StoreBgr24(__m128i blue, __m128i green, __m128i red, uint8_t* out)
 {
     const __m128i blue_green = _mm_unpacklo_epi8(blue, green);
     const __m128i red_zero = _mm_unpacklo_epi8(red, _mm_setzero_si128());
@@ -66,7 +62,7 @@ KESTRIN_SSE2 void StoreBgr24(__m128i blue, __m128i green, __m128i red, uint8_t* 
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_srli_si128(high, 4));
 }
 
-KESTRIN_SSE2 void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint8_t* cv, uint8_t* out,
+void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint8_t* cv, uint8_t* out,
                               int groups)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -89,7 +85,7 @@ KESTRIN_SSE2 void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint
 
 } // namespace
 
-KESTRIN_SSE2 void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v,
+void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v,
                                            int luma_stride, int chroma_stride, uint8_t* dest, int width,
                                            int height, int dest_stride)
 {

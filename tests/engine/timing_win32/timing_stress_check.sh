@@ -11,8 +11,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 export KESTRIN_WINE_ARCH=$arch
 . "$here/../../../tools/wine-env.sh"
 
-cores=0
-[ "$(nproc)" -ge 2 ] && cores=0,1
+# The first two CPUs this process may use: the allowed set need not hold 0
+# and 1 (a CI job pinned elsewhere).
+first_two_allowed_cpus() {
+  local list ranges range first last cpu picked=()
+  list=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+  IFS=, read -ra ranges <<<"$list"
+  for range in "${ranges[@]}"; do
+    first=${range%-*} last=${range#*-}
+    for ((cpu = first; cpu <= last && ${#picked[@]} < 2; cpu++)); do
+      picked+=("$cpu")
+    done
+  done
+  (IFS=,; echo "${picked[*]}")
+}
+cores=$(first_two_allowed_cpus)
 busy=()
 stop_busy() {
   [ ${#busy[@]} -gt 0 ] && kill "${busy[@]}" 2>/dev/null

@@ -29,6 +29,21 @@ function(kestrin_h264_test_streams target folder)
   add_custom_target(${target} DEPENDS ${outputs})
 endfunction()
 
+# The test headers, parsed once per tree: every test program reuses this
+# target's precompiled header, which saves most of what compiling a small
+# test source costs. ccache takes a precompiled header only when told that
+# time macros and definitions made before it need not be checked; no test
+# source uses either, so only the test targets are told.
+if(KESTRIN_HOST OR KESTRIN_WIN32)
+  if(KESTRIN_CCACHE)
+    set(kestrin_test_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros ${kestrin_ccache_launcher})
+  endif()
+  add_library(kestrin_test_headers OBJECT ${CMAKE_SOURCE_DIR}/tests/test_headers.cpp)
+  target_link_libraries(kestrin_test_headers PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(kestrin_test_headers PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  set_target_properties(kestrin_test_headers PROPERTIES CXX_COMPILER_LAUNCHER "${kestrin_test_launcher}")
+endif()
+
 # kestrin_add_test(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s])
 function(kestrin_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -37,6 +52,8 @@ function(kestrin_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM kestrin_test_headers)
+  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${kestrin_test_launcher}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

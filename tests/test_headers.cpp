@@ -1,0 +1,1 @@
+// The test headers' precompiled header is made from this empty source.

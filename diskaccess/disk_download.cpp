@@ -9,7 +9,6 @@
 #include "diskaccess/stream_port.h"
 #include "diskaccess/work_record.h"
 #include "fs/copy_extent.h"
-#include "fs/date_time.h"
 
 #include <chrono>
 #include <cstring>
@@ -330,16 +329,17 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
                                    const wchar_t* file_name, const wchar_t* local_path)
 {
     Begin();
+    // The folder is the day the text names: the Windows C runtime puts a time
+    // in an hour the clocks skip at midnight on the day before.
     std::int64_t when = 0;
-    riri::LocalDateTime date{};
-    if (!ParseDateTime(day, &when) || !riri::LocalDateTimeOf(when, &date))
+    CalendarDay named_day{};
+    if (!ParseDateTime(day, &when, &named_day))
         return -3;
     std::string name;
     char path[kDiskPathCapacity];
     const bool named = NarrowText(file_name, kDiskPathCapacity, &name) &&
-                       DayPath(PartitionPath(static_cast<int>(disk), static_cast<int>(partition)),
-                               CalendarDay{date.year, date.month, date.day}, static_cast<int>(channel),
-                               name.c_str(), path, sizeof path);
+                       DayPath(PartitionPath(static_cast<int>(disk), static_cast<int>(partition)), named_day,
+                               static_cast<int>(channel), name.c_str(), path, sizeof path);
     const std::wstring local = local_path ? local_path : L"";
     const std::size_t slash = local.rfind(L'\\');
     MakeDirectoryPath(files_, slash == std::wstring::npos ? std::wstring() : local.substr(0, slash));

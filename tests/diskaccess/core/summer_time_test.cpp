@@ -1,10 +1,10 @@
 // The search and the query in zones that keep summer time, through the
 // library's exports: the file system dates a listed recording with mktime,
 // and every recording must come back exactly once with its own start day
-// and time, also in a window of an hour that the clocks skip. Built into
-// the host tests and, under Wine, against Dornick.dll, where the Windows C
-// runtime's mktime is the one users get (it puts such an hour on the day
-// before).
+// and time, also in a window of an hour that the clocks skip; a download by
+// name finds every recording by its own start. Built into the host tests
+// and, under Wine, against Dornick.dll, where the Windows C runtime's mktime
+// is the one users get (it puts such an hour on the day before).
 #include "diskaccess/dornick_api.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/diskaccess/support/summer_time_disk.h"
@@ -36,6 +36,18 @@ std::wstring Text(const LocalStart& s)
     std::swprintf(text, 20, L"%04d-%02d-%02d %02d:%02d:%02d", s.year, s.month, s.day, s.hour, s.minute,
                   s.second);
     return text;
+}
+
+// The form of a recording's name that takes its day from the day's folder:
+// "hh.mm.ss-hh.mm.ss[R][@0][0].tqv", found by its start (each recording of
+// the disk lasts a minute).
+std::wstring SummaryName(const LocalStart& s)
+{
+    const int end = (s.hour * 3600 + s.minute * 60 + s.second + 60) % 86400;
+    wchar_t name[40];
+    std::swprintf(name, 40, L"%02d.%02d.%02d-%02d.%02d.%02d[R][@0][0].tqv", s.hour, s.minute, s.second,
+                  end / 3600, end / 60 % 60, end % 60);
+    return name;
 }
 
 // The fixed windows, and the hour of each clock change forward in the zone.
@@ -74,7 +86,8 @@ class SummerTime : public ::testing::TestWithParam<const char*>
     {
         zone_ = std::make_unique<test_support::ScopedTimeZone>(GetParam());
         starts_ = dornick_test::SummerTimeStarts();
-        dornick_test::WriteImage(image_.path(), dornick_test::SummerTimeDisk(starts_));
+        spec_ = dornick_test::SummerTimeDisk(starts_);
+        dornick_test::WriteImage(image_.path(), spec_);
         dornick_test::SetImageList(image_.path());
     }
     void TearDown() override
@@ -87,6 +100,7 @@ class SummerTime : public ::testing::TestWithParam<const char*>
     std::unique_ptr<test_support::ScopedTimeZone> zone_;
     dornick_test::TempPath image_{"-summer.img"};
     std::vector<LocalStart> starts_;
+    mkdisk::DiskSpec spec_;
 };
 
 TEST_P(SummerTime, TheSearchListsEveryRecordingOnceOnItsOwnDay)
@@ -112,6 +126,26 @@ TEST_P(SummerTime, TheQueryListsEveryRecordingOfTheWindowOnceOnItsOwnDay)
         if (found > 0) {
             EXPECT_EQ(dornick_test::StartsOf(*list), expected) << shown;
         }
+    }
+}
+
+// A recording named by its start: the folder of its day is the day that
+// start names, also at 00:30 on a day whose first hour the clocks skip (the
+// folder of the day before would give the recording at noon of that day).
+TEST_P(SummerTime, ADownloadByNameCopiesEveryRecordingFromTheFolderOfItsStartDay)
+{
+    ASSERT_EQ(DC_InitDisk(), 1);
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        const std::string shown = ::testing::PrintToString(starts_[i]);
+        dornick_test::TempPath copy("-by-name.tqv");
+        const std::wstring local(copy.path().begin(), copy.path().end());
+        EXPECT_EQ(DC_DownloadByFile(0, 0, Text(starts_[i]).c_str(), 1, SummaryName(starts_[i]).c_str(),
+                                    local.c_str()),
+                  1048576)
+            << shown;
+        EXPECT_EQ(dornick_test::ReadFile(copy.path()),
+                  dornick_test::ReadRecordingBytes(image_.path(), spec_, i).data)
+            << shown;
     }
 }
 

@@ -23,6 +23,19 @@ LocalStart Broken(std::time_t t)
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+// Noon of the day before: mktime steps back over the month's start, and no
+// clock changes at noon.
+LocalStart NoonBefore(const LocalStart& s)
+{
+    std::tm noon{};
+    noon.tm_year = s.year - 1900;
+    noon.tm_mon = s.month - 1;
+    noon.tm_mday = s.day - 1;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return Broken(std::mktime(&noon));
+}
+
 LocalStart StartOf(const SDiskFileInfo& i)
 {
     return {i.startYear, i.startMonth, i.startDay, i.startHour, i.startMinute, i.startSecond};
@@ -91,6 +104,8 @@ std::vector<LocalStart> SummerTimeStarts()
         const std::vector<LocalStart> changes = ClockChangeStarts(change);
         starts.insert(starts.end(), changes.begin(), changes.end());
     }
+    for (const LocalStart& s : ClockChangeStarts(ClockChange::kForward))
+        starts.push_back(NoonBefore(s));
     std::sort(starts.begin(), starts.end());
     return starts;
 }

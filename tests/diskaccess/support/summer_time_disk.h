@@ -1,9 +1,10 @@
 // A recorder's disk for the search and the query in zones that keep summer
 // time: recordings start at 00:00:00, 00:30:00 and 00:59:59 of a summer and
 // of a winter day, at 00:30 on the partition's first day (in summer), and,
-// where the zone changes its clocks, in the hour that does not exist and in
-// the hour that comes twice. The change days are those the C runtime
-// applies in the zone set when the disk is made.
+// where the zone changes its clocks, in the hour that does not exist, at
+// noon of the day before it, and in the hour that comes twice. The change
+// days are those the C runtime applies in the zone set when the disk is
+// made.
 #pragma once
 
 #include "diskaccess/dornick_api.h"

@@ -72,7 +72,7 @@ void DORNICK_CALL DC_Destory(int what);
 // Copies a recording named by disk, partition, day ("YYYY-MM-DD hh:mm:ss"),
 // channel and file name to a PC file in 1 MiB blocks: the bytes counted per
 // block, or -1 local file not made or written, -2 source not opened, -3 day
-// text invalid, -4 cancelled (the part copied stays), -5 the source ended
+// text invalid, -4 cancelled (what was copied stays), -5 the source ended
 // before its end (no file stays; the system's error tells why).
 long DORNICK_CALL DC_DownloadByFile(long disk, long partition, const wchar_t* day, long channel,
                                    const wchar_t* file_name, const wchar_t* local_path);

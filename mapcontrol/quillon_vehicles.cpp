@@ -8,6 +8,7 @@
 #include "platform/com/member_results.h"
 
 #include <cwchar>
+#include <map>
 
 namespace quillon {
 namespace {
@@ -33,6 +34,31 @@ std::wstring SegmentLabel(double kilometres)
     std::swprintf(text, 64, L"%.0f米", static_cast<double>(static_cast<float>(kilometres)) * 1000);
     return text;
 }
+
+// The empty entry of a record's field among the features whose ids are
+// unread, made before the map is asked for the field's feature, so that
+// TakeFeatureId then needs no memory; it goes again unless it holds one.
+class UnreadEntry
+{
+  public:
+    using UnreadIds = std::map<const std::int32_t*, CMapXFeature>;
+    UnreadEntry(UnreadIds& unread, const std::int32_t* field) : unread_(unread), field_(field)
+    {
+        unread_.try_emplace(field);
+    }
+    ~UnreadEntry()
+    {
+        const auto entry = unread_.find(field_);
+        if (entry != unread_.end() && entry->second.IsEmpty())
+            unread_.erase(entry);
+    }
+    UnreadEntry(const UnreadEntry&) = delete;
+    UnreadEntry& operator=(const UnreadEntry&) = delete;
+
+  private:
+    UnreadIds& unread_;
+    const std::int32_t* field_;
+};
 
 } // namespace
 
@@ -189,8 +215,9 @@ bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
     CMapXLayer cars = CarsLayer();
     if (!map_ || cars.IsEmpty())
         return false;
-    // The whole record is made before the map is asked, and kept as soon
-    // as its symbol stands for it.
+    // The whole record, its node in the vehicles and the entry for its
+    // symbol's id are made before the map is asked, so that keeping the
+    // record once its symbol stands for it needs no memory.
     auto vehicle = std::make_unique<Vehicle>();
     vehicle->device_id.Assign(report.device_id);
     TakeDescription(*vehicle, report);
@@ -204,11 +231,16 @@ bool CQuillonCtrl::AddNewVehicle(const VehicleReport& report)
     const std::wstring device_id = vehicle->device_id.Text();
     CMapXFeature symbol = NewSymbol(kVehicleSymbol, kVehicleSymbolSize, report.longitude, report.latitude);
     symbol.SetKeyValue(SymbolLabel(vehicle->device_name.Text(), FixedText<20>(report.speed).Text()).c_str());
-    vehicle->symbol = cars.AddFeature(symbol);
-    if (vehicle->symbol.IsEmpty())
+    VehicleMap staging;
+    VehicleMap::node_type node = staging.extract(staging.emplace(device_id, std::move(vehicle)).first);
+    Vehicle& kept = *node.mapped();
+    std::int32_t* const marker = &kept.positions.front()->marker_feature;
+    const UnreadEntry unread(unread_ids_, marker);
+    kept.symbol = cars.AddFeature(symbol);
+    if (kept.symbol.IsEmpty())
         return false;
-    Vehicle& kept = *(vehicles_[device_id] = std::move(vehicle));
-    TakeFeatureId(kept.symbol, &kept.positions.front()->marker_feature);
+    vehicles_.insert(std::move(node));
+    TakeFeatureId(kept.symbol, marker);
     if (page_.Simulating()) {
         com::EventArgs args;
         args.Bstr(device_id.c_str());
@@ -222,13 +254,15 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
     VehiclePosition& current = *vehicle.positions.front();
     // The history entry joins the list as soon as a feature stands for it,
     // so that a refused call after that leaves no feature without a record;
-    // it is made, and room for it kept, before the map is asked.
+    // it is made, and room for it and its ids' entries kept, before the map
+    // is asked.
     auto entry = std::make_unique<VehiclePosition>();
     entry->latitude = current.latitude;
     entry->longitude = current.longitude;
     entry->time = current.time;
     entry->speed = current.speed;
     entry->face = current.face;
+    VehiclePosition& made = *entry;
     vehicle.positions.reserve(vehicle.positions.size() + 1);
     VehiclePosition* history = nullptr;
     const auto keep_history = [&]() -> VehiclePosition& {
@@ -244,11 +278,13 @@ void CQuillonCtrl::MoveVehicle(Vehicle& vehicle, const VehicleReport& report)
         segment.SetKeyValue(SegmentLabel(map_->Distance(current.longitude, current.latitude, report.longitude,
                                                         report.latitude))
                                 .c_str());
+        const UnreadEntry unread(unread_ids_, &made.segment_feature);
         const CMapXFeature stored = TracksLayer().AddFeature(segment);
         if (!stored.IsEmpty())
             TakeFeatureId(stored, &keep_history().segment_feature);
     }
     if (vehicle.markers) {
+        const UnreadEntry unread(unread_ids_, &made.marker_feature);
         const CMapXFeature stored = CarsLayer().AddFeature(
             NewSymbol(kMarkerSymbol, kMarkerSymbolSize, current.longitude, current.latitude));
         if (!stored.IsEmpty())

@@ -9,6 +9,7 @@
 #include "platform/ui/event_sink.h"
 #include "platform/ui/resources.h"
 #include "standin_switches.h"
+#include "tests/engine/win32/refused_allocation.h"
 #include "while_error_box_open.h"
 #include "window_capture.h"
 #include "window_steps.h"
@@ -979,6 +980,46 @@ TEST_F(QuillonVehiclesTest, ARefusedMapCallLeavesTheRecordsMatchingTheLayers)
         EXPECT_TRUE(Features(L"Tracks").empty());
         EXPECT_TRUE(Features(L"Trails").empty());
         EXPECT_EQ(errors.Take(), "");
+    }
+}
+
+// Out of memory at any allocation of a report, a new vehicle's or that of
+// a followed one whose segment and marker join its history: every feature
+// the map took has a record, so that removing the vehicles empties the
+// layers.
+TEST_F(QuillonVehiclesTest, AReportThatRunsOutOfMemoryLeavesNoFeatureWithoutARecord)
+{
+    struct Case
+    {
+        const char* name;
+        bool followed;
+    };
+    for (const Case& c : {Case{"a new vehicle", false}, Case{"a followed vehicle", true}}) {
+        for (int granted = 0;; ++granted) {
+            SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(granted + 1) + " refused");
+            quillon_test::ErrorBoxLog errors;
+            if (c.followed) {
+                Draw({L"A", 116.0, 39.5});
+                ui::DispatchArgs follow;
+                follow.Bstr(L"A").I2(1);
+                Call(kGMVehiclefindtrackinmap, follow);
+            }
+            ui::DispatchArgs args;
+            ReportArgs({L"A", 116.1, 39.5}, &args);
+            ui::DispatchResult result;
+            const RefusedCall call = CallRefusingAllocation(
+                "Quillon.ocx", [&] { dialog_.map.CallMethod(kGMVehicledrawtrack, args, &result); }, 1, granted);
+            Pump();
+            ASSERT_TRUE(call.installed);
+            EXPECT_FALSE(call.threw);
+            Call(kGMVehicleremovealltrack);
+            // A feature left behind stays for every later row.
+            ASSERT_TRUE(Features(L"Cars").empty());
+            ASSERT_TRUE(Features(L"Tracks").empty());
+            if (!call.refused)
+                break;
+            ASSERT_LT(granted, 1000);
+        }
     }
 }
 

@@ -15,7 +15,9 @@ namespace {
 // All pictures of the engine are drawn one at a time: every video operation
 // of every manager runs under this lock, the render's own work included. A
 // render is opened and closed under a port's lock, while a draw callback
-// may run under this one: those waits are noted (lock_waits.h).
+// may run under this one: every wait for it is noted (lock_waits.h), a
+// timer worker's draw included, so that a stop waiting for that worker is
+// seen to wait for the thread in the draw callback.
 engine::CriticalSection g_render_manager_lock;
 
 constexpr int32_t kErrorNoRender = 6;
@@ -106,7 +108,7 @@ int32_t TqRenderManager::Close()
 int32_t TqRenderManager::Render(const uint8_t* y, const uint8_t* u, const uint8_t* v, int32_t width,
                                 int32_t height, const RECT* source)
 {
-    engine::CAutoLock lock(g_render_manager_lock);
+    engine::AwaitingLock lock(g_render_manager_lock);
     if (!video_render_)
         return kErrorNotOpen;
     const int32_t result = video_render_->Render(y, u, v, width, height, source);
@@ -115,7 +117,7 @@ int32_t TqRenderManager::Render(const uint8_t* y, const uint8_t* u, const uint8_
 
 int32_t TqRenderManager::OpenAudio(uint32_t channels, uint32_t samples_per_second, uint32_t bits_per_sample)
 {
-    engine::CAutoLock lock(g_render_manager_lock);
+    engine::AwaitingLock lock(g_render_manager_lock);
     if (pcm_render_)
         return 0;
     CPcmRender* output = new (std::nothrow) CPcmRender();

@@ -49,11 +49,7 @@ void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint
 void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                           int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
 {
-    static const bool sse2 = Sse2Available();
-    if (sse2)
-        ConvertYuv420ToBgr24Sse2(y, u, v, luma_stride, chroma_stride, dest, width, height, dest_stride);
-    else
-        ConvertYuv420ToBgr24Portable(y, u, v, luma_stride, chroma_stride, dest, width, height, dest_stride);
+    ConvertYuv420ToBgr24Sse2(y, u, v, luma_stride, chroma_stride, dest, width, height, dest_stride);
 }
 
 } // namespace media

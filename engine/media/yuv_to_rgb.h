@@ -21,12 +21,11 @@ Rgb24 YuvToRgb(uint8_t y, uint8_t u, uint8_t v);
 void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                           int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
 
-// The two ways ConvertYuv420ToBgr24 chooses between, byte for byte the same:
-// plain C++, and SSE2 where the build targets it.
+// Two forms of ConvertYuv420ToBgr24, byte for byte the same: plain C++, and
+// SSE2 (every build has it; the plain form on a compiler without it), which
+// ConvertYuv420ToBgr24 uses.
 void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                                   int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
-bool Sse2Available();
-// Only when Sse2Available().
 void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                               int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
 

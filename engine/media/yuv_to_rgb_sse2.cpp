@@ -18,11 +18,6 @@ namespace media {
 
 #ifdef __SSE2__
 
-bool Sse2Available()
-{
-    return true;
-}
-
 namespace {
 
 // Four chroma samples, each doubled for the two pixels that share it, less
@@ -62,8 +57,7 @@ void StoreBgr24(__m128i blue, __m128i green, __m128i red, uint8_t* out)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_srli_si128(high, 4));
 }
 
-void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint8_t* cv, uint8_t* out,
-                              int groups)
+void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint8_t* cv, uint8_t* out, int groups)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i sixteen = _mm_set1_epi8(16);
@@ -85,9 +79,8 @@ void ConvertLine(const uint8_t* luma, const uint8_t* cu, const uint8_t* cv, uint
 
 } // namespace
 
-void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v,
-                                           int luma_stride, int chroma_stride, uint8_t* dest, int width,
-                                           int height, int dest_stride)
+void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
+                              int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
 {
     const bool bottom_up = height < 0;
     const int lines = std::abs(height);
@@ -100,11 +93,6 @@ void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t*
 }
 
 #else
-
-bool Sse2Available()
-{
-    return false;
-}
 
 void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                               int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)

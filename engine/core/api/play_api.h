@@ -9,7 +9,8 @@
 // PLAY_CloseFile, PLAY_CloseStream): its thread still reads what they free.
 // While another thread stops, plays or closes the port and waits for the
 // callback's thread, an export that takes the port's lock answers 0 at once,
-// with last error 2, instead of waiting; the file-ref callback must not call
+// with last error 2, instead of waiting (PLAY_OpenAudioRecord and
+// PLAY_CloseAudioRecord take port 0's lock); the file-ref callback must not call
 // such an export while another thread closes its file, whose close waits for
 // the index thread.
 #pragma once

@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::int32_t kNoSoundPort = -1;
 constexpr std::int32_t kMaxWaveGain = 100;
-// The capture object is guarded by the lock of port 0.
+// The capture object is guarded by the lock of port 0: a callback of port 0
+// that opens or closes it while port 0 stops is answered 0 at once.
 constexpr std::uint32_t kCapturePort = 0;
 
 } // namespace
@@ -108,23 +109,25 @@ std::uint32_t __stdcall PLAY_OpenAudioRecord(PlayAudioRecordCallBack fn, std::ui
                                              std::uint32_t reserved, void* user)
 {
     return run_export(__func__, 0u, [&]() -> std::uint32_t {
-        CAutoLock lock(port_manager().PortLock(kCapturePort));
-        media::CHI_PLAY_AudioIn* capture = port_manager().AudioCapture(true);
-        if (!capture)
-            return 0;
-        return static_cast<std::uint32_t>(
-            capture->Open(fn, bits_per_sample, sample_rate, buffer_length, reserved, user));
+        return with_port_locked(kCapturePort, [&]() -> std::uint32_t {
+            media::CHI_PLAY_AudioIn* capture = port_manager().AudioCapture(true);
+            if (!capture)
+                return 0;
+            return static_cast<std::uint32_t>(
+                capture->Open(fn, bits_per_sample, sample_rate, buffer_length, reserved, user));
+        });
     });
 }
 
 std::uint32_t __stdcall PLAY_CloseAudioRecord()
 {
     return run_export(__func__, 0u, [&]() -> std::uint32_t {
-        CAutoLock lock(port_manager().PortLock(kCapturePort));
-        media::CHI_PLAY_AudioIn* capture = port_manager().AudioCapture(false);
-        if (!capture)
-            return 0;
-        capture->Close();
-        return 1;
+        return with_port_locked(kCapturePort, [&]() -> std::uint32_t {
+            media::CHI_PLAY_AudioIn* capture = port_manager().AudioCapture(false);
+            if (!capture)
+                return 0;
+            capture->Close();
+            return 1;
+        });
     });
 }

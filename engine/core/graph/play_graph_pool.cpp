@@ -25,14 +25,4 @@ void PlayGraphPool::Return(TqPlayGraph* graph)
     idle_.push_back(graph);
 }
 
-void PlayGraphPool::DestroyAll()
-{
-    CAutoLock lock(lock_);
-    while (!idle_.empty()) {
-        delete idle_.back();
-        idle_.pop_back();
-    }
-    idle_.shrink_to_fit();
-}
-
 } // namespace engine

@@ -1,6 +1,10 @@
 // PlayGraphPool: the process-wide store of idle play graphs. A port player
-// takes one for its lifetime and gives it back; graphs are never freed
-// while the engine is loaded, so their decoders and buffers are reused.
+// takes one for its lifetime and gives it back; graphs are never freed, so
+// their decoders and buffers are reused. The first graph pins the library
+// (CTQPLAY_MANAGE::TimerPool): the pool then goes only at the process's end,
+// where the idle graphs are left to the system as the ports are, since a
+// thread gone with the process may hold the pool's lock or a graph's, and
+// the decoder libraries may have been detached already.
 #pragma once
 
 #include "engine/base/auto_lock.h"
@@ -20,15 +24,12 @@ class PlayGraphPool
     using TimerPoolSource = std::shared_ptr<CVideoTimerPool> (*)();
 
     explicit PlayGraphPool(TimerPoolSource timer_pool) : timer_pool_(timer_pool) {}
-    ~PlayGraphPool() { DestroyAll(); }
     PlayGraphPool(const PlayGraphPool&) = delete;
     PlayGraphPool& operator=(const PlayGraphPool&) = delete;
 
     // The last idle graph, or a new one; null only when out of memory.
     TqPlayGraph* Get();
     void Return(TqPlayGraph* graph);
-    // At unload: every idle graph, last first.
-    void DestroyAll();
 
   private:
     TimerPoolSource timer_pool_;

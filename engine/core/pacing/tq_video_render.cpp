@@ -154,26 +154,28 @@ void TqVideoRender::OnTimerEntry(VideoTimerEntry*, void* user, std::uint32_t)
 
 int TqVideoRender::ResizeVideoQueue(std::uint32_t size)
 {
-    EnterAwaiting(delivery_lock_, INFINITE);
+    EnterDeliveryAsCaller(INFINITE);
     const int result = video_queue_.Resize(size);
     delivery_lock_.Leave();
     return result;
 }
 
-int TqVideoRender::OnVideoTick()
+bool TqVideoRender::EnterDeliveryAsCaller(DWORD bound_ms)
 {
-    CAutoLock hold(delivery_lock_);
-    return ShowNextPicture();
+    if (delivery_lock_.TryEnter())
+        return true;
+    struct Waiting
+    {
+        std::atomic<int>& count;
+        explicit Waiting(std::atomic<int>& callers) : count(callers) { ++count; }
+        ~Waiting() { --count; }
+    } waiting(callers_waiting_);
+    return EnterAwaiting(delivery_lock_, bound_ms);
 }
 
 bool TqVideoRender::EnterDeliveryBriefly()
 {
-    if (delivery_lock_.TryEnter())
-        return true;
-    ++callers_waiting_;
-    const bool entered = EnterAwaiting(delivery_lock_, kStepWaitMs);
-    --callers_waiting_;
-    return entered;
+    return EnterDeliveryAsCaller(kStepWaitMs);
 }
 
 int TqVideoRender::StepPicture()

@@ -58,12 +58,10 @@ public:
     // False when the thread did not end within its bound.
     bool StopAudioThread();
 
-    // Shows the next queued picture: 0 when one went to the sink, 1 when
-    // the sink was asked to redraw.
-    int OnVideoTick();
-    // The same for a single step on the caller's thread, which waits only
-    // briefly for a tick that is handing a picture on: 1, with nothing
-    // shown or redrawn, when that takes longer.
+    // Shows the next queued picture on the caller's thread, which waits only
+    // briefly for a tick that is handing a picture on: 0 when one went to
+    // the sink, 1 when the sink was asked to redraw, and 1, with nothing
+    // shown or redrawn, when that wait takes longer.
     int StepPicture();
     // A redraw or copy of the last picture on the caller's thread: `use`
     // runs while no tick hands a picture on and no new picture size or close
@@ -94,6 +92,9 @@ public:
 
 private:
     static void OnTimerEntry(VideoTimerEntry* entry, void* user, std::uint32_t fired_before);
+    // The delivery lock for a caller, counted in callers_waiting_ while it
+    // waits, up to bound_ms (INFINITE: no bound); false when that ran out.
+    bool EnterDeliveryAsCaller(DWORD bound_ms);
     // The delivery lock, waited for only as long as a step waits (the
     // caller may be the thread that a stuck display callback waits for).
     bool EnterDeliveryBriefly();

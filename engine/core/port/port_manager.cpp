@@ -46,18 +46,16 @@ CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool) : graph_pool_(graph_po
         contexts_[port] = std::make_unique<PortContext>(port, state_lock_, draw_hook_flag_);
 }
 
-// Once the first play graph was made the library is pinned (TimerPool): it
-// unloads only with the process, after every other thread has gone, perhaps
-// inside one of the engine's locks. Nothing is stopped, waited for or locked
-// then: the ports' objects, the timer pool's workers and the capture are
-// left to the system. Before, no port has objects and no worker runs.
+// Once the first play graph or the audio capture was made the library is
+// pinned (PinLibrary): it unloads only with the process, after every other
+// thread has gone, perhaps inside one of the engine's locks. Nothing is
+// stopped, waited for or locked then: the ports' objects, the timer pool's
+// workers and the capture are left to the system. Before, no port has
+// objects, no worker runs and there is no capture.
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 {
-    if (!library_pinned_) {
-        if (audio_capture_)
-            audio_capture_->Close();
+    if (!library_pinned_)
         return;
-    }
     CVideoTimerPool::Destroy(timer_pool_, CVideoTimerPool::Ending::kProcessEnd);
     for (std::uint32_t port = 0; port < kPortCount; ++port) {
         static_cast<void>(players_[port].release());
@@ -68,19 +66,23 @@ CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
     static_cast<void>(audio_capture_.release());
 }
 
-// The workers, and the play and index threads of the ports that the graphs
-// serve, run the library's code, and none of them could be waited for or
-// cut off under the loader lock of an unload (a thread cut off inside its
-// own start-up ends the process under 32-bit Wine): from the first graph on
-// the library stays loaded until the process ends. A pool that could not
-// start is tried again for the next graph.
+// The workers, the play and index threads of the ports that the graphs
+// serve, and the platform's thread of the audio capture run the library's
+// code, and none of them could be waited for or cut off under the loader
+// lock of an unload (a thread cut off inside its own start-up ends the
+// process under 32-bit Wine; closing the capture there hangs): from the
+// first graph or capture on the library stays loaded until the process ends.
+void CTQPLAY_MANAGE::PinLibrary()
+{
+    if (!library_pinned_.exchange(true))
+        pin_library();
+}
+
+// A pool that could not start is tried again for the next graph.
 std::shared_ptr<CVideoTimerPool> CTQPLAY_MANAGE::TimerPool()
 {
     CAutoLock hold(timer_pool_lock_);
-    if (!library_pinned_) {
-        pin_library();
-        library_pinned_ = true;
-    }
+    PinLibrary();
     if (!timer_pool_)
         timer_pool_ = CVideoTimerPool::Create(kTimerServicePeriodMs);
     return timer_pool_;
@@ -163,8 +165,10 @@ void CTQPLAY_MANAGE::RemoveSharedSoundPort(std::uint32_t port)
 
 media::CHI_PLAY_AudioIn* CTQPLAY_MANAGE::AudioCapture(bool make)
 {
-    if (!audio_capture_ && make)
+    if (!audio_capture_ && make) {
+        PinLibrary();
         audio_capture_ = make_or_null<media::CHI_PLAY_AudioIn>();
+    }
     return audio_capture_.get();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/context/port_context.h"
 #include "engine/core/pacing/video_timer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,7 +72,8 @@ class CTQPLAY_MANAGE
     void AddSharedSoundPort(std::uint32_t port);
     void RemoveSharedSoundPort(std::uint32_t port);
 
-    // The one capture object, made on first use; null when it cannot be made.
+    // The one capture object, made on first use, which pins the library;
+    // null when it cannot be made.
     media::CHI_PLAY_AudioIn* AudioCapture(bool make);
 
     std::uint32_t GetCaps() const { return caps_; }
@@ -106,6 +108,9 @@ class CTQPLAY_MANAGE
     std::shared_ptr<CVideoTimerPool> TimerPool();
 
   private:
+    // Keeps the library loaded until the process ends, from the first call on.
+    void PinLibrary();
+
     PlayGraphPool& graph_pool_;
     std::uint32_t caps_ = 0;
     std::vector<DisplayDeviceRecord> devices_;
@@ -116,7 +121,8 @@ class CTQPLAY_MANAGE
     std::unique_ptr<PortContext> contexts_[kPortCount];
     CriticalSection timer_pool_lock_;
     std::shared_ptr<CVideoTimerPool> timer_pool_;
-    bool library_pinned_ = false;
+    // Set once, by the first play graph or audio capture.
+    std::atomic<bool> library_pinned_{false};
 
     std::unique_ptr<CPortSource> sources_[kPortCount];
     std::unique_ptr<CPortOutput> outputs_[kPortCount];

@@ -27,8 +27,6 @@ std::vector<uint8_t> RandomBytes(std::mt19937& random, std::size_t count)
 
 TEST(YuvToRgbSse2, WritesTheSameBytesAsThePlainConversion)
 {
-    if (!media::Sse2Available())
-        GTEST_SKIP() << "built without SSE2";
     const Size sizes[] = {{8, 2, 0}, {9, 3, 0},   {15, 1, 1},    {16, 16, 0},   {17, 5, 3},    {1, 1, 0},
                           {7, 7, 0}, {33, 17, 2}, {352, 288, 0}, {351, 287, 0}, {704, 576, 0}, {63, 4, 16}};
     std::mt19937 random(20260314);
@@ -53,8 +51,9 @@ TEST(YuvToRgbSse2, WritesTheSameBytesAsThePlainConversion)
             media::ConvertYuv420ToBgr24Sse2(y.data(), u.data(), v.data(), luma_stride, chroma_stride,
                                             sse2.data(), size.width, height, dest_stride);
             EXPECT_EQ(plain, sse2) << size.width << " x " << height;
-            if (size.width >= 8)
+            if (size.width >= 8) {
                 EXPECT_NE(plain, background) << size.width << " x " << height;
+            }
         }
     }
 }
@@ -63,8 +62,6 @@ TEST(YuvToRgbSse2, WritesTheSameBytesAsThePlainConversion)
 // running through all 256 values along each line.
 TEST(YuvToRgbSse2, AgreesOnEverySampleTriple)
 {
-    if (!media::Sse2Available())
-        GTEST_SKIP() << "built without SSE2";
     constexpr int kWidth = 512;
     constexpr int kLines = 512; // chroma line k for luma lines 2k and 2k + 1
     std::vector<uint8_t> y(std::size_t(kWidth) * kLines);

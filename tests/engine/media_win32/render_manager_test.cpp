@@ -1,9 +1,15 @@
+#include "engine/base/lock_waits.h"
 #include "engine/media/dd_offscreen_render.h"
 #include "engine/media/render_manager.h"
 #include "test_picture.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,6 +105,67 @@ TEST(RenderManager, ReopenWithoutARenderOpensTheMode)
     TqRenderManager manager;
     EXPECT_EQ(manager.Reopen(kPort, window.handle(), 352, 288, nullptr, media::kRenderModeGdi, 0), 0);
     EXPECT_EQ(RenderGrey(manager), 0);
+}
+
+// A draw hook that holds its drawing thread, and so the lock every manager
+// draws under, until let go.
+HANDLE g_hook_entered = nullptr;
+HANDLE g_hook_release = nullptr;
+
+void HoldingHook(int32_t, HDC)
+{
+    SetEvent(g_hook_entered);
+    WaitForSingleObject(g_hook_release, 20000);
+}
+
+// A draw hook may call an export of another port whose stop waits for a
+// thread that is drawing or opening sound beside it: that thread's wait for
+// the drawing lock is seen as a wait for the hook's thread (lock_waits.h),
+// so that the export answers at once instead of polling out the stop's bound.
+TEST(RenderManager, AThreadWaitingToDrawIsSeenToWaitForTheThreadInTheDrawHook)
+{
+    TestWindow window(100, 100, 352, 288);
+    g_hook_entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_hook_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    TqRenderManager hooked;
+    TqRenderManager other;
+    ASSERT_EQ(hooked.Open(kPort, window.handle(), 352, 288, &HoldingHook, media::kRenderModeGdi, 0), 0);
+    ASSERT_EQ(other.Open(kPort + 1, window.handle(), 352, 288, nullptr, media::kRenderModeGdi, 0), 0);
+    std::atomic<DWORD> drawer{0};
+    std::thread draw([&] {
+        drawer = GetCurrentThreadId();
+        RenderGrey(hooked);
+    });
+    ASSERT_EQ(WaitForSingleObject(g_hook_entered, 10000), WAIT_OBJECT_0);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"a picture", [&] { RenderGrey(other); }},
+        {"the sound", [&] { other.OpenAudio(1, 8000, 16); }},
+    };
+    std::vector<std::atomic<DWORD>> waiters(std::size(cases));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        threads.emplace_back([&, i] {
+            waiters[i] = GetCurrentThreadId();
+            cases[i].call();
+        });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const DWORD start = GetTickCount();
+        while (!engine::WaitsFor(waiters[i], drawer) && GetTickCount() - start < 5000)
+            Sleep(5);
+        EXPECT_TRUE(engine::WaitsFor(waiters[i], drawer)) << cases[i].name;
+    }
+    SetEvent(g_hook_release);
+    draw.join();
+    for (std::thread& thread : threads)
+        thread.join();
+    CloseHandle(g_hook_entered);
+    CloseHandle(g_hook_release);
 }
 
 } // namespace

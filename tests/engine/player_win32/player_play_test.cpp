@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace player_test {
@@ -230,6 +231,9 @@ TEST(PlayerPlay, ASnapshotSavesTheWholeLastPicture)
 
 HANDLE g_release_decode = nullptr;
 std::atomic<std::uint32_t> g_held_decodes{0};
+// An export the held callback calls once released, and what it answered.
+std::atomic<std::uint32_t(__stdcall*)()> g_call_when_released{nullptr};
+std::atomic<std::uint32_t> g_released_answer{0};
 
 // A caller's decode callback that does not return until released: it holds
 // the play thread, which delivers pictures itself in no-render mode.
@@ -238,6 +242,8 @@ void __stdcall HoldDecode(std::uint32_t, const std::uint8_t*, std::uint32_t, con
 {
     ++g_held_decodes;
     WaitForSingleObject(g_release_decode, 30000);
+    if (auto call = g_call_when_released.exchange(nullptr))
+        g_released_answer = call();
 }
 
 // Opens the recording on the port and plays it with HoldDecode; true once
@@ -290,6 +296,48 @@ TEST(PlayerPlay, PlayAfterAStopThatTimedOutWaitsForTheOldPlayThread)
     EXPECT_EQ(PLAY_CloseFile(port), 1u);
     PLAY_SetDisplayCallBack(port, nullptr, nullptr);
     CloseHandle(g_release_decode);
+    DeleteFileA(path.c_str());
+}
+
+void PLAY_CALLBACK IgnoreRecordedSound(const std::uint8_t*, std::uint32_t, void*)
+{
+}
+
+std::uint32_t __stdcall OpenAudioRecord()
+{
+    return PLAY_OpenAudioRecord(&IgnoreRecordedSound, 16, 8000, 640, 0, nullptr);
+}
+
+// The audio capture is kept under port 0's lock. A callback of port 0 that
+// opens or closes it while another thread stops the port runs on the thread
+// that the stop waits for: it answers 0 at once, and the stop goes on.
+TEST(PlayerPlay, ACallbackOfPortZeroThatOpensOrClosesTheAudioCaptureWhileItsPortStopsIsRefusedAtOnce)
+{
+    const std::string path = WriteRecording("kestrin_player_capture_in_callback.tqv");
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 0;
+    struct Case
+    {
+        const char* name;
+        std::uint32_t(__stdcall* call)();
+    };
+    for (const Case& c : {Case{"open", &OpenAudioRecord}, Case{"close", &PLAY_CloseAudioRecord}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PlayHeld(port, path, window.handle()));
+        g_released_answer = 7;
+        g_call_when_released = c.call;
+        std::atomic<std::uint32_t> stopped{7};
+        std::thread stop([&] { stopped = PLAY_Stop(port); });
+        Sleep(300); // the stop holds the port's lock and waits for the play thread
+        SetEvent(g_release_decode);
+        stop.join();
+        EXPECT_EQ(stopped.load(), 1u);
+        EXPECT_EQ(g_released_answer.load(), 0u);
+        EXPECT_EQ(PLAY_GetLastError(port), 2u);
+        EXPECT_EQ(PLAY_CloseFile(port), 1u);
+        PLAY_CloseAudioRecord();
+        CloseHandle(g_release_decode);
+    }
     DeleteFileA(path.c_str());
 }
 

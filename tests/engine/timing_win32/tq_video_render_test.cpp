@@ -164,12 +164,16 @@ protected:
         ASSERT_TRUE(render.VideoQueue().Put(record));
     }
 
-    // Shows a picture numbered `number`; *shown is its slot, the last picture.
+    // Shows a picture numbered `number` through the timer, which is stopped
+    // again; *shown is its slot, the last picture.
     void ShowPicture(std::uint32_t number, const std::uint8_t** shown)
     {
         render.SetPaused(0);
-        QueuePicture(number);
-        ASSERT_EQ(render.OnVideoTick(), 0);
+        const std::size_t before = sink.CallsOfKind(FRAME_KIND_PICTURE).size();
+        ASSERT_NO_FATAL_FAILURE(QueuePicture(number));
+        ASSERT_EQ(render.StartTimer(), 0);
+        ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_PICTURE, before + 1, 3000));
+        ASSERT_TRUE(render.StopTimer());
         *shown = render.VideoQueue().GetLast();
         ASSERT_NE(*shown, nullptr);
     }
@@ -196,26 +200,26 @@ TEST_F(TqVideoRenderTest, TickShowsTheNextPictureOrAsksForARedraw)
 {
     VideoInfoLog log;
     EXPECT_EQ(render.SetVideoInfoCallBack(VideoInfoLog::Record, &log), 1);
-    EXPECT_EQ(render.OnVideoTick(), 1);
+    render.SetPaused(0);
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 1, 3000));
     QueuePicture(3);
     QueuePicture(4, 0);
-    EXPECT_EQ(render.OnVideoTick(), 0);
-    EXPECT_EQ(render.LastPictureTime(), 1700000003u);
-    EXPECT_EQ(render.OnVideoTick(), 0);
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_PICTURE, 2, 3000));
     EXPECT_EQ(render.LastPictureTime(), 1700000003u); // frame rate 0 keeps the time
 
     const std::vector<SinkCall> calls = sink.Calls();
-    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, FRAME_KIND_REDRAW);
     EXPECT_EQ(calls[0].data, nullptr);
     EXPECT_EQ(calls[0].size, 0u);
-    for (int i : {1, 2}) {
-        EXPECT_EQ(calls[i].port, kPort);
-        EXPECT_EQ(calls[i].kind, FRAME_KIND_PICTURE);
-        EXPECT_EQ(calls[i].size, kPictureBytes);
-        EXPECT_EQ(calls[i].a, kWidth);
-        EXPECT_EQ(calls[i].b, kHeight);
-        EXPECT_EQ(calls[i].first_byte, i + 2);
+    const std::vector<SinkCall> pictures = sink.CallsOfKind(FRAME_KIND_PICTURE);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(pictures[i].port, kPort);
+        EXPECT_EQ(pictures[i].size, kPictureBytes);
+        EXPECT_EQ(pictures[i].a, kWidth);
+        EXPECT_EQ(pictures[i].b, kHeight);
+        EXPECT_EQ(pictures[i].first_byte, i + 3);
     }
     ASSERT_EQ(log.infos.size(), 2u);
     EXPECT_EQ(log.port, kPort);
@@ -236,9 +240,12 @@ TEST_F(TqVideoRenderTest, PictureLargerThanItsSlotIsNotShown)
     record.b = 576;
     record.size = kPictureBytes;
     ASSERT_TRUE(render.VideoQueue().Put(record));
-    EXPECT_EQ(render.OnVideoTick(), 1);
-    ASSERT_EQ(sink.Calls().size(), 1u);
-    EXPECT_EQ(sink.Calls()[0].kind, FRAME_KIND_REDRAW);
+    render.SetPaused(0);
+    ASSERT_EQ(render.StartTimer(), 0);
+    // The first tick took the picture out and asked for a redraw instead.
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 2, 3000));
+    EXPECT_EQ(render.VideoQueue().Count(), 0u);
+    EXPECT_TRUE(sink.CallsOfKind(FRAME_KIND_PICTURE).empty());
 }
 
 TEST_F(TqVideoRenderTest, DisplayRateAndPeriodRules)
@@ -504,6 +511,59 @@ TEST_F(TqVideoRenderTest, ACallerGetsItsTurnBetweenTicksThatDrawForLongerThanThe
     }
 }
 
+// A new picture size from the play thread waits for the tick handing a
+// picture on, as a caller does: ticks that draw for longer than their
+// period, coming back to back, leave it its turn.
+TEST_F(TqVideoRenderTest, ANewPictureSizeGetsItsTurnBetweenTicksThatDrawForLongerThanTheirPeriod)
+{
+    ASSERT_EQ(render.SetRate(100), 0);
+    sink.draw_ms_ = 200;
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, 1, 3000));
+    for (const std::uint32_t size : {2 * kPictureBytes, kPictureBytes, 3 * kPictureBytes}) {
+        std::atomic<bool> resized{false};
+        std::thread resize([&] {
+            render.ResizeVideoQueue(size);
+            resized = true;
+        });
+        const DWORD start = GetTickCount();
+        while (!resized && GetTickCount() - start < 3000)
+            Sleep(5);
+        const bool in_time = resized;
+        EXPECT_TRUE(in_time) << "a resize to " << size << " waited past 15 draws";
+        if (!in_time)
+            sink.draw_ms_ = 0; // short draws let it in, to end the test
+        resize.join();
+        EXPECT_EQ(render.VideoQueue().SlotSize(), size);
+        if (!in_time)
+            break;
+    }
+}
+
+// A tick that finds a caller holding the last picture skips its turn: the
+// timer's worker never waits for a caller, whose draw callback may wait for
+// a thread that waits for that worker.
+TEST_F(TqVideoRenderTest, ATickWhileACallerHoldsTheLastPictureSkipsInsteadOfWaiting)
+{
+    const std::uint8_t* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowPicture(7, &shown));
+    ASSERT_EQ(render.SetRate(100), 0);
+    render.SetPaused(1);
+    const std::size_t before = sink.Calls().size();
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_TRUE(sink.WaitForCalls(FRAME_KIND_REDRAW, before + 1, 3000));
+    std::size_t handed_on_while_held = 0;
+    bool timer_stopped = false;
+    EXPECT_TRUE(render.UseLastPicture([&] {
+        const std::size_t held_at = sink.Calls().size();
+        Sleep(100); // ten periods
+        handed_on_while_held = sink.Calls().size() - held_at;
+        timer_stopped = render.StopTimer();
+    }));
+    EXPECT_EQ(handed_on_while_held, 0u);
+    EXPECT_TRUE(timer_stopped) << "a tick waited for the caller";
+}
+
 // A step that finds a tick handing a picture on gives way to it and asks the
 // sink for nothing: a redraw of the last picture beside that tick would
 // have its slot released by a new picture size as soon as the tick returns.
@@ -553,19 +613,20 @@ TEST_F(TqVideoRenderTest, CloseForgetsTheSinkAndTheVideoInfoCallback)
 {
     VideoInfoLog closed_port;
     render.SetVideoInfoCallBack(&VideoInfoLog::Record, &closed_port);
-    QueuePicture(1);
-    ASSERT_EQ(render.OnVideoTick(), 0);
+    const std::uint8_t* shown = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowPicture(1, &shown));
     ASSERT_EQ(closed_port.infos.size(), 1u);
     ASSERT_TRUE(render.Close());
-    EXPECT_EQ(render.OnVideoTick(), 1); // a redraw asked of nobody
+    const std::size_t calls_at_close = sink.Calls().size();
     RecordingSink next_sink;
     ASSERT_EQ(render.Init(kPort + 1, 5, kPictureBytes, &next_sink), 0);
+    render.SetPaused(0);
     QueuePicture(2);
-    EXPECT_EQ(render.OnVideoTick(), 0);
+    ASSERT_EQ(render.StartTimer(), 0);
+    ASSERT_TRUE(next_sink.WaitForCalls(FRAME_KIND_PICTURE, 1, 3000));
     EXPECT_EQ(closed_port.infos.size(), 1u);
-    EXPECT_EQ(sink.Calls().size(), 1u);
-    ASSERT_EQ(next_sink.CallsOfKind(FRAME_KIND_PICTURE).size(), 1u);
-    EXPECT_EQ(next_sink.Calls()[0].port, kPort + 1);
+    EXPECT_EQ(sink.Calls().size(), calls_at_close);
+    EXPECT_EQ(next_sink.CallsOfKind(FRAME_KIND_PICTURE)[0].port, kPort + 1);
 }
 
 } // namespace

@@ -1,24 +1,40 @@
 // Imports Morvant.dll as the main program does, uses it and returns from
 // main. Just before the return it sets the event named by its first
-// argument, from which its driver times the end of the process. With the
-// second argument "playing" a stream port is left playing at the return.
+// argument, from which its driver times the end of the process. The second
+// argument says what is left at the return: "playing", a stream port
+// playing; "stopped", a stream port played, stopped and closed, its play
+// graph idle; "capturing", the audio capture running and no play graph.
 #include "engine/core/api/play_api.h"
 
 #include <windows.h>
 
 #include <cstring>
 
+namespace {
+
+void PLAY_CALLBACK IgnoreRecordedSound(const std::uint8_t*, std::uint32_t, void*)
+{
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
     PLAY_GetCaps();
-    if (std::strcmp(argv[2], "playing") == 0) {
+    const bool playing = std::strcmp(argv[2], "playing") == 0;
+    if (playing || std::strcmp(argv[2], "stopped") == 0) {
         constexpr std::uint32_t kPort = 120;
         PLAY_SetStreamOpenMode(kPort, 1);
         if (!PLAY_OpenStream(kPort, 0, 0, 102400) || !PLAY_Play(kPort, nullptr))
             return 3;
+        if (!playing && (!PLAY_Stop(kPort) || !PLAY_CloseStream(kPort)))
+            return 3;
     }
+    if (std::strcmp(argv[2], "capturing") == 0 &&
+        !PLAY_OpenAudioRecord(&IgnoreRecordedSound, 16, 8000, 640, 0, nullptr))
+        return 5;
     const HANDLE returned = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1]);
     if (!returned)
         return 4;

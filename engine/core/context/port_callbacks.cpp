@@ -85,20 +85,20 @@ int CPortCallbacks::ResetSourceBufFlag()
 
 int CPortCallbacks::FireDecode(const std::uint8_t* data, std::uint32_t size, const PLAY_FRAME_INFO* info)
 {
-    PlayDecCallBack fn = decode_.Take();
-    if (!fn)
+    const auto call = decode_.Take();
+    if (!call.fn)
         return 0;
-    fn(port_, data, size, info, 0, decode_.user.load());
+    call.fn(port_, data, size, info, 0, call.user);
     return 1;
 }
 
 int CPortCallbacks::FireDisplay(const std::uint8_t* picture, std::uint32_t size, std::uint32_t width,
                                 std::uint32_t height, std::uint32_t played_ms)
 {
-    PlayDisplayCallBack fn = display_.Take();
-    if (!fn)
+    const auto call = display_.Take();
+    if (!call.fn)
         return 0;
-    fn(port_, picture, size, width, height, played_ms, PLAY_FRAME_YUV420, display_.user.load());
+    call.fn(port_, picture, size, width, height, played_ms, PLAY_FRAME_YUV420, call.user);
     return 1;
 }
 
@@ -106,12 +106,11 @@ int CPortCallbacks::FireDisplay(const std::uint8_t* picture, std::uint32_t size,
 // not take the engine down.
 int CPortCallbacks::FireDraw(HDC dc)
 {
-    PlayDrawCallBack fn = draw_.Take();
-    if (!fn)
+    const auto call = draw_.Take();
+    if (!call.fn)
         return 0;
-    void* user = draw_.user.load();
     const std::uint32_t port = port_;
-    if (!run_processor_guarded([&] { fn(port, dc, user); }))
+    if (!run_processor_guarded([&] { call.fn(port, dc, call.user); }))
         OutputDebugStringA("CPortCallbacks::FireDraw: the draw callback raised an exception\n");
     return 1;
 }
@@ -119,50 +118,47 @@ int CPortCallbacks::FireDraw(HDC dc)
 int CPortCallbacks::FireAudio(const std::uint8_t* pcm, std::uint32_t size, std::uint32_t played_ms,
                               std::uint32_t bits_per_sample)
 {
-    PlayAudioCallBack fn = audio_.Take();
-    if (!fn)
+    const auto call = audio_.Take();
+    if (!call.fn)
         return 0;
-    fn(port_, pcm, size, played_ms, bits_per_sample, audio_.user.load());
+    call.fn(port_, pcm, size, played_ms, bits_per_sample, call.user);
     return 1;
 }
 
 int CPortCallbacks::FireEncTypeChange()
 {
-    PlayEncTypeChangeCallBack fn = enc_type_change_.Take();
-    if (!fn)
+    const auto call = enc_type_change_.Take();
+    if (!call.fn)
         return 0;
-    fn(port_, enc_type_change_.user.load());
+    call.fn(port_, call.user);
     return 1;
 }
 
 FileEndCall CPortCallbacks::TakeFileEnd()
 {
-    FileEndCall call;
-    call.fn = file_end_.Take();
-    call.user = file_end_.user.load();
-    call.port = port_;
-    return call;
+    const auto taken = file_end_.Take();
+    return FileEndCall{taken.fn, taken.user, port_};
 }
 
 int CPortCallbacks::FireDemux(const std::uint8_t* frame, std::uint32_t length, const PLAY_DEMUX_INFO* info)
 {
-    PlayDemuxCallBack fn = demux_.Take();
-    if (!fn)
+    const auto call = demux_.Take();
+    if (!call.fn)
         return 0;
-    fn(port_, frame, length, info, 0, demux_.user.load());
+    call.fn(port_, frame, length, info, 0, call.user);
     return 1;
 }
 
 int CPortCallbacks::FireFileRef(std::uint32_t index_ready)
 {
-    if (PlayFileRefCallBackEx ex = file_ref_ex_.Take()) {
-        ex(port_, file_ref_ex_.user.load(), index_ready);
+    if (const auto ex = file_ref_ex_.Take(); ex.fn) {
+        ex.fn(port_, ex.user, index_ready);
         return 1;
     }
-    PlayFileRefCallBack plain = file_ref_.Take();
-    if (!plain)
+    const auto plain = file_ref_.Take();
+    if (!plain.fn)
         return 0;
-    plain(port_, file_ref_.user.load());
+    plain.fn(port_, plain.user);
     return 1;
 }
 
@@ -170,11 +166,11 @@ int CPortCallbacks::FireSourceBufferIfLow(std::uint32_t remaining)
 {
     if (remaining > source_buffer_threshold_.load() || source_buffer_armed_.load() == 0)
         return 0;
-    PlaySourceBufCallBack fn = source_buffer_.Take();
-    if (!fn)
+    const auto call = source_buffer_.Take();
+    if (!call.fn)
         return 0;
     source_buffer_armed_.store(0);
-    fn(port_, remaining, source_buffer_.user.load(), 0);
+    call.fn(port_, remaining, call.user, 0);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // function set once stays in force until it is replaced.
 #pragma once
 
+#include "engine/base/auto_lock.h"
 #include "engine/base/play_callbacks.h"
 
 #include <atomic>
@@ -60,8 +61,8 @@ class CPortCallbacks
 
     bool IsEnabled(std::uint32_t kind) const { return kind < CB_KIND_COUNT && enabled_[kind].load() != 0; }
 
-    // Each firing reads the function once and calls that copy; 1 when a
-    // function was called, 0 when there was none.
+    // Each firing reads the function and its user value once and calls that
+    // copy; 1 when a function was called, 0 when there was none.
     int FireDecode(const std::uint8_t* data, std::uint32_t size, const PLAY_FRAME_INFO* info);
     int FireDisplay(const std::uint8_t* picture, std::uint32_t size, std::uint32_t width,
                     std::uint32_t height, std::uint32_t played_ms);
@@ -69,8 +70,8 @@ class CPortCallbacks
     int FireAudio(const std::uint8_t* pcm, std::uint32_t size, std::uint32_t played_ms,
                   std::uint32_t bits_per_sample);
     int FireEncTypeChange();
-    // The file-end function (recorded as the last fired) with its user value
-    // now; no function when none is set.
+    // The file-end function with its user value now; no function when none
+    // is set.
     FileEndCall TakeFileEnd();
     int FireDemux(const std::uint8_t* frame, std::uint32_t length, const PLAY_DEMUX_INFO* info);
     // The Ex function takes precedence over the plain one.
@@ -79,24 +80,32 @@ class CPortCallbacks
     int FireSourceBufferIfLow(std::uint32_t remaining);
 
   private:
-    template <typename Fn> struct Slot
+    // A function with the user value it was set with: set and taken as one,
+    // under a lock that is never held while the function runs.
+    template <typename Fn> class Slot
     {
-        std::atomic<Fn> fn{nullptr};
-        std::atomic<Fn> last_fired{nullptr};
-        std::atomic<void*> user{nullptr};
+      public:
+        struct Pair
+        {
+            Fn fn = nullptr;
+            void* user = nullptr;
+        };
 
-        void Set(Fn f, void* u)
+        void Set(Fn fn, void* user)
         {
-            user.store(u);
-            fn.store(f);
+            CAutoLock hold(lock_);
+            pair_ = Pair{fn, user};
         }
-        // The function to call, recorded as the last fired; null for none.
-        Fn Take()
+        // The function to call and its user value; fn null for none.
+        Pair Take() const
         {
-            Fn f = fn.load();
-            last_fired.store(f);
-            return f;
+            CAutoLock hold(lock_);
+            return pair_;
         }
+
+      private:
+        mutable CriticalSection lock_;
+        Pair pair_;
     };
 
     void SetEnabled(CallbackKind kind, bool on) { enabled_[kind].store(on ? 1u : 0u); }

@@ -93,6 +93,7 @@ struct PortWatch
     // Once let go, the held callback pauses its own port, with this answer.
     std::atomic<bool> pause_after_hold{false};
     std::atomic<std::uint32_t> pause_answer{kAnswerAny};
+    std::atomic<std::uint32_t> pause_error{kErrorAny};
     HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> freed_under_callback{0};
@@ -118,8 +119,10 @@ struct PortWatch
     {
         SetEvent(held);
         WaitForSingleObject(release, 30000);
-        if (pause_after_hold.exchange(false))
+        if (pause_after_hold.exchange(false)) {
             pause_answer = PLAY_Pause(port, 1);
+            pause_error = PLAY_GetLastError(port);
+        }
     }
 
     static void PLAY_CALLBACK OnPicture(std::uint32_t port, const std::uint8_t* picture, std::uint32_t size,
@@ -290,7 +293,7 @@ enum class Op {
     AllowThreads,  // and works again
     HoldPicture,   // the port's next picture (the arg-th from now) is held in its display callback
     PauseWhenLetGo, // the held callback pauses its own port once let go
-    PauseAnswer,   // what that pause answered
+    PauseAnswer,   // what that pause answered, and the last error it left
     HoldDemux,     // the play thread is held at its next frame in the demux callback
     WaitHeld,      // until that picture is held
     ReleaseHold,   // lets it go
@@ -462,12 +465,24 @@ const std::vector<Row>& Table()
          {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
           {Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}, {Op::PauseWhenLetGo, 'A'}, {Op::WaitHeld, 'A'},
           {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::ReleaseHold, 'A'},
-          {Op::JoinStop, 'A', kOk}, {Op::PauseAnswer, 'A', kRefused}, {Op::Close, 'A', kOk}}},
+          {Op::JoinStop, 'A', kOk}, {Op::PauseAnswer, 'A', kRefused, kOrder}, {Op::Close, 'A', kOk}}},
         {"a refresh whose draw callback pauses the port while another thread stops and closes it",
          {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 3},
           {Op::PauseWhenLetGo, 'A'}, {Op::RefreshAside, 'A'}, {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'},
           {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::ReleaseHold, 'A'}, {Op::JoinStop, 'A', kOk},
-          {Op::JoinRefresh, 'A'}, {Op::PauseAnswer, 'A', kRefused}, {Op::Close, 'A', kOk}}},
+          {Op::JoinRefresh, 'A'}, {Op::PauseAnswer, 'A', kRefused, kOrder}, {Op::Close, 'A', kOk}}},
+        // A close cannot free the output that a caller's redraw is still
+        // drawing in: it is refused, the port stays open, and once the
+        // redraw has left a close goes through.
+        {"a refresh whose draw callback is held while the port is stopped and closed",
+         {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::RefreshAside, 'A'}, {Op::WaitHeld, 'A'}, {Op::Stop, 'A'}, {Op::Close, 'A', kRefused, kOrder},
+          {Op::ReleaseHold, 'A'}, {Op::JoinRefresh, 'A'}, {Op::Close, 'A', kOk}}},
+        {"a refresh whose draw callback is held while the stream is closed",
+         {{Op::OpenStream, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::Feed, 'A', kOk, kErrorAny, 65536},
+          {Op::DrawnEach, 'A', kAnswerAny, kErrorAny, 3}, {Op::RefreshAside, 'A'}, {Op::WaitHeld, 'A'},
+          {Op::CloseStream, 'A', kRefused, kOrder}, {Op::ReleaseHold, 'A'}, {Op::JoinRefresh, 'A'},
+          {Op::CloseStream, 'A', kOk}}},
     };
     return rows;
 }
@@ -822,7 +837,9 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
             EXPECT_EQ(answer, step.answer) << "step " << i;
         }
         if (step.error != kErrorAny) {
-            EXPECT_EQ(PLAY_GetLastError(port), step.error) << "step " << i;
+            const PortWatch& watch = on_a ? a : b;
+            const std::uint32_t error = step.op == Op::PauseAnswer ? watch.pause_error.load() : PLAY_GetLastError(port);
+            EXPECT_EQ(error, step.error) << "step " << i;
         }
     }
 

@@ -1,6 +1,8 @@
 #include "engine/core/context/port_callbacks.h"
 #include "tests/engine/win32/morvant_library.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -84,6 +86,34 @@ TEST(PortCallbacks, EnabledFlagsFollowTheFunctions)
     EXPECT_FALSE(cb.IsEnabled(10));
     EXPECT_FALSE(cb.IsEnabled(0xFFFFFFFF));
     EXPECT_EQ(cb.TakeFileEnd().fn, nullptr);
+}
+
+void PLAY_CALLBACK on_file_end_a(std::uint32_t, void*) {}
+void PLAY_CALLBACK on_file_end_b(std::uint32_t, void*) {}
+
+// A file end taken while its callback is set again gets the old function
+// with the old user value or the new with the new, never one of each.
+TEST(PortCallbacks, FileEndIsTakenWithTheUserValueItWasSetWith)
+{
+    CPortCallbacks cb(106);
+    int user_a = 0, user_b = 0;
+    cb.SetFileEnd(on_file_end_a, &user_a);
+    std::atomic<bool> taking{true};
+    std::thread setter([&] {
+        while (taking) {
+            cb.SetFileEnd(on_file_end_b, &user_b);
+            cb.SetFileEnd(on_file_end_a, &user_a);
+        }
+    });
+    int mixed = 0;
+    for (int i = 0; i < 500000; ++i) {
+        const FileEndCall call = cb.TakeFileEnd();
+        if (call.user != (call.fn == on_file_end_a ? static_cast<void*>(&user_a) : &user_b))
+            ++mixed;
+    }
+    taking = false;
+    setter.join();
+    EXPECT_EQ(mixed, 0);
 }
 
 TEST(PortCallbacks, FaultingDrawCallbackDoesNotEndTheProcess)

@@ -457,14 +457,18 @@ TEST_F(PlayBarTest, APlaybackThatStartsInsideTheLastVideoBoxIsNotOpenedOver)
         Click(kestrin::IDC_NEXT_SECTION); // the last section plays
         boxes.texts.clear();
         row.before_the_box();
-        boxes.steps[Text(L"Last Video")] = [&row](HWND box) {
+        std::string until_ok;
+        boxes.steps[Text(L"Last Video")] = [&row, &until_ok](HWND box) {
             row.in_the_box();
+            until_ok = TakeJournal();
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         };
         Click(kestrin::IDC_NEXT_SECTION);
         Pump(100);
         EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"Last Video")), 1) << row.what;
-        ExpectOnePlaybackOf(row.plays, row.what, TakeJournal());
+        const std::string after_ok = TakeJournal();
+        EXPECT_EQ(Opened(after_ok), std::vector<std::string>{}) << row.what;
+        ExpectOnePlaybackOf(row.plays, row.what, until_ok + after_ok);
         Close();
         FAKE_Reset();
     }

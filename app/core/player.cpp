@@ -83,13 +83,10 @@ void CPlayer::PostVideoTime(std::uint32_t port, const PLAY_VIDEO_INFO& info)
                       std::unique_ptr<VideoTimeBlock>(new VideoTimeBlock{info, m_run[channel].load()}));
 }
 
-void CPlayer::ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info)
+void CPlayer::ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info, int channel, unsigned run)
 {
-    const std::uint32_t port = m_gpsPort.load();
-    const int channel = ChannelOf(port);
-    if (channel >= 0 && m_pListener)
-        m_pListener->OnGpsData(std::unique_ptr<GpsFix>(new GpsFix{record, port, m_run[channel].load()}),
-                               info);
+    if (m_pListener)
+        m_pListener->OnGpsData(std::unique_ptr<GpsFix>(new GpsFix{record, Port(channel), run}), info);
 }
 
 void CPlayer::PostPlayingFile(int channel, int started)
@@ -146,14 +143,10 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
     const int count = GetLayoutWindowCount();
     if (count != -1)
         control.SetWindowCount(count);
-    m_gpsPort = 0;
-    for (int c = 0; c < kPlayerChannels && !m_gpsPort; ++c) {
-        if (!m_opened[c])
-            continue;
-        m_gpsPort = Port(c); // before the engine can report a fix
-        if (!PLAY_SetGPSCallBack(Port(c), &CPlayer::OnPlayerGps, CallbackUser()))
-            m_gpsPort = 0; // only the channel that took it delivers GPS data
-    }
+    // Only the first channel that takes it delivers GPS data.
+    bool gps_armed = false;
+    for (int c = 0; c < kPlayerChannels && !gps_armed; ++c)
+        gps_armed = m_opened[c] && ArmGps(c);
 
     m_idleCount = kPlayerChannels;
     bool first = true;
@@ -226,7 +219,7 @@ void CPlayer::CloseChannels()
         m_ports.clear();
     }
     m_bRunning = 0;
-    m_gpsPort = 0;
+    ForgetGpsSource();
     for (int c = 0; c < kPlayerChannels; ++c) {
         if (m_opened[c]) {
             if (m_playing[c])

@@ -116,13 +116,19 @@ class CPlayer
     // On engine threads: a picture time or a fix, with the run of the file
     // that reported it.
     void PostVideoTime(std::uint32_t port, const PLAY_VIDEO_INFO& info);
-    void ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info);
+    void ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info, int channel, unsigned run);
     // Stops and closes every open channel; the panes stay as they are.
     void CloseChannels();
     // The channel's file-end callback, with a user value that names the
     // channel's run of now: the engine takes it when it decides the end,
     // so that a late call is still of the file that ended.
     void ArmFileEnd(int channel);
+    // The channel's GPS callback, with a user value that names the channel's
+    // run of now: a fix of a channel that no longer delivers GPS data is
+    // dropped. False when the engine refused it.
+    bool ArmGps(int channel);
+    // From now on no fix is reported.
+    void ForgetGpsSource();
     // The mode the next Play starts in; nothing is playing.
     void SetStartMode(int mode);
     // The smallest file time of the opened channels; false when none is open.
@@ -153,9 +159,6 @@ class CPlayer
     int m_playing[kPlayerChannels] = {};
     // The run of each channel's file, read by the engine callbacks.
     std::atomic<unsigned> m_run[kPlayerChannels] = {};
-    // The port whose file delivers GPS data, 0 while none; read by the GPS
-    // callback.
-    std::atomic<std::uint32_t> m_gpsPort{0};
     unsigned m_lastRun = 0;
     int m_bLostDevice = 0;
     IPlayerListener* m_pListener;

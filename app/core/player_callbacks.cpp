@@ -3,7 +3,8 @@
 // is the player's number, looked up among the players that exist, and what
 // they post carries the run of the channel's file. A file end's user value
 // names the file itself (the engine takes it when it decides the end and
-// calls later). They touch nothing of the player but its listener, its runs
+// calls later), and so does the GPS callback's (a channel whose close was
+// refused may go on sending). They touch nothing of the player but its listener, its runs
 // and the main window's handle, and nothing may leave them into the engine.
 #include "app/core/app_messages.h"
 #include "app/core/player.h"
@@ -20,8 +21,8 @@ namespace kestrin {
 
 namespace {
 
-// The file a channel's file-end user value names.
-struct FileEndTicket
+// The file a channel's file-end or GPS user value names.
+struct ChannelTicket
 {
     std::uintptr_t id;
     std::uintptr_t player;
@@ -39,7 +40,9 @@ struct LivePlayers
     std::uintptr_t last_id = 0;
     std::vector<std::pair<std::uintptr_t, CPlayer*>> players;
     // Each channel's latest; an end of a file opened before is stale.
-    std::vector<FileEndTicket> file_ends;
+    std::vector<ChannelTicket> file_ends;
+    // Each player's channel that delivers GPS now; a fix of another is stale.
+    std::vector<ChannelTicket> gps_sources;
 };
 
 LivePlayers& Live()
@@ -82,7 +85,7 @@ template <typename Fn> void WithEndedFile(void* user, int channel, Fn fn)
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(user);
         LivePlayers& live = Live();
         ui::CriticalSectionLock hold(live.lock);
-        for (const FileEndTicket& ticket : live.file_ends)
+        for (const ChannelTicket& ticket : live.file_ends)
             if (ticket.id == value && ticket.channel == channel) {
                 if (CPlayer* player = FindPlayer(live, ticket.player))
                     fn(*player, &ticket);
@@ -93,6 +96,12 @@ template <typename Fn> void WithEndedFile(void* user, int channel, Fn fn)
     } catch (...) {
         // An engine thread: what fails is dropped.
     }
+}
+
+// Drops the player's tickets that match; the caller holds the list's lock.
+template <typename Match> void DropTickets(std::vector<ChannelTicket>& tickets, Match match)
+{
+    tickets.erase(std::remove_if(tickets.begin(), tickets.end(), match), tickets.end());
 }
 
 } // namespace
@@ -111,9 +120,9 @@ void CPlayer::ForgetCallbacks()
     LivePlayers& live = Live();
     ui::CriticalSectionLock hold(live.lock);
     const std::uintptr_t id = m_callbackId;
-    live.file_ends.erase(std::remove_if(live.file_ends.begin(), live.file_ends.end(),
-                                        [id](const FileEndTicket& ticket) { return ticket.player == id; }),
-                         live.file_ends.end());
+    const auto of_player = [id](const ChannelTicket& ticket) { return ticket.player == id; };
+    DropTickets(live.file_ends, of_player);
+    DropTickets(live.gps_sources, of_player);
     for (auto entry = live.players.begin(); entry != live.players.end(); ++entry)
         if (entry->first == id) {
             live.players.erase(entry);
@@ -128,15 +137,37 @@ void CPlayer::ArmFileEnd(int channel)
         LivePlayers& live = Live();
         ui::CriticalSectionLock hold(live.lock);
         const std::uintptr_t id = m_callbackId;
-        live.file_ends.erase(std::remove_if(live.file_ends.begin(), live.file_ends.end(),
-                                            [id, channel](const FileEndTicket& held) {
-                                                return held.player == id && held.channel == channel;
-                                            }),
-                             live.file_ends.end());
+        DropTickets(live.file_ends, [id, channel](const ChannelTicket& held) {
+            return held.player == id && held.channel == channel;
+        });
         ticket = ++live.last_id;
         live.file_ends.push_back({ticket, id, channel, m_run[channel].load()});
     }
     PLAY_SetFileEndCallBack(Port(channel), &CPlayer::OnPlayerFileEnd, reinterpret_cast<void*>(ticket));
+}
+
+bool CPlayer::ArmGps(int channel)
+{
+    ForgetGpsSource();
+    std::uintptr_t ticket = 0;
+    {
+        LivePlayers& live = Live();
+        ui::CriticalSectionLock hold(live.lock);
+        ticket = ++live.last_id;
+        live.gps_sources.push_back({ticket, m_callbackId, channel, m_run[channel].load()});
+    }
+    if (PLAY_SetGPSCallBack(Port(channel), &CPlayer::OnPlayerGps, reinterpret_cast<void*>(ticket)))
+        return true;
+    ForgetGpsSource();
+    return false;
+}
+
+void CPlayer::ForgetGpsSource()
+{
+    LivePlayers& live = Live();
+    ui::CriticalSectionLock hold(live.lock);
+    const std::uintptr_t id = m_callbackId;
+    DropTickets(live.gps_sources, [id](const ChannelTicket& ticket) { return ticket.player == id; });
 }
 
 void __stdcall CPlayer::OnPlayerFileEnd(std::uint32_t port, void* user)
@@ -144,7 +175,7 @@ void __stdcall CPlayer::OnPlayerFileEnd(std::uint32_t port, void* user)
     const int channel = ChannelOf(port);
     if (channel < 0)
         return;
-    WithEndedFile(user, channel, [port, channel](CPlayer& player, const FileEndTicket* ended) {
+    WithEndedFile(user, channel, [port, channel](CPlayer& player, const ChannelTicket* ended) {
         if (player.m_pListener)
             player.m_pListener->OnFileEnd(port, ended ? ended->run : player.m_run[channel].load());
     });
@@ -171,13 +202,24 @@ void __stdcall CPlayer::OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_I
 
 void __stdcall CPlayer::OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user)
 {
-    WithLivePlayer(user, [data, info](CPlayer& player) {
-        if (!player.m_pListener)
+    try {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(user);
+        LivePlayers& live = Live();
+        ui::CriticalSectionLock hold(live.lock);
+        for (const ChannelTicket& source : live.gps_sources) {
+            if (source.id != value)
+                continue;
+            CPlayer* player = FindPlayer(live, source.player);
+            if (!player || !player->m_pListener)
+                return;
+            std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
+            if (HasGpsFix(*record))
+                player->ReportGpsFix(*record, info, source.channel, source.run);
             return;
-        std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
-        if (HasGpsFix(*record))
-            player.ReportGpsFix(*record, info);
-    });
+        }
+    } catch (...) {
+        // An engine thread: what fails is dropped.
+    }
 }
 
 } // namespace kestrin

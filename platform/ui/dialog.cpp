@@ -76,6 +76,15 @@ bool IsSystemDialog(HWND hwnd)
     return lstrcmpW(name, L"#32770") == 0 && !Window::FromHandle(hwnd);
 }
 
+// A system dialog only hides when cancelled; its loop ends once the
+// enumeration has returned.
+BOOL CALLBACK CancelSystemDialog(HWND hwnd, LPARAM)
+{
+    if (IsSystemDialog(hwnd))
+        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+}
+
 void HideWithoutActivating(HWND hwnd)
 {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
@@ -210,17 +219,16 @@ void Dialog::EndDialog(INT_PTR result)
         SetActiveWindow(owner);
 }
 
-void Dialog::EndModalLoops(INT_PTR result)
+// A close must get through even without memory: nothing here allocates.
+void Dialog::EndModalLoops(INT_PTR result) noexcept
 {
     EndMenu();
-    for (HWND hwnd : ThreadWindows())
-        if (IsSystemDialog(hwnd))
-            SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    // One that has ended already keeps its result.
-    const std::vector<Dialog*> running = t_modal;
-    for (auto dialog = running.rbegin(); dialog != running.rend(); ++dialog)
-        if (!(*dialog)->end_requested_)
-            (*dialog)->EndDialog(result);
+    EnumThreadWindows(GetCurrentThreadId(), &CancelSystemDialog, 0);
+    // One that has ended already keeps its result. An end runs no loop, so
+    // the list keeps its length; the bound guards all the same.
+    for (std::size_t i = t_modal.size(); i-- > 0;)
+        if (i < t_modal.size() && !t_modal[i]->end_requested_)
+            t_modal[i]->EndDialog(result);
 }
 
 BOOL Dialog::OnInitDialog()

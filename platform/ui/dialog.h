@@ -27,7 +27,7 @@ class Dialog : public Window
     // closes must: a menu closes, the system's dialogs (a file or folder
     // picker) are cancelled and every modal dialog of this layer that has
     // not ended yet ends. The loops unwind as their callers return to them.
-    static void EndModalLoops(INT_PTR result);
+    static void EndModalLoops(INT_PTR result) noexcept;
 
   protected:
     // The return value as the system's dialog procedure defines it: TRUE

@@ -72,13 +72,17 @@ void CKestrinDlg::OnShowList(long count, int kind)
         return;
     if (m_searchesAwaited > 0)
         --m_searchesAwaited;
+    // The end of an older search: the newer one's end shows its result, and
+    // its wait box stays until then. So too for one started inside a box.
+    if (IsSearching())
+        return;
     m_pStore->AdoptSearchResult();
     if (count < 1) {
         CloseWaitBox();
-        if (count == -1 && kind == 1 && Box(L"No disk!") == BoxAnswer::kWindowClosed)
+        if (count == -1 && kind == 1 && (Box(L"No disk!") == BoxAnswer::kWindowClosed || IsSearching()))
             return;
         m_pPanels->SetFileListData(*m_pStore);
-        if ((kind == 0 || count != -1) && Box(L"No Video") == BoxAnswer::kWindowClosed)
+        if ((kind == 0 || count != -1) && (Box(L"No Video") == BoxAnswer::kWindowClosed || IsSearching()))
             return;
     } else {
         m_bVehicleDisk = kind;

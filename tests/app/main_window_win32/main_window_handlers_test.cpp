@@ -3,6 +3,7 @@
 #include "app/core/app_messages.h"
 #include "app/core/gps_preread.h"
 #include "app/core/gps_record.h"
+#include "app/core/info_dlg.h"
 #include "app/core/main_window/picture_time.h"
 #include "app/core/player.h"
 #include "app/core/posted_block.h"
@@ -122,6 +123,49 @@ TEST_F(MainWindowHandlers, ASearchOfADiskWithoutRecordingsShowsNoVideo)
 {
     Open();
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No Video")});
+}
+
+// The box of an empty result may see a new search start: its result is the
+// one to show, behind its wait box, once it ends.
+TEST_F(MainWindowHandlers, ASearchStartedInsideTheBoxOfAnEmptyResultShowsItsOwnResult)
+{
+    const struct
+    {
+        const char* what;
+        const wchar_t* box;
+        std::function<void()> empty;
+    } rows[] = {
+        {"a missing disk", L"No disk!", [] { FAKEDC_QueueResult("DC_SearchRecords", -1, ERROR_FILE_NOT_FOUND); }},
+        {"a disk without recordings", L"No Video", [] {}},
+    };
+    for (const auto& row : rows) {
+        const char* what = row.what;
+        Open(); // nothing on the disk
+        row.empty();
+        std::size_t shown = 0;
+        boxes.steps[Text(row.box)] = [this, &shown](HWND box) {
+            AddTwoSections();
+            boxes.steps[Text(L"SerchWaiting")] = [](HWND) {}; // left open
+            FAKEDC_HoldSearch(1);
+            dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+            shown = panels.Calls("SetFileListData").size();
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+        ASSERT_TRUE(PumpUntil([] { return FAKEDC_SearchesWaiting() == 1; })) << what;
+        Pump(100);
+        EXPECT_EQ(panels.Calls("SetFileListData").size(), shown) << what;
+        EXPECT_TRUE(WindowOfType<kestrin::CInfoDlg>()) << what << ": the wait box stays";
+        FAKEDC_HoldSearch(0);
+        ASSERT_TRUE(PumpUntil([&] { return panels.Calls("SetFileListData").size() > shown; })) << what;
+        Pump(100);
+        EXPECT_EQ(Lines(TakeJournal(), "PLAY_OpenFile").size(), 2u) << what;
+        EXPECT_FALSE(WindowOfType<kestrin::CInfoDlg>()) << what;
+        Close();
+        boxes.steps.clear();
+        FAKE_Reset();
+        FAKEDC_Reset();
+    }
 }
 
 TEST_F(MainWindowHandlers, RecordsCloseTheSplashAndTheirChannelsPlayOnTheirPorts)

@@ -168,6 +168,20 @@ class PlayBarTest : public MainWindowTest
         dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
         ASSERT_TRUE(PumpUntil([&] { return panels.Calls("SetFileListData").size() > shown; }));
     }
+    // The held search ends, its end waiting in the queue, and a newer one
+    // starts, held too.
+    void EndTheHeldSearchUnderANewerOne()
+    {
+        FAKEDC_HoldSearch(0);
+        MSG done;
+        const DWORD start = GetTickCount();
+        while (!PeekMessageW(&done, *dialog, kestrin::WM_SEARCH_DONE, kestrin::WM_SEARCH_DONE, PM_NOREMOVE)) {
+            ASSERT_LT(GetTickCount() - start, 10000u) << "the search did not end";
+            Sleep(5);
+        }
+        FAKEDC_HoldSearch(1);
+        dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+    }
     // One playback of channels 1 and 3 of the section that name holds: no
     // port was opened over one that played.
     void ExpectOnePlaybackOf(const wchar_t* name, const char* what, const std::string& journal)
@@ -413,6 +427,7 @@ TEST_F(PlayBarTest, WhileASearchRunsTheControlsStartNoPlayback)
         {"find", [this] { FileList().m_twoBtnDlg.FindRecordings(kestrin::ChoiceAtOk(3, 0, false, {}, {})); }},
         {"a recording's playback",
          [this] { dialog->PlayRecording(L"/mnt/idea0/2026-02-05/001/ch1_1200.tqv"); }},
+        {"the end of a search that a newer one followed", [this] { EndTheHeldSearchUnderANewerOne(); }},
     };
     for (const auto& row : rows) {
         Open();
@@ -457,14 +472,18 @@ TEST_F(PlayBarTest, APlaybackThatStartsInsideTheLastVideoBoxIsNotOpenedOver)
         Click(kestrin::IDC_NEXT_SECTION); // the last section plays
         boxes.texts.clear();
         row.before_the_box();
-        boxes.steps[Text(L"Last Video")] = [&row](HWND box) {
+        std::string until_ok;
+        boxes.steps[Text(L"Last Video")] = [&row, &until_ok](HWND box) {
             row.in_the_box();
+            until_ok = TakeJournal();
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         };
         Click(kestrin::IDC_NEXT_SECTION);
         Pump(100);
         EXPECT_EQ(std::count(boxes.texts.begin(), boxes.texts.end(), Text(L"Last Video")), 1) << row.what;
-        ExpectOnePlaybackOf(row.plays, row.what, TakeJournal());
+        const std::string after_ok = TakeJournal();
+        EXPECT_EQ(Opened(after_ok), std::vector<std::string>{}) << row.what;
+        ExpectOnePlaybackOf(row.plays, row.what, until_ok + after_ok);
         Close();
         FAKE_Reset();
     }

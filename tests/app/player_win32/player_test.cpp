@@ -273,6 +273,31 @@ TEST_F(Player, OnlyTheFirstChannelDeliversGpsFixesAndShortPayloadsAreZeroFilled)
     EXPECT_EQ(listener.fixes.size(), 1u);
 }
 
+// A channel that delivered GPS for an earlier playback may go on sending
+// fixes, its close refused: they are not of the playback now, nor of one
+// that has stopped.
+TEST_F(Player, OnlyTheChannelThatDeliversGpsNowReportsFixes)
+{
+    std::vector<unsigned char> payload(64, 0x5A);
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    ASSERT_EQ(FAKE_FireGps(102, payload.data(), 64), 1u);
+    ASSERT_EQ(listener.fixes.size(), 1u);
+    ui::WideString later[16];
+    later[4] = paths[4];
+    ASSERT_EQ(player.OpenFile(later), 1);
+    player.Play(control, 1);
+    ASSERT_EQ(FAKE_FireGps(102, payload.data(), 64), 1u);
+    EXPECT_EQ(listener.fixes.size(), 1u) << "a fix of the channel that delivered GPS before";
+    ASSERT_EQ(FAKE_FireGps(105, payload.data(), 64), 1u);
+    ASSERT_EQ(listener.fixes.size(), 2u);
+    EXPECT_EQ(listener.fixes[1].port, 105u);
+    EXPECT_TRUE(player.IsCurrentRun(105, listener.fixes[1].run));
+    player.CloseVideo(control);
+    ASSERT_EQ(FAKE_FireGps(105, payload.data(), 64), 1u);
+    EXPECT_EQ(listener.fixes.size(), 2u) << "a fix after the playback stopped";
+}
+
 TEST_F(Player, PicturesOfShownFramesArePostedAsCopies)
 {
     ASSERT_EQ(player.OpenFile(paths), 1);

@@ -166,12 +166,12 @@ TEST(Dialog, EndingAModelessDialogHidesIt)
 }
 
 // A modal dialog that runs `inside` from its own loop once it has started,
-// then ends with OK.
+// then ends with OK unless told to wait for another end.
 class Steered : public ui::Dialog
 {
   public:
-    Steered(HWND parent, std::function<void()> inside)
-        : ui::Dialog(IDD_TEST_DIALOG, parent), inside_(std::move(inside))
+    Steered(HWND parent, std::function<void()> inside, bool ends_itself = true)
+        : ui::Dialog(IDD_TEST_DIALOG, parent), inside_(std::move(inside)), ends_itself_(ends_itself)
     {
     }
 
@@ -186,13 +186,15 @@ class Steered : public ui::Dialog
         if (message != kRun)
             return ui::Dialog::WindowProc(message, wp, lp);
         inside_();
-        EndDialog(IDOK);
+        if (ends_itself_)
+            EndDialog(IDOK);
         return 0;
     }
 
   private:
     static constexpr UINT kRun = WM_APP + 10;
     std::function<void()> inside_;
+    bool ends_itself_;
 };
 
 // The program's windows around its choices: a main window, a modeless
@@ -335,9 +337,12 @@ const ThrowRow kThrowRows[] = {
          return dialog.Handle();
      }},
     // The first allocation is the list of the thread's windows, made while
-    // the system enumerates them.
+    // the system enumerates them: an earlier run has left room in the list
+    // of running modals.
     {"no memory for the thread's windows as the run begins",
      [](ThreeWindows& w, bool* thrown) {
+         Steered earlier(w.main, [] {});
+         earlier.DoModal();
          Steered dialog(w.main, [] {});
          try {
              test_support::RefuseNextAllocation();
@@ -364,6 +369,66 @@ TEST(Dialog, AModalRunThatAnExceptionEndsPutsItsThreadBack)
         EXPECT_EQ(after.DoModal(), IDOK) << row.what;
         EXPECT_EQ(windows.Usable(), (std::vector<bool>{true, true, true})) << row.what;
     }
+}
+
+// A dialog box that the system runs, as a file picker is: it ends only on
+// Cancel. Once started, it ends every modal loop of its thread while no
+// allocation succeeds; if that throws, it ends itself with IDABORT.
+bool g_endThrew = false, g_endAllocated = false;
+constexpr UINT kEndAll = WM_APP + 11;
+INT_PTR CALLBACK EndingAllWithoutMemory(HWND hwnd, UINT message, WPARAM wp, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        PostMessageW(hwnd, kEndAll, 0, 0);
+        return TRUE;
+    }
+    if (message == kEndAll) {
+        try {
+            test_support::RefuseNextAllocation();
+            ui::Dialog::EndModalLoops(IDCANCEL);
+        } catch (const std::bad_alloc&) {
+            g_endThrew = true;
+            EndDialog(hwnd, IDABORT);
+            return TRUE;
+        }
+        // The refusal is still due when nothing took memory.
+        try {
+            int* volatile probe = new int(0);
+            delete probe;
+            g_endAllocated = true;
+        } catch (const std::bad_alloc&) {
+        }
+        return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A close must end the loops even when memory has run out, or it stays
+// half done.
+TEST(Dialog, EndingEveryModalLoopNeedsNoMemory)
+{
+    ThreeWindows windows;
+    g_endThrew = g_endAllocated = false;
+    INT_PTR system_result = 0;
+    Steered running(
+        windows.main,
+        [&] {
+            system_result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_DIALOG), running,
+                                            &EndingAllWithoutMemory, 0);
+            // Left running, it would never end.
+            if (running.IsWindowVisible())
+                running.EndDialog(IDABORT);
+        },
+        false);
+    EXPECT_EQ(running.DoModal(), IDCANCEL);
+    EXPECT_FALSE(g_endThrew);
+    EXPECT_FALSE(g_endAllocated);
+    EXPECT_EQ(system_result, IDCANCEL);
+    EXPECT_EQ(windows.Usable(), (std::vector<bool>{true, true, true}));
 }
 
 } // namespace

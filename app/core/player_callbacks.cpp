@@ -4,8 +4,9 @@
 // they post carries the run of the channel's file. A file end's user value
 // names the file itself (the engine takes it when it decides the end and
 // calls later), and so does the GPS callback's (a channel whose close was
-// refused may go on sending). They touch nothing of the player but its listener, its runs
-// and the main window's handle, and nothing may leave them into the engine.
+// refused may go on sending). They touch nothing of the player but its
+// listener, its runs and the main window's handle, and nothing may leave
+// them into the engine.
 #include "app/core/app_messages.h"
 #include "app/core/player.h"
 #include "app/core/posted_block.h"

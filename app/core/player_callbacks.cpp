@@ -61,19 +61,37 @@ CPlayer* FindPlayer(const LivePlayers& live, std::uintptr_t id)
     return nullptr;
 }
 
-// Runs fn with the player whose callbacks carry user, holding the list's
-// lock so that the player cannot go meanwhile; a player that has gone is
-// not called.
-template <typename Fn> void WithLivePlayer(void* user, Fn fn)
+// Runs fn with the list, holding its lock so that no player can go
+// meanwhile; on an engine thread what fails is dropped.
+template <typename Fn> void WithLive(Fn fn)
 {
     try {
         LivePlayers& live = Live();
         ui::CriticalSectionLock hold(live.lock);
-        if (CPlayer* player = FindPlayer(live, reinterpret_cast<std::uintptr_t>(user)))
-            fn(*player);
+        fn(live);
     } catch (...) {
         // An engine thread: what fails is dropped.
     }
+}
+
+// The ticket that user names, or null; the caller holds the list's lock.
+const ChannelTicket* FindTicket(const std::vector<ChannelTicket>& tickets, void* user)
+{
+    const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(user);
+    for (const ChannelTicket& ticket : tickets)
+        if (ticket.id == id)
+            return &ticket;
+    return nullptr;
+}
+
+// Runs fn with the player whose callbacks carry user; a player that has
+// gone is not called.
+template <typename Fn> void WithLivePlayer(void* user, Fn fn)
+{
+    WithLive([user, &fn](const LivePlayers& live) {
+        if (CPlayer* player = FindPlayer(live, reinterpret_cast<std::uintptr_t>(user)))
+            fn(*player);
+    });
 }
 
 // The same for a file end: fn also gets the ticket that names the file
@@ -82,21 +100,15 @@ template <typename Fn> void WithLivePlayer(void* user, Fn fn)
 // its end is dropped.
 template <typename Fn> void WithEndedFile(void* user, int channel, Fn fn)
 {
-    try {
-        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(user);
-        LivePlayers& live = Live();
-        ui::CriticalSectionLock hold(live.lock);
-        for (const ChannelTicket& ticket : live.file_ends)
-            if (ticket.id == value && ticket.channel == channel) {
-                if (CPlayer* player = FindPlayer(live, ticket.player))
-                    fn(*player, &ticket);
-                return;
-            }
-        if (CPlayer* player = FindPlayer(live, value))
+    WithLive([user, channel, &fn](const LivePlayers& live) {
+        if (const ChannelTicket* ticket = FindTicket(live.file_ends, user)) {
+            CPlayer* player = FindPlayer(live, ticket->player);
+            if (player && ticket->channel == channel)
+                fn(*player, ticket);
+        } else if (CPlayer* player = FindPlayer(live, reinterpret_cast<std::uintptr_t>(user))) {
             fn(*player, nullptr);
-    } catch (...) {
-        // An engine thread: what fails is dropped.
-    }
+        }
+    });
 }
 
 // Drops the player's tickets that match; the caller holds the list's lock.
@@ -203,24 +215,15 @@ void __stdcall CPlayer::OnPlayerVideoInfo(std::uint32_t port, const PLAY_VIDEO_I
 
 void __stdcall CPlayer::OnPlayerGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, void* user)
 {
-    try {
-        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(user);
-        LivePlayers& live = Live();
-        ui::CriticalSectionLock hold(live.lock);
-        for (const ChannelTicket& source : live.gps_sources) {
-            if (source.id != value)
-                continue;
-            CPlayer* player = FindPlayer(live, source.player);
-            if (!player || !player->m_pListener)
-                return;
-            std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
-            if (HasGpsFix(*record))
-                player->ReportGpsFix(*record, info, source.channel, source.run);
+    WithLive([data, info, user](const LivePlayers& live) {
+        const ChannelTicket* source = FindTicket(live.gps_sources, user);
+        CPlayer* player = source ? FindPlayer(live, source->player) : nullptr;
+        if (!player || !player->m_pListener)
             return;
-        }
-    } catch (...) {
-        // An engine thread: what fails is dropped.
-    }
+        std::unique_ptr<GpsRecord> record = CopyGpsRecord(data, info ? info->nLength : 0);
+        if (HasGpsFix(*record))
+            player->ReportGpsFix(*record, info, source->channel, source->run);
+    });
 }
 
 } // namespace kestrin

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -111,10 +112,15 @@ TEST_F(DiskRestartRace, ReadersGetTheirBytesOrStopWhilePlayInitDiskRestartsTheFi
     std::vector<std::thread> readers;
     readers.emplace_back([this] { SearchRecordings(); });
     readers.emplace_back([this] { ReadRecordings(); });
-    // Until each reader ran as often as the disk restarted, so that their
-    // passes and the restarts interleave however the threads are scheduled.
-    for (int i = 0; i < kRestarts || read_passes_ < kRestarts || search_passes_ < kRestarts; ++i)
+    // Each restart waits for both readers to begin a pass after the one
+    // before, so that passes and restarts interleave: restarts back to back
+    // could keep the disk lock from the readers for minutes, as a mutex is
+    // not fair.
+    for (int i = 1; i <= kRestarts; ++i) {
         EXPECT_TRUE(engine::RestartVehicleDisk());
+        while (read_passes_ < i || search_passes_ < i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     stop_ = true;
     for (std::thread& reader : readers)
         reader.join();

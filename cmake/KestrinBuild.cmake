@@ -50,6 +50,11 @@ if(KESTRIN_WIN32)
     # serve its backtraces, and full debug information only slows every
     # compile and link of its hundred test programs. The code is the same.
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-g1>")
+    # On x86_64 winnt.h takes in every intrinsic of the processor family
+    # through x86intrin.h: 60,000 lines, a second of every compile that
+    # includes windows.h. No source here uses them through it (the SSE2
+    # conversion includes its own header), so the header counts as read.
+    add_compile_definitions(_X86INTRIN_H_INCLUDED)
   endif()
   # No runtime DLLs beside ours: libgcc, libstdc++ and winpthread go in statically.
   foreach(kind EXE SHARED MODULE)

@@ -390,6 +390,20 @@ TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)
     DC_Destory(1);
 }
 
+// A PC file a little longer than the drive's room: the C runtime holds its
+// last bytes until the close, which is where they find no room.
+TEST(DornickLibrary, APcFileWhoseLastBytesFindNoRoomFailsItsClose)
+{
+    const std::string path = std::string(KESTRIN_SMALL_DRIVE) + "/long.tqv";
+    const std::vector<char> block(2048, 'x');
+    CFileRead file(0);
+    ASSERT_EQ(file.Open(path.c_str(), "w+b"), 1);
+    for (unsigned written = 0; written < 8192 + 1000; written += 2048)
+        EXPECT_EQ(file.Write(block.data(), 1, 2048), 2048u) << written;
+    EXPECT_NE(file.Close(), 0);
+    DeleteFileA(path.c_str());
+}
+
 // The caller is another module: a throw could not reach it (each module
 // has its own runtime), so the failure comes back as the answers.
 TEST(DornickLibrary, AnUnknownReaderTypeAnswersFailuresAcrossTheLibrary)

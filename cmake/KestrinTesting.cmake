@@ -71,6 +71,17 @@ function(kestrin_source_paths)
   set_property(SOURCE ${P_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})
 endfunction()
 
+# kestrin_small_drive(test source): the Windows test writes onto a drive of
+# 8 KiB that really runs out of room, a tmpfs that the fixture "small_drive"
+# (tests/CMakeLists.txt) mounts at KESTRIN_SMALL_DRIVE; its source reads the
+# drive's Wine path as KESTRIN_SMALL_DRIVE. One test at a time uses it.
+set(KESTRIN_SMALL_DRIVE ${CMAKE_BINARY_DIR}/small-drive)
+function(kestrin_small_drive test source)
+  kestrin_source_paths(${source} DEFINITIONS KESTRIN_SMALL_DRIVE="Z:${KESTRIN_SMALL_DRIVE}")
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED small_drive)
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK small_drive)
+endfunction()
+
 # kestrin_add_fuzzer(name SOURCES a.cpp ... [LIBS lib ...])
 # Built only in the fuzz configuration, into <build>/fuzzers/, with the
 # sanitizer options every target shares. tools/run-fuzzer runs one for a

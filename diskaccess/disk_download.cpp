@@ -62,16 +62,19 @@ class NewPcFile
 
     bool made() const { return made_; }
     void* handle() const { return file_; }
-    void Close()
+    // False when the close failed: the drive may not hold all that was
+    // written.
+    bool Close()
     {
-        if (file_ != nullptr)
-            files_.Close(file_);
+        void* const file = file_;
         file_ = nullptr;
+        return file == nullptr || files_.Close(file);
     }
-    void Keep()
+    // Kept only when it closes whole; false otherwise, and the file goes.
+    bool Keep()
     {
-        Close();
-        kept_ = true;
+        kept_ = Close();
+        return kept_;
     }
 
   private:
@@ -154,10 +157,10 @@ class AviFeed
     bool Play() { return playing_ = port_.Play(); }
     // From here on the data record is stopped too.
     void Feeds(void* file) { file_ = file; }
-    void End()
+    // False when the stopped data record left an AVI that is not whole.
+    bool End()
     {
-        if (file_ != nullptr)
-            port_.StopDataRecord();
+        const bool whole = file_ == nullptr || port_.StopDataRecord();
         if (playing_)
             port_.Stop();
         if (open_)
@@ -166,6 +169,7 @@ class AviFeed
             source_.Close(file_);
         open_ = playing_ = false;
         file_ = nullptr;
+        return whole;
     }
 
   private:
@@ -233,7 +237,10 @@ long CDiskDownload::DownloadTqv(const wchar_t* base, const wchar_t* source, std:
     }
     if (!disk_file.Close())
         LogProgress(kTqv, "tq_fclose failed!");
-    tqv.Close();
+    if (!tqv.Close()) {
+        error.Keep(); // the drive did not take the copy's last bytes
+        return -3;
+    }
     const long result = CopySideIndex(base_path, source_path);
     if (result != -3) // a cancelled download leaves nothing behind
         tqv.Keep();
@@ -267,8 +274,8 @@ long CDiskDownload::CopySideIndex(const std::wstring& base, const std::string& s
     side.Close();
     if (Cancelled() || !written)
         return Cancelled() ? -3 : -4;
-    if (copied != 0)
-        idx.Keep();
+    if (copied != 0 && !idx.Keep())
+        return -4;
     return 1;
 }
 
@@ -322,6 +329,10 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         return -6;
     while (!Cancelled() && port.SourceBufferRemain() != 0)
         Pause(port.DecodedFramesWaiting() >= 1 ? 10 : 5);
+    if (!feed.End()) {
+        files_.Delete(avi_path); // the drive did not take the whole file
+        return -6;
+    }
     return 1;
 }
 
@@ -369,7 +380,8 @@ long CDiskDownload::DownloadByFile(long disk, long partition, const wchar_t* day
         return -5;
     }
     disk_file.Close();
-    copy.Keep();
+    if (!copy.Keep())
+        return -1; // the drive did not take the last bytes: no half file
     return static_cast<long>(static_cast<std::int32_t>(counter_.exchange(0)));
 }
 

@@ -37,7 +37,7 @@ class EnginePort : public StreamPort
     }
     std::uint32_t SourceBufferRemain() override { return PLAY_GetSourceBufferRemain(kAviPort); }
     std::uint32_t DecodedFramesWaiting() override { return PLAY_GetBufferValue(kAviPort, kDecodedFrames); }
-    void StopDataRecord() override { PLAY_StopDataRecord(kAviPort); }
+    bool StopDataRecord() override { return PLAY_StopDataRecord(kAviPort) != 0; }
     void Stop() override { PLAY_Stop(kAviPort); }
     void Close() override { close_failed_ = PLAY_CloseStream(kAviPort) == 0; }
 

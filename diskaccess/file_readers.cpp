@@ -38,9 +38,12 @@ int CFileReadC::Close()
 {
     if (file_ == nullptr)
         return kNothingOpen;
+    // The last buffered bytes go to the drive here. Wine's fclose answers 0
+    // when they find no room; the runtime's own answer to that is EOF.
+    const bool flushed = std::fflush(file_) == 0;
     const int result = std::fclose(file_);
     file_ = nullptr;
-    return result;
+    return flushed ? result : EOF;
 }
 
 unsigned CFileReadC::Read(void* buffer, unsigned size, unsigned count)

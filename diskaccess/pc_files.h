@@ -16,7 +16,9 @@ class PcFiles
     virtual void* Create(const std::wstring& path) = 0;
     // All the bytes, or false.
     virtual bool Write(void* file, const void* data, std::uint32_t bytes) = 0;
-    virtual void Close(void* file) = 0;
+    // False when the close failed: what was written may not all be on the
+    // drive.
+    virtual bool Close(void* file) = 0;
     virtual void Delete(const std::wstring& path) = 0;
     virtual bool IsDirectory(const std::wstring& path) = 0;
     // Creates one folder (its parent exists); false when it was not made.

@@ -62,7 +62,7 @@ class PosixFiles : public PcFiles
         }
         return true;
     }
-    void Close(void* file) override { ::close(Fd(file)); }
+    bool Close(void* file) override { return ::close(Fd(file)) == 0; }
     void Delete(const std::wstring& path) override { ::unlink(PathOf(path).c_str()); }
     bool IsDirectory(const std::wstring& path) override
     {

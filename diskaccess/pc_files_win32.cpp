@@ -21,7 +21,7 @@ class Win32Files : public PcFiles
         DWORD written = 0;
         return WriteFile(static_cast<HANDLE>(file), data, bytes, &written, nullptr) && written == bytes;
     }
-    void Close(void* file) override { CloseHandle(static_cast<HANDLE>(file)); }
+    bool Close(void* file) override { return CloseHandle(static_cast<HANDLE>(file)) != 0; }
     void Delete(const std::wstring& path) override { DeleteFileW(path.c_str()); }
     bool IsDirectory(const std::wstring& path) override
     {

@@ -25,7 +25,8 @@ class StreamPort
     virtual std::uint32_t SourceBufferRemain() = 0;
     // PLAY_GetBufferValue(3): decoded frames waiting.
     virtual std::uint32_t DecodedFramesWaiting() = 0;
-    virtual void StopDataRecord() = 0;
+    // PLAY_StopDataRecord: false when the AVI file is not whole on the drive.
+    virtual bool StopDataRecord() = 0;
     virtual void Stop() = 0;
     // PLAY_CloseStream.
     virtual void Close() = 0;

@@ -73,8 +73,9 @@ bool CCutFile::CopyClipRange(const CutTask& task, std::uint32_t index, std::uint
         if (done < *length)
             Report(count, index, *length, done);
     }
+    const bool closed = target->Close();
     target.reset();
-    if (done == *length && IsRunning())
+    if (closed && done == *length && IsRunning())
         return true;
     m_files.DeletePcFile(target_path);
     return false;
@@ -107,10 +108,10 @@ bool CCutFile::ConvertClipToAvi(const CutTask& task, std::uint32_t index, std::u
                                              static_cast<std::uint32_t>(m_tasks.size()), index)
                                   : 0;
     DrainPort();
-    m_ports.StopDataRecord(kAviPort);
+    const bool recorded = m_ports.StopDataRecord(kAviPort);
     m_ports.Stop(kAviPort);
     m_ports.Close(kAviPort);
-    if (fed == *length && IsRunning())
+    if (recorded && fed == *length && IsRunning())
         return true;
     m_files.DeletePcFile(target_path);
     return false;

@@ -44,8 +44,8 @@ class CCutFile : public TransferWorker
   private:
     // The clip's length, or false when the source's range is empty.
     bool ResolveLength(const CutTask& task, TransferFile& source, std::uint32_t* length);
-    // True when the whole range reached the target; a clip that is not
-    // whole is deleted.
+    // True when the whole range reached the target and the drive; a clip
+    // that is not whole is deleted.
     bool CopyClipRange(const CutTask& task, std::uint32_t index, std::uint32_t* length);
     bool ConvertClipToAvi(const CutTask& task, std::uint32_t index, std::uint32_t* length);
     void DrainPort();

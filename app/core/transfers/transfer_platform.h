@@ -20,6 +20,9 @@ class TransferFile
     virtual bool Seek(std::uint32_t offset) = 0;
     // -1 when unknown; the position goes back to the start.
     virtual long Length() = 0;
+    // False when the close failed: a written file's last buffered bytes may
+    // not have reached the drive.
+    virtual bool Close() = 0;
 };
 
 // File type 0 is a PC file, 1 a vehicle-disk file; paths are narrow.
@@ -58,7 +61,8 @@ class StreamPorts
     virtual bool InputData(unsigned port, const void* data, unsigned size) = 0;
     virtual unsigned SourceBufferRemain(unsigned port) = 0;
     virtual unsigned DecodedFramesWaiting(unsigned port) = 0;
-    virtual void StopDataRecord(unsigned port) = 0;
+    // False when the AVI file is not whole on the drive.
+    virtual bool StopDataRecord(unsigned port) = 0;
     virtual void Stop(unsigned port) = 0;
     virtual void Close(unsigned port) = 0;
 };

@@ -26,6 +26,7 @@ class FileReadFile : public TransferFile
     unsigned Write(const void* buffer, unsigned size) override { return m_file.Write(buffer, 1, size); }
     bool Seek(std::uint32_t offset) override { return m_file.Seek(static_cast<long>(offset), 0) == 0; }
     long Length() override { return m_file.GetLength(); }
+    bool Close() override { return m_file.Close() == 0; }
 
   private:
     CFileRead m_file;
@@ -115,9 +116,9 @@ unsigned EngineStreamPorts::DecodedFramesWaiting(unsigned port)
     return PLAY_GetBufferValue(port, kBufferDecodedFrames);
 }
 
-void EngineStreamPorts::StopDataRecord(unsigned port)
+bool EngineStreamPorts::StopDataRecord(unsigned port)
 {
-    PLAY_StopDataRecord(port);
+    return PLAY_StopDataRecord(port) != 0;
 }
 
 void EngineStreamPorts::Stop(unsigned port)

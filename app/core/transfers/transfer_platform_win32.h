@@ -30,7 +30,7 @@ class EngineStreamPorts : public StreamPorts
     bool InputData(unsigned port, const void* data, unsigned size) override;
     unsigned SourceBufferRemain(unsigned port) override;
     unsigned DecodedFramesWaiting(unsigned port) override;
-    void StopDataRecord(unsigned port) override;
+    bool StopDataRecord(unsigned port) override;
     void Stop(unsigned port) override;
     void Close(unsigned port) override;
 

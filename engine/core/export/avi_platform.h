@@ -28,8 +28,8 @@ struct AviStreamFormat
     std::vector<std::uint8_t> format;
 };
 
-// An AVI file open for writing. Destroying it releases its streams and then
-// the file, which completes it on the disk.
+// An AVI file open for writing. Closing it (or destroying it unclosed)
+// releases its streams and then the file, which completes it on the disk.
 class AviFile
 {
   public:
@@ -41,6 +41,11 @@ class AviFile
     // samples (the stream's sample size).
     virtual bool Append(AviStreamKind kind, std::int32_t samples, const void* data, std::size_t size,
                         std::uint32_t flags) = 0;
+    // Completes the file; false when what reached the drive is not all that
+    // was appended. The library's answers to the appends are no proof: it
+    // writes the index only now, and may answer a write to a full drive as
+    // done.
+    virtual bool Close() = 0;
 };
 
 class AviPlatform

@@ -111,10 +111,13 @@ bool AviWriter::OpenLocked(const char* path)
     return true;
 }
 
-void AviWriter::CloseLocked()
+bool AviWriter::CloseLocked()
 {
-    if (file_)
-        FlushPendingVideo();
+    bool whole = true;
+    if (file_) {
+        whole = FlushPendingVideo();
+        whole = file_->Close() && whole;
+    }
     file_.reset();
     pendingVideo_.clear();
     pendingBytes_ = 0;
@@ -123,6 +126,7 @@ void AviWriter::CloseLocked()
     if (encoder_ != nullptr)
         platform_.Encore(encoder_, kMpeg4EncoderDestroy, nullptr, nullptr);
     encoder_ = nullptr;
+    return whole || Fail();
 }
 
 void AviWriter::ClearLocked()
@@ -267,7 +271,8 @@ AviWriter::Split AviWriter::StartNewFileWhenChanged(const AviGraphPicture& pictu
         return Split::Ended;
     }
     name[kFileNameSize - 1] = '\0';
-    CloseLocked();
+    if (!CloseLocked())
+        return Split::Failed; // the drive took no more of this file
     lastWidth_ = picture.width;
     lastHeight_ = picture.height;
     lastFrameRate_ = picture.frameRate;

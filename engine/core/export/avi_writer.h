@@ -88,7 +88,9 @@ class AviWriter
 
   private:
     bool OpenLocked(const char* path);
-    void CloseLocked();
+    // False, and the conversion failed, when the file on the drive is not
+    // whole.
+    bool CloseLocked();
     void ClearLocked();
     bool WriteSoundLocked(const std::uint8_t* data, std::uint32_t size, const TQ_FRAME_INFO& frame);
     enum class Split { Same, NewFile, Ended, Failed };

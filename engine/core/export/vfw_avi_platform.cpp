@@ -8,6 +8,9 @@
 #include <vfw.h>
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -16,18 +19,28 @@ using XvidEncoreFunction = decltype(&xvid_encore_dll);
 
 constexpr int kEncoderFault = -1;
 
+// The least a chunk of `size` bytes takes in the file: its 8-byte header,
+// the bytes padded to an even count, and its 16-byte entry in the index.
+std::uint64_t ChunkFloor(std::size_t size)
+{
+    return 8 + std::uint64_t(size) + (size & 1) + 16;
+}
+
+// The file's size on the drive; 0 when it cannot be read.
+std::uint64_t SizeOnDrive(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return std::uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 class VfwAviFile final : public AviFile
 {
   public:
-    explicit VfwAviFile(PAVIFILE file) : file_(file) {}
+    VfwAviFile(PAVIFILE file, std::string path) : file_(file), path_(std::move(path)) {}
 
-    ~VfwAviFile() override
-    {
-        for (PAVISTREAM stream : {video_, audio_})
-            if (stream != nullptr)
-                AVIStreamRelease(stream);
-        AVIFileRelease(file_);
-    }
+    ~VfwAviFile() override { Release(); }
 
     bool AddStream(const AviStreamFormat& format) override
     {
@@ -56,15 +69,40 @@ class VfwAviFile final : public AviFile
     bool Append(AviStreamKind kind, int32_t samples, const void* data, size_t size, uint32_t flags) override
     {
         PAVISTREAM stream = kind == AviStreamKind::Video ? video_ : audio_;
-        return stream != nullptr &&
-               AVIStreamWrite(stream, AVIStreamLength(stream), samples, const_cast<void*>(data), LONG(size),
-                              flags, nullptr, nullptr) == AVIERR_OK;
+        if (stream == nullptr ||
+            AVIStreamWrite(stream, AVIStreamLength(stream), samples, const_cast<void*>(data), LONG(size),
+                           flags, nullptr, nullptr) != AVIERR_OK)
+            return false;
+        leastSize_ += ChunkFloor(size);
+        return true;
+    }
+
+    // Under Wine AVIStreamWrite answers every write to a full drive as
+    // done, so the file is judged by its size once released: a file
+    // shorter than its chunks and their index lost some of them.
+    bool Close() override
+    {
+        Release();
+        return SizeOnDrive(path_) >= leastSize_;
     }
 
   private:
+    void Release()
+    {
+        for (PAVISTREAM* stream : {&video_, &audio_})
+            if (*stream != nullptr)
+                AVIStreamRelease(*stream);
+        video_ = audio_ = nullptr;
+        if (file_ != nullptr)
+            AVIFileRelease(file_);
+        file_ = nullptr;
+    }
+
     PAVIFILE file_;
+    const std::string path_;
     PAVISTREAM video_ = nullptr;
     PAVISTREAM audio_ = nullptr;
+    std::uint64_t leastSize_ = 0;
 };
 
 class VfwAviPlatform final : public AviPlatform
@@ -101,7 +139,7 @@ class VfwAviPlatform final : public AviPlatform
         PAVIFILE file = nullptr;
         if (AVIFileOpenA(&file, path, OF_WRITE | OF_CREATE, nullptr) != AVIERR_OK)
             return nullptr;
-        return std::make_unique<VfwAviFile>(file);
+        return std::make_unique<VfwAviFile>(file, path);
     }
 
   private:

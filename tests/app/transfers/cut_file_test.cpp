@@ -71,22 +71,24 @@ TEST_F(CutFileTest, ClipsThatAreNotWholeFailAndLeaveNoFile)
     files.files["short.tqv"] = Pattern(3000);
     files.failReadsAfter["gone.tqv"] = 2048;
     files.files["gone.tqv"] = Pattern(8000);
+    files.failCloses.insert("unclosed.tqv");
     cutter.AddTask(CutTask{L"src.tqv", L"empty.tqv", 6000, 6000, false});
     cutter.AddTask(CutTask{L"src.tqv", L"reversed.tqv", 6000, 1000, false});
     cutter.AddTask(CutTask{L"short.tqv", L"short_clip.tqv", 0, 5000, false});
     cutter.AddTask(CutTask{L"gone.tqv", L"gone_clip.tqv", 0, 8000, false});
     cutter.AddTask(CutTask{L"missing.tqv", L"missing_clip.tqv", 0, 8000, false});
+    cutter.AddTask(CutTask{L"src.tqv", L"unclosed.tqv", 0, 5000, false});
     cutter.AddTask(CutTask{L"src.tqv", L"good.tqv", 0, 100, false});
     RunCut();
     for (const char* target :
-         {"empty.tqv", "reversed.tqv", "short_clip.tqv", "gone_clip.tqv", "missing_clip.tqv"})
+         {"empty.tqv", "reversed.tqv", "short_clip.tqv", "gone_clip.tqv", "missing_clip.tqv", "unclosed.tqv"})
         EXPECT_EQ(files.files.count(target), 0u) << target;
     std::vector<std::uint32_t> failed;
     for (const ProgressCall& call : progress.Calls())
         if (call.done == kItemFailed)
             failed.push_back(call.index);
-    EXPECT_EQ(failed, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(progress.Calls().back(), (ProgressCall{6, 5, 100, 100}));
+    EXPECT_EQ(failed, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(progress.Calls().back(), (ProgressCall{7, 6, 100, 100}));
     EXPECT_EQ(files.files["good.tqv"], Range(0, 100));
 }
 
@@ -115,6 +117,19 @@ TEST_F(CutFileTest, AviClipsAreFedThroughPort150)
     EXPECT_EQ(ports.journal, (std::vector<std::string>{"open 150", "play 150", "avi clip.avi",
                                                        "stop record 150", "stop 150", "close 150"}));
     EXPECT_EQ(progress.Calls().back(), (ProgressCall{1, 0, 5000, 5000}));
+}
+
+TEST_F(CutFileTest, AnAviTheEngineLeftNotWholeOnTheDriveFailsAndIsDeleted)
+{
+    cutter.m_bAvi = true;
+    ports.recordWhole = false;
+    files.files["clip.avi"] = Pattern(100); // as the engine left it
+    cutter.AddTask(CutTask{L"src.tqv", L"clip.avi", 1000, 6000, false});
+    RunCut();
+    EXPECT_EQ(files.files.count("clip.avi"), 0u);
+    EXPECT_EQ(progress.Calls().back(), (ProgressCall{1, 0, 5000, kItemFailed}));
+    EXPECT_EQ(ports.journal, (std::vector<std::string>{"open 150", "play 150", "avi clip.avi",
+                                                       "stop record 150", "stop 150", "close 150"}));
 }
 
 TEST_F(CutFileTest, AnAviPortThatDoesNotOpenFailsTheItem)

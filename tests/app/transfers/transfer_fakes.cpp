@@ -86,6 +86,12 @@ class MemoryFile : public kestrin::TransferFile
         return static_cast<long>(m_files.files[m_path].size());
     }
 
+    bool Close() override
+    {
+        std::lock_guard<std::mutex> guard(m_files.lock);
+        return m_files.failCloses.count(m_path) == 0;
+    }
+
   private:
     MemoryFiles& m_files;
     std::string m_path;
@@ -171,9 +177,10 @@ unsigned FakePorts::DecodedFramesWaiting(unsigned)
     return 0;
 }
 
-void FakePorts::StopDataRecord(unsigned port)
+bool FakePorts::StopDataRecord(unsigned port)
 {
     journal.push_back("stop record " + std::to_string(port));
+    return recordWhole;
 }
 
 void FakePorts::Stop(unsigned port)

@@ -55,6 +55,9 @@ class MemoryFiles : public kestrin::TransferFiles
     // Reads of these paths fail after the given number of bytes, as a
     // vehicle-disk file does once the disks were scanned again.
     std::map<std::string, std::size_t> failReadsAfter;
+    // Closes of these paths fail, as a full drive's does when the last
+    // buffered bytes find no room.
+    std::set<std::string> failCloses;
     // Called on every read, on the reading thread.
     std::function<void()> onRead;
     std::vector<std::string> opened;
@@ -71,12 +74,15 @@ class FakePorts : public kestrin::StreamPorts
     bool InputData(unsigned port, const void* data, unsigned size) override;
     unsigned SourceBufferRemain(unsigned port) override;
     unsigned DecodedFramesWaiting(unsigned port) override;
-    void StopDataRecord(unsigned port) override;
+    bool StopDataRecord(unsigned port) override;
     void Stop(unsigned port) override;
     void Close(unsigned port) override;
 
     bool openFails = false;
     bool playFails = false;
+    // What the data record's stop answers: false for an AVI file that is
+    // not whole on the drive.
+    bool recordWhole = true;
     // Results the engine gives once a file's bytes are all in, per file:
     // (result, frame time).
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> results;

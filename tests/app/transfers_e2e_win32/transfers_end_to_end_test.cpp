@@ -1,12 +1,14 @@
 // The main window's transfers with the real Dornick.dll and Morvant.dll over
 // a disk image of two recordings of the same minute, each with a side index:
 // the downloads copy them whole, an AVI clip of the playing recording is a
-// file ffprobe reads (the host checks it after this test), and a watermark
-// check finds the one frame whose check value is wrong. The time line seeks
+// file ffprobe reads (the host checks it after this test), cuts onto a full
+// drive fail and leave no file, and a watermark check finds the one frame
+// whose check value is wrong. The time line seeks
 // the same playing recordings.
 #include "app/core/main_window/kestrin_dlg.h"
 #include "app/core/record_store.h"
 #include "app/core/settings.h"
+#include "app/core/transfers/cut_file.h"
 #include "app/core/transfers/download_file.h"
 #include "app/core/transfers/transfer_names.h"
 #include "app/core/transfers/transfer_platform_win32.h"
@@ -69,6 +71,24 @@ std::wstring Backslashed(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'/', L'\\');
     return path;
+}
+
+// The names of the files in a folder, which are then deleted.
+std::vector<std::wstring> TakeFiles(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    for (const std::wstring& name : names)
+        DeleteFileW((folder + L"\\" + name).c_str());
+    return names;
 }
 
 // The recordings as the file list would offer them, all checked.
@@ -219,6 +239,25 @@ class TransfersEndToEnd : public ::testing::Test
         return folder + L"\\" + kestrin::MakeDownloadName(recording.path, true).str() + extension;
     }
 
+    // The whole recording of the selected pane, channel 1, once the player
+    // has indexed it and an earlier cut's thread has ended; the cut's end is
+    // posted.
+    void CutTheSelectedRecording()
+    {
+        const std::wstring indexing = kestrin::LoadText(L"DefCreating").str();
+        const std::wstring cutting = kestrin::LoadText(L"Cuting").str();
+        ASSERT_TRUE(PumpUntil([&] {
+            boxes.texts.clear();
+            dialog->CutSelected(0, 1000, FALSE);
+            const bool refused =
+                !boxes.texts.empty() && (boxes.texts.back() == indexing || boxes.texts.back() == cutting);
+            if (refused)
+                Pump(200);
+            return !refused;
+        }));
+        ASSERT_TRUE(PumpUntil([this] { return watch.TransferDone(1); }));
+    }
+
     Watchdog watchdog{90000};
     BoxAnswerer boxes;
     PostedWatch watch;
@@ -253,18 +292,7 @@ TEST_F(TransfersEndToEnd, DownloadsCopyEachRecordingAndItsSideIndex)
 TEST_F(TransfersEndToEnd, AnAviClipOfThePlayingRecordingIsWritten)
 {
     kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
-    // The whole recording of the selected pane, channel 1, once the player
-    // has indexed it.
-    const std::wstring indexing = kestrin::LoadText(L"DefCreating").str();
-    ASSERT_TRUE(PumpUntil([&] {
-        boxes.texts.clear();
-        dialog->CutSelected(0, 1000, FALSE);
-        const bool refused = !boxes.texts.empty() && boxes.texts.back() == indexing;
-        if (refused)
-            Pump(200);
-        return !refused;
-    }));
-    ASSERT_TRUE(PumpUntil([this] { return watch.TransferDone(1); }));
+    ASSERT_NO_FATAL_FAILURE(CutTheSelectedRecording());
     EXPECT_EQ(watch.ColumnValues(0, 1).back(), 100);
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileW((folder + L"\\*_ch1_*.avi").c_str(), &found);
@@ -274,6 +302,45 @@ TEST_F(TransfersEndToEnd, AnAviClipOfThePlayingRecordingIsWritten)
     const std::wstring probed = folder + L"\\transfers_clip.avi";
     DeleteFileW(probed.c_str());
     ASSERT_TRUE(MoveFileW((folder + L"\\" + found.cFileName).c_str(), probed.c_str()));
+}
+
+// Both save folders on a drive with room for 8 KiB: the whole recording cut
+// as AVI (whose every write AVIFile answers as done) or as .tqv fails, and
+// the drive keeps no file.
+TEST_F(TransfersEndToEnd, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
+{
+    const std::wstring drive = Backslashed(Wide(KESTRIN_SMALL_DRIVE));
+    kestrin::WriteConfigString(drive.c_str(), L"Path", L"video_path");
+    kestrin::WriteConfigString(drive.c_str(), L"Path", L"avi_path");
+    const std::wstring failed = kestrin::LoadText(L"Download Failed").str();
+    for (const wchar_t* kind : {L"avi_path", L"video_path"}) {
+        kestrin::WriteConfigString(kind, L"Path", L"default_path");
+        watch.posted.clear();
+        ASSERT_NO_FATAL_FAILURE(CutTheSelectedRecording()) << Narrow(kind);
+        EXPECT_EQ(watch.ColumnValues(0, 1).back(), -1) << Narrow(kind);
+        EXPECT_TRUE(PumpUntil([&] { return !boxes.texts.empty() && boxes.texts.back() == failed; }))
+            << Narrow(kind);
+        EXPECT_EQ(TakeFiles(drive), std::vector<std::wstring>()) << Narrow(kind);
+    }
+}
+
+// A .tqv clip a little longer than the drive's room: the C runtime holds
+// its last bytes until the close, which is where they find no room.
+TEST_F(TransfersEndToEnd, AClipWhoseLastBytesFindNoRoomAtTheCloseFails)
+{
+    kestrin::FileReadFiles files;
+    kestrin::EngineStreamPorts ports;
+    kestrin::CCutFile cutter(files, ports);
+    cutter.m_sourceType = 1;
+    const std::wstring clip = Backslashed(Wide(KESTRIN_SMALL_DRIVE)) + L"\\long.tqv";
+    cutter.AddTask(kestrin::CutTask{Listed(0).path.str(), clip, 0, 8192 + 1000, false});
+    std::uint32_t last_done = 0;
+    ASSERT_TRUE(cutter.Start(&KeepLastDone, &last_done));
+    ASSERT_TRUE(PumpUntil([&cutter] { return cutter.HasEnded(); }));
+    cutter.Join();
+    EXPECT_EQ(last_done, kestrin::kItemFailed);
+    EXPECT_EQ(GetFileAttributesW(clip.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(clip.c_str());
 }
 
 TEST_F(TransfersEndToEnd, AWatermarkCheckShowsTheFrameWithAWrongCheckValue)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,7 @@ struct FailureCase
 {
     const char* name;
     int fail_write;           // 0: none
+    int fail_close;           // 0: none
     std::uint32_t fail_after; // source bytes readable before the device fails
     long result;
     bool tqv_left;
@@ -152,6 +154,7 @@ TEST_P(DownloadFailure, LeavesNoHalfFile)
     source_.files[kSource].error = 55;
     source_.files[kSideIndex].bytes = Pattern(1500, 2);
     files_.fail_write = c.fail_write;
+    files_.fail_close = c.fail_close;
     CDiskDownload download(files_, source_);
     EXPECT_EQ(Tqv(download), c.result) << c.name;
     EXPECT_EQ(FileExists(Tqv()), c.tqv_left) << c.name;
@@ -161,11 +164,14 @@ TEST_P(DownloadFailure, LeavesNoHalfFile)
 }
 
 const std::uint32_t kClosed = MemorySource::kCloseError;
-INSTANTIATE_TEST_SUITE_P(Download, DownloadFailure,
-                         ::testing::Values(FailureCase{"a .tqv write fails", 3, ~0u, -3, false, false, 0},
-                                           FailureCase{"an .idx write fails", 7, ~0u, -4, true, false, kClosed},
-                                           FailureCase{"the device goes away", 0, 1024, -3, false, false, 55},
-                                           FailureCase{"nothing readable", 0, 0, -3, false, false, 55}));
+INSTANTIATE_TEST_SUITE_P(
+    Download, DownloadFailure,
+    ::testing::Values(FailureCase{"a .tqv write fails", 3, 0, ~0u, -3, false, false, 0},
+                      FailureCase{"the .tqv's close fails", 0, 1, ~0u, -3, false, false, kClosed},
+                      FailureCase{"an .idx write fails", 7, 0, ~0u, -4, true, false, kClosed},
+                      FailureCase{"the .idx's close fails", 0, 2, ~0u, -4, true, false, kClosed},
+                      FailureCase{"the device goes away", 0, 0, 1024, -3, false, false, 55},
+                      FailureCase{"nothing readable", 0, 0, 0, -3, false, false, 55}));
 
 TEST_F(Download, AnUnopenedSourceOrDestinationFails)
 {
@@ -225,6 +231,12 @@ TEST_F(Download, ByFileCountsAMebibytePerBlockAndChecksItsDayText)
     CDiskDownload failing_download(failing, source_);
     EXPECT_EQ(failing_download.DownloadByFile(0, 2, L"2013-03-10 00:00:00", 3, L"rec.tqv", local.c_str()), -1);
     EXPECT_FALSE(FileExists(folder_.path() + "/byname.tqv")) << "a failed write leaves no half file";
+    dornick_test::FailingFiles closing;
+    closing.fail_close = 1;
+    CDiskDownload closing_download(closing, source_);
+    EXPECT_EQ(closing_download.DownloadByFile(0, 2, L"2013-03-10 00:00:00", 3, L"rec.tqv", local.c_str()),
+              -1);
+    EXPECT_FALSE(FileExists(folder_.path() + "/byname.tqv")) << "nor does a failed close";
 }
 
 // A copy that stops before the source's end, the disk gone under it, is no
@@ -268,6 +280,7 @@ class FakePort : public dornick::StreamPort
     std::vector<std::string> calls;
     std::vector<std::uint8_t> fed;
     bool open = true, play = true, start = true;
+    bool whole = true; // what the data record's stop answers
     int refusals = 0;
     std::uint32_t remain = 0;
 
@@ -297,7 +310,7 @@ class FakePort : public dornick::StreamPort
         return 1;
     }
     std::uint32_t DecodedFramesWaiting() override { return 1; }
-    void StopDataRecord() override { calls.push_back("StopDataRecord"); }
+    bool StopDataRecord() override { return Note("StopDataRecord", whole); }
     void Stop() override { calls.push_back("Stop"); }
     void Close() override { calls.push_back("Close"); }
     std::string avi;
@@ -316,14 +329,33 @@ TEST_F(Download, AnAviFeedsTheWholeRecordingAndClosesThePort)
     FakePort port;
     port.refusals = 2;
     CDiskDownload download(files_, source_);
-    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, OnProgress, &progress_), 1);
+    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, OnProgress, &progress_),
+              1);
     EXPECT_EQ(port.fed, std::vector<std::uint8_t>(source_.files[kSource].bytes.begin() + 512,
                                                   source_.files[kSource].bytes.end()));
     EXPECT_EQ(port.avi, folder_.path() + "/copy.avi");
     EXPECT_EQ(progress_.total, 4488u);
     EXPECT_EQ(progress_.handle, 0);
-    EXPECT_EQ(port.calls, (Calls{"Open", "Play", "StartAviConvert", "Remain", "Remain", "StopDataRecord", "Stop",
-                                 "Close"}));
+    EXPECT_EQ(port.calls, (Calls{"Open", "Play", "StartAviConvert", "Remain", "Remain", "StopDataRecord",
+                                 "Stop", "Close"}));
+    EXPECT_EQ(source_.open_handles, 0);
+}
+
+// The engine wrote less of the AVI than the drive was handed: the download
+// fails and takes the file away.
+TEST_F(Download, AnAviTheDriveDidNotTakeWholeFailsAndLeavesNoFile)
+{
+    source_.files[kSource].bytes = Pattern(3000, 1);
+    FakePort port;
+    port.whole = false;
+    const std::string avi = folder_.path() + "/copy.avi";
+    std::ofstream(avi) << "RIFF"; // as the engine left it
+    ASSERT_TRUE(FileExists(avi));
+    CDiskDownload download(files_, source_);
+    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, nullptr, nullptr), -6);
+    EXPECT_FALSE(FileExists(avi));
+    EXPECT_EQ(port.calls, (Calls{"Open", "Play", "StartAviConvert", "Remain", "Remain", "StopDataRecord",
+                                 "Stop", "Close"}));
     EXPECT_EQ(source_.open_handles, 0);
 }
 
@@ -337,7 +369,8 @@ TEST_F(Download, ACancelledAviFeedIsShortAndClosesThePort)
     source_.files[kSource].bytes = Pattern(3000, 1);
     FakePort port;
     CDiskDownload download(files_, source_);
-    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, CancelAtOnce, &download), -6);
+    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, CancelAtOnce, &download),
+              -6);
     EXPECT_EQ(port.fed.size(), 512u);
     EXPECT_EQ(port.calls, (Calls{"Open", "Play", "StartAviConvert", "StopDataRecord", "Stop", "Close"}));
 }
@@ -369,7 +402,8 @@ TEST_P(AviFailure, StopsAndClosesThePortItOpened)
     port.play = c.play;
     port.start = c.start;
     CDiskDownload download(files_, source_);
-    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, nullptr, nullptr), c.result)
+    EXPECT_EQ(download.DownloadAvi(port, Base().c_str(), Wide(kSource).c_str(), 0, nullptr, nullptr),
+              c.result)
         << c.name;
     EXPECT_EQ(port.calls, c.calls) << c.name;
     EXPECT_EQ(source_.open_handles, 0) << c.name;
@@ -394,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         AviCase{"no source", true, true, true, false, ~0u, 0, -4, Then(kOpened, {"Stop", "Close"})},
         AviCase{"device gone", true, true, true, true, 1024, 55, -5,
                 Then(kOpened, {"StopDataRecord", "Stop", "Close"})},
-        AviCase{"file gone", true, true, true, true, 1024, 2, -5, Then(kOpened, {"StopDataRecord", "Stop", "Close"})},
+        AviCase{"file gone", true, true, true, true, 1024, 2, -5,
+                Then(kOpened, {"StopDataRecord", "Stop", "Close"})},
         AviCase{"another read error", true, true, true, true, 1024, 5, -6,
                 Then(kOpened, {"StopDataRecord", "Stop", "Close"})}));
 

@@ -45,25 +45,32 @@ class MemorySource : public dornick::RecordingSource
     std::uint32_t last_error_ = 0;
 };
 
-// The system's files, with the write number `fail_write` (counted from 1)
-// failing.
+// The system's files, with the write number `fail_write` and the close
+// number `fail_close` (counted from 1) failing; a failed close still closes,
+// as the system's does.
 class FailingFiles : public dornick::PcFiles
 {
   public:
     int fail_write = 0;
+    int fail_close = 0;
 
     void* Create(const std::wstring& path) override { return dornick::SystemFiles().Create(path); }
     bool Write(void* file, const void* data, std::uint32_t bytes) override
     {
         return ++writes_ != fail_write && dornick::SystemFiles().Write(file, data, bytes);
     }
-    void Close(void* file) override { dornick::SystemFiles().Close(file); }
+    bool Close(void* file) override
+    {
+        const bool closed = dornick::SystemFiles().Close(file);
+        return ++closes_ != fail_close && closed;
+    }
     void Delete(const std::wstring& path) override { dornick::SystemFiles().Delete(path); }
     bool IsDirectory(const std::wstring& path) override { return dornick::SystemFiles().IsDirectory(path); }
     bool MakeFolder(const std::wstring& path) override { return dornick::SystemFiles().MakeFolder(path); }
 
   private:
     int writes_ = 0;
+    int closes_ = 0;
 };
 
 std::wstring Wide(const std::string& text);

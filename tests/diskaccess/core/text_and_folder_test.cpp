@@ -68,7 +68,7 @@ class RecordedFolders : public PcFiles
 
     void* Create(const std::wstring&) override { return nullptr; }
     bool Write(void*, const void*, std::uint32_t) override { return false; }
-    void Close(void*) override {}
+    bool Close(void*) override { return true; }
     void Delete(const std::wstring&) override {}
     bool IsDirectory(const std::wstring& path) override { return folders.count(path) != 0; }
     bool MakeFolder(const std::wstring& path) override

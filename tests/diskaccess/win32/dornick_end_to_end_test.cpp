@@ -1,7 +1,8 @@
 // Dornick.dll and Morvant.dll as the main program links them, over disk
 // images named in KESTRIN_DISK_IMAGES: what the library finds opens in the
 // engine, an AVI download goes through the engine's port 90 (its file is
-// read back by ffprobe on the host), and a format empties the disk.
+// read back by ffprobe on the host), a download onto a full drive leaves no
+// file, and a format empties the disk.
 #include "diskaccess/dornick_api.h"
 #include "engine/core/api/play_api.h"
 #include "tests/diskaccess/support/recorder_disk.h"
@@ -137,6 +138,21 @@ TEST_F(DornickEndToEnd, AnAviDownloadGoesThroughTheEnginesStreamPort)
         dornick_test::ReadFile(std::string(KESTRIN_DORNICK_TEST_DATA) + "/dornick.avi");
     ASSERT_GT(avi.size(), 12u);
     EXPECT_EQ(std::string(avi.begin(), avi.begin() + 4), "RIFF");
+}
+
+// A drive with room for 8 KiB: a download of a larger recording fails and
+// leaves no file there, whether the engine writes it (AVI, whose every
+// write AVIFile answers as done) or the library.
+TEST_F(DornickEndToEnd, ADownloadOntoADriveWithoutRoomFailsAndLeavesNoFile)
+{
+    ASSERT_GT(pictures_->size(), 8192u);
+    const std::wstring source = Wide(dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording]);
+    const std::string base = std::string(KESTRIN_SMALL_DRIVE) + "/full";
+    EXPECT_EQ(DC_DownloadAvi(Wide(base).c_str(), source.c_str(), 0, nullptr, nullptr), -6);
+    EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
+    EXPECT_EQ(DC_DownloadTqv(Wide(base).c_str(), source.c_str(), 0, nullptr, nullptr), -3);
+    for (const char* extension : {".avi", ".tqv", ".idx"})
+        EXPECT_FALSE(dornick_test::FileExists(base + extension)) << extension;
 }
 
 void DORNICK_CALL CancelAtFirstBlock(std::intptr_t, std::uint32_t, std::uint32_t, void*)
@@ -372,6 +388,20 @@ TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)
     DiskFileList* list = nullptr;
     EXPECT_EQ(DC_SearchRecords(16, nullptr, nullptr, &list), 0);
     DC_Destory(1);
+}
+
+// A PC file a little longer than the drive's room: the C runtime holds its
+// last bytes until the close, which is where they find no room.
+TEST(DornickLibrary, APcFileWhoseLastBytesFindNoRoomFailsItsClose)
+{
+    const std::string path = std::string(KESTRIN_SMALL_DRIVE) + "/long.tqv";
+    const std::vector<char> block(2048, 'x');
+    CFileRead file(0);
+    ASSERT_EQ(file.Open(path.c_str(), "w+b"), 1);
+    for (unsigned written = 0; written < 8192 + 1000; written += 2048)
+        EXPECT_EQ(file.Write(block.data(), 1, 2048), 2048u) << written;
+    EXPECT_NE(file.Close(), 0);
+    DeleteFileA(path.c_str());
 }
 
 // The caller is another module: a throw could not reach it (each module

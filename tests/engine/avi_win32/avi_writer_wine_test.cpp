@@ -1,5 +1,6 @@
 // The AVI writer on its Windows platform: files that the host's ffprobe
-// reads back (probe_avi_files.py checks what these tests write).
+// reads back (probe_avi_files.py checks what these tests write), and one
+// that a full drive cuts short.
 #include "engine/core/export/avi_writer.h"
 #include "engine/core/export/vfw_avi_platform.h"
 #include "tests/engine/decoders_win32/access_units.h"
@@ -162,6 +163,18 @@ TEST_F(AviWriterWine, ReEncodesD1PicturesAtCifAsMpeg4)
             writer.WriteEncoded(sound.data(), kSoundBytesPerPicture, SoundRecord(), {true, 704, 576, 25}));
     }
     EXPECT_TRUE(writer.Stop());
+}
+
+// AVIFile answers every write onto the full drive as done; the file it
+// leaves there is cut short.
+TEST_F(AviWriterWine, AFileTheDriveHasNoRoomForFailsTheStop)
+{
+    auto units = decoder_test::h264_access_units(decoder_test::read_file(Fixture("cif_ip.h264")));
+    const std::string path = std::string(KESTRIN_SMALL_DRIVE) + "/full.avi";
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    CopyUnits(units, kH264, 6, {true, 352, 288, 25});
+    EXPECT_FALSE(writer.Stop());
+    DeleteFileA(path.c_str());
 }
 
 TEST_F(AviWriterWine, AFileThatCannotBeCreatedFailsTheStart)

@@ -41,7 +41,9 @@ struct MemoryFile
 };
 
 // Memory files; the write with number failWrite (counted from 1 over all
-// files) fails, as a full disk would.
+// files) fails, as a full disk would, and so does the close of the file
+// with number shortFile (counted from 1), as a full disk shows once the
+// file is released.
 class MemoryAviPlatform final : public AviPlatform
 {
   public:
@@ -49,6 +51,7 @@ class MemoryAviPlatform final : public AviPlatform
     bool encoderPresent = true;
     int failWrite = 0;
     int writes = 0;
+    std::size_t shortFile = 0;
     Mpeg4EncoderSetup setup{};
     std::vector<const void*> encodedImages;
     std::vector<Bytes> encodedPictures;
@@ -106,6 +109,11 @@ class MemoryAviFile final : public AviFile
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         File().samples.push_back({kind, samples, Bytes(bytes, bytes + size), flags});
         return true;
+    }
+    bool Close() override
+    {
+        File().closed = true;
+        return index_ + 1 != platform_.shortFile;
     }
 
   private:
@@ -327,6 +335,31 @@ TEST_F(AviWriterTest, AFailureIsReportedByEveryStopUntilTheNextRecordStarts)
     ASSERT_TRUE(writer.Open("C:\\out\\c.avi"));
     EXPECT_TRUE(CopyVideo(kKeyFrame, one_per_second));
     EXPECT_TRUE(writer.Stop());
+}
+
+// Every write answered as done, yet the drive did not take the whole file.
+TEST_F(AviWriterTest, AFileNotWholeOnTheDriveFailsEveryStop)
+{
+    platform.shortFile = 1;
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    EXPECT_TRUE(CopyVideo(kKeyFrame));
+    EXPECT_TRUE(CopySound());
+    EXPECT_FALSE(writer.Stop()) << "the port's stop";
+    EXPECT_TRUE(platform.files[0].closed);
+    EXPECT_FALSE(writer.Stop()) << "PLAY_StopDataRecord after it";
+}
+
+TEST_F(AviWriterTest, ASplitWhoseFileIsNotWholeOnTheDriveEndsTheConversion)
+{
+    NameAnswer answer{0, 0, 0, "C:\\out\\b.avi"};
+    writer.SetFileNameCallBack(AnswerName, &answer);
+    platform.shortFile = 1;
+    ASSERT_TRUE(writer.Open("C:\\out\\a.avi"));
+    EXPECT_TRUE(CopyVideo(kKeyFrame));
+    EXPECT_FALSE(CopyVideo(kKeyFrame, {true, 704, 576, 25}));
+    EXPECT_EQ(writer.State(), AviWriterState::Stopped);
+    EXPECT_EQ(platform.files.size(), 1u) << "no next file on a drive that is full";
+    EXPECT_FALSE(writer.Stop());
 }
 
 TEST_F(AviWriterTest, ANewFileThatCannotBeCreatedIsAFailure)

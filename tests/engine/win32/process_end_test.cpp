@@ -1,6 +1,7 @@
 // A program that imports Morvant.dll ends as soon as it returns from main:
 // the library waits for none of its threads at the process's end.
 #include "engine/core/api/play_api.h"
+#include "tests/engine/win32/morvant_library.h"
 
 #include <windows.h>
 
@@ -69,15 +70,8 @@ void PLAY_CALLBACK IgnoreRecordedSound(const std::uint8_t*, std::uint32_t, void*
 {
 }
 
-DWORD WINAPI FreeLibraryThread(LPVOID module)
-{
-    FreeLibrary(static_cast<HMODULE>(module));
-    return 0;
-}
-
 // Loads Morvant.dll, starts the audio capture and frees the library: exits
-// with 0 when the library is still loaded, 1 when it went, 2 when the
-// unload hung, 3 when the capture did not start.
+// as ExitAfterFreeingMorvant says, or with 3 when the capture did not start.
 [[noreturn]] void ExitAfterFreeingACapturingLibrary()
 {
     const HMODULE module = LoadLibraryA("Morvant.dll");
@@ -85,10 +79,7 @@ DWORD WINAPI FreeLibraryThread(LPVOID module)
         reinterpret_cast<void*>(GetProcAddress(module, "PLAY_OpenAudioRecord")));
     if (!open || open(&IgnoreRecordedSound, 16, 8000, 640, 0, nullptr) != 1)
         ExitProcess(3);
-    const HANDLE unload = CreateThread(nullptr, 0, &FreeLibraryThread, module, 0, nullptr);
-    if (WaitForSingleObject(unload, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(GetCurrentProcess(), 2);
-    ExitProcess(GetModuleHandleA("Morvant.dll") ? 0 : 1);
+    ExitAfterFreeingMorvant(module);
 }
 
 // The platform's thread runs the library's code for the audio capture as

@@ -108,8 +108,9 @@ class CQuillonCtrl final : public com::Control
     // Keeps a new shape under its id and draws its segments; an id already
     // kept is left as it is.
     void DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centre);
-    // Draws the shape's segments into Trails, keeping each one's id.
-    void DrawShapeSegments(MapShapeRecord* record, bool centre);
+    // Draws the shape's segments into Trails, keeping each one's id; false,
+    // with nothing drawn, when the host drew the id while the map centred.
+    bool DrawShapeSegments(const ShapeMap& shapes, MapShapeRecord* record, bool centre);
     // Deletes the shape's segments and forgets it; false for an unknown id.
     bool DeleteShape(ShapeMap& shapes, std::wstring_view id);
     void DeleteAllShapes();

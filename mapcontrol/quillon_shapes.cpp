@@ -184,10 +184,10 @@ void CQuillonCtrl::DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centr
     const std::wstring key = record.id.Text();
     if (shapes.count(key))
         return;
-    const std::vector<LngLat>& points = record.points;
-    record.feature_ids.reserve(points.size());
+    record.feature_ids.reserve(record.points.size());
     try {
-        DrawShapeSegments(&record, centre);
+        if (!DrawShapeSegments(shapes, &record, centre))
+            return;
     } catch (...) {
         // A refused segment: the ones already drawn stay kept under the id.
         if (!record.feature_ids.empty())
@@ -197,7 +197,7 @@ void CQuillonCtrl::DrawShape(ShapeMap& shapes, MapShapeRecord record, bool centr
     shapes.emplace(key, std::move(record));
 }
 
-void CQuillonCtrl::DrawShapeSegments(MapShapeRecord* record, bool centre)
+bool CQuillonCtrl::DrawShapeSegments(const ShapeMap& shapes, MapShapeRecord* record, bool centre)
 {
     CMapXLayer trails = TrailsLayer();
     const std::vector<LngLat>& points = record->points;
@@ -217,13 +217,20 @@ void CQuillonCtrl::DrawShapeSegments(MapShapeRecord* record, bool centre)
         feature.GetParts().Add(segment);
         if (i == 1) {
             feature.SetKeyValue(record->name.Text().c_str());
-            if (centre)
+            if (centre) {
                 map_->ZoomTo(map_->GetZoom(), points[0].longitude, points[0].latitude);
+                // The view change's handler may have shown an error box,
+                // whose loop runs the host's timers: the host may have drawn
+                // this id meanwhile, and its drawing stands.
+                if (shapes.count(record->id.Text()))
+                    return false;
+            }
         }
         const CMapXFeature added = trails.AddFeature(feature);
         if (!added.IsEmpty())
             record->feature_ids.push_back(added.GetFeatureID());
     }
+    return true;
 }
 
 bool CQuillonCtrl::DeleteShape(ShapeMap& shapes, std::wstring_view id)

@@ -36,17 +36,27 @@ int HullgateDiskInit();
 // The engine's one file-system instance, over Hullgate.
 riri::FileSystem& EngineFileSystem();
 
-// Installs a vehicle disk for the lifetime of this object.
+// Installs a vehicle disk for the lifetime of this object. When `stays` is
+// given and answers true at the end, the disk stays installed and no lock is
+// taken.
 class VehicleDiskInstallation
 {
   public:
-    explicit VehicleDiskInstallation(engine::VehicleDiskSystem* system)
+    using Stays = bool (*)();
+    explicit VehicleDiskInstallation(engine::VehicleDiskSystem* system, Stays stays = nullptr) : stays_(stays)
     {
         engine::InstallVehicleDiskSystem(system);
     }
-    ~VehicleDiskInstallation() { engine::InstallVehicleDiskSystem(nullptr); }
+    ~VehicleDiskInstallation()
+    {
+        if (!stays_ || !stays_())
+            engine::InstallVehicleDiskSystem(nullptr);
+    }
     VehicleDiskInstallation(const VehicleDiskInstallation&) = delete;
     VehicleDiskInstallation& operator=(const VehicleDiskInstallation&) = delete;
+
+  private:
+    Stays stays_;
 };
 
 } // namespace storage

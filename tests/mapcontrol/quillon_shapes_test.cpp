@@ -6,6 +6,7 @@
 #include "mapcontrol/model/point_list_text.h"
 #include "mapcontrol/quillon_ids.h"
 #include "standin_switches.h"
+#include "while_error_box_open.h"
 #include "window_steps.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,50 @@ TEST_F(QuillonShapesTest, TrailsOfAreaAndTrackStyleAreKeptApartAndCentreOnlyWhen
     EXPECT_EQ(CountStarting(lines, "Layer 22 method"), 2u);
     EXPECT_EQ(CountStarting(lines, "Map -550 method"), 1u);
     EXPECT_EQ(map_.FeaturesAt(L"Trails", 116.15, 39.15), 0);
+}
+
+// The centring of a new line, area or trail fails in its view change, and
+// the control's error box runs a loop in which the host draws the same id:
+// the id keeps one drawing, which its delete removes whole.
+TEST_F(QuillonShapesTest, AnIdDrawnAgainWhileItsCentringsErrorBoxIsOpenKeepsOneDrawing)
+{
+    map_.Load();
+    const auto remove_trail = [&](const wchar_t* id, short style) {
+        ui::DispatchArgs args;
+        args.Bstr(id).I2(style);
+        EXPECT_EQ(map_.CallI2(kGMVehicledeleteonetrail, args), 0);
+    };
+    struct Case
+    {
+        const char* name;
+        double longitude; // of the first point; the segment runs 0.02 east and north
+        std::function<void(const wchar_t* points)> draw;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"a line", 116.30, [&](const wchar_t* points) { Shape(kGMDrawline, L"L", points); },
+         [&] { ById(kGMDeleteline, L"L"); }},
+        {"an area", 116.35, [&](const wchar_t* points) { Shape(kGMDrawarea, L"A", points); },
+         [&] { ById(kGMDeletearea, L"A"); }},
+        {"a track trail", 116.40, [&](const wchar_t* points) { Trail(L"T", 0, points); },
+         [&] { remove_trail(L"T", 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring points =
+            std::to_wstring(c.longitude) + L"-39.90," + std::to_wstring(c.longitude + 0.02) + L"-39.92,";
+        const auto draw = [&] { c.draw(points.c_str()); };
+        {
+            const quillon_test::WhileErrorBoxOpen again(GetAncestor(map_.Control(), GA_ROOT), draw);
+            // The control's own zoom read passes, its handler's fails.
+            const quillon_test::FailSwitch fail(L"Map 7 get #2");
+            draw();
+            EXPECT_NE(again.box(), nullptr);
+        }
+        EXPECT_EQ(map_.FeaturesAt(L"Trails", c.longitude + 0.01, 39.91), 1);
+        c.remove();
+        EXPECT_EQ(map_.FeaturesAt(L"Trails", c.longitude + 0.01, 39.91), 0);
+    }
 }
 
 TEST_F(QuillonShapesTest, RouteLengthDistanceToARouteAndTheAreaCheckAnswerWithoutDrawing)

@@ -3,6 +3,7 @@
 #include "engine/core/api/play_api.h"
 
 #include "engine/base/export_boundary.h"
+#include "engine/core/port/library_pin.h"
 #include "engine/storage/disk_operator.h"
 #include "engine/storage/log_query.h"
 #include "engine/storage/tq_storage_disk.h"
@@ -41,8 +42,11 @@ PLAY_API void __stdcall PLAY_SearchFileEnd()
 PLAY_API std::uint32_t __stdcall PLAY_ExportFile(const char* source, const char* destination,
                                                  PlayExportCallBack progress, void* user)
 {
-    return run_export(__func__, 0u,
-                      [&] { return DiskOperator().ExportFile(source, destination, progress, user); });
+    return run_export(__func__, 0u, [&] {
+        // The export's thread runs the library's code until it ends.
+        engine::PinLibrary();
+        return DiskOperator().ExportFile(source, destination, progress, user);
+    });
 }
 
 PLAY_API std::uint32_t __stdcall PLAY_ExportFileCancel()

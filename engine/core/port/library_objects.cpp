@@ -1,5 +1,6 @@
 #include "engine/core/port/library_objects.h"
 
+#include "engine/core/port/library_pin.h"
 #include "engine/storage/tq_vehicle_disk.h"
 #include "engine/storage/tq_storage_disk.h"
 
@@ -20,10 +21,13 @@ class StorageFileSystemInstallation
 // destroyed in reverse: the free-port lock outlives the manager, the vehicle
 // disk and the storage let go of the file system before it goes, and the idle
 // play graphs go before the manager. The manager only keeps the pool's
-// address until a port is made.
+// address until a port is made. Once the library is pinned its unload is
+// the process's end, where a thread the system ended inside a vehicle-disk
+// open or PLAY_InitDisk holds the file-access lock for ever: the vehicle
+// disk then stays installed, as nothing calls it any more.
 CriticalSection g_free_port_lock;
 storage::TqVehicleDisk g_vehicle_disk(storage::EngineFileSystem(), storage::HullgateDiskInit);
-storage::VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk);
+storage::VehicleDiskInstallation g_vehicle_disk_installed(&g_vehicle_disk, LibraryPinned);
 StorageFileSystemInstallation g_storage_file_system_installed;
 extern PlayGraphPool g_play_graph_pool;
 CTQPLAY_MANAGE g_port_manager(g_play_graph_pool);

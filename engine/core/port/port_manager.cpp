@@ -1,6 +1,7 @@
 #include "engine/core/port/port_manager.h"
 
 #include "engine/core/port/capability_probe.h"
+#include "engine/core/port/library_pin.h"
 #include "engine/core/output/port_output.h"
 #include "engine/core/player/port_player.h"
 #include "engine/core/source/port_source.h"
@@ -26,18 +27,6 @@ template <typename T, typename... Args> std::unique_ptr<T> make_or_null(Args&&..
     }
 }
 
-// Anything of the library's own data: its address names the module.
-const char kModuleAnchor = 0;
-
-// Keeps this library loaded until the process ends.
-void pin_library()
-{
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                            reinterpret_cast<LPCWSTR>(&kModuleAnchor), &module))
-        OutputDebugStringA("CTQPLAY_MANAGE: the library could not be kept loaded\n");
-}
-
 } // namespace
 
 CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool) : graph_pool_(graph_pool), caps_(probe_capabilities())
@@ -46,15 +35,15 @@ CTQPLAY_MANAGE::CTQPLAY_MANAGE(PlayGraphPool& graph_pool) : graph_pool_(graph_po
         contexts_[port] = std::make_unique<PortContext>(port, state_lock_, draw_hook_flag_);
 }
 
-// Once the first play graph or the audio capture was made the library is
-// pinned (PinLibrary): it unloads only with the process, after every other
-// thread has gone, perhaps inside one of the engine's locks. Nothing is
-// stopped, waited for or locked then: the ports' objects, the timer pool's
-// workers and the capture are left to the system. Before, no port has
-// objects, no worker runs and there is no capture.
+// Once the library is pinned (by the first play graph, audio capture or
+// export) it unloads only with the process, after every other thread has
+// gone, perhaps inside one of the engine's locks. Nothing is stopped, waited
+// for or locked then: the ports' objects, the timer pool's workers and the
+// capture are left to the system. Before, no port has objects, no worker
+// runs and there is no capture.
 CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 {
-    if (!library_pinned_)
+    if (!LibraryPinned())
         return;
     CVideoTimerPool::Destroy(timer_pool_, CVideoTimerPool::Ending::kProcessEnd);
     for (std::uint32_t port = 0; port < kPortCount; ++port) {
@@ -70,19 +59,13 @@ CTQPLAY_MANAGE::~CTQPLAY_MANAGE()
 // serve, and the platform's thread of the audio capture run the library's
 // code, and none of them could be waited for or cut off under the loader
 // lock of an unload (a thread cut off inside its own start-up ends the
-// process under 32-bit Wine; closing the capture there hangs): from the
-// first graph or capture on the library stays loaded until the process ends.
-void CTQPLAY_MANAGE::PinLibrary()
-{
-    if (!library_pinned_.exchange(true))
-        pin_library();
-}
-
-// A pool that could not start is tried again for the next graph.
+// process under 32-bit Wine; closing the capture there hangs): the first
+// graph or capture pins the library. A pool that could not start is tried
+// again for the next graph.
 std::shared_ptr<CVideoTimerPool> CTQPLAY_MANAGE::TimerPool()
 {
     CAutoLock hold(timer_pool_lock_);
-    PinLibrary();
+    engine::PinLibrary();
     if (!timer_pool_)
         timer_pool_ = CVideoTimerPool::Create(kTimerServicePeriodMs);
     return timer_pool_;
@@ -166,7 +149,7 @@ void CTQPLAY_MANAGE::RemoveSharedSoundPort(std::uint32_t port)
 media::CHI_PLAY_AudioIn* CTQPLAY_MANAGE::AudioCapture(bool make)
 {
     if (!audio_capture_ && make) {
-        PinLibrary();
+        engine::PinLibrary();
         audio_capture_ = make_or_null<media::CHI_PLAY_AudioIn>();
     }
     return audio_capture_.get();

@@ -6,7 +6,6 @@
 #include "engine/core/context/port_context.h"
 #include "engine/core/pacing/video_timer.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,9 +107,6 @@ class CTQPLAY_MANAGE
     std::shared_ptr<CVideoTimerPool> TimerPool();
 
   private:
-    // Keeps the library loaded until the process ends, from the first call on.
-    void PinLibrary();
-
     PlayGraphPool& graph_pool_;
     std::uint32_t caps_ = 0;
     std::vector<DisplayDeviceRecord> devices_;
@@ -121,8 +117,6 @@ class CTQPLAY_MANAGE
     std::unique_ptr<PortContext> contexts_[kPortCount];
     CriticalSection timer_pool_lock_;
     std::shared_ptr<CVideoTimerPool> timer_pool_;
-    // Set once, by the first play graph or audio capture.
-    std::atomic<bool> library_pinned_{false};
 
     std::unique_ptr<CPortSource> sources_[kPortCount];
     std::unique_ptr<CPortOutput> outputs_[kPortCount];

@@ -30,3 +30,19 @@ public:
 private:
     HMODULE module_;
 };
+
+inline DWORD WINAPI FreeMorvantThread(LPVOID module)
+{
+    return FreeLibrary(static_cast<HMODULE>(module));
+}
+
+// For a death test's child, in which nothing else loaded the library: frees
+// it on a thread of its own and exits with 0 when it is still loaded, 1 when
+// it went, 2 when the unload hung.
+[[noreturn]] inline void ExitAfterFreeingMorvant(HMODULE module)
+{
+    const HANDLE unload = CreateThread(nullptr, 0, &FreeMorvantThread, module, 0, nullptr);
+    if (WaitForSingleObject(unload, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(GetCurrentProcess(), 2);
+    ExitProcess(GetModuleHandleA("Morvant.dll") ? 0 : 1);
+}

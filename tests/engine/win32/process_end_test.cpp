@@ -1,6 +1,8 @@
 // A program that imports Morvant.dll ends as soon as it returns from main:
-// the library waits for none of its threads at the process's end.
+// at the process's end the library waits for none of its threads and takes
+// no lock that a thread the system ended may hold.
 #include "engine/core/api/play_api.h"
+#include "tests/engine/win32/morvant_library.h"
 
 #include <windows.h>
 
@@ -32,6 +34,21 @@ double MillisecondsSince(const LARGE_INTEGER& start)
     return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
+// The probe's process, ended by force should it outlive its test.
+struct ProbeProcess
+{
+    PROCESS_INFORMATION info{};
+    ~ProbeProcess()
+    {
+        if (!info.hProcess)
+            return;
+        if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+};
+
 class ProcessEnd : public ::testing::TestWithParam<const char*>
 {
 };
@@ -44,40 +61,34 @@ TEST_P(ProcessEnd, TheProcessEndsAtOnceAfterMainReturns)
     std::string command = "\"" + ProbePath() + "\" " + event_name + " " + GetParam();
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
+    ProbeProcess process;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process.info))
         << GetLastError();
-    const HANDLE either[] = {returned, process.hProcess};
-    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, kStartBoundMs), WAIT_OBJECT_0) << "main never returned";
+    const HANDLE either[] = {returned, process.info.hProcess};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, kStartBoundMs), WAIT_OBJECT_0)
+        << "main never returned";
     LARGE_INTEGER at_return;
     QueryPerformanceCounter(&at_return);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, kStartBoundMs), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(process.info.hProcess, kStartBoundMs), WAIT_OBJECT_0)
+        << "the process never ended";
     const double lingered = MillisecondsSince(at_return);
     DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
+    GetExitCodeProcess(process.info.hProcess, &code);
     EXPECT_EQ(code, 0u);
     EXPECT_LT(lingered, kEndBoundMs);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     CloseHandle(returned);
 }
 
-INSTANTIATE_TEST_SUITE_P(Morvant, ProcessEnd, ::testing::Values("idle", "playing", "stopped", "capturing"));
+INSTANTIATE_TEST_SUITE_P(Morvant, ProcessEnd,
+                         ::testing::Values("idle", "playing", "stopped", "capturing", "mounting"));
 
 void PLAY_CALLBACK IgnoreRecordedSound(const std::uint8_t*, std::uint32_t, void*)
 {
 }
 
-DWORD WINAPI FreeLibraryThread(LPVOID module)
-{
-    FreeLibrary(static_cast<HMODULE>(module));
-    return 0;
-}
-
 // Loads Morvant.dll, starts the audio capture and frees the library: exits
-// with 0 when the library is still loaded, 1 when it went, 2 when the
-// unload hung, 3 when the capture did not start.
+// as ExitAfterFreeingMorvant says, or with 3 when the capture did not start.
 [[noreturn]] void ExitAfterFreeingACapturingLibrary()
 {
     const HMODULE module = LoadLibraryA("Morvant.dll");
@@ -85,10 +96,7 @@ DWORD WINAPI FreeLibraryThread(LPVOID module)
         reinterpret_cast<void*>(GetProcAddress(module, "PLAY_OpenAudioRecord")));
     if (!open || open(&IgnoreRecordedSound, 16, 8000, 640, 0, nullptr) != 1)
         ExitProcess(3);
-    const HANDLE unload = CreateThread(nullptr, 0, &FreeLibraryThread, module, 0, nullptr);
-    if (WaitForSingleObject(unload, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(GetCurrentProcess(), 2);
-    ExitProcess(GetModuleHandleA("Morvant.dll") ? 0 : 1);
+    ExitAfterFreeingMorvant(module);
 }
 
 // The platform's thread runs the library's code for the audio capture as

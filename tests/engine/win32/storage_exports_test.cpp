@@ -3,11 +3,12 @@
 // image the log query brings the file system up, and the search and export
 // find and copy the image's recordings (a recording behind its index part to
 // its end, and one whose sectors cannot all be read); over every fixture the
-// search of every channel at once finds what the channels find one by one.
+// search of every channel at once finds what the channels find one by one;
+// a running export keeps the library loaded.
 #include "engine/storage/search_file_info.h"
-#include "tests/engine/win32/morvant_library.h"
 #include "tests/engine/storage/export_reports.h"
 #include "tests/engine/storage/search_rows.h"
+#include "tests/engine/win32/morvant_library.h"
 #include "tools/mkdisk/fixtures.h"
 #include "tools/mkdisk/riri_image.h"
 
@@ -150,13 +151,35 @@ std::vector<std::uint8_t> ContentOf(const std::string& path)
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The image of ImageLayout and the path of a copy, in the temporary folder
+// under the name, both removed at the end.
+struct ImageAndCopy
+{
+    explicit ImageAndCopy(const std::string& name)
+        : image(std::filesystem::temp_directory_path().string() + "\\" + name + ".img"),
+          copy(std::filesystem::temp_directory_path().string() + "\\" + name + ".tqv")
+    {
+    }
+    ~ImageAndCopy()
+    {
+        std::remove(copy.c_str());
+        std::remove(image.c_str());
+    }
+    ImageAndCopy(const ImageAndCopy&) = delete;
+    ImageAndCopy& operator=(const ImageAndCopy&) = delete;
+    bool Write(std::string* error) const { return mkdisk::write_image(image, ImageLayout(), error); }
+
+    const std::string image;
+    const std::string copy;
+};
+
 TEST(MorvantStorageExports, OverADiskImageTheLogSearchAndExportWork)
 {
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    const std::string image = folder + "\\storage-exports.img";
-    const std::string copy = folder + "\\storage-exports.tqv";
+    const ImageAndCopy files("storage-exports");
+    const std::string& image = files.image;
+    const std::string& copy = files.copy;
     std::string error;
-    ASSERT_TRUE(mkdisk::write_image(image, ImageLayout(), &error)) << error;
+    ASSERT_TRUE(files.Write(&error)) << error;
     _putenv_s("KESTRIN_DISK_IMAGES", image.c_str());
     {
         MorvantLibrary lib;
@@ -200,8 +223,51 @@ TEST(MorvantStorageExports, OverADiskImageTheLogSearchAndExportWork)
         lib.get<NoArgumentFn>("PLAY_SearchFileEnd")();
     }
     _putenv_s("KESTRIN_DISK_IMAGES", "");
-    std::remove(copy.c_str());
-    std::remove(image.c_str());
+}
+
+void __stdcall HoldTheExportThread(int, int, void* reported)
+{
+    SetEvent(static_cast<HANDLE>(reported));
+    Sleep(INFINITE);
+}
+
+// Loads Morvant.dll over the image, starts an export of its first recording
+// whose first report holds the export's thread, and frees the library: exits
+// as ExitAfterFreeingMorvant says, or with 3 when the export never reported.
+[[noreturn]] void ExitAfterFreeingAnExportingLibrary(const std::string& image, const std::string& copy)
+{
+    _putenv_s("KESTRIN_DISK_IMAGES", image.c_str());
+    const HMODULE module = LoadLibraryA("Morvant.dll");
+    const auto init_disk = reinterpret_cast<std::uint32_t(__stdcall*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "PLAY_InitDisk")));
+    const auto search = reinterpret_cast<SearchStartFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, "PLAY_SearchFileStart")));
+    const auto export_file =
+        reinterpret_cast<ExportFn>(reinterpret_cast<void*>(GetProcAddress(module, "PLAY_ExportFile")));
+    std::uint32_t count = 0;
+    void* found = nullptr;
+    if (!init_disk || !search || !export_file || init_disk() != 1 ||
+        search(0, 0, kRange, &count, &found) != 0 || count == 0)
+        ExitProcess(3);
+    const HANDLE reported = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (export_file(static_cast<const storage::SearchFileInfo*>(found)->path, copy.c_str(),
+                    &HoldTheExportThread, reported) != 1 ||
+        WaitForSingleObject(reported, 10000) != WAIT_OBJECT_0)
+        ExitProcess(3);
+    ExitAfterFreeingMorvant(module);
+}
+
+// The export's thread runs the library's code until it ends: from the first
+// export on the library stays loaded until the process ends, as it does from
+// the first play graph or audio capture on. In a process of its own, where
+// nothing else loaded the library before.
+TEST(MorvantStorageExportsDeathTest, AnExportKeepsTheLibraryLoaded)
+{
+    const ImageAndCopy files("storage-export-pin");
+    std::string error;
+    ASSERT_TRUE(files.Write(&error)) << error;
+    EXPECT_EXIT(ExitAfterFreeingAnExportingLibrary(files.image, files.copy), ::testing::ExitedWithCode(0),
+                "");
 }
 
 // The days every fixture records on.

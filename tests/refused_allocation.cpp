@@ -30,12 +30,28 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// Replaced too, or the library's own would hand out blocks that the
+// operator delete here frees (a mismatch to the address sanitizer).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
 void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }

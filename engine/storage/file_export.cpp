@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace storage {
@@ -64,6 +64,11 @@ class DiskSource
     engine::PlayFileHandle handle_;
 };
 
+struct CloseFile
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // The copy loop; the result is the thread's exit code.
 int Copy(const ExportJob& job, DiskSource& source, const riri::CopyExtent& extent, std::FILE* destination)
 {
@@ -110,12 +115,11 @@ int ExportThread(const ExportJob& job)
     DiskSource source(job.source);
     if (!source.is_open())
         return -1;
-    std::FILE* destination = std::fopen(job.destination.c_str(), "wb");
+    // Closed on every way out, a thrown one too.
+    const std::unique_ptr<std::FILE, CloseFile> destination(std::fopen(job.destination.c_str(), "wb"));
     if (destination == nullptr)
         return -1;
-    const int result = Copy(job, source, extent, destination);
-    std::fclose(destination);
-    return result;
+    return Copy(job, source, extent, destination.get());
 }
 
 } // namespace
@@ -145,14 +149,21 @@ std::uint32_t CFileExport::Start(const char* source, const char* destination, Ex
     // The previous thread cleared busy as its last step: it has ended.
     if (thread_.joinable())
         thread_.join();
-    ExportJob job{source, destination, progress, user, flags_};
-    flags_->cancel.store(false);
     try {
+        ExportJob job{source, destination, progress, user, flags_};
+        flags_->cancel.store(false);
         thread_ = std::thread([job = std::move(job)] {
-            ExportThread(job);
+            try {
+                ExportThread(job);
+            } catch (...) {
+                // Out of memory on the way: the copy failed, and an
+                // exception leaving the thread would end the process.
+                job.Report(kExportFailed, 0);
+            }
             job.flags->busy.store(false);
         });
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // No memory for the job or no thread: nothing runs.
         flags_->busy.store(false);
         return 0;
     }

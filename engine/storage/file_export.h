@@ -39,8 +39,9 @@ class CFileExport
     CFileExport(const CFileExport&) = delete;
     CFileExport& operator=(const CFileExport&) = delete;
 
-    // 1 when the export thread was started; 0 while another export runs, or
-    // for a missing path or one longer than kExportMaxPath characters.
+    // 1 when the export thread was started; 0 while another export runs,
+    // for a missing path or one longer than kExportMaxPath characters, or
+    // when no memory or thread could be had for it.
     std::uint32_t Start(const char* source, const char* destination, ExportProgressFn progress, void* user);
     // Asks the running export to stop after its block in hand; always 1.
     std::uint32_t Cancel();

@@ -14,13 +14,15 @@ int FakeStorageDisk::opens_of(const std::string& path) const
 
 void* FakeStorageDisk::Open(const char* path)
 {
+    ++opens_[path];
+    void* file = nullptr;
+    if (files.count(path) != 0) {
+        open_.push_back(OpenFile{path, 0, 0, generation_});
+        file = &open_.back();
+    }
     if (on_open)
         on_open();
-    ++opens_[path];
-    if (files.count(path) == 0)
-        return nullptr;
-    open_.push_back(OpenFile{path, 0, 0, generation_});
-    return &open_.back();
+    return file;
 }
 
 FakeStorageDisk::OpenFile* FakeStorageDisk::Valid(void* file)

@@ -26,7 +26,7 @@ class FakeStorageDisk : public StorageDisk
     int disks = 1;
     // A file delivers this many bytes in all, then reads give 0.
     std::uint64_t readable_bytes = UINT64_MAX;
-    // Called at every open, before the file is looked up.
+    // Called at every open, as its last step.
     std::function<void()> on_open;
 
     // Handles opened so far stop working, as after a file-system restart.

@@ -3,6 +3,7 @@
 #include "engine/storage/file_export.h"
 #include "tests/engine/storage/export_reports.h"
 #include "tests/engine/storage/fake_storage_disk.h"
+#include "tests/refused_allocation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -153,6 +154,60 @@ TEST_F(FileExportTest, ADestinationThatCannotBeCreatedEndsWithoutCallback)
     WaitIdle();
     EXPECT_FALSE(exporter.busy());
     EXPECT_EQ(disk.open_files(), 0);
+}
+
+// Out of memory on the caller's thread, for the job's copies of the paths:
+// nothing starts, and the export after it works.
+TEST_F(FileExportTest, AStartWithoutMemoryForItsJobIsRefused)
+{
+    disk.files[kSource] = Payload(1000);
+    std::uint32_t started = 1;
+    test_support::RefuseNextAllocation();
+    EXPECT_NO_THROW(started = exporter.Start(kSource, destination.c_str(), &Reports::Callback, &reports));
+    EXPECT_EQ(started, 0u);
+    EXPECT_FALSE(exporter.busy());
+
+    Reports next;
+    ASSERT_EQ(exporter.Start(kSource, destination.c_str(), &Reports::Callback, &next), 1u);
+    EXPECT_THAT(next.WaitForEnd(), ::testing::ElementsAre(Report{0, 100}, Report{1, 100}));
+    WaitIdle();
+    EXPECT_EQ(Written(), disk.files[kSource]);
+}
+
+// Out of memory on the export's thread: the copy fails as a failed write
+// does, nothing stays open, and the export after it works.
+TEST_F(FileExportTest, AnExportThreadWithoutMemoryFailsAndTheNextExportWorks)
+{
+    const struct
+    {
+        const char* refused;
+        int after_open; // the thread's next allocation after its nth open is refused
+    } cases[] = {
+        {"the copy's open", 1},
+        {"the copy buffer", 2},
+    };
+    disk.files[kSource] = Payload(1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        int opens = 0;
+        disk.on_open = [&] {
+            if (++opens == c.after_open)
+                test_support::RefuseNextAllocation();
+        };
+        Reports refused;
+        ASSERT_EQ(exporter.Start(kSource, destination.c_str(), &Reports::Callback, &refused), 1u);
+        EXPECT_THAT(refused.WaitForEnd(), ::testing::ElementsAre(Report{-1, 0}));
+        WaitIdle();
+        EXPECT_FALSE(exporter.busy());
+        EXPECT_EQ(disk.open_files(), 0);
+
+        disk.on_open = nullptr;
+        Reports next;
+        ASSERT_EQ(exporter.Start(kSource, destination.c_str(), &Reports::Callback, &next), 1u);
+        EXPECT_THAT(next.WaitForEnd(), ::testing::ElementsAre(Report{0, 100}, Report{1, 100}));
+        WaitIdle();
+        EXPECT_EQ(Written(), disk.files[kSource]);
+    }
 }
 
 } // namespace

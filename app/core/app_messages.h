@@ -21,7 +21,7 @@ enum AppMessage : unsigned
     WM_LAYOUT_CHANGED = 0x479,
     WM_SLICEUP_STATUS = 0x47A,        // wParam: 0 building, 1 done, 3 failed, 4 decoding; lParam: run
     WM_LIST_ADD_ROW = 0x47B,          // sent; wParam: row; lParam: first-column text
-    WM_LIST_SET_PROGRESS = 0x47C,     // wParam: MAKELONG(row, column)
+    WM_LIST_SET_PROGRESS = 0x47C,     // wParam: MAKELONG(row, column); lParam: MAKELONG(value, run)
     WM_LIST_CLEAR = 0x47D,            // sent
     WM_DEVICE_STATE = 0x47E,          // wParam: 1 disk unreachable, 2 release it, 3 found again
     WM_SEARCH_DONE = 0x481,           // wParam: records found or -1; lParam: 1 vehicle disk

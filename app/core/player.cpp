@@ -115,6 +115,8 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
         m_run[c] = ++m_lastRun;
         ArmFileEnd(c);
         m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
+        if (m_closeRefused[c])
+            CloseChannelFile(c);
         const std::string path = WideToAnsi(m_paths[c]);
         if (PLAY_OpenFile(Port(c), path.c_str())) {
             m_opened[c] = 1;
@@ -124,7 +126,7 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
         // Read before any other call can change it: it tells why the open failed.
         const DWORD system_error = GetLastError();
         const std::uint32_t engine_error = PLAY_GetLastError(Port(c));
-        const std::uint32_t closed = PLAY_CloseFile(Port(c));
+        const bool closed = CloseChannelFile(c);
         WriteLogA(3, "", "CPlayer::OpenFile",
                   "PLAY_OpenFile failed:%s, %d, LastError:%d, PLAY_GetLastError:%d", path.c_str(),
                   static_cast<int>(closed), static_cast<int>(system_error), static_cast<int>(engine_error));
@@ -165,7 +167,7 @@ void CPlayer::Play(VideoWindowControl& control, int into_panes)
         HWND window = into_panes ? control.GetPaneWindow(pane) : nullptr;
         if (!PLAY_Play(Port(c), window)) {
             WriteLogA(3, "", "CPlayer::Play", "PLAY_Play failed:%s", WideToAnsi(m_paths[c]).c_str());
-            PLAY_CloseFile(Port(c));
+            CloseChannelFile(c);
             m_opened[c] = 0;
             m_indexReady[c] = 1; // nothing left to index
             continue;
@@ -225,7 +227,7 @@ void CPlayer::CloseChannels()
             if (m_playing[c])
                 PostPlayingFile(c, 0);
             const std::uint32_t stopped = PLAY_Stop(Port(c));
-            const std::uint32_t closed = PLAY_CloseFile(Port(c));
+            const bool closed = CloseChannelFile(c);
             if (!stopped || !closed)
                 WriteLogA(3, "", "CPlayer::CloseVideo", "Channel:%d PLAY_Stop or PLAY_CloseFile failed", c);
         }
@@ -233,6 +235,13 @@ void CPlayer::CloseChannels()
         m_indexReady[c] = 1;
         m_playing[c] = 0;
     }
+}
+
+bool CPlayer::CloseChannelFile(int channel)
+{
+    const bool closed = PLAY_CloseFile(Port(channel)) != 0;
+    m_closeRefused[channel] = !closed && (m_opened[channel] || m_closeRefused[channel]);
+    return closed;
 }
 
 void CPlayer::ClosePane(int channel)
@@ -246,7 +255,7 @@ void CPlayer::ClosePane(int channel)
         m_ports.erase(std::remove(m_ports.begin(), m_ports.end(), Port(channel)), m_ports.end());
     }
     PLAY_Stop(Port(channel));
-    PLAY_CloseFile(Port(channel));
+    CloseChannelFile(channel);
     // Only a pane that was playing becomes idle, so the count never passes 16.
     if (m_playing[channel])
         ++m_idleCount;

@@ -119,6 +119,10 @@ class CPlayer
     void ReportGpsFix(const GpsRecord& record, const PLAY_GPS_INFO* info, int channel, unsigned run);
     // Stops and closes every open channel; the panes stay as they are.
     void CloseChannels();
+    // Closes the channel's port; false when the engine refused. A refused
+    // close of an open port (its stop ran out of time) leaves the port open
+    // until the channel's next opening closes it first.
+    bool CloseChannelFile(int channel);
     // The channel's file-end callback, with a user value that names the
     // channel's run of now: the engine takes it when it decides the end,
     // so that a late call is still of the file that ended.
@@ -157,6 +161,8 @@ class CPlayer
     int m_opened[kPlayerChannels] = {};
     int m_indexReady[kPlayerChannels] = {};
     int m_playing[kPlayerChannels] = {};
+    // The engine refused the channel's last close: its port is still open.
+    bool m_closeRefused[kPlayerChannels] = {};
     // The run of each channel's file, read by the engine callbacks.
     std::atomic<unsigned> m_run[kPlayerChannels] = {};
     unsigned m_lastRun = 0;

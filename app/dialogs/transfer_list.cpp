@@ -6,6 +6,15 @@
 
 namespace kestrin {
 
+namespace {
+
+bool IsOfRun(LPARAM progress, unsigned run)
+{
+    return HIWORD(progress) == static_cast<WORD>(run);
+}
+
+} // namespace
+
 bool CreateTransferList(CSkinListCtrl& list, HWND parent, UINT id, const RECT& rect, const wchar_t* section,
                         const ListColumn* columns, int count)
 {
@@ -58,13 +67,19 @@ bool CTransferListDlg::SetUpFrame(int width, int height, const wchar_t* section,
     return true;
 }
 
+void CTransferListDlg::PostCell(unsigned row, int column, int value)
+{
+    PostMessage(WM_LIST_SET_PROGRESS, MAKEWPARAM(row, column), ProgressOfRun(value, m_nRun));
+}
+
 LRESULT CTransferListDlg::WindowProc(UINT message, WPARAM wp, LPARAM lp)
 {
     if (HandleListRowMessage(m_list, message, wp, lp))
         return 0;
     switch (message) {
     case WM_LIST_SET_PROGRESS:
-        SetProgress(ProgressRow(wp), ProgressColumn(wp), static_cast<int>(lp));
+        if (IsOfRun(lp, m_nRun))
+            SetProgress(LOWORD(wp), HIWORD(wp), static_cast<short>(LOWORD(lp)));
         return 0;
     case kTransferEndedMessage:
         if (static_cast<unsigned>(wp) == m_nRun)

@@ -25,14 +25,12 @@ bool HandleListRowMessage(CSkinListCtrl& list, UINT message, WPARAM wp, LPARAM l
 // A check's cell from WM_LIST_SET_PROGRESS, texts of the dialog's section:
 // column 1 the percent, 2 the verdict (0 unaltered, 1 altered), 3 "Detail".
 void SetCheckCell(CSkinListCtrl& list, const wchar_t* section, int row, int column, int value);
-// A posted WM_LIST_SET_PROGRESS: the row and the column.
-inline int ProgressRow(WPARAM wp)
+// WM_LIST_SET_PROGRESS's lParam: the cell's value (-1..100) and the list's
+// run it is for (CurrentRun(), its low 16 bits); wParam MAKEWPARAM(row,
+// column). A list drops a value of a run before its current one.
+inline LPARAM ProgressOfRun(int value, unsigned run)
 {
-    return LOWORD(wp);
-}
-inline int ProgressColumn(WPARAM wp)
-{
-    return HIWORD(wp);
+    return MAKELPARAM(static_cast<WORD>(value), static_cast<WORD>(run));
 }
 
 // A skinned dialog around one transfer list: its size, place and title, and
@@ -48,10 +46,13 @@ class CTransferListDlg : public CCommonDlg
 
     // The main window shows the dialog for a new run: the handler of an
     // older run's box, which ends when the box does, leaves it shown, and
-    // an older run's end, posted before this one began, does nothing.
+    // an older run's end and cells, posted before this one began, do
+    // nothing.
     void BeginRun() { ++m_nRun; }
     // Read by the run's worker, which carries it in its end messages.
     unsigned CurrentRun() const { return m_nRun; }
+    // Posts a cell's value for the current run; from any thread.
+    void PostCell(unsigned row, int column, int value);
 
     CSkinListCtrl m_list;
 
@@ -60,7 +61,7 @@ class CTransferListDlg : public CCommonDlg
     // and the title of the language file.
     bool SetUpFrame(int width, int height, const wchar_t* section, const wchar_t* title_key);
     LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
-    // WM_LIST_SET_PROGRESS.
+    // WM_LIST_SET_PROGRESS of the current run.
     virtual void SetProgress(int /*row*/, int /*column*/, int /*value*/) {}
     virtual void OnTransferEnded() {}
     // Ends the dialog unless a new run began since run was read.

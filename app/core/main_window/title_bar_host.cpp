@@ -27,16 +27,20 @@ LogList** CKestrinDlg::DeviceLogList()
 }
 
 // Nothing may read the disk while it is formatted: a reader that does not
-// stop in time leaves the disk as it is.
+// stop in time leaves the disk as it is. Nor does the format run while a
+// search's result is awaited, which would list and play what it removed; a
+// search may begin inside the question or the waits.
 void CKestrinDlg::FormatVehicleDisk()
 {
-    if (Box(L"HardiskFormat", kInfoBoxOkCancel) != BoxAnswer::kOk)
+    if (IsSearching())
+        return;
+    if (Box(L"HardiskFormat", kInfoBoxOkCancel) != BoxAnswer::kOk || IsSearching())
         return;
     // The waits serve the update's question, inside which the window may
     // close: then nothing is formatted.
     const MainWindowWatch watch;
     const DiskReadersStop stopped = StopDiskReaders(kTransferStopMs, [&watch] { return watch.Closed(); });
-    if (watch.Closed())
+    if (watch.Closed() || IsSearching())
         return;
     if (!stopped.transfers_ended || !stopped.search_ended) {
         WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "%s", "a reader of the disk did not end");

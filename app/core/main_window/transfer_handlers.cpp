@@ -47,11 +47,6 @@ void TRANSFER_CALL WaterMarkProgressProc(std::uint32_t count, std::uint32_t inde
         main->OnWaterMarkProgress(count, index, total, done);
 }
 
-WPARAM ListCell(std::uint32_t row, int column)
-{
-    return MAKEWPARAM(row, column);
-}
-
 // Asks the worker to stop and waits for its thread, serving sent messages,
 // until the deadline; true when it has ended (and was joined).
 bool StopWorker(TransferWorker& worker, const WaitDeadline& deadline,
@@ -81,12 +76,12 @@ bool PostItemState(CDownLoadDlg& list, PercentSteps& steps, std::uint32_t count,
                    std::uint32_t total, std::uint32_t done)
 {
     if (done == kItemFailed) {
-        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), static_cast<LPARAM>(-1));
+        list.PostCell(index, 1, -1);
     } else {
         const int percent = TransferPercent(total, done);
         if (!steps.Changed(index, percent))
             return false;
-        list.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), percent);
+        list.PostCell(index, 1, percent);
         if (percent < 100)
             return false;
     }
@@ -334,13 +329,15 @@ void CKestrinDlg::StartWaterMarkCheck(const ui::WideString& path)
     m_pWaterMark->ClearFiles();
     m_pWaterMark->m_sourceType = m_bVehicleDisk ? 1 : 0;
     m_waterMarkDlg->SendMessage(WM_LIST_CLEAR);
+    // The rows' first cells are the new run's.
+    m_waterMarkDlg->BeginRun();
     int rows = 0;
     const auto add = [this, &rows](const ui::WideString& file) {
         m_pWaterMark->AddFile(file.str());
         const ui::WideString name = RecordingFileName(file, m_bVehicleDisk != 0);
         m_waterMarkDlg->SendMessage(WM_LIST_ADD_ROW, static_cast<WPARAM>(rows),
                                     reinterpret_cast<LPARAM>(name.c_str()));
-        m_waterMarkDlg->PostMessage(WM_LIST_SET_PROGRESS, ListCell(static_cast<std::uint32_t>(rows), 3), 0);
+        m_waterMarkDlg->PostCell(static_cast<unsigned>(rows), 3, 0);
         ++rows;
     };
     if (!path.IsEmpty()) {
@@ -352,7 +349,6 @@ void CKestrinDlg::StartWaterMarkCheck(const ui::WideString& path)
     }
     if (rows == 0)
         return;
-    m_waterMarkDlg->BeginRun();
     m_waterMarkDlg->m_btnCancel.EnableWindow(true);
     m_waterMarkDlg->m_btnOK.EnableWindow(false);
     m_waterMarkDlg->ShowWindow(SW_SHOW);
@@ -410,12 +406,11 @@ void CKestrinDlg::OnWaterMarkProgress(std::uint32_t count, std::uint32_t index, 
         const int percent = TransferPercent(total, done);
         if (!m_waterMarkSteps.Changed(index, percent))
             return;
-        dialog.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 1), percent);
+        dialog.PostCell(index, 1, percent);
         if (percent < 100)
             return;
         // The check has worked the whole file through: its verdict is whole.
-        dialog.PostMessage(WM_LIST_SET_PROGRESS, ListCell(index, 2),
-                           m_pWaterMark->HasFailures(index) ? 1 : 0);
+        dialog.PostCell(index, 2, m_pWaterMark->HasFailures(index) ? 1 : 0);
     }
     if (index + 1 == count)
         dialog.PostMessage(CWaterMarkDlg::kTransferEndedMessage, dialog.CurrentRun());

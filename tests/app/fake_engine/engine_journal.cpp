@@ -328,7 +328,9 @@ PLAY_API std::uint32_t __stdcall PLAY_CloseFile(std::uint32_t port)
         ++g_state_refusals;
         return 0; // the engine closes a playing port only once it was stopped
     }
-    g_open_ports.erase(port);
+    // A refused close, as of a port whose stop ran out of time, leaves it open.
+    if (result)
+        g_open_ports.erase(port);
     return result;
 }
 

@@ -234,26 +234,16 @@ const Row kRows[] = {
          return t.ClosesInTheQuestionDuring(
              "find", [](CloseRows& t) { t.dialog->FindVideo(kestrin::LoadText(L"Vehicle HDD")); });
      }},
-    {"the update's question inside the format's wait for a search",
+    {"the update's question inside the format's wait for a transfer",
      [](CloseRows& t) {
-         t.OpenOnTwoSections(true);
-         FAKEDC_HoldSearch(1);
-         t.dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
-         if (!PumpUntil([] { return FAKEDC_SearchesWaiting() == 1; }))
-             return t.Fails("format", "the search did not start");
          FAKEDC_SetResult("format_disk", 0, 0);
-         // The search ends inside the question, before the close.
-         t.boxes.steps[t.Question()] = [&t](HWND) {
-             FAKEDC_HoldSearch(0);
-             PumpUntil([] { return FAKEDC_SearchesWaiting() == 0; });
-             t.dialog->SendMessage(WM_CLOSE);
-         };
-         SetEvent(g_ask);
-         t.Journal();
-         t.ClickTitleBar(kestrin::CTitleBarDlg::IDC_FORMAT);
-         if (t.Journal().find("format_disk") != std::string::npos)
-             return t.Fails("format", "the disk was formatted after the close");
-         return t.Closed() || t.Fails("format", "the window did not close");
+         return t.ClosesInTheQuestionDuring("format",
+                                            [](CloseRows& t) {
+                                                t.Journal();
+                                                t.ClickTitleBar(kestrin::CTitleBarDlg::IDC_FORMAT);
+                                            }) &&
+                (t.Journal().find("format_disk") == std::string::npos ||
+                 t.Fails("format", "the disk was formatted after the close"));
      }},
     {"the update's question inside the download list's Cancel",
      [](CloseRows& t) {

@@ -388,21 +388,62 @@ TEST_F(Format, ADeclinedFormatTouchesNothing)
     EXPECT_TRUE(Lines(TakeJournal(), "PLAY_CloseFile").empty());
 }
 
-TEST_F(Format, ASearchStillReadingTheDiskLeavesItUnformatted)
+// A search's result from before a format would list and play what the
+// format removed: like the play bar, the format does nothing while a search
+// runs, nor after its question when a search began inside it, and the
+// search's result plays when it comes.
+TEST_F(Format, NothingIsFormattedWhileASearchRuns)
 {
     OpenPlaying();
-    FAKEDC_HoldSearch(1);
-    dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
-    ASSERT_TRUE(PumpUntil([] { return FAKEDC_SearchesWaiting() == 1; }));
-    ASSERT_TRUE(
-        PumpUntil([this] { return boxes.texts == std::vector<std::wstring>{Text(L"SerchWaiting")}; }));
-    boxes.texts.clear();
-    Journal();
     FAKEDC_SetResult("format_disk", 0, 0);
-    Click(CTitleBarDlg::IDC_FORMAT);
-    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatFailed")}));
-    EXPECT_EQ(Journal().find("format_disk"), std::string::npos);
-    FAKEDC_HoldSearch(0);
+    const auto start_search = [this] {
+        FAKEDC_HoldSearch(1);
+        dialog->StartSearch(kestrin::LoadText(L"Vehicle HDD"));
+    };
+    const auto saying = [this](const wchar_t* key) {
+        return std::count(boxes.texts.begin(), boxes.texts.end(), Text(key));
+    };
+    const struct
+    {
+        const char* when;
+        bool under_the_question;
+    } rows[] = {{"a search runs", false}, {"a search began under the question", true}};
+    for (const auto& row : rows) {
+        if (row.under_the_question) {
+            boxes.steps[Text(L"HardiskFormat")] = [&start_search](HWND box) {
+                start_search();
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            };
+        } else {
+            start_search();
+            ASSERT_TRUE(PumpUntil([] { return FAKEDC_SearchesWaiting() == 1; })) << row.when;
+            ASSERT_TRUE(PumpUntil([this] {
+                return boxes.texts == std::vector<std::wstring>{Text(L"SerchWaiting")};
+            })) << row.when;
+            // Should the format ask, the search ends under its question.
+            boxes.steps[Text(L"HardiskFormat")] = [](HWND box) {
+                FAKEDC_HoldSearch(0);
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            };
+        }
+        boxes.texts.clear();
+        panels.calls.clear();
+        Journal();
+        Click(CTitleBarDlg::IDC_FORMAT);
+        FAKEDC_HoldSearch(0);
+        ASSERT_TRUE(PumpUntil([this] { return !panels.Calls("SetFileListData").empty(); })) << row.when;
+        Pump(100);
+        EXPECT_EQ(saying(L"HardiskFormat"), row.under_the_question ? 1 : 0) << row.when;
+        EXPECT_EQ(saying(L"FormatSuc") + saying(L"FormatFailed"), 0) << row.when;
+        EXPECT_EQ(Journal().find("format_disk"), std::string::npos) << row.when;
+        const auto listed =
+            std::find_if(panels.calls.begin(), panels.calls.end(),
+                         [](const std::string& call) { return call.rfind("SetFileListData", 0) == 0; });
+        EXPECT_EQ(std::find(listed, panels.calls.end(), "ClearFileList"), panels.calls.end())
+            << row.when << ": the list was emptied after the result";
+        EXPECT_TRUE(dialog->Player()->HasOpenChannel()) << row.when;
+        boxes.steps.clear();
+    }
 }
 
 } // namespace

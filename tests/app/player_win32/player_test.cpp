@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -86,6 +87,42 @@ TEST_F(Player, AnOpeningStopsAndClosesWhatStillPlays)
     for (int channel : {1, 4, 7})
         EXPECT_TRUE(player.IsOpened(channel)) << channel;
     EXPECT_EQ(main.Take().size(), 3u) << "the three recordings stopped";
+}
+
+// A close that the engine refuses (the channel's stop ran out of time)
+// leaves the port open: the channel's next opening closes it first, so its
+// recording opens, and no refused open reads a system error that an earlier
+// call left as a lost vehicle disk.
+TEST_F(Player, AChannelWhoseCloseWasRefusedIsClosedBeforeItOpensAgain)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void()> close;
+    } rows[] = {
+        {"closed with the playback", [this] { player.CloseVideo(control); }},
+        {"closed with its pane", [this] { player.ClosePane(1); }},
+    };
+    FAKE_SetPortResult("PLAY_OpenFile:LastError", 102, ERROR_INVALID_HANDLE);
+    for (const auto& row : rows) {
+        ASSERT_EQ(player.OpenFile(paths), 1) << row.how;
+        player.Play(control, 1);
+        FAKE_SetPortResult("PLAY_CloseFile", 102, 0);
+        row.close();
+        FAKE_SetPortResult("PLAY_CloseFile", 102, 1);
+        main.Take();
+        TakeJournal();
+        ASSERT_EQ(player.OpenFile(paths), 1) << row.how;
+        const std::string journal = TakeJournal();
+        EXPECT_LT(journal.find("PLAY_CloseFile(102)\n"), journal.find("PLAY_OpenFile(102,"))
+            << row.how << "\n"
+            << journal;
+        EXPECT_TRUE(player.IsOpened(1)) << row.how;
+        EXPECT_FALSE(player.LostDevice()) << row.how;
+        for (const MSG& msg : main.Take())
+            EXPECT_NE(msg.message, static_cast<UINT>(kestrin::WM_DEVICE_STATE)) << row.how;
+    }
+    EXPECT_EQ(FAKE_StateRefusals(), 0u);
 }
 
 TEST_F(Player, TheIndexGoesToASideFileAndComesBackBeforeTheNextOpening)

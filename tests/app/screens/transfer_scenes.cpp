@@ -28,7 +28,8 @@ void AddRow(kestrin::CTransferListDlg& dialog, int row, const wchar_t* name)
 
 void SetCell(kestrin::CTransferListDlg& dialog, int row, int column, int value)
 {
-    dialog.SendMessage(kestrin::WM_LIST_SET_PROGRESS, MAKELONG(row, column), value);
+    dialog.SendMessage(kestrin::WM_LIST_SET_PROGRESS, MAKELONG(row, column),
+                       kestrin::ProgressOfRun(value, dialog.CurrentRun()));
 }
 
 // The middle band of a row's cell, where its text is drawn.

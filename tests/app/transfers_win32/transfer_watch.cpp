@@ -69,7 +69,7 @@ std::vector<int> PostedWatch::ColumnValues(int row, int column, HWND* list_windo
     std::vector<int> values;
     for (const Posted& p : posted)
         if (p.message == kestrin::WM_LIST_SET_PROGRESS && LOWORD(p.wp) == row && HIWORD(p.wp) == column) {
-            values.push_back(static_cast<int>(p.lp));
+            values.push_back(static_cast<short>(LOWORD(p.lp))); // the value, without the list's run
             if (list_window)
                 *list_window = p.window;
         }

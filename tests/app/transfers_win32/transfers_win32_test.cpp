@@ -158,6 +158,16 @@ class Transfers : public MainWindowTest
         ASSERT_TRUE(PumpUntil([] { return FAKEDC_DownloadsWaiting() == 1; }));
     }
     bool TransferDone(int kind) const { return watch.TransferDone(kind); }
+    // The worker may still be leaving its last run: a start it refuses
+    // (its box says `busy`) is tried again.
+    bool StartNextRun(const std::function<void()>& start, const wchar_t* busy)
+    {
+        return PumpUntil([&] {
+            boxes.texts.clear();
+            start();
+            return BoxesSaying(busy) == 0;
+        });
+    }
     // The names of the files in the save folder.
     std::vector<std::wstring> SavedFiles() const
     {
@@ -322,23 +332,30 @@ TEST_F(Transfers, AStoppedDownloadIsNeverReportedDone)
     kestrin::WriteConfigString(L"", L"Path", L"avi_path");
 }
 
-// Serves this thread's messages but the two that end a whole run (the
-// list's and the main window's), which it takes off the queue unhandled.
-std::vector<MSG> HoldRunEnd(HWND main, HWND list)
+// Serves this thread's messages but a run's last ones, which it takes off
+// the queue unhandled: what the run posts to its list's cells, and the
+// messages that end it (the list's, and the main window's where the run
+// has one) until `ends` of them came. Empty when they did not.
+std::vector<MSG> HoldRunEnd(HWND main, HWND list, std::size_t ends = 2)
 {
     std::vector<MSG> held;
+    std::size_t ended = 0;
     PumpUntil([&] {
         MSG msg;
-        while (held.size() < 2 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if ((msg.hwnd == main && msg.message == kestrin::WM_TRANSFER_DONE) ||
-                (msg.hwnd == list && msg.message == kestrin::CTransferListDlg::kTransferEndedMessage))
+        while (ended < ends && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const bool end =
+                (msg.hwnd == main && msg.message == kestrin::WM_TRANSFER_DONE) ||
+                (msg.hwnd == list && msg.message == kestrin::CTransferListDlg::kTransferEndedMessage);
+            if (end || (msg.hwnd == list && msg.message == kestrin::WM_LIST_SET_PROGRESS)) {
                 held.push_back(msg);
-            else
+                ended += end ? 1 : 0;
+            } else {
                 ui::Window::DispatchWithPreTranslate(&msg);
+            }
         }
-        return held.size() == 2;
+        return ended == ends;
     });
-    return held;
+    return ended == ends ? held : std::vector<MSG>();
 }
 
 // A run's end arrives after the next run of its kind began (the user
@@ -374,15 +391,9 @@ TEST_F(Transfers, AnOlderRunsEndLeavesTheNewRunAlone)
         OpenRecording();
         row.start();
         const std::vector<MSG> end = HoldRunEnd(dialog->Handle(), TransferList(row.mode)->Handle());
-        ASSERT_EQ(end.size(), 2u) << row.what;
+        ASSERT_FALSE(end.empty()) << row.what;
         row.hold_next();
-        // The worker may still be leaving its run: a start it refuses is
-        // tried again.
-        ASSERT_TRUE(PumpUntil([&] {
-            boxes.texts.clear();
-            row.start();
-            return BoxesSaying(row.busy) == 0;
-        })) << row.what;
+        ASSERT_TRUE(StartNextRun(row.start, row.busy)) << row.what;
         watch.posted.clear();
         for (const MSG& msg : end)
             PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -390,6 +401,80 @@ TEST_F(Transfers, AnOlderRunsEndLeavesTheNewRunAlone)
         Pump(100);
         EXPECT_TRUE(TransferList(row.mode)->IsWindowVisible()) << row.what;
         EXPECT_EQ(BoxesSaying(row.done), 0) << row.what;
+        Close();
+        row.release();
+        watch.posted.clear();
+        boxes.texts.clear();
+    }
+    kestrin::WriteConfigString(L"", L"Path", L"avi_path");
+}
+
+// A run's last reports arrive after the next run of its list began: its
+// percents and verdicts do not show on the new run's rows, which show only
+// what the new run (held before it reports) posted.
+TEST_F(Transfers, AnOlderRunsReportsLeaveTheNewRunsRowsAlone)
+{
+    const std::wstring detail = kestrin::GetLangString(L"WaterMarkDLG", L"Detail", L"").str();
+    const struct
+    {
+        const char* what;
+        const wchar_t* busy;
+        std::size_t ends;
+        std::vector<std::wstring> new_row; // columns 1...
+        std::function<void()> start, hold_next, release;
+        std::function<HWND()> list;
+        int cells;
+    } rows[] = {
+        {"a download",
+         L"DownLoading",
+         2,
+         {L""},
+         [this] {
+             panels.checked = {{L"1", L"a.tqv", recording}};
+             dialog->DownloadSelected();
+         },
+         [] { FAKEDC_HoldDownloads(1); },
+         [] { FAKEDC_HoldDownloads(0); },
+         [] { return TransferList(kestrin::CDownLoadDlg::kModeDownload)->Handle(); },
+         kestrin::CDownLoadDlg::IDC_LIST},
+        {"an AVI clip",
+         L"Cuting",
+         2,
+         {L""},
+         [this] {
+             kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+             kestrin::WriteConfigString(saveFolder.c_str(), L"Path", L"avi_path");
+             dialog->CutSelected(50, 300, FALSE);
+         },
+         // The stream port's buffer stays full.
+         [] { FAKE_SetResult("PLAY_InputData", 0); },
+         [] { FAKE_SetResult("PLAY_InputData", 1); },
+         [] { return TransferList(kestrin::CDownLoadDlg::kModeCut)->Handle(); },
+         kestrin::CDownLoadDlg::IDC_LIST},
+        {"a watermark check",
+         L"WaterMarking",
+         1,
+         {L"", L"", detail},
+         [this] { dialog->StartWaterMarkCheck(recording.c_str()); },
+         [] { FAKE_SetResult("PLAY_InputData", 0); },
+         [] { FAKE_SetResult("PLAY_InputData", 1); },
+         [] { return WindowOfType<kestrin::CWaterMarkDlg>(true); },
+         kestrin::CWaterMarkDlg::IDC_LIST},
+    };
+    for (const auto& row : rows) {
+        OpenRecording();
+        row.start();
+        const std::vector<MSG> last = HoldRunEnd(dialog->Handle(), row.list(), row.ends);
+        ASSERT_FALSE(last.empty()) << row.what;
+        row.hold_next();
+        ASSERT_TRUE(StartNextRun(row.start, row.busy)) << row.what;
+        for (const MSG& msg : last)
+            PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        Pump(200);
+        const HWND cells = GetDlgItem(row.list(), row.cells);
+        for (std::size_t column = 1; column <= row.new_row.size(); ++column)
+            EXPECT_EQ(ItemText(cells, 0, static_cast<int>(column)), row.new_row[column - 1])
+                << row.what << ", column " << column;
         Close();
         row.release();
         watch.posted.clear();

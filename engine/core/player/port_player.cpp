@@ -178,6 +178,7 @@ void CPortPlayer::BeginStop()
     current_target_ = -1;
     // A seek by time that the stop cut short is not the next play's time.
     time_target_ = 0;
+    time_target_waits_ = false;
     key_frame_jump_ = -1;
     stop_request_ = true;
     stop_pending_ = true;

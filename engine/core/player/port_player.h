@@ -82,6 +82,10 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     std::uint32_t GetPlayedTime();
     std::uint32_t GetPlayedTimeEx();
     int SetPlayedTimeEx(std::uint32_t ms);
+    // The source's index is in place (on its index thread): a seek by time
+    // that waits for it makes the parse loop return, so that the play thread
+    // carries it out at once.
+    void OnIndexReady();
     // Time (seconds since 1970) of the picture last shown; ok false while a
     // seek is pending or there is no graph.
     std::uint64_t SyncQuery(bool* ok);
@@ -144,6 +148,7 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void PlayLoop();
     void RunRequests();
     void StartBackwardPlay();
+    void CarryOutWaitingTimeTarget();
     void CarryOutKeyFrameJump();
     void CarryOutSeekRatio();
     void CarryOutFrameTarget();
@@ -154,6 +159,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void FinishPositioning();
     void LimitToKeyFrame(int key_index);
     void CheckFileEnd();
+    // The seek by time over a built index.
+    int SeekToTime(std::uint32_t ms);
+    void DropWaitingTimeTarget();
     bool IsPlaying() const;
     // Sets last error 2 and answers true on a port that is not playing.
     bool RefuseUnlessPlaying();
@@ -199,6 +207,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     std::atomic<std::int64_t> key_frame_jump_{-1};
     std::atomic<int> pending_reset_{-1};
     std::atomic<std::uint32_t> time_target_{0};
+    // The time target was set without an index: the play thread seeks to it
+    // once the index is ready, unless a newer seek replaced it first.
+    std::atomic<bool> time_target_waits_{false};
     std::atomic<bool> backward_start_request_{false};
     std::atomic<bool> stop_request_{false};
     std::atomic<std::uint32_t> sync_wait_{0};

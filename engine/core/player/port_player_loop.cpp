@@ -77,6 +77,8 @@ void CPortPlayer::RunRequests()
     }
     if (backward_start_request_.exchange(false))
         StartBackwardPlay();
+    if (time_target_waits_.load() && IndexReady())
+        CarryOutWaitingTimeTarget();
     if (key_frame_jump_.load() >= 0)
         CarryOutKeyFrameJump();
     if (seek_ratio_.load() >= 0.0f)
@@ -104,6 +106,14 @@ void CPortPlayer::StartBackwardPlay()
     const std::int64_t target = frame_target_.load();
     if (target < 1)
         current_target_ = target;
+}
+
+void CPortPlayer::CarryOutWaitingTimeTarget()
+{
+    if (!time_target_waits_.exchange(false))
+        return;
+    // The seek sets the target again while it positions to its frame.
+    SeekToTime(time_target_.exchange(0));
 }
 
 void CPortPlayer::CarryOutKeyFrameJump()

@@ -21,6 +21,7 @@ int CPortPlayer::SetCurrentFrame(std::uint32_t frame)
     if (!source_ || state == PLAYER_NEVER_PLAYED || state == PLAYER_STOPPED || !IndexReady() ||
         frame >= source_->GetTotalFrames())
         return 0;
+    DropWaitingTimeTarget();
     frame_target_ = frame;
     output_->SetCurrentFrame(frame);
     graph_->reset(kResetFastReturn);
@@ -101,9 +102,31 @@ int CPortPlayer::SetPlayedTimeEx(std::uint32_t ms)
         std::uint64_t{ms} > std::uint64_t{source_->GetDuration()} * 1000)
         return 0;
     if (!IndexReady()) {
+        // No frame is known for the time yet: the play thread seeks there
+        // once the index is ready.
         time_target_ = ms;
+        time_target_waits_ = true;
         return 1;
     }
+    DropWaitingTimeTarget();
+    return SeekToTime(ms);
+}
+
+void CPortPlayer::OnIndexReady()
+{
+    if (time_target_waits_.load())
+        graph_->reset(kResetFastReturn);
+}
+
+void CPortPlayer::DropWaitingTimeTarget()
+{
+    // A newer seek replaces a seek by time that waits for the index.
+    if (time_target_waits_.exchange(false))
+        time_target_ = 0;
+}
+
+int CPortPlayer::SeekToTime(std::uint32_t ms)
+{
     const std::uint32_t total = source_->GetTotalFrames();
     if (std::uint64_t{ms} == std::uint64_t{source_->GetDuration()} * 1000)
         return total ? SetCurrentFrame(total - 1) : 0;

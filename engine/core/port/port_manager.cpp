@@ -77,7 +77,11 @@ int CTQPLAY_MANAGE::CreatePortObjects(std::uint32_t port)
         return 1;
     PortContext& context = Context(port);
     if (!sources_[port])
-        sources_[port] = make_or_null<CPortSource>([&context](std::uint32_t index_ready) {
+        sources_[port] = make_or_null<CPortSource>([this, port, &context](std::uint32_t index_ready) {
+            // The player is made right after the source and goes only once
+            // this index thread has ended.
+            if (CPortPlayer* player = players_[port].get(); player && index_ready)
+                player->OnIndexReady();
             if (CPortCallbacks* callbacks = context.Callbacks())
                 callbacks->FireFileRef(index_ready);
         });
@@ -102,7 +106,10 @@ int CTQPLAY_MANAGE::CreatePortObjects(std::uint32_t port)
 
 void CTQPLAY_MANAGE::DestroyPortObjects(std::uint32_t port)
 {
-    // The player holds the source and the output: it goes first.
+    // The player holds the source and the output: it goes first, once the
+    // source's index thread, which reports to it, has ended.
+    if (sources_[port])
+        sources_[port]->EndIndexBuild();
     players_[port].reset();
     sources_[port].reset();
     outputs_[port].reset();

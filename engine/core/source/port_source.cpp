@@ -20,10 +20,14 @@ CPortSource::~CPortSource()
 {
     // Close has waited for the thread; a source destroyed without Close
     // still must not leave it running over freed fields.
-    if (index_thread_.joinable()) {
-        current_->f_StopIndex();
+    EndIndexBuild();
+}
+
+void CPortSource::EndIndexBuild()
+{
+    current_->f_StopIndex();
+    if (index_thread_.joinable())
         index_thread_.join();
-    }
 }
 
 IFileOperator* CPortSource::OperatorFor(std::uint32_t format)
@@ -42,9 +46,7 @@ int CPortSource::Close()
         PlayFileClose(file_, access_kind_);
         file_ = nullptr;
     }
-    current_->f_StopIndex();
-    if (index_thread_.joinable())
-        index_thread_.join();
+    EndIndexBuild();
     ClearIndex();
     return 1;
 }

@@ -39,6 +39,8 @@ class CPortSource
     // kOpened, or 0.
     int OpenFile(const char* path);
     int Close();
+    // Ends a running index build early and waits for its thread.
+    void EndIndexBuild();
 
     int OpenStream(std::uint32_t size);
     int Input(const std::uint8_t* data, std::uint32_t length);

@@ -188,7 +188,8 @@ struct PortWatch
 // Morvant.dll's CreateThread and the C runtime's _beginthreadex (under its
 // standard threads), replaced in its import table: while `fail` is set
 // every new thread of the library fails, as when the system runs out of
-// them.
+// them. With `hold_next` the next standard thread (an open's index build,
+// the only one an open starts) waits until `released` is set.
 class ThreadCreationHook
 {
   public:
@@ -203,6 +204,8 @@ class ThreadCreationHook
     }
 
     static std::atomic<bool> fail;
+    static std::atomic<bool> hold_next;
+    static HANDLE released;
 
   private:
     using CreateThreadFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
@@ -218,12 +221,32 @@ class ThreadCreationHook
         }
         return real_create_(a, b, c, d, e, f);
     }
-    static std::uintptr_t __cdecl FailingBegin(void* a, unsigned b, unsigned(__stdcall* c)(void*), void* d,
-                                               unsigned e, unsigned* f)
+    using ThreadStart = unsigned(__stdcall*)(void*);
+    struct HeldStart
+    {
+        ThreadStart start;
+        void* arg;
+    };
+    static unsigned __stdcall StartWhenReleased(void* param)
+    {
+        const HeldStart held = *static_cast<HeldStart*>(param);
+        delete static_cast<HeldStart*>(param);
+        WaitForSingleObject(released, 30000);
+        return held.start(held.arg);
+    }
+    static std::uintptr_t __cdecl FailingBegin(void* a, unsigned b, ThreadStart c, void* d, unsigned e,
+                                               unsigned* f)
     {
         if (fail) {
             errno = EAGAIN;
             return 0;
+        }
+        if (hold_next.exchange(false)) {
+            auto* held = new HeldStart{c, d};
+            const std::uintptr_t thread = real_begin_(a, b, &StartWhenReleased, held, e, f);
+            if (!thread)
+                delete held;
+            return thread;
         }
         return real_begin_(a, b, c, d, e, f);
     }
@@ -232,6 +255,8 @@ class ThreadCreationHook
 };
 
 std::atomic<bool> ThreadCreationHook::fail{false};
+std::atomic<bool> ThreadCreationHook::hold_next{false};
+HANDLE ThreadCreationHook::released = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 ThreadCreationHook::CreateThreadFn ThreadCreationHook::real_create_ = nullptr;
 ThreadCreationHook::BeginThreadFn ThreadCreationHook::real_begin_ = nullptr;
 
@@ -277,10 +302,14 @@ enum class Op {
     SetFrame,      // PLAY_SetCurrentFrameNum(p, 1)
     SetPos,        // PLAY_SetPlayPos(p, 0.5)
     SetTime,       // PLAY_SetPlayedTimeEx(p, arg)
+    TimeIs,        // PLAY_GetPlayedTimeEx(p) is arg
     TimeIsNot,     // PLAY_GetPlayedTimeEx(p) is not arg
+    LandsAt,       // the port plays from arg ms: picture, frame number and played times (below)
     Synchronous,   // PLAY_Synchronous of p alone
     ChangeRate,    // PLAY_ChangeRate(p, 0)
     WaitIndex,     // until the port's index is built
+    HoldIndex,     // the index build of the next open waits until ReleaseIndex
+    ReleaseIndex,  // lets it go
     DrawnEach,     // arg more pictures come, and the draw callback is called for each
     FrameFollows,  // PLAY_GetCurrentFrameNum counts one a picture since the last play
     RefreshHeld,   // PLAY_RefreshPlay while a tick holds a picture: nothing is drawn
@@ -458,6 +487,21 @@ const std::vector<Row>& Table()
           {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
           {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 10000}, {Op::Synchronous, 'A', kOk}, {Op::Stop, 'A', kOk},
           {Op::Close, 'A', kOk}}},
+        // A seek by time before the index is built waits for it, and is
+        // carried out once it is there.
+        {"a seek by time while the index is built",
+         {{Op::HoldIndex, 'A'}, {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
+          {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
+          {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A seek made once the index is there replaces one that waited for
+        // it, even when the play thread comes to both in the same pass.
+        {"a frame seek after a seek by time that waited for the index",
+         {{Op::HoldIndex, 'A'}, {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
+          {Op::HoldDemux, 'A'}, {Op::WaitHeld, 'A'}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
+          {Op::SetFrame, 'A', kOk}, {Op::ReleaseHold, 'A'}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 8},
+          {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 40}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         // A callback that calls back into the engine runs on a thread that a
         // stop of its port waits for: its control answers at once, and the
         // stop goes on.
@@ -597,6 +641,55 @@ std::uint32_t LittleEndian32(const std::uint8_t* bytes)
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
 }
 
+// Seconds of the day of the picture the port shows now, and of the file's
+// first picture.
+int ShownSecond(std::uint32_t port)
+{
+    std::uint32_t time[6] = {};
+    std::uint32_t length = 0;
+    PLAY_QueryInfo(port, PLAY_QUERY_CURRENT_TIME, reinterpret_cast<std::uint8_t*>(time), sizeof time,
+                   &length);
+    return static_cast<int>(time[3] * 3600 + time[4] * 60 + time[5]);
+}
+
+int FirstSecond(std::uint32_t port)
+{
+    PLAY_TIME range[2] = {};
+    std::uint32_t length = 0;
+    PLAY_QueryInfo(port, PLAY_QUERY_FILE_TIME_RANGE, reinterpret_cast<std::uint8_t*>(range), sizeof range,
+                   &length);
+    return range[0].hour * 3600 + range[0].minute * 60 + range[0].second;
+}
+
+// Within a few seconds the port shows the pictures of `ms` into its
+// recording (25 a second) or of the two seconds after, and its frame
+// number, played seconds and played milliseconds say so. Played from the
+// start instead, it cannot be there yet.
+void ExpectPlayingFrom(std::uint32_t port, std::uint32_t ms)
+{
+    constexpr std::uint32_t kFrameRate = 25;
+    constexpr std::uint32_t kAfter = 2;
+    const std::uint32_t frame = ms * kFrameRate / 1000, second = ms / 1000;
+    const int first = FirstSecond(port);
+    std::uint32_t shown_frame = 0;
+    int shown = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            shown_frame = PLAY_GetCurrentFrameNum(port);
+            shown = ShownSecond(port) - first;
+            return shown_frame >= frame && shown_frame <= frame + kAfter * kFrameRate &&
+                   shown >= static_cast<int>(second) && shown <= static_cast<int>(second + kAfter);
+        },
+        4000))
+        << "frame " << shown_frame << ", " << shown << " s into the recording";
+    const std::uint32_t played = PLAY_GetPlayedTime(port);
+    EXPECT_GE(played, second);
+    EXPECT_LE(played, second + kAfter);
+    const std::uint32_t played_ms = PLAY_GetPlayedTimeEx(port);
+    EXPECT_GE(played_ms, second * 1000);
+    EXPECT_LE(played_ms, (second + kAfter) * 1000);
+}
+
 // A port opened anew may call its callbacks again.
 std::uint32_t Opened(PortWatch& watch, std::uint32_t answer)
 {
@@ -689,6 +782,12 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return PLAY_SetPlayPos(port, 0.5f);
     case Op::SetTime:
         return PLAY_SetPlayedTimeEx(port, static_cast<std::uint32_t>(step.arg));
+    case Op::TimeIs:
+        EXPECT_EQ(PLAY_GetPlayedTimeEx(port), static_cast<std::uint32_t>(step.arg));
+        return kAnswerAny;
+    case Op::LandsAt:
+        ExpectPlayingFrom(port, static_cast<std::uint32_t>(step.arg));
+        return kAnswerAny;
     case Op::TimeIsNot:
         EXPECT_NE(PLAY_GetPlayedTimeEx(port), static_cast<std::uint32_t>(step.arg));
         return kAnswerAny;
@@ -706,6 +805,14 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
             kPictureWaitMs));
         return kAnswerAny;
     }
+    case Op::HoldIndex:
+        ResetEvent(ThreadCreationHook::released);
+        ThreadCreationHook::hold_next = true;
+        return kAnswerAny;
+    case Op::ReleaseIndex:
+        ThreadCreationHook::hold_next = false;
+        SetEvent(ThreadCreationHook::released);
+        return kAnswerAny;
     case Op::DrawnEach: {
         const int draws = watch.draws, pictures = watch.pictures;
         EXPECT_TRUE(WaitUntil([&] { return watch.pictures >= pictures + step.arg; }, kPictureWaitMs));

@@ -1,6 +1,7 @@
 #include "diskaccess/file_readers.h"
 
 #include "diskaccess/disk_file_system.h"
+#include "engine/base/written_file.h"
 #include "fs/format.h"
 #include "fs/tq_file.h"
 
@@ -38,12 +39,9 @@ int CFileReadC::Close()
 {
     if (file_ == nullptr)
         return kNothingOpen;
-    // The last buffered bytes go to the drive here. Wine's fclose answers 0
-    // when they find no room; the runtime's own answer to that is EOF.
-    const bool flushed = std::fflush(file_) == 0;
-    const int result = std::fclose(file_);
+    const int result = engine::CloseWrittenFile(file_);
     file_ = nullptr;
-    return flushed ? result : EOF;
+    return result;
 }
 
 unsigned CFileReadC::Read(void* buffer, unsigned size, unsigned count)

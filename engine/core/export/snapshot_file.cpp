@@ -2,6 +2,7 @@
 
 #include "engine/core/export/bmp_writer.h"
 #include "engine/base/processor_guard.h"
+#include "engine/base/written_file.h"
 
 #include <windows.h>
 
@@ -101,7 +102,7 @@ bool WriteBmpSnapshot(const std::uint8_t* picture, std::uint32_t size, std::uint
         if (bytes != nullptr && run_processor_guarded([&] { FillBmpFile(bytes, picture, width, height); }))
             written = std::fwrite(bytes, 1, std::size_t(file_size), file) == file_size;
     }
-    return std::fclose(file) == 0 && written;
+    return CloseWrittenFile(file) == 0 && written;
 }
 
 bool CatchPicture(const std::uint8_t* picture, std::uint32_t width, std::uint32_t height, const char* path)

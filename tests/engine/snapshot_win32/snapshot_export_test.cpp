@@ -122,4 +122,18 @@ TEST_F(SnapshotExport, CatchPictureTakesThePictureAtTheOutputSize)
     EXPECT_FALSE(Exists(DataPath("none.bmp")));
 }
 
+// A picture whose file is a little longer than the drive's room: the C
+// runtime holds its last bytes until the close, which is where they find
+// no room.
+TEST_F(SnapshotExport, APictureWhoseLastBytesFindNoRoomAtTheCloseFails)
+{
+    constexpr std::uint32_t kSmallWidth = 32, kSmallHeight = 94; // 9078 bytes
+    ASSERT_GT(engine::BmpFileSize(kSmallWidth, kSmallHeight), 8192u);
+    ASSERT_LT(engine::BmpFileSize(kSmallWidth, kSmallHeight), 8192u + 4096u);
+    std::string path = std::string(KESTRIN_SMALL_DRIVE) + "\\shot.bmp";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    EXPECT_FALSE(engine::CatchPicture(picture.data(), kSmallWidth, kSmallHeight, path.c_str()));
+    DeleteFileA(path.c_str());
+}
+
 } // namespace

@@ -183,7 +183,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void ShowPicture(std::uint8_t* picture, std::uint32_t width, std::uint32_t height,
                      std::uint32_t frame_step, std::uint8_t check_failed);
     int OpenAviTarget(const char* path);
-    void CloseRecordFile();
+    // False when a write of the record file failed: the drive does not
+    // hold the copy whole.
+    bool CloseRecordFile();
 
     PortContext& context_;
     PlayGraphPool& graph_pool_;
@@ -224,6 +226,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     std::atomic<bool> position_resync_{false};
     std::atomic<bool> iframe_play_{false};
     HANDLE record_file_ = INVALID_HANDLE_VALUE;
+    // Under lock_, with the record file: no write of it has failed.
+    bool record_whole_ = true;
 
     std::atomic<std::int32_t> state_{PLAYER_NEVER_PLAYED};
     std::atomic<std::int32_t> return_state_{PLAYER_NEVER_PLAYED};

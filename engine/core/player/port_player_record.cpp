@@ -71,8 +71,8 @@ int CPortPlayer::StartAVIResizeConvert(const char* path, std::uint32_t width, st
 int CPortPlayer::StopDataRecord()
 {
     const bool written = graph_->StopAvi();
-    CloseRecordFile();
-    return written ? 1 : 0;
+    const bool recorded = CloseRecordFile();
+    return written && recorded ? 1 : 0;
 }
 
 void CPortPlayer::WriteRecord(const std::uint8_t* data, std::uint32_t length)
@@ -81,17 +81,22 @@ void CPortPlayer::WriteRecord(const std::uint8_t* data, std::uint32_t length)
     if (record_file_ == INVALID_HANDLE_VALUE)
         return;
     DWORD written = 0;
-    // A failed write loses this chunk of the copy; playback goes on.
-    WriteFile(record_file_, data, length, &written, nullptr);
+    // A failed write loses this chunk of the copy; playback goes on, and
+    // the record's stop says the copy is not whole.
+    if (!WriteFile(record_file_, data, length, &written, nullptr) || written != length)
+        record_whole_ = false;
 }
 
-void CPortPlayer::CloseRecordFile()
+bool CPortPlayer::CloseRecordFile()
 {
     CAutoLock lock(lock_);
     if (record_file_ == INVALID_HANDLE_VALUE)
-        return;
-    CloseHandle(record_file_);
+        return true;
+    const bool closed = CloseHandle(record_file_) != 0;
     record_file_ = INVALID_HANDLE_VALUE;
+    const bool whole = record_whole_;
+    record_whole_ = true;
+    return closed && whole;
 }
 
 } // namespace engine

@@ -385,6 +385,28 @@ TEST(PlayerPlay, DataRecordIsAByteCopyOfThePlayedInput)
     DeleteFileA(path.c_str());
 }
 
+// A copy onto a drive with room for 8 KiB: the play goes on, and the stop
+// says the copy is not whole.
+TEST(PlayerPlay, ADataRecordTheDriveCannotHoldFailsItsStop)
+{
+    const std::string path = WriteRecording("kestrin_player_full_record.tqv");
+    ASSERT_GT(ReadWholeFile(path).size(), 8192u);
+    std::string copy = std::string(KESTRIN_SMALL_DRIVE) + "\\copy.tqv";
+    std::replace(copy.begin(), copy.end(), '/', '\\');
+    TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
+    constexpr std::uint32_t port = 103;
+    ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
+    ASSERT_EQ(PLAY_StartDataRecord(port, copy.c_str(), 0), 1u);
+    ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+    // The write that fills the drive is the one that fails.
+    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(copy).size() >= 8192; }, 15000));
+    EXPECT_EQ(PLAY_StopDataRecord(port), 0u);
+    PLAY_Stop(port);
+    PLAY_CloseFile(port);
+    DeleteFileA(copy.c_str());
+    DeleteFileA(path.c_str());
+}
+
 // The frame count of the AVI file's main header ("avih", at its fixed place
 // behind "RIFF", "AVI " and the header list).
 std::uint32_t AviTotalFrames(const std::vector<std::uint8_t>& avi)

@@ -6,6 +6,7 @@
 #include "app/core/gps_record.h"
 #include "app/core/posted_block.h"
 #include "engine/core/api/play_api.h"
+#include "platform/scrivel/scrivel.h"
 
 namespace kestrin {
 
@@ -21,26 +22,43 @@ void __stdcall OnTrackGps(const std::uint8_t* data, const PLAY_GPS_INFO* info, v
     });
 }
 
+// False when the engine refused: an open port then stays open.
+bool ClosePort(GpsPreviewPort& port)
+{
+    const bool closed = PLAY_CloseFile(PORT_GPS_PREVIEW) != 0;
+    port.open = port.open && !closed;
+    return closed;
+}
+
 } // namespace
 
-int ReadGpsTrack(HWND main_window, int* busy, const ui::WideString& path)
+int ReadGpsTrack(HWND main_window, int* busy, const ui::WideString& path, GpsPreviewPort& port)
 {
     if (busy)
         *busy = 1;
-    int result = PLAY_OpenFile(PORT_GPS_PREVIEW, WideToAnsi(path).c_str()) ? 1 : 0;
+    // The engine opens no port that is open.
+    const bool port_free = !port.open || ClosePort(port);
+    int result = port_free && PLAY_OpenFile(PORT_GPS_PREVIEW, WideToAnsi(path).c_str()) ? 1 : 0;
     if (result) {
+        port.open = true;
         result = PLAY_SetGPSCallBack(PORT_GPS_PREVIEW, &OnTrackGps, main_window) &&
                          PLAY_Play(PORT_GPS_PREVIEW, nullptr)
                      ? 1
                      : 0;
-        if (!result) {
-            PLAY_Stop(PORT_GPS_PREVIEW);
-            PLAY_CloseFile(PORT_GPS_PREVIEW);
-        }
+        if (!result)
+            StopGpsTrack(port);
     }
     if (busy)
         *busy = 0;
     return result;
+}
+
+void StopGpsTrack(GpsPreviewPort& port)
+{
+    const bool stopped = PLAY_Stop(PORT_GPS_PREVIEW) != 0;
+    const bool closed = ClosePort(port);
+    if (!stopped || !closed)
+        WriteLogA(3, "", "StopGpsTrack", "PLAY_Stop or PLAY_CloseFile failed");
 }
 
 } // namespace kestrin

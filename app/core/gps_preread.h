@@ -14,8 +14,19 @@ namespace kestrin {
 
 constexpr std::uint32_t PORT_GPS_PREVIEW = 153;
 
+// Port 153 as the pre-reads left it: open from a start until a close that
+// the engine took. A close it refused (the stop ran out of time) leaves the
+// port open, and the next start closes it first.
+struct GpsPreviewPort
+{
+    bool open = false;
+};
+
 // 1 when the pre-read started; a start that fails part-way closes the port
-// again, so the next pre-read can open it. busy is 1 during the call.
-int ReadGpsTrack(HWND main_window, int* busy, const ui::WideString& path);
+// again, so the next pre-read can open it. A start whose close of the port
+// left open is refused again opens nothing. busy is 1 during the call.
+int ReadGpsTrack(HWND main_window, int* busy, const ui::WideString& path, GpsPreviewPort& port);
+// Stops and closes the port.
+void StopGpsTrack(GpsPreviewPort& port);
 
 } // namespace kestrin

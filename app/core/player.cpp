@@ -114,9 +114,14 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
         // Before the engine can report anything about the new file.
         m_run[c] = ++m_lastRun;
         ArmFileEnd(c);
+        // The close destroys what the port holds: the index goes in after it.
+        if (m_closeRefused[c] && !CloseChannelFile(c)) {
+            // The old file's stop still runs: its port stays as it is.
+            WriteLogA(3, "", "CPlayer::OpenFile", "Channel:%d PLAY_CloseFile failed again", c);
+            m_indexReady[c] = 1;
+            continue;
+        }
         m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
-        if (m_closeRefused[c])
-            CloseChannelFile(c);
         const std::string path = WideToAnsi(m_paths[c]);
         if (PLAY_OpenFile(Port(c), path.c_str())) {
             m_opened[c] = 1;

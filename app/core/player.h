@@ -121,7 +121,8 @@ class CPlayer
     void CloseChannels();
     // Closes the channel's port; false when the engine refused. A refused
     // close of an open port (its stop ran out of time) leaves the port open
-    // until the channel's next opening closes it first.
+    // until the channel's next opening closes it first; refused again, that
+    // opening skips the channel.
     bool CloseChannelFile(int channel);
     // The channel's file-end callback, with a user value that names the
     // channel's run of now: the engine takes it when it decides the end,

@@ -4,6 +4,7 @@
 // it closes. Its handlers are split by job over the files of this folder.
 #pragma once
 
+#include "app/core/gps_preread.h"
 #include "app/core/info_box.h"
 #include "app/core/info_dlg.h"
 #include "app/core/main_window/main_panel_calls.h"
@@ -332,6 +333,7 @@ class CKestrinDlg : public ui::Dialog,
     std::unique_ptr<CPlayer> m_pPlayer;
     std::unique_ptr<CSliceUp> m_pSliceUp;
     std::unique_ptr<int> m_pPreviewBusy;
+    GpsPreviewPort m_gpsPreviewPort;
     BOOL m_bVehicleDisk = FALSE;
     int m_nPaneCount = 0;
     BOOL m_bPreviewFix = FALSE;

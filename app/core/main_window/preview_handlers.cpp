@@ -57,7 +57,7 @@ void CKestrinDlg::StartPreview(const ui::WideString& path)
         EndWithBox(L"Previewing");
         return;
     }
-    if (ReadGpsTrack(Handle(), m_pPreviewBusy.get(), path))
+    if (ReadGpsTrack(Handle(), m_pPreviewBusy.get(), path, m_gpsPreviewPort))
         SetTimer(IDT_GPS_PREVIEW, kGpsPreviewDelayMs);
     else
         EndWithBox(L"Set GPS FLASE");
@@ -69,8 +69,7 @@ void CKestrinDlg::StopGpsPreread()
 {
     if (!KillTimer(IDT_GPS_PREVIEW))
         return;
-    PLAY_Stop(PORT_GPS_PREVIEW);
-    PLAY_CloseFile(PORT_GPS_PREVIEW);
+    StopGpsTrack(m_gpsPreviewPort);
 }
 
 void CKestrinDlg::OnPreviewGpsData(LPARAM block)
@@ -80,8 +79,7 @@ void CKestrinDlg::OnPreviewGpsData(LPARAM block)
     if (!record)
         return;
     m_bPreviewFix = TRUE;
-    PLAY_Stop(PORT_GPS_PREVIEW);
-    PLAY_CloseFile(PORT_GPS_PREVIEW);
+    StopGpsTrack(m_gpsPreviewPort);
     m_pPanels->ShowPreviewMap();
     const MapPoint point = FixToMapPoint(GpsLongitude(*record), GpsLatitude(*record));
     m_pPanels->AddGpsPoint(kPreviewMap, point.longitude, point.latitude);

@@ -435,6 +435,45 @@ TEST_F(MainWindowHandlers, ThePreReadsFirstWholeFixShowsOnThePreviewMap)
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// A pre-read whose close the engine refuses (its stop ran out of time)
+// leaves port 153 open: the next start closes it first and reads, where
+// every later start showed "Set GPS FLASE".
+TEST_F(MainWindowHandlers, APreReadPortWhoseCloseWasRefusedIsClosedBeforeTheNextStart)
+{
+    const struct
+    {
+        const char* end;
+        bool fix;
+    } rows[] = {
+        {"the time-out", false},
+        {"the first fix, then the time-out", true},
+    };
+    std::vector<unsigned char> whole(64, 0);
+    const std::uint32_t longitude = 410400000u, latitude = 81000000u;
+    std::memcpy(whole.data() + 4, &longitude, 4);
+    std::memcpy(whole.data() + 8, &latitude, 4);
+    Open();
+    for (const auto& row : rows) {
+        dialog->StartPreview(L"C:\\clips\\ch1_a.tqv");
+        FAKE_SetPortResult("PLAY_CloseFile", kestrin::PORT_GPS_PREVIEW, 0);
+        if (row.fix)
+            FAKE_FireGps(kestrin::PORT_GPS_PREVIEW, whole.data(), static_cast<std::uint32_t>(whole.size()));
+        Pump(600);
+        FAKE_SetPortResult("PLAY_CloseFile", kestrin::PORT_GPS_PREVIEW, 1);
+        boxes.texts.clear();
+        TakeJournal();
+        dialog->StartPreview(L"C:\\clips\\ch1_a.tqv");
+        const std::string journal = TakeJournal();
+        EXPECT_LT(journal.find("PLAY_CloseFile(153)\n"), journal.find("PLAY_OpenFile(153,"))
+            << row.end << "\n"
+            << journal;
+        EXPECT_EQ(Lines(journal, "PLAY_Play"), std::vector<std::string>{"PLAY_Play(153,0)"}) << row.end;
+        Pump(600); // the second pre-read's time-out closes the port
+        EXPECT_EQ(boxes.texts, std::vector<std::wstring>{Text(L"No GPS")}) << row.end;
+    }
+    EXPECT_EQ(FAKE_StateRefusals(), 0u);
+}
+
 // One block of each kind that the windows take off their posted messages.
 struct PostedKinds
 {

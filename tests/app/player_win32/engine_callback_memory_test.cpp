@@ -61,7 +61,8 @@ void PlayASection(Bench& b)
 void PreReadATrack(Bench& b)
 {
     int busy = 0;
-    ASSERT_EQ(kestrin::ReadGpsTrack(b.main.Handle(), &busy, L"C:\\clips\\a.tqv"), 1);
+    kestrin::GpsPreviewPort port;
+    ASSERT_EQ(kestrin::ReadGpsTrack(b.main.Handle(), &busy, L"C:\\clips\\a.tqv", port), 1);
 }
 
 // Up to the decoding of the preview pictures, whose callback the journal

@@ -125,6 +125,54 @@ TEST_F(Player, AChannelWhoseCloseWasRefusedIsClosedBeforeItOpensAgain)
     EXPECT_EQ(FAKE_StateRefusals(), 0u);
 }
 
+// The retried close of a refused channel comes before its side index, which
+// a close would destroy with the old file. A retry that is refused again
+// (the stop still runs on) skips that channel: no index, no open, and no
+// stale system error read as a lost disk; the other channels open.
+TEST_F(Player, ARetriedCloseComesBeforeTheIndexAndARefusedOneSkipsOnlyItsChannel)
+{
+    const struct
+    {
+        const char* retry;
+        std::uint32_t answer;
+        bool opens;
+    } rows[] = {
+        {"retry taken", 1, true},
+        {"retry refused", 0, false},
+    };
+    WriteFileBytes(SideFile(1), IndexBlob(0x40));
+    FAKE_SetPortResult("PLAY_OpenFile:LastError", 102, ERROR_INVALID_HANDLE);
+    for (const auto& row : rows) {
+        ASSERT_EQ(player.OpenFile(paths), 1) << row.retry;
+        player.Play(control, 1);
+        FAKE_SetPortResult("PLAY_CloseFile", 102, 0);
+        player.CloseVideo(control);
+        FAKE_SetPortResult("PLAY_CloseFile", 102, row.answer);
+        main.Take();
+        TakeJournal();
+        EXPECT_EQ(player.OpenFile(paths), 1) << row.retry;
+        const std::string journal = TakeJournal();
+        const std::size_t close = journal.find("PLAY_CloseFile(102)\n"),
+                          index = journal.find("PLAY_SetRefValue(102,"),
+                          open = journal.find("PLAY_OpenFile(102,");
+        if (row.opens) {
+            EXPECT_LT(close, index) << row.retry << "\n" << journal;
+            EXPECT_LT(index, open) << row.retry << "\n" << journal;
+        } else {
+            EXPECT_NE(close, std::string::npos) << row.retry << "\n" << journal;
+            EXPECT_EQ(index, std::string::npos) << row.retry << "\n" << journal;
+            EXPECT_EQ(open, std::string::npos) << row.retry << "\n" << journal;
+        }
+        EXPECT_EQ(player.IsOpened(1), row.opens) << row.retry;
+        for (int channel : {4, 7})
+            EXPECT_TRUE(player.IsOpened(channel)) << row.retry << " " << channel;
+        EXPECT_FALSE(player.LostDevice()) << row.retry;
+        for (const MSG& msg : main.Take())
+            EXPECT_NE(msg.message, static_cast<UINT>(kestrin::WM_DEVICE_STATE)) << row.retry;
+    }
+    EXPECT_EQ(FAKE_StateRefusals(), 0u);
+}
+
 TEST_F(Player, TheIndexGoesToASideFileAndComesBackBeforeTheNextOpening)
 {
     const std::vector<unsigned char> blob = IndexBlob(0x40);

@@ -117,13 +117,14 @@ TEST(GpsPreread, AStartThatFailsPartWayClosesThePortForTheNext)
     TakeJournal();
     MainWindow main;
     int busy = -1;
+    kestrin::GpsPreviewPort port;
     FAKE_SetPortResult("PLAY_SetGPSCallBack", kestrin::PORT_GPS_PREVIEW, 0);
-    EXPECT_EQ(kestrin::ReadGpsTrack(main.Handle(), &busy, L"C:\\clips\\a.tqv"), 0);
+    EXPECT_EQ(kestrin::ReadGpsTrack(main.Handle(), &busy, L"C:\\clips\\a.tqv", port), 0);
     EXPECT_EQ(busy, 0);
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_CloseFile"), (std::vector<std::string>{"PLAY_CloseFile(153)"}));
 
     FAKE_SetPortResult("PLAY_SetGPSCallBack", kestrin::PORT_GPS_PREVIEW, 1);
-    EXPECT_EQ(kestrin::ReadGpsTrack(main.Handle(), &busy, L"C:\\clips\\a.tqv"), 1);
+    EXPECT_EQ(kestrin::ReadGpsTrack(main.Handle(), &busy, L"C:\\clips\\a.tqv", port), 1);
     EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play"), (std::vector<std::string>{"PLAY_Play(153,0)"}));
 
     std::vector<unsigned char> payload(64, 0x01);

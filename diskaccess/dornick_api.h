@@ -83,7 +83,9 @@ long DORNICK_CALL DC_DownloadTqv(const wchar_t* base, const wchar_t* source, std
                                  DownloadProgressCallback callback, void* user);
 // base.avi through the engine's stream port 90: 1, or -1 port not opened,
 // -2 not started, -3 conversion not started, -4 source not opened, -5
-// device or file gone, -6 fewer bytes fed than the recording holds.
+// device or file gone, -6 fewer bytes fed than the recording holds, or a
+// file not whole (deleted): the drive did not take it all, or the picture
+// size or frame rate changed.
 long DORNICK_CALL DC_DownloadAvi(const wchar_t* base, const wchar_t* source, std::uint32_t total,
                                  DownloadProgressCallback callback, void* user);
 void DORNICK_CALL DC_CancelDownload();

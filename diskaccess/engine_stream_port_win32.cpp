@@ -11,9 +11,17 @@ constexpr std::uint32_t kAviPort = 90;
 constexpr std::uint32_t kStreamBuffer = 102400;
 constexpr std::uint32_t kDecodedFrames = 3;
 
-// The AVI writer asks for a new file name when the stream changes; the
-// download keeps one file.
-void __stdcall KeepOneFile(std::uint32_t, std::uint32_t, void*, std::uint32_t*, char*) {}
+// Port 90's conversion ended at a change of picture size or frame rate;
+// set on the engine's play thread.
+std::atomic<bool> g_endedAtChange{false};
+
+// The AVI writer asks for a next file at a change of picture size or frame
+// rate. A download is one file: its conversion ends there, and the file is
+// not whole. The user value, the cancel flag, is not needed.
+void __stdcall AviConvertCallback(std::uint32_t, std::uint32_t, void*, std::uint32_t*, char*)
+{
+    g_endedAtChange.store(true);
+}
 
 class EnginePort : public StreamPort
 {
@@ -29,7 +37,8 @@ class EnginePort : public StreamPort
     bool Play() override { return PLAY_Play(kAviPort, nullptr) != 0; }
     bool StartAviConvert(const char* path, std::atomic<int>* cancel) override
     {
-        return PLAY_StartAVIConvert(kAviPort, path, KeepOneFile, cancel) != 0;
+        g_endedAtChange.store(false);
+        return PLAY_StartAVIConvert(kAviPort, path, AviConvertCallback, cancel) != 0;
     }
     bool Input(const std::uint8_t* data, std::uint32_t bytes) override
     {
@@ -37,7 +46,12 @@ class EnginePort : public StreamPort
     }
     std::uint32_t SourceBufferRemain() override { return PLAY_GetSourceBufferRemain(kAviPort); }
     std::uint32_t DecodedFramesWaiting() override { return PLAY_GetBufferValue(kAviPort, kDecodedFrames); }
-    bool StopDataRecord() override { return PLAY_StopDataRecord(kAviPort) != 0; }
+    bool StopDataRecord() override
+    {
+        // The stop ends the writer's calls: the flag is final after it.
+        const bool whole = PLAY_StopDataRecord(kAviPort) != 0;
+        return whole && !g_endedAtChange.load();
+    }
     void Stop() override { PLAY_Stop(kAviPort); }
     void Close() override { close_failed_ = PLAY_CloseStream(kAviPort) == 0; }
 

@@ -69,7 +69,7 @@ Bytes device_log()
 } // namespace
 
 Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t start, int gps_channel,
-                          int bad_crc_frame)
+                          int bad_crc_frame, std::uint32_t width, std::uint32_t height)
 {
     Bytes out;
     for (std::uint32_t i = 0; i < pictures.size(); ++i) {
@@ -83,7 +83,7 @@ Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t star
         spec.sequence = i + 1;
         spec.packed_time = time;
         if (key) {
-            spec.extensions = mkstream::TqavPictureItem(kProgressive, 176, 144);
+            spec.extensions = mkstream::TqavPictureItem(kProgressive, width, height);
             mkstream::PutBytes(spec.extensions, mkstream::TqavCodecItem(kCodecH264, kFrameRate));
         }
         spec.content = pictures[i];

@@ -23,9 +23,11 @@ constexpr const char* kDemoStreamNames[kDemoChannels] = {"testsrc", "smptebars",
 // packed time `start`: a key frame each second, the others P frames; with a
 // channel (0-based) a GPS fix of that channel goes before each key frame.
 // With bad_crc_frame (0-based) every frame carries a CRC-32 check value of
-// its content, and that frame's is wrong.
+// its content, and that frame's is wrong. The key frames' picture items say
+// the pictures' size, or width x height where a recorder says another.
 mkstream::Bytes h264_tqav_recording(const std::vector<mkstream::Bytes>& pictures, std::uint32_t start,
-                                    int gps_channel = -1, int bad_crc_frame = -1);
+                                    int gps_channel = -1, int bad_crc_frame = -1, std::uint32_t width = 176,
+                                    std::uint32_t height = 144);
 
 // False with a reason on failure; *spec receives what was written (for the
 // manifest).

@@ -48,7 +48,9 @@ std::uint32_t CDownLoadFile::Download(std::uint32_t index)
         Report(count, index, length, length);
         return length;
     }
-    if (!m_bTqv)
+    // The library's answers before the engine's conversion began leave the
+    // folder as it was: an .avi there is an earlier download's.
+    if (!m_bTqv && (result == 1 || result <= kAviSourceNotOpened))
         m_files.DeletePcFile(NarrowTransferPath(base + L".avi"));
     if (stopped_avi) {
         ReportFailed(count, index, length);

@@ -35,6 +35,9 @@ class CDownLoadFile : public TransferWorker, private DownloadProgressSink
     // The library's codes of a lost disk.
     static constexpr std::uint32_t kErrorDeviceGone = 55;
     static constexpr long kAviDeviceGone = -5;
+    // The library's first AVI answer once the engine's conversion made the
+    // .avi: the source did not open.
+    static constexpr long kAviSourceNotOpened = -4;
     static constexpr unsigned kReleaseWaitMs = 4000;
 
   protected:

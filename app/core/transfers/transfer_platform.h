@@ -61,7 +61,8 @@ class StreamPorts
     virtual bool InputData(unsigned port, const void* data, unsigned size) = 0;
     virtual unsigned SourceBufferRemain(unsigned port) = 0;
     virtual unsigned DecodedFramesWaiting(unsigned port) = 0;
-    // False when the AVI file is not whole on the drive.
+    // False when the AVI file is not whole: the drive did not take all of
+    // it, or the conversion ended at a change of picture size or frame rate.
     virtual bool StopDataRecord(unsigned port) = 0;
     virtual void Stop(unsigned port) = 0;
     virtual void Close(unsigned port) = 0;

@@ -43,8 +43,12 @@ void __stdcall OnWaterMarkResult(std::uint32_t, const std::uint8_t*, std::uint32
     static_cast<WaterMarkSink*>(user)->OnWaterMarkResult(result, time);
 }
 
-void __stdcall IgnoreAviFileName(std::uint32_t, std::uint32_t, void*, std::uint32_t*, char*)
+// The writer asks for a next file at a change of picture size or frame
+// rate. A clip is one file: its conversion ends there, and the clip is not
+// whole.
+void __stdcall EndClipAtChange(std::uint32_t, std::uint32_t, void* ended_at_change, std::uint32_t*, char*)
 {
+    static_cast<std::atomic<bool>*>(ended_at_change)->store(true);
 }
 
 void __stdcall OnDownloadBlock(std::intptr_t, std::uint32_t total, std::uint32_t done, void* user)
@@ -98,7 +102,10 @@ bool EngineStreamPorts::Play(unsigned port)
 
 bool EngineStreamPorts::StartAviConvert(unsigned port, const std::string& path)
 {
-    return PLAY_StartAVIConvert(port, path.c_str(), &IgnoreAviFileName, nullptr) != 0;
+    if (port >= kPorts)
+        return false;
+    m_endedAtChange[port] = false;
+    return PLAY_StartAVIConvert(port, path.c_str(), &EndClipAtChange, &m_endedAtChange[port]) != 0;
 }
 
 bool EngineStreamPorts::InputData(unsigned port, const void* data, unsigned size)
@@ -118,7 +125,9 @@ unsigned EngineStreamPorts::DecodedFramesWaiting(unsigned port)
 
 bool EngineStreamPorts::StopDataRecord(unsigned port)
 {
-    return PLAY_StopDataRecord(port) != 0;
+    // The stop ends the writer's calls: the flag is final after it.
+    const bool whole = PLAY_StopDataRecord(port) != 0;
+    return whole && port < kPorts && !m_endedAtChange[port];
 }
 
 void EngineStreamPorts::Stop(unsigned port)

@@ -43,6 +43,9 @@ class EngineStreamPorts : public StreamPorts
     // time), so it is still open and is closed before its next open. The
     // workers of different ports use this on their own threads.
     std::array<std::atomic<bool>, kPorts> m_leftOpen{};
+    // Per port: its AVI conversion ended at a change of picture size or
+    // frame rate, set on the engine's play thread.
+    std::array<std::atomic<bool>, kPorts> m_endedAtChange{};
 };
 
 // Progress lines (level 0) through Scrivel, debugger lines to the debugger.

@@ -72,6 +72,39 @@ TEST_F(DownloadFileTest, AnAviThatFailsIsDeletedAndMinusFiveMeansTheDiskWent)
     EXPECT_EQ(progress.Calls().back(), (ProgressCall{3, 2, 1000, kItemFailed}));
 }
 
+// An earlier good copy of the recording is in the folder. The library's
+// answers -1 to -3 come before the engine's conversion made the .avi; from
+// -4 on the .avi there is this download's, cut short.
+TEST_F(DownloadFileTest, AFailedAviDeletesOnlyAFileItsDownloadMade)
+{
+    const struct
+    {
+        long result;
+        bool made;
+    } rows[] = {{-1, false}, {-2, false}, {-3, false}, {-4, true}, {-5, true}, {-6, true}};
+    const std::vector<unsigned char> earlier = Pattern(10), cut_short = Pattern(3);
+    for (const auto& row : rows) {
+        MemoryFiles folder;
+        folder.files["/d/a.tqv"] = Pattern(1000);
+        folder.files["out\\a.avi"] = earlier;
+        FakeLibrary failing;
+        failing.scripts = {{row.result, 0, {}}};
+        if (row.made)
+            failing.beforeAnswer = [&] { folder.files["out\\a.avi"] = cut_short; };
+        CDownLoadFile one{folder, failing};
+        one.m_bTqv = false;
+        one.AddItem(L"/d/a.tqv", L"out\\a");
+        ProgressRecorder reports;
+        RunToEnd(one, &ProgressRecorder::Callback, &reports);
+        EXPECT_EQ(reports.Calls().back(), (ProgressCall{1, 0, 1000, kItemFailed})) << row.result;
+        const auto kept = folder.files.find("out\\a.avi");
+        if (row.made)
+            EXPECT_TRUE(kept == folder.files.end()) << row.result;
+        else
+            EXPECT_TRUE(kept != folder.files.end() && kept->second == earlier) << row.result;
+    }
+}
+
 // The library reads a cancel between blocks and during the engine's drain:
 // one at the last block, or while the engine writes out the file, still
 // answers 1 for a file cut short.

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -258,6 +259,25 @@ class TransfersEndToEnd : public ::testing::Test
         ASSERT_TRUE(PumpUntil([this] { return watch.TransferDone(1); }));
     }
 
+    // One clip by a cutter of its own on the program's platform: it is
+    // reported failed and leaves no file.
+    void CutFailsAndLeavesNoFile(const kestrin::CutTask& task, int source_type, bool avi)
+    {
+        kestrin::FileReadFiles files;
+        kestrin::EngineStreamPorts ports;
+        kestrin::CCutFile cutter(files, ports);
+        cutter.m_sourceType = source_type;
+        cutter.m_bAvi = avi;
+        cutter.AddTask(task);
+        std::uint32_t last_done = 0;
+        ASSERT_TRUE(cutter.Start(&KeepLastDone, &last_done));
+        ASSERT_TRUE(PumpUntil([&cutter] { return cutter.HasEnded(); }));
+        cutter.Join();
+        EXPECT_EQ(last_done, kestrin::kItemFailed);
+        EXPECT_EQ(GetFileAttributesW(task.targetPath.c_str()), INVALID_FILE_ATTRIBUTES);
+        DeleteFileW(task.targetPath.c_str());
+    }
+
     Watchdog watchdog{90000};
     BoxAnswerer boxes;
     PostedWatch watch;
@@ -328,19 +348,8 @@ TEST_F(TransfersEndToEnd, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
 // its last bytes until the close, which is where they find no room.
 TEST_F(TransfersEndToEnd, AClipWhoseLastBytesFindNoRoomAtTheCloseFails)
 {
-    kestrin::FileReadFiles files;
-    kestrin::EngineStreamPorts ports;
-    kestrin::CCutFile cutter(files, ports);
-    cutter.m_sourceType = 1;
     const std::wstring clip = Backslashed(Wide(KESTRIN_SMALL_DRIVE)) + L"\\long.tqv";
-    cutter.AddTask(kestrin::CutTask{Listed(0).path.str(), clip, 0, 8192 + 1000, false});
-    std::uint32_t last_done = 0;
-    ASSERT_TRUE(cutter.Start(&KeepLastDone, &last_done));
-    ASSERT_TRUE(PumpUntil([&cutter] { return cutter.HasEnded(); }));
-    cutter.Join();
-    EXPECT_EQ(last_done, kestrin::kItemFailed);
-    EXPECT_EQ(GetFileAttributesW(clip.c_str()), INVALID_FILE_ATTRIBUTES);
-    DeleteFileW(clip.c_str());
+    CutFailsAndLeavesNoFile(kestrin::CutTask{Listed(0).path.str(), clip, 0, 8192 + 1000, false}, 1, false);
 }
 
 TEST_F(TransfersEndToEnd, AWatermarkCheckShowsTheFrameWithAWrongCheckValue)
@@ -432,6 +441,26 @@ TEST_F(TransfersEndToEnd, ADownloadStoppedAnywhereInItsItemLeavesNoFile)
             DeleteFileW(file.c_str());
         }
     }
+}
+
+// A recording whose key frames say 352 x 288 from its third second on: the
+// AVI writer ends its file at the change, so the clip of the whole
+// recording is not whole; it fails and leaves no file.
+TEST_F(TransfersEndToEnd, AnAviClipAcrossAPictureSizeChangeFailsAndLeavesNoFile)
+{
+    const std::vector<decoder_test::Bytes> pictures =
+        decoder_test::h264_access_units(decoder_test::read_file(KESTRIN_TRANSFERS_STREAM));
+    const auto change = pictures.begin() + 2 * kFrameRate;
+    mkstream::Bytes recording = mkdisk::h264_tqav_recording({pictures.begin(), change}, kStart);
+    mkstream::PutBytes(recording,
+                       mkdisk::h264_tqav_recording({change, pictures.end()}, mkdisk::packed_later(kStart, 2),
+                                                   -1, -1, 352, 288));
+    const dornick_test::TempPath source("-size-change.tqv");
+    std::ofstream(source.path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(recording.data()),
+               static_cast<std::streamsize>(recording.size()));
+    CutFailsAndLeavesNoFile(kestrin::CutTask{Wide(source.path()), folder + L"\\size-change.avi", 0, 0, true},
+                            0, true);
 }
 
 } // namespace

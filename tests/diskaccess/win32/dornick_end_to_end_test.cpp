@@ -65,6 +65,17 @@ std::vector<std::uint8_t> PictureRecording()
     return recording;
 }
 
+// A disk image, in the library's list, whose morning recording is
+// `recording`; the path the library lists that recording under.
+std::wstring MorningRecordingOnImage(const std::vector<std::uint8_t>& recording, const TempPath& image)
+{
+    const mkdisk::DiskSpec spec = dornick_test::TwoPartitionDisk(recording.size());
+    dornick_test::WriteImage(image.path(), spec);
+    dornick_test::WriteContent(image.path(), spec, dornick_test::kMorningRecording, recording);
+    dornick_test::SetImageList(image.path());
+    return Wide(dornick_test::ListedPaths(spec)[dornick_test::kMorningRecording]);
+}
+
 class DornickEndToEnd : public ::testing::Test
 {
   protected:
@@ -171,6 +182,31 @@ TEST_F(DornickEndToEnd, ACancelledAviDownloadFreesPort90)
     EXPECT_EQ(PLAY_CloseStream(kAviPort), 1u);
 }
 
+// The morning recording, whose key frames say 352 x 288 from its second
+// second on: the engine's AVI writer ends its file at the change, so the
+// download is not whole; it fails and leaves no file.
+TEST_F(DornickEndToEnd, AnAviDownloadAcrossAPictureSizeChangeFailsAndLeavesNoFile)
+{
+    const std::vector<decoder_test::Bytes> pictures = decoder_test::h264_access_units(
+        decoder_test::read_file(std::string(KESTRIN_DORNICK_TEST_DATA) + "/qcif_50.h264"));
+    const auto change = pictures.begin() + 25;
+    const std::uint32_t start = mkdisk::packed(2013, 3, 11, 8, 0, 0);
+    std::vector<std::uint8_t> recording = mkdisk::h264_tqav_recording({pictures.begin(), change}, start);
+    mkstream::PutBytes(recording,
+                       mkdisk::h264_tqav_recording({change, pictures.end()}, mkdisk::packed_later(start, 1),
+                                                   -1, -1, 352, 288));
+    TempPath image("-size-change.img");
+    const std::wstring source = MorningRecordingOnImage(recording, image);
+    ASSERT_EQ(DC_InitDisk(), 1);
+
+    TempPath folder("-size-change");
+    EXPECT_EQ(DC_DownloadAvi(Wide(folder.path()).c_str(), source.c_str(), 0, nullptr, nullptr), -6);
+    EXPECT_FALSE(dornick_test::FileExists(folder.path() + ".avi"));
+    EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
+    DeleteFileA((folder.path() + ".avi").c_str());
+    DC_InitDisk(); // lets go of the image
+}
+
 // The first GPS fix of port 90's stream cancels the download and is held
 // in the GPS callback: the download's stop of the port cannot end the play
 // thread, and its close of the port fails.
@@ -204,13 +240,9 @@ TEST_F(DornickEndToEnd, AnAviDownloadAfterOneWhosePortCouldNotCloseOpensThePortA
         decoder_test::h264_access_units(
             decoder_test::read_file(std::string(KESTRIN_DORNICK_TEST_DATA) + "/qcif_50.h264")),
         mkdisk::packed(2013, 3, 11, 8, 0, 0), 0);
-    const mkdisk::DiskSpec spec = dornick_test::TwoPartitionDisk(recording.size());
     TempPath image("-gps.img");
-    dornick_test::WriteImage(image.path(), spec);
-    dornick_test::WriteContent(image.path(), spec, dornick_test::kMorningRecording, recording);
-    dornick_test::SetImageList(image.path());
+    const std::wstring source = MorningRecordingOnImage(recording, image);
     ASSERT_EQ(DC_InitDisk(), 1);
-    const std::wstring source = Wide(dornick_test::ListedPaths(spec)[dornick_test::kMorningRecording]);
 
     TempPath held_folder("-held");
     HeldFirstFix hold;

@@ -21,6 +21,7 @@
 #include "platform/ui/control_host.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"
+#include "tests/full_drive.h"
 #include "tools/mkdisk/demo_disk.h"
 #include "transfer_watch.h"
 
@@ -304,12 +305,14 @@ TEST_F(TransfersEndToEnd, AnAviClipOfThePlayingRecordingIsWritten)
     ASSERT_TRUE(MoveFileW((folder + L"\\" + found.cFileName).c_str(), probed.c_str()));
 }
 
+using TransfersEndToEndFullDrive = test_support::FullDriveRows<TransfersEndToEnd>;
+
 // Both save folders on a drive with room for 8 KiB: the whole recording cut
 // as AVI (whose every write AVIFile answers as done) or as .tqv fails, and
 // the drive keeps no file.
-TEST_F(TransfersEndToEnd, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
+TEST_F(TransfersEndToEndFullDrive, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
 {
-    const std::wstring drive = Backslashed(Wide(KESTRIN_SMALL_DRIVE));
+    const std::wstring drive = Wide(test_support::SmallDrive());
     kestrin::WriteConfigString(drive.c_str(), L"Path", L"video_path");
     kestrin::WriteConfigString(drive.c_str(), L"Path", L"avi_path");
     const std::wstring failed = kestrin::LoadText(L"Download Failed").str();
@@ -326,13 +329,13 @@ TEST_F(TransfersEndToEnd, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
 
 // A .tqv clip a little longer than the drive's room: the C runtime holds
 // its last bytes until the close, which is where they find no room.
-TEST_F(TransfersEndToEnd, AClipWhoseLastBytesFindNoRoomAtTheCloseFails)
+TEST_F(TransfersEndToEndFullDrive, AClipWhoseLastBytesFindNoRoomAtTheCloseFails)
 {
     kestrin::FileReadFiles files;
     kestrin::EngineStreamPorts ports;
     kestrin::CCutFile cutter(files, ports);
     cutter.m_sourceType = 1;
-    const std::wstring clip = Backslashed(Wide(KESTRIN_SMALL_DRIVE)) + L"\\long.tqv";
+    const std::wstring clip = Wide(test_support::SmallDrive()) + L"\\long.tqv";
     cutter.AddTask(kestrin::CutTask{Listed(0).path.str(), clip, 0, 8192 + 1000, false});
     std::uint32_t last_done = 0;
     ASSERT_TRUE(cutter.Start(&KeepLastDone, &last_done));

@@ -4,6 +4,7 @@
 #include "engine/core/export/avi_writer.h"
 #include "engine/core/export/vfw_avi_platform.h"
 #include "tests/engine/decoders_win32/access_units.h"
+#include "tests/full_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -165,12 +166,14 @@ TEST_F(AviWriterWine, ReEncodesD1PicturesAtCifAsMpeg4)
     EXPECT_TRUE(writer.Stop());
 }
 
+using AviWriterWineFullDrive = test_support::FullDriveRows<AviWriterWine>;
+
 // AVIFile answers every write onto the full drive as done; the file it
 // leaves there is cut short.
-TEST_F(AviWriterWine, AFileTheDriveHasNoRoomForFailsTheStop)
+TEST_F(AviWriterWineFullDrive, AFileTheDriveHasNoRoomForFailsTheStop)
 {
     auto units = decoder_test::h264_access_units(decoder_test::read_file(Fixture("cif_ip.h264")));
-    const std::string path = std::string(KESTRIN_SMALL_DRIVE) + "/full.avi";
+    const std::string path = test_support::SmallDrive() + "\\full.avi";
     ASSERT_TRUE(writer.Open(path.c_str()));
     CopyUnits(units, kH264, 6, {true, 352, 288, 25});
     EXPECT_FALSE(writer.Stop());

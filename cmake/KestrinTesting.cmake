@@ -80,8 +80,9 @@ function(kestrin_source_paths)
 endfunction()
 
 # The rows of a full drive (suites named *FullDrive, tests/full_drive.h)
-# write onto a drive of 8 KiB that really runs out of room, a tmpfs that the
-# fixture "small_drive" (tests/CMakeLists.txt) mounts at KESTRIN_SMALL_DRIVE.
+# write onto a small drive that really runs out of room, at a byte each row
+# chooses: an ext2 file system of 1 KiB blocks that the fixture "small_drive"
+# (tests/CMakeLists.txt) mounts at KESTRIN_SMALL_DRIVE.
 # kestrin_full_drive_rows(test timeout environment) runs them as the entry
 # test_full_drive, the only one that takes the drive (one at a time). Where
 # the drive could not be mounted they skip, and the entry shows as skipped;

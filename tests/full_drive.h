@@ -1,5 +1,6 @@
-// The rows of a full drive write onto a drive of a few KiB that really runs
-// out of room, which tools/small-drive mounts (it needs the right to mount).
+// The rows of a full drive write onto a small drive that really runs out of
+// room, at a byte each row chooses, which tools/small-drive mounts (it needs
+// the right to mount).
 // Their suites' names end in "FullDrive": ctest runs them as an entry of
 // their own, <test>_full_drive, the only one that takes the drive
 // (kestrin_add_test's FULL_DRIVE), and runs the test's other rows without it.
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace test_support {
@@ -18,15 +20,21 @@ std::string SmallDrive();
 // or nothing when it is.
 std::string WhyNoSmallDrive();
 
+// The room each row of a full drive starts with.
+constexpr std::uint64_t kFullDriveRoom = 8 * 1024;
+
 // Deletes the files on the drive, so that a row cut short leaves nothing
-// that changes the next row's room; false when one stays.
-bool EmptySmallDrive();
+// that changes the next row's room, and then fills it so that exactly
+// `room` bytes are left (whole blocks of the drive, 1 KiB); false when it
+// cannot.
+bool LeaveRoom(std::uint64_t room);
 
 // True when the running row's suite is one of a full drive.
 bool InFullDriveSuite();
 
-// A fixture's rows of a full drive: each starts on the empty drive, or is
-// skipped with the reason, before the fixture's own set-up.
+// A fixture's rows of a full drive: each starts on the emptied drive with
+// the room of kFullDriveRoom, or is skipped with the reason, before the
+// fixture's own set-up.
 template <class Rows> class FullDriveRows : public Rows
 {
   protected:
@@ -36,7 +44,7 @@ template <class Rows> class FullDriveRows : public Rows
         const std::string missing = WhyNoSmallDrive();
         if (!missing.empty())
             GTEST_SKIP() << missing;
-        ASSERT_TRUE(EmptySmallDrive()) << SmallDrive();
+        ASSERT_TRUE(LeaveRoom(kFullDriveRoom)) << SmallDrive();
         ready_ = true;
         Rows::SetUp();
     }

@@ -400,8 +400,8 @@ TEST_F(PlayerPlayFullDrive, ADataRecordTheDriveCannotHoldFailsItsStop)
     ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
     ASSERT_EQ(PLAY_StartDataRecord(port, copy.c_str(), 0), 1u);
     ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
-    // The write that fills the drive is the one that fails.
-    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(copy).size() >= 8192; }, 15000));
+    // The play goes on past its first chunk, whose copy found no room.
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_GetPlayedFrames(port) > 0; }, 15000));
     EXPECT_EQ(PLAY_StopDataRecord(port), 0u);
     PLAY_Stop(port);
     PLAY_CloseFile(port);

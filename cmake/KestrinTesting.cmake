@@ -1,5 +1,6 @@
-# Test, fuzz and benchmark targets. Each test executable is ONE ctest test:
-# under Wine a process costs seconds, so cases never get a process each.
+# Test, fuzz and benchmark targets. Each test executable is ONE ctest test
+# (two where it has rows of a full drive): under Wine a process costs
+# seconds, so cases never get a process each.
 
 if(KESTRIN_HOST OR KESTRIN_WIN32)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -44,9 +45,11 @@ if(KESTRIN_HOST OR KESTRIN_WIN32)
   set_target_properties(kestrin_test_headers PROPERTIES CXX_COMPILER_LAUNCHER "${kestrin_test_launcher}")
 endif()
 
-# kestrin_add_test(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s])
+# kestrin_add_test(name SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [FULL_DRIVE])
+# FULL_DRIVE: the Windows test has rows of a full drive (tests/full_drive.h),
+# which run as a second entry (kestrin_full_drive_rows); name runs the rest.
 function(kestrin_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "FULL_DRIVE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(KESTRIN_FUZZ)
     return()
   endif()
@@ -57,9 +60,14 @@ function(kestrin_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "KESTRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTRIN_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(environment "KESTRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};KESTRIN_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(other_rows)
+  if(T_FULL_DRIVE)
+    kestrin_full_drive_rows(${name} ${T_TIMEOUT} "${environment}")
+    set(other_rows --gtest_filter=-${kestrin_full_drive_suites})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${other_rows})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # kestrin_source_paths(a.cpp ... DEFINITIONS NAME="path" ...): definitions
@@ -71,15 +79,24 @@ function(kestrin_source_paths)
   set_property(SOURCE ${P_UNPARSED_ARGUMENTS} APPEND PROPERTY COMPILE_DEFINITIONS ${P_DEFINITIONS})
 endfunction()
 
-# kestrin_small_drive(test source): the Windows test writes onto a drive of
-# 8 KiB that really runs out of room, a tmpfs that the fixture "small_drive"
-# (tests/CMakeLists.txt) mounts at KESTRIN_SMALL_DRIVE; its source reads the
-# drive's Wine path as KESTRIN_SMALL_DRIVE. One test at a time uses it.
+# The rows of a full drive (suites named *FullDrive, tests/full_drive.h)
+# write onto a small drive that really runs out of room, at a byte each row
+# chooses: an ext2 file system of 1 KiB blocks that the fixture "small_drive"
+# (tests/CMakeLists.txt) mounts at KESTRIN_SMALL_DRIVE.
+# kestrin_full_drive_rows(test timeout environment) runs them as the entry
+# test_full_drive, the only one that takes the drive (one at a time). Where
+# the drive could not be mounted they skip, and the entry shows as skipped;
+# a filter that finds no row fails it.
 set(KESTRIN_SMALL_DRIVE ${CMAKE_BINARY_DIR}/small-drive)
-function(kestrin_small_drive test source)
-  kestrin_source_paths(${source} DEFINITIONS KESTRIN_SMALL_DRIVE="Z:${KESTRIN_SMALL_DRIVE}")
-  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED small_drive)
-  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK small_drive)
+set(kestrin_full_drive_suites "*FullDrive.*")
+function(kestrin_full_drive_rows test timeout environment)
+  set(drive_source ${CMAKE_SOURCE_DIR}/tests/full_drive.cpp)
+  target_sources(${test} PRIVATE ${drive_source})
+  kestrin_source_paths(${drive_source} DEFINITIONS KESTRIN_SMALL_DRIVE="Z:${KESTRIN_SMALL_DRIVE}")
+  add_test(NAME ${test}_full_drive COMMAND ${test} --gtest_brief=1 --gtest_filter=${kestrin_full_drive_suites})
+  set_tests_properties(${test}_full_drive PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}"
+    FIXTURES_REQUIRED small_drive RESOURCE_LOCK small_drive
+    SKIP_REGULAR_EXPRESSION "no small drive at " FAIL_REGULAR_EXPRESSION "\\] 0 tests from ")
 endfunction()
 
 # kestrin_add_fuzzer(name SOURCES a.cpp ... [LIBS lib ...])

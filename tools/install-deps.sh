@@ -17,6 +17,8 @@ packages=(
   libpugixml-dev libmad0-dev libavcodec-dev
   ffmpeg dpkg-dev curl xz-utils autoconf automake libtool nasm
   espeak-ng sox python3
+  # The small drive of the tests of a full drive: an ext2 image.
+  e2fsprogs
   fonts-wqy-microhei
 )
 

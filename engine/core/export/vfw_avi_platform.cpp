@@ -1,6 +1,7 @@
 #include "engine/core/export/vfw_avi_platform.h"
 
 #include "engine/base/processor_guard.h"
+#include "engine/core/export/avi_file_whole.h"
 #include "engine/media/decoder_library.h"
 #include "platform/ostrel/ostrel.h"
 
@@ -26,13 +27,26 @@ std::uint64_t ChunkFloor(std::size_t size)
     return 8 + std::uint64_t(size) + (size & 1) + 16;
 }
 
-// The file's size on the drive; 0 when it cannot be read.
-std::uint64_t SizeOnDrive(const std::string& path)
+// Whether the released file on the drive is whole: no shorter than its
+// chunks and their index take, and whole by what it says of itself.
+bool WholeOnDrive(const std::string& path, std::uint64_t leastSize, std::uint64_t chunks)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return std::uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const AviFileReader read = [file](std::uint64_t offset, void* out, std::size_t size) {
+        LARGE_INTEGER at = {};
+        at.QuadPart = LONGLONG(offset);
+        DWORD got = 0;
+        return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+               ReadFile(file, out, DWORD(size), &got, nullptr) && got == size;
+    };
+    LARGE_INTEGER size = {};
+    const bool whole = GetFileSizeEx(file, &size) && std::uint64_t(size.QuadPart) >= leastSize &&
+                       AviFileIsWhole(read, std::uint64_t(size.QuadPart), chunks);
+    CloseHandle(file);
+    return whole;
 }
 
 class VfwAviFile final : public AviFile
@@ -74,16 +88,19 @@ class VfwAviFile final : public AviFile
                            flags, nullptr, nullptr) != AVIERR_OK)
             return false;
         leastSize_ += ChunkFloor(size);
+        ++chunks_;
         return true;
     }
 
     // Under Wine AVIStreamWrite answers every write to a full drive as
-    // done, so the file is judged by its size once released: a file
-    // shorter than its chunks and their index lost some of them.
+    // done, so the file is judged once released: a file shorter than its
+    // chunks and their index lost some of them, and one whose RIFF list or
+    // index the file does not hold lost its last bytes. AVIFile writes
+    // nothing for a file without chunks.
     bool Close() override
     {
         Release();
-        return SizeOnDrive(path_) >= leastSize_;
+        return chunks_ == 0 || WholeOnDrive(path_, leastSize_, chunks_);
     }
 
   private:
@@ -103,6 +120,7 @@ class VfwAviFile final : public AviFile
     PAVISTREAM video_ = nullptr;
     PAVISTREAM audio_ = nullptr;
     std::uint64_t leastSize_ = 0;
+    std::uint64_t chunks_ = 0;
 };
 
 class VfwAviPlatform final : public AviPlatform

@@ -21,6 +21,7 @@
 #include "platform/ui/control_host.h"
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"
+#include "tests/full_drive.h"
 #include "tools/mkdisk/demo_disk.h"
 #include "transfer_watch.h"
 
@@ -278,6 +279,18 @@ class TransfersEndToEnd : public ::testing::Test
         DeleteFileW(task.targetPath.c_str());
     }
 
+    // The cut into the save folder on the drive fails, says so, and leaves
+    // no file there.
+    void CutFailsAndLeavesNoFileOn(const std::wstring& drive)
+    {
+        watch.posted.clear();
+        ASSERT_NO_FATAL_FAILURE(CutTheSelectedRecording());
+        EXPECT_EQ(watch.ColumnValues(0, 1).back(), -1);
+        const std::wstring failed = kestrin::LoadText(L"Download Failed").str();
+        EXPECT_TRUE(PumpUntil([&] { return !boxes.texts.empty() && boxes.texts.back() == failed; }));
+        EXPECT_EQ(TakeFiles(drive), std::vector<std::wstring>());
+    }
+
     Watchdog watchdog{90000};
     BoxAnswerer boxes;
     PostedWatch watch;
@@ -324,31 +337,50 @@ TEST_F(TransfersEndToEnd, AnAviClipOfThePlayingRecordingIsWritten)
     ASSERT_TRUE(MoveFileW((folder + L"\\" + found.cFileName).c_str(), probed.c_str()));
 }
 
+using TransfersEndToEndFullDrive = test_support::FullDriveRows<TransfersEndToEnd>;
+
 // Both save folders on a drive with room for 8 KiB: the whole recording cut
 // as AVI (whose every write AVIFile answers as done) or as .tqv fails, and
 // the drive keeps no file.
-TEST_F(TransfersEndToEnd, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
+TEST_F(TransfersEndToEndFullDrive, ACutOntoADriveWithoutRoomFailsAndLeavesNoFile)
 {
-    const std::wstring drive = Backslashed(Wide(KESTRIN_SMALL_DRIVE));
+    const std::wstring drive = Wide(test_support::SmallDrive());
     kestrin::WriteConfigString(drive.c_str(), L"Path", L"video_path");
     kestrin::WriteConfigString(drive.c_str(), L"Path", L"avi_path");
-    const std::wstring failed = kestrin::LoadText(L"Download Failed").str();
     for (const wchar_t* kind : {L"avi_path", L"video_path"}) {
+        SCOPED_TRACE(Narrow(kind));
         kestrin::WriteConfigString(kind, L"Path", L"default_path");
-        watch.posted.clear();
-        ASSERT_NO_FATAL_FAILURE(CutTheSelectedRecording()) << Narrow(kind);
-        EXPECT_EQ(watch.ColumnValues(0, 1).back(), -1) << Narrow(kind);
-        EXPECT_TRUE(PumpUntil([&] { return !boxes.texts.empty() && boxes.texts.back() == failed; }))
-            << Narrow(kind);
-        EXPECT_EQ(TakeFiles(drive), std::vector<std::wstring>()) << Narrow(kind);
+        ASSERT_NO_FATAL_FAILURE(CutFailsAndLeavesNoFileOn(drive));
     }
+}
+
+// The AVI clip onto a drive of 1 KiB blocks with one block fewer than it
+// takes (its data and the block list of a file of more than 12): its index,
+// which AVIFile writes at the release, finds no room.
+TEST_F(TransfersEndToEndFullDrive, AnAviClipWhoseIndexFindsNoRoomFailsAndLeavesNoFile)
+{
+    // The whole clip's size, from a cut into the test's own folder.
+    kestrin::WriteConfigString(L"avi_path", L"Path", L"default_path");
+    ASSERT_NO_FATAL_FAILURE(CutTheSelectedRecording());
+    ASSERT_EQ(watch.ColumnValues(0, 1).back(), 100);
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder + L"\\*_ch1_*.avi").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    ASSERT_GT(found.nFileSizeLow, 12 * 1024u);
+
+    const std::wstring drive = Wide(test_support::SmallDrive());
+    kestrin::WriteConfigString(drive.c_str(), L"Path", L"avi_path");
+    ASSERT_TRUE(test_support::LeaveRoom((found.nFileSizeLow + 1023) / 1024 * 1024));
+    CutFailsAndLeavesNoFileOn(drive);
 }
 
 // A .tqv clip a little longer than the drive's room: the C runtime holds
 // its last bytes until the close, which is where they find no room.
-TEST_F(TransfersEndToEnd, AClipWhoseLastBytesFindNoRoomAtTheCloseFails)
+TEST_F(TransfersEndToEndFullDrive, AClipWhoseLastBytesFindNoRoomAtTheCloseFails)
 {
-    const std::wstring clip = Backslashed(Wide(KESTRIN_SMALL_DRIVE)) + L"\\long.tqv";
+    const std::wstring clip = Wide(test_support::SmallDrive()) + L"\\long.tqv";
     CutFailsAndLeavesNoFile(kestrin::CutTask{Listed(0).path.str(), clip, 0, 8192 + 1000, false}, 1, false);
 }
 

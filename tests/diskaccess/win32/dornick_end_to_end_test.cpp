@@ -8,6 +8,7 @@
 #include "tests/diskaccess/support/recorder_disk.h"
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tests/engine/win32/import_slot.h"
+#include "tests/full_drive.h"
 #include "tools/mkdisk/demo_disk.h"
 #include "tools/mkstream/tqav_writer.h"
 
@@ -151,14 +152,19 @@ TEST_F(DornickEndToEnd, AnAviDownloadGoesThroughTheEnginesStreamPort)
     EXPECT_EQ(std::string(avi.begin(), avi.begin() + 4), "RIFF");
 }
 
+using DornickEndToEndFullDrive = test_support::FullDriveRows<DornickEndToEnd>;
+
 // A drive with room for 8 KiB: a download of a larger recording fails and
 // leaves no file there, whether the engine writes it (AVI, whose every
 // write AVIFile answers as done) or the library.
-TEST_F(DornickEndToEnd, ADownloadOntoADriveWithoutRoomFailsAndLeavesNoFile)
+TEST_F(DornickEndToEndFullDrive, ADownloadOntoADriveWithoutRoomFailsAndLeavesNoFile)
 {
     ASSERT_GT(pictures_->size(), 8192u);
+    // This suite's images are new: the end of a suite before it left the
+    // library with no disks.
+    ASSERT_EQ(DC_InitDisk(), 1);
     const std::wstring source = Wide(dornick_test::ListedPaths(*spec_)[dornick_test::kMorningRecording]);
-    const std::string base = std::string(KESTRIN_SMALL_DRIVE) + "/full";
+    const std::string base = test_support::SmallDrive() + "\\full";
     EXPECT_EQ(DC_DownloadAvi(Wide(base).c_str(), source.c_str(), 0, nullptr, nullptr), -6);
     EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << "no player left on the port";
     EXPECT_EQ(DC_DownloadTqv(Wide(base).c_str(), source.c_str(), 0, nullptr, nullptr), -3);
@@ -422,11 +428,13 @@ TEST_F(DornickEndToEnd, AFormattedImageHoldsOneEmptyPartition)
     DC_Destory(1);
 }
 
+using DornickLibraryFullDrive = test_support::FullDriveRows<::testing::Test>;
+
 // A PC file a little longer than the drive's room: the C runtime holds its
 // last bytes until the close, which is where they find no room.
-TEST(DornickLibrary, APcFileWhoseLastBytesFindNoRoomFailsItsClose)
+TEST_F(DornickLibraryFullDrive, APcFileWhoseLastBytesFindNoRoomFailsItsClose)
 {
-    const std::string path = std::string(KESTRIN_SMALL_DRIVE) + "/long.tqv";
+    const std::string path = test_support::SmallDrive() + "\\long.tqv";
     const std::vector<char> block(2048, 'x');
     CFileRead file(0);
     ASSERT_EQ(file.Open(path.c_str(), "w+b"), 1);

@@ -4,6 +4,7 @@
 #include "engine/core/export/avi_writer.h"
 #include "engine/core/export/vfw_avi_platform.h"
 #include "tests/engine/decoders_win32/access_units.h"
+#include "tests/full_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -165,15 +166,52 @@ TEST_F(AviWriterWine, ReEncodesD1PicturesAtCifAsMpeg4)
     EXPECT_TRUE(writer.Stop());
 }
 
+using AviWriterWineFullDrive = test_support::FullDriveRows<AviWriterWine>;
+
 // AVIFile answers every write onto the full drive as done; the file it
 // leaves there is cut short.
-TEST_F(AviWriterWine, AFileTheDriveHasNoRoomForFailsTheStop)
+TEST_F(AviWriterWineFullDrive, AFileTheDriveHasNoRoomForFailsTheStop)
 {
     auto units = decoder_test::h264_access_units(decoder_test::read_file(Fixture("cif_ip.h264")));
-    const std::string path = std::string(KESTRIN_SMALL_DRIVE) + "/full.avi";
+    const std::string path = test_support::SmallDrive() + "\\full.avi";
     ASSERT_TRUE(writer.Open(path.c_str()));
     CopyUnits(units, kH264, 6, {true, 352, 288, 25});
     EXPECT_FALSE(writer.Stop());
+    DeleteFileA(path.c_str());
+}
+
+// The drive's room ends inside the file's last 2 KB, where its index and
+// what AVIFile writes at the release lie: the size of its chunks alone
+// cannot see the cut. The drive's blocks are 1 KiB, and a file of more than
+// 12 takes one more for its block list.
+TEST_F(AviWriterWineFullDrive, AFileWhoseLastBytesFindNoRoomFailsTheStop)
+{
+    auto units = decoder_test::h264_access_units(decoder_test::read_file(Fixture("cif_ip.h264")));
+    const std::string reference = Output("whole_copy.avi");
+    ASSERT_TRUE(writer.Open(reference.c_str()));
+    CopyUnits(units, kH264, 6, {true, 352, 288, 25});
+    ASSERT_TRUE(writer.Stop());
+    const Bytes whole = decoder_test::read_file(reference);
+    DeleteFileA(reference.c_str());
+    const std::uint64_t fits = (whole.size() + 1023) / 1024 + 1;
+    ASSERT_GT(fits, 13u);
+    const struct
+    {
+        std::uint64_t room_kib;
+        bool whole;
+    } rooms[] = {{fits - 2, false}, {fits - 1, false}, {fits, true}};
+    const std::string path = test_support::SmallDrive() + "\\last_bytes.avi";
+    for (const auto& row : rooms) {
+        SCOPED_TRACE(std::to_string(row.room_kib) + " KiB free for a file of " +
+                     std::to_string(whole.size()));
+        ASSERT_TRUE(test_support::LeaveRoom(row.room_kib * 1024));
+        ASSERT_TRUE(writer.Open(path.c_str()));
+        CopyUnits(units, kH264, 6, {true, 352, 288, 25});
+        EXPECT_EQ(writer.Stop(), row.whole) << decoder_test::read_file(path).size();
+        if (row.whole) {
+            EXPECT_TRUE(decoder_test::read_file(path) == whole);
+        }
+    }
     DeleteFileA(path.c_str());
 }
 

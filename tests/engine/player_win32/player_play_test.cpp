@@ -4,6 +4,7 @@
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/player_win32/recording_fixture.h"
 #include "tests/engine/win32/import_slot.h"
+#include "tests/full_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -385,21 +386,22 @@ TEST(PlayerPlay, DataRecordIsAByteCopyOfThePlayedInput)
     DeleteFileA(path.c_str());
 }
 
+using PlayerPlayFullDrive = test_support::FullDriveRows<::testing::Test>;
+
 // A copy onto a drive with room for 8 KiB: the play goes on, and the stop
 // says the copy is not whole.
-TEST(PlayerPlay, ADataRecordTheDriveCannotHoldFailsItsStop)
+TEST_F(PlayerPlayFullDrive, ADataRecordTheDriveCannotHoldFailsItsStop)
 {
     const std::string path = WriteRecording("kestrin_player_full_record.tqv");
     ASSERT_GT(ReadWholeFile(path).size(), 8192u);
-    std::string copy = std::string(KESTRIN_SMALL_DRIVE) + "\\copy.tqv";
-    std::replace(copy.begin(), copy.end(), '/', '\\');
+    const std::string copy = test_support::SmallDrive() + "\\copy.tqv";
     TestWindow window(0, 0, kFixtureWidth, kFixtureHeight);
     constexpr std::uint32_t port = 103;
     ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
     ASSERT_EQ(PLAY_StartDataRecord(port, copy.c_str(), 0), 1u);
     ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
-    // The write that fills the drive is the one that fails.
-    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(copy).size() >= 8192; }, 15000));
+    // The play goes on past its first chunk, whose copy found no room.
+    EXPECT_TRUE(WaitUntil([&] { return PLAY_GetPlayedFrames(port) > 0; }, 15000));
     EXPECT_EQ(PLAY_StopDataRecord(port), 0u);
     PLAY_Stop(port);
     PLAY_CloseFile(port);

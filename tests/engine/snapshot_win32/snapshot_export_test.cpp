@@ -3,6 +3,7 @@
 #include "engine/core/export/bmp_writer.h"
 #include "engine/core/export/snapshot_file.h"
 #include "tests/engine/win32/morvant_library.h"
+#include "tests/full_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -122,16 +123,17 @@ TEST_F(SnapshotExport, CatchPictureTakesThePictureAtTheOutputSize)
     EXPECT_FALSE(Exists(DataPath("none.bmp")));
 }
 
+using SnapshotExportFullDrive = test_support::FullDriveRows<SnapshotExport>;
+
 // A picture whose file is a little longer than the drive's room: the C
 // runtime holds its last bytes until the close, which is where they find
 // no room.
-TEST_F(SnapshotExport, APictureWhoseLastBytesFindNoRoomAtTheCloseFails)
+TEST_F(SnapshotExportFullDrive, APictureWhoseLastBytesFindNoRoomAtTheCloseFails)
 {
     constexpr std::uint32_t kSmallWidth = 32, kSmallHeight = 94; // 9078 bytes
     ASSERT_GT(engine::BmpFileSize(kSmallWidth, kSmallHeight), 8192u);
     ASSERT_LT(engine::BmpFileSize(kSmallWidth, kSmallHeight), 8192u + 4096u);
-    std::string path = std::string(KESTRIN_SMALL_DRIVE) + "\\shot.bmp";
-    std::replace(path.begin(), path.end(), '/', '\\');
+    const std::string path = test_support::SmallDrive() + "\\shot.bmp";
     EXPECT_FALSE(engine::CatchPicture(picture.data(), kSmallWidth, kSmallHeight, path.c_str()));
     DeleteFileA(path.c_str());
 }

@@ -1,0 +1,149 @@
+// A finished AVI file judged by what it says of itself, over bytes laid out
+// as RIFF and AVI define them and as AVIFile places them: the header list
+// padded with a JUNK chunk so that the 'movi' list starts at 2036, the
+// chunks padded to even ends, then 'idx1' with one 16-byte entry per chunk,
+// and 20 bytes after the RIFF list. Cut anywhere in its last 2 KB, the file
+// is not whole.
+#include "engine/core/export/avi_file_whole.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put(Bytes& bytes, const char* fourcc)
+{
+    bytes.insert(bytes.end(), fourcc, fourcc + 4);
+}
+
+void Put32(Bytes& bytes, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(std::uint8_t(value >> shift));
+}
+
+void Set32(Bytes& bytes, std::size_t at, std::size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = std::uint8_t(value >> 8 * i);
+}
+
+void PutChunk(Bytes& bytes, const char* fourcc, std::uint32_t size)
+{
+    Put(bytes, fourcc);
+    Put32(bytes, size);
+    bytes.insert(bytes.end(), size + (size & 1), 0x5a);
+}
+
+struct LaidOut
+{
+    Bytes bytes;
+    std::size_t index = 0; // where 'idx1' starts
+    std::size_t riffEnd = 0;
+};
+
+constexpr std::size_t kMoviList = 2036;
+constexpr std::uint32_t kChunkSizes[] = {1001, 640, 500, 640}; // picture, sound, picture, sound
+constexpr std::uint64_t kChunks = 4;
+
+// Sizes are filled in once the parts they cover are laid out.
+LaidOut FourChunkAvi()
+{
+    LaidOut avi;
+    Bytes& b = avi.bytes;
+    Put(b, "RIFF");
+    Put32(b, 0);
+    Put(b, "AVI ");
+    Put(b, "LIST");
+    Put32(b, 4 + 8 + 56);
+    Put(b, "hdrl");
+    PutChunk(b, "avih", 56);
+    PutChunk(b, "JUNK", std::uint32_t(kMoviList - b.size() - 8));
+
+    Put(b, "LIST");
+    Put32(b, 0);
+    Put(b, "movi");
+    std::vector<std::uint32_t> offsets;
+    for (std::size_t i = 0; i < kChunks; ++i) {
+        offsets.push_back(std::uint32_t(b.size() - (kMoviList + 8)));
+        PutChunk(b, i % 2 == 0 ? "00dc" : "01wb", kChunkSizes[i]);
+    }
+    Set32(b, kMoviList + 4, b.size() - (kMoviList + 8));
+
+    avi.index = b.size();
+    Put(b, "idx1");
+    Put32(b, std::uint32_t(16 * kChunks));
+    for (std::size_t i = 0; i < kChunks; ++i) {
+        Put(b, i % 2 == 0 ? "00dc" : "01wb");
+        Put32(b, i == 0 ? 0x10 : 0);
+        Put32(b, offsets[i]);
+        Put32(b, kChunkSizes[i]);
+    }
+    avi.riffEnd = b.size();
+    Set32(b, 4, avi.riffEnd - 8);
+    b.insert(b.end(), 20, 0);
+    return avi;
+}
+
+bool IsWhole(const Bytes& file, std::uint64_t chunks = kChunks)
+{
+    const AviFileReader read = [&file](std::uint64_t offset, void* out, std::size_t size) {
+        if (offset > file.size() || size > file.size() - offset)
+            return false;
+        std::memcpy(out, file.data() + offset, size);
+        return true;
+    };
+    return AviFileIsWhole(read, file.size(), chunks);
+}
+
+TEST(AviFileWhole, AWholeFileIsWholeWithOrWithoutTheBytesAfterItsRiffList)
+{
+    const LaidOut avi = FourChunkAvi();
+    ASSERT_EQ(avi.riffEnd, 2048u + 1010 + 648 + 508 + 648 + 8 + 16 * 4)
+        << "'movi' at 2036, its chunks, 'idx1'";
+    EXPECT_TRUE(IsWhole(avi.bytes));
+    EXPECT_TRUE(IsWhole(Bytes(avi.bytes.begin(), avi.bytes.begin() + avi.riffEnd)));
+}
+
+TEST(AviFileWhole, AFileCutInItsLastTwoKilobytesIsNotWhole)
+{
+    const LaidOut avi = FourChunkAvi();
+    const struct
+    {
+        const char* where;
+        std::size_t size;
+    } cuts[] = {
+        {"the last byte of the index", avi.riffEnd - 1},
+        {"the last index entry", avi.riffEnd - 16},
+        {"every index entry, the index's header left", avi.index + 8},
+        {"the whole index", avi.index},
+        {"the end of the last chunk", avi.index - 100},
+        {"2 KB", avi.riffEnd - 2048},
+    };
+    for (const auto& cut : cuts) {
+        ASSERT_GT(cut.size, avi.riffEnd - 2048 - 1) << cut.where;
+        EXPECT_FALSE(IsWhole(Bytes(avi.bytes.begin(), avi.bytes.begin() + cut.size))) << cut.where;
+    }
+}
+
+TEST(AviFileWhole, AFileWhoseIndexOrHeaderDoesNotMatchItsChunksIsNotWhole)
+{
+    const LaidOut avi = FourChunkAvi();
+    EXPECT_FALSE(IsWhole(avi.bytes, kChunks + 1)) << "an entry fewer than the chunks written";
+    Bytes noHeader = avi.bytes;
+    std::fill(noHeader.begin(), noHeader.begin() + 12, 0);
+    EXPECT_FALSE(IsWhole(noHeader)) << "the headers written at the release lost";
+    Bytes noIndex = avi.bytes;
+    std::memcpy(&noIndex[avi.index], "JUNK", 4);
+    EXPECT_FALSE(IsWhole(noIndex)) << "no index";
+}
+
+} // namespace
+} // namespace engine

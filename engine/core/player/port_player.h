@@ -86,6 +86,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     // that waits for it makes the parse loop return, so that the play thread
     // carries it out at once.
     void OnIndexReady();
+    // The source's index build failed (on its index thread): a seek by time
+    // that waits for it is dropped, and the file plays on where it is.
+    void OnIndexFailed();
     // Time (seconds since 1970) of the picture last shown; ok false while a
     // seek is pending or there is no graph.
     std::uint64_t SyncQuery(bool* ok);

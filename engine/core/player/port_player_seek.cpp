@@ -118,6 +118,12 @@ void CPortPlayer::OnIndexReady()
         graph_->reset(kResetFastReturn);
 }
 
+void CPortPlayer::OnIndexFailed()
+{
+    // No frame will be known for the time: the played time is the graph's again.
+    DropWaitingTimeTarget();
+}
+
 void CPortPlayer::DropWaitingTimeTarget()
 {
     // A newer seek replaces a seek by time that waits for the index.

@@ -506,6 +506,16 @@ const std::vector<Row>& Table()
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
           {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
           {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // The index comes while the play thread is held in its pass: the
+        // reset that makes the parse loop return lands before the thread
+        // takes the seek, whose restart of the graph stands, so the port
+        // plays on from the time.
+        {"a seek by time whose index comes while the play thread is held",
+         {{Op::HoldIndex, 'A'}, {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
+          {Op::HoldDemux, 'A'}, {Op::WaitHeld, 'A'}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
+          {Op::ReleaseHold, 'A'}, {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 10}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         // A seek made once the index is there replaces one that waited for
         // it, even when the play thread comes to both in the same pass.
         {"a frame seek after a seek by time that waited for the index",

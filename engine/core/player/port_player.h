@@ -169,7 +169,8 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     bool PostTimeSeek(std::uint32_t ms, std::uint32_t* frame);
     // A control's seek is posted: the parse loop returns to it.
     void ReturnToRequests(std::uint32_t frame);
-    // Without an index the time target waits for it (true); else false.
+    // Without an index, while its build runs, the time target waits for it
+    // (true); else false.
     bool WaitForIndex(std::uint32_t ms);
     void DropWaitingTimeTarget();
     bool IsPlaying() const;

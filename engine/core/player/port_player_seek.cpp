@@ -128,7 +128,8 @@ bool CPortPlayer::WaitForIndex(std::uint32_t ms)
     // Checked and set in one step: an index that comes meanwhile finds the
     // target waiting and makes the parse loop return for it.
     CAutoLock hold(waiting_seek_lock_);
-    if (IndexReady())
+    // After a failed build no index comes: the seek fails instead.
+    if (IndexReady() || source_->IndexBuildFailed())
         return false;
     // No frame is known for the time yet: the play thread seeks there once
     // the index is ready.

@@ -8,6 +8,7 @@ namespace engine {
 
 void CPortSource::StartIndexThread()
 {
+    index_failed_.store(false);
     index_thread_ = std::thread([this] { BuildIndex(); });
 }
 
@@ -35,6 +36,7 @@ void CPortSource::BuildIndex()
     // An empty list is no index, whatever the operator answered.
     if (result != kIndexBuilt || begin == 0 || entries.empty()) {
         ClearIndex();
+        index_failed_.store(true);
         if (notice_)
             notice_(0); // a caller waiting for the index can go on
         return;

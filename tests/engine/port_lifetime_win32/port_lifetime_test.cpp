@@ -533,6 +533,18 @@ const std::vector<Row>& Table()
           {Op::ReleaseIndex, 'A'}, {Op::WaitIndexFailed, 'A'}, {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 12000},
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk},
           {Op::RemovePcCopyIndex, 'A'}}},
+        // Once the build has failed no index comes: a seek by time fails and
+        // the file plays on. A reopen builds anew, and a seek waits again.
+        {"a seek by time after an index build that failed, then a reopen",
+         {{Op::SpoilPcCopyIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitIndexFailed, 'A'}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::SetTime, 'A', kRefused, kErrorAny, 12000}, {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk},
+          {Op::RemovePcCopyIndex, 'A'}, {Op::HoldIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::SetTime, 'A', kOk, kErrorAny, 12000}, {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'}, {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         // A callback that calls back into the engine runs on a thread that a
         // stop of its port waits for: its control answers at once, and the
         // stop goes on.

@@ -167,6 +167,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     // The seek by time over a built index, posted for the play thread;
     // `frame` is the frame it positions to (0 for a key-frame jump).
     bool PostTimeSeek(std::uint32_t ms, std::uint32_t* frame);
+    // Without an index, or with one of no frames, the ratio is posted for
+    // the play thread (true); else false.
+    bool PostSeekRatio(float ratio);
     // A control's seek is posted: the parse loop returns to it.
     void ReturnToRequests(std::uint32_t frame);
     // Without an index, while its build runs, the time target waits for it

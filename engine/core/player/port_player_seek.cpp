@@ -53,16 +53,26 @@ int CPortPlayer::SetPlayPos(float ratio)
 {
     if (source_->AccessKind() != kPlayFileSystem)
         return 0;
-    const std::uint32_t total = source_->GetTotalFrames();
-    if (!IndexReady() || total == 0) {
-        graph_->reset(kResetFastReturn);
-        seek_ratio_ = ratio;
+    if (PostSeekRatio(ratio))
         return 1;
-    }
     std::uint32_t frame = 0;
-    if (!FrameForRatio(total, ratio, &frame))
+    if (!FrameForRatio(source_->GetTotalFrames(), ratio, &frame))
         return 0;
     return SetCurrentFrame(frame);
+}
+
+bool CPortPlayer::PostSeekRatio(float ratio)
+{
+    // Checked and set in one step with the play thread's take of a waiting
+    // seek by time: without frames to seek to, this newer seek drops it
+    // before the take; with them, the frame seek drops or replaces it.
+    CAutoLock hold(waiting_seek_lock_);
+    if (IndexReady() && source_->GetTotalFrames() != 0)
+        return false;
+    DropWaitingTimeTarget();
+    graph_->reset(kResetFastReturn);
+    seek_ratio_ = ratio;
+    return true;
 }
 
 float CPortPlayer::GetPlayPos()

@@ -316,6 +316,7 @@ enum class Op {
     TimeIs,        // PLAY_GetPlayedTimeEx(p) is arg
     TimeIsNot,     // PLAY_GetPlayedTimeEx(p) is not arg
     LandsAt,       // the port plays from arg ms: picture, frame number and played times (below)
+    ShowsBefore,   // the port shows a picture from before arg ms into its recording
     Synchronous,   // PLAY_Synchronous of p alone
     ChangeRate,    // PLAY_ChangeRate(p, 0)
     WaitIndex,     // until the port's index is built
@@ -544,6 +545,15 @@ const std::vector<Row>& Table()
           {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
           {Op::SetTime, 'A', kOk, kErrorAny, 12000}, {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000},
           {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'}, {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A ratio seek replaces a seek by time that waits for the index: the
+        // port plays on from the middle of the file once the index is there.
+        {"a ratio seek after a seek by time that waits for the index",
+         {{Op::HoldIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
+          {Op::SetPos, 'A', kOk}, {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 10}, {Op::ShowsBefore, 'A', kAnswerAny, kErrorAny, 12000},
           {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         // A callback that calls back into the engine runs on a thread that a
         // stop of its port waits for: its control answers at once, and the
@@ -846,6 +856,9 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return kAnswerAny;
     case Op::LandsAt:
         ExpectPlayingFrom(port, static_cast<std::uint32_t>(step.arg));
+        return kAnswerAny;
+    case Op::ShowsBefore:
+        EXPECT_LT(ShownSecond(port) - FirstSecond(port), step.arg / 1000);
         return kAnswerAny;
     case Op::TimeIsNot:
         EXPECT_NE(PLAY_GetPlayedTimeEx(port), static_cast<std::uint32_t>(step.arg));

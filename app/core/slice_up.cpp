@@ -61,6 +61,9 @@ int CSliceUp::Start(int begin_percent, int end_percent, const HWND* windows, std
     m_endPercent = end_percent;
     m_beginTime = begin_time;
     m_endTime = end_time;
+    // Known once this run's index is built: a thumbnail chosen before then
+    // stands for the start, not for the previous recording's length.
+    m_fileTime = 0;
     m_bRunning = 1;
     ++m_nRun;
     std::fill(std::begin(m_targetWnd), std::end(m_targetWnd), nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 
@@ -34,6 +35,20 @@ int PlayFileRead(PlayFileHandle handle, void* buffer, std::uint32_t count, std::
 std::int64_t PlayFileSeek(PlayFileHandle handle, std::uint32_t low, std::uint32_t high, int origin, int kind);
 // Low 32 bits of the size; the position is left where it was.
 std::uint32_t PlayFileSize(PlayFileHandle handle, int kind);
+
+// Closes a file when its owner goes, an exception's way out too.
+struct PlayFileCloser
+{
+    int kind;
+    void operator()(PlayFileHandle file) const { PlayFileClose(file, kind); }
+};
+using OwnedPlayFile = std::unique_ptr<void, PlayFileCloser>;
+
+// Empty when the file cannot be opened.
+inline OwnedPlayFile PlayFileOpenOwned(const char* path, int kind)
+{
+    return OwnedPlayFile(PlayFileOpen(path, kind), PlayFileCloser{kind});
+}
 
 // The kind a path asks for: 2 when it begins with '/', 3 when its third
 // character is '/', else `other_kind` (callers differ on that one).

@@ -174,12 +174,17 @@ void CPortPlayer::BeginStop()
     stepping_ = false;
     // A stop ends a pause too: the next play starts anew instead of resuming.
     paused_ = false;
-    frame_target_ = -1;
-    current_target_ = -1;
-    // A seek by time that the stop cut short is not the next play's time.
-    time_target_ = 0;
-    time_target_waits_ = false;
-    key_frame_jump_ = -1;
+    {
+        // A waiting seek that the play thread takes is posted before these
+        // are cleared, or finds nothing to take.
+        CAutoLock hold(waiting_seek_lock_);
+        frame_target_ = -1;
+        current_target_ = -1;
+        // A seek by time that the stop cut short is not the next play's time.
+        time_target_ = 0;
+        time_target_waits_ = false;
+        key_frame_jump_ = -1;
+    }
     stop_request_ = true;
     stop_pending_ = true;
     // Makes every blocking wait of the graph give up; a tick or the sound

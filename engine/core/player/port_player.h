@@ -86,6 +86,9 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     // that waits for it makes the parse loop return, so that the play thread
     // carries it out at once.
     void OnIndexReady();
+    // The source's index build failed (on its index thread): a seek by time
+    // that waits for it is dropped, and the file plays on where it is.
+    void OnIndexFailed();
     // Time (seconds since 1970) of the picture last shown; ok false while a
     // seek is pending or there is no graph.
     std::uint64_t SyncQuery(bool* ok);
@@ -159,8 +162,19 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void FinishPositioning();
     void LimitToKeyFrame(int key_index);
     void CheckFileEnd();
-    // The seek by time over a built index.
-    int SeekToTime(std::uint32_t ms);
+    // The checks of a frame seek, and its target posted for the play thread.
+    bool PostFrameTarget(std::uint32_t frame);
+    // The seek by time over a built index, posted for the play thread;
+    // `frame` is the frame it positions to (0 for a key-frame jump).
+    bool PostTimeSeek(std::uint32_t ms, std::uint32_t* frame);
+    // Without an index, or with one of no frames, the ratio is posted for
+    // the play thread (true); else false.
+    bool PostSeekRatio(float ratio);
+    // A control's seek is posted: the parse loop returns to it.
+    void ReturnToRequests(std::uint32_t frame);
+    // Without an index, while its build runs, the time target waits for it
+    // (true); else false.
+    bool WaitForIndex(std::uint32_t ms);
     void DropWaitingTimeTarget();
     bool IsPlaying() const;
     // Sets last error 2 and answers true on a port that is not playing.
@@ -212,6 +226,11 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     // The time target was set without an index: the play thread seeks to it
     // once the index is ready, unless a newer seek replaced it first.
     std::atomic<bool> time_target_waits_{false};
+    // Makes each hand-over of a waiting time target one step: setting it,
+    // dropping it, the index thread's reset for it and the play thread's
+    // take of it. Held only while flags and targets are set and the graph
+    // is told to return, never across a wait.
+    CriticalSection waiting_seek_lock_;
     std::atomic<bool> backward_start_request_{false};
     std::atomic<bool> stop_request_{false};
     std::atomic<std::uint32_t> sync_wait_{0};

@@ -110,10 +110,15 @@ void CPortPlayer::StartBackwardPlay()
 
 void CPortPlayer::CarryOutWaitingTimeTarget()
 {
+    // Taken and posted in one step: the index thread's reset for it comes
+    // before, and a caller's newer seek drops it before or replaces it after.
+    CAutoLock hold(waiting_seek_lock_);
     if (!time_target_waits_.exchange(false))
         return;
-    // The seek sets the target again while it positions to its frame.
-    SeekToTime(time_target_.exchange(0));
+    // The seek sets the target again while it positions to its frame; its
+    // frame target or jump is carried out below in this pass.
+    std::uint32_t frame = 0;
+    PostTimeSeek(time_target_.exchange(0), &frame);
 }
 
 void CPortPlayer::CarryOutKeyFrameJump()

@@ -17,17 +17,29 @@ constexpr std::uint32_t kPlayedTimeUnknown = 0xFFFFFFFFu;
 
 int CPortPlayer::SetCurrentFrame(std::uint32_t frame)
 {
+    if (!PostFrameTarget(frame))
+        return 0;
+    ReturnToRequests(frame);
+    return 1;
+}
+
+bool CPortPlayer::PostFrameTarget(std::uint32_t frame)
+{
     const std::int32_t state = state_.load();
     if (!source_ || state == PLAYER_NEVER_PLAYED || state == PLAYER_STOPPED || !IndexReady() ||
         frame >= source_->GetTotalFrames())
-        return 0;
+        return false;
     DropWaitingTimeTarget();
     frame_target_ = frame;
     output_->SetCurrentFrame(frame);
+    return true;
+}
+
+void CPortPlayer::ReturnToRequests(std::uint32_t frame)
+{
     graph_->reset(kResetFastReturn);
     if (frame >= 1)
         Sleep(kSeekSettleMs);
-    return 1;
 }
 
 std::int32_t CPortPlayer::GetCurrentFrame()
@@ -41,16 +53,26 @@ int CPortPlayer::SetPlayPos(float ratio)
 {
     if (source_->AccessKind() != kPlayFileSystem)
         return 0;
-    const std::uint32_t total = source_->GetTotalFrames();
-    if (!IndexReady() || total == 0) {
-        graph_->reset(kResetFastReturn);
-        seek_ratio_ = ratio;
+    if (PostSeekRatio(ratio))
         return 1;
-    }
     std::uint32_t frame = 0;
-    if (!FrameForRatio(total, ratio, &frame))
+    if (!FrameForRatio(source_->GetTotalFrames(), ratio, &frame))
         return 0;
     return SetCurrentFrame(frame);
+}
+
+bool CPortPlayer::PostSeekRatio(float ratio)
+{
+    // Checked and set in one step with the play thread's take of a waiting
+    // seek by time: without frames to seek to, this newer seek drops it
+    // before the take; with them, the frame seek drops or replaces it.
+    CAutoLock hold(waiting_seek_lock_);
+    if (IndexReady() && source_->GetTotalFrames() != 0)
+        return false;
+    DropWaitingTimeTarget();
+    graph_->reset(kResetFastReturn);
+    seek_ratio_ = ratio;
+    return true;
 }
 
 float CPortPlayer::GetPlayPos()
@@ -101,50 +123,75 @@ int CPortPlayer::SetPlayedTimeEx(std::uint32_t ms)
     if (state_.load() == PLAYER_NEVER_PLAYED || !source_ ||
         std::uint64_t{ms} > std::uint64_t{source_->GetDuration()} * 1000)
         return 0;
-    if (!IndexReady()) {
-        // No frame is known for the time yet: the play thread seeks there
-        // once the index is ready.
-        time_target_ = ms;
-        time_target_waits_ = true;
+    if (WaitForIndex(ms))
         return 1;
-    }
     DropWaitingTimeTarget();
-    return SeekToTime(ms);
+    std::uint32_t frame = 0;
+    if (!PostTimeSeek(ms, &frame))
+        return 0;
+    ReturnToRequests(frame);
+    return 1;
+}
+
+bool CPortPlayer::WaitForIndex(std::uint32_t ms)
+{
+    // Checked and set in one step: an index that comes meanwhile finds the
+    // target waiting and makes the parse loop return for it.
+    CAutoLock hold(waiting_seek_lock_);
+    // After a failed build no index comes: the seek fails instead.
+    if (IndexReady() || source_->IndexBuildFailed())
+        return false;
+    // No frame is known for the time yet: the play thread seeks there once
+    // the index is ready.
+    time_target_ = ms;
+    time_target_waits_ = true;
+    return true;
 }
 
 void CPortPlayer::OnIndexReady()
 {
+    // In one step with the play thread's take: a seek it took has restarted
+    // the graph already, which a reset here would stop again.
+    CAutoLock hold(waiting_seek_lock_);
     if (time_target_waits_.load())
         graph_->reset(kResetFastReturn);
+}
+
+void CPortPlayer::OnIndexFailed()
+{
+    // No frame will be known for the time: the played time is the graph's again.
+    DropWaitingTimeTarget();
 }
 
 void CPortPlayer::DropWaitingTimeTarget()
 {
     // A newer seek replaces a seek by time that waits for the index.
+    CAutoLock hold(waiting_seek_lock_);
     if (time_target_waits_.exchange(false))
         time_target_ = 0;
 }
 
-int CPortPlayer::SeekToTime(std::uint32_t ms)
+bool CPortPlayer::PostTimeSeek(std::uint32_t ms, std::uint32_t* frame)
 {
     const std::uint32_t total = source_->GetTotalFrames();
-    if (std::uint64_t{ms} == std::uint64_t{source_->GetDuration()} * 1000)
-        return total ? SetCurrentFrame(total - 1) : 0;
+    if (std::uint64_t{ms} == std::uint64_t{source_->GetDuration()} * 1000) {
+        *frame = total - 1;
+        return total && PostFrameTarget(*frame);
+    }
     KeyFramePosition entry{};
     if (source_->GetKeyFramePos(ms, kByTime, &entry) != 1)
-        return 0;
+        return false;
     if (source_->Format() == kFormatShStream) {
-        graph_->reset(kResetFastReturn);
+        *frame = 0;
         key_frame_jump_ = entry.frame_number;
-        return 1;
+        return true;
     }
-    const std::uint32_t frame =
-        FrameForTime(ms, {entry.frame_number, entry.milliseconds, entry.frame_rate}, total);
+    *frame = FrameForTime(ms, {entry.frame_number, entry.milliseconds, entry.frame_rate}, total);
     time_target_ = ms;
-    const int answer = SetCurrentFrame(frame);
-    if (!answer)
-        time_target_ = 0;
-    return answer;
+    if (PostFrameTarget(*frame))
+        return true;
+    time_target_ = 0;
+    return false;
 }
 
 } // namespace engine

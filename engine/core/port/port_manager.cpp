@@ -80,8 +80,12 @@ int CTQPLAY_MANAGE::CreatePortObjects(std::uint32_t port)
         sources_[port] = make_or_null<CPortSource>([this, port, &context](std::uint32_t index_ready) {
             // The player is made right after the source and goes only once
             // this index thread has ended.
-            if (CPortPlayer* player = players_[port].get(); player && index_ready)
-                player->OnIndexReady();
+            if (CPortPlayer* player = players_[port].get()) {
+                if (index_ready)
+                    player->OnIndexReady();
+                else
+                    player->OnIndexFailed();
+            }
             if (CPortCallbacks* callbacks = context.Callbacks())
                 callbacks->FireFileRef(index_ready);
         });

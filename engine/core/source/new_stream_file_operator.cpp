@@ -82,10 +82,10 @@ int NewStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start,
                                     std::uint32_t* begin, std::uint32_t* end, std::uint64_t* data_end,
                                     int kind)
 {
-    PlayFileHandle file = PlayFileOpen(path, kind);
-    if (file == nullptr)
+    const OwnedPlayFile file = PlayFileOpenOwned(path, kind);
+    if (!file)
         return kIndexNone;
-    FileWindow window(file, kind);
+    FileWindow window(file.get(), kind);
     std::int64_t stop = std::int64_t(*data_end);
     std::int64_t p = start;
     std::uint32_t counted = 0;
@@ -117,7 +117,6 @@ int NewStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start,
         }
         p += length != 0 && InRange(length) ? length : 1;
     }
-    PlayFileClose(file, kind);
     if (!Running() || list.empty())
         return kIndexNone;
     *data_end = std::uint64_t(stop);

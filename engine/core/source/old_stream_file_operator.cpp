@@ -84,11 +84,11 @@ int OldStreamOperation::f_CreateIndex(const char* path, std::uint32_t start,
                                       std::vector<PLAY_INDEX_ENTRY>& list, std::uint32_t* frames,
                                       std::uint32_t* begin, std::uint32_t* end, std::uint64_t*, int kind)
 {
-    PlayFileHandle file = PlayFileOpen(path, kind);
-    if (file == nullptr)
+    const OwnedPlayFile file = PlayFileOpenOwned(path, kind);
+    if (!file)
         return kIndexNone;
-    const std::uint64_t size = PlayFileSize(file, kind);
-    FileWindow window(file, kind);
+    const std::uint64_t size = PlayFileSize(file.get(), kind);
+    FileWindow window(file.get(), kind);
     std::uint32_t counted = 0;
     bool unknown = false;
     for (std::uint64_t p = start; Running();) {
@@ -120,7 +120,6 @@ int OldStreamOperation::f_CreateIndex(const char* path, std::uint32_t start,
         }
         p += length;
     }
-    PlayFileClose(file, kind);
     if (unknown || !Running() || list.empty())
         return kIndexNone;
     const PLAY_INDEX_ENTRY last = list.back();

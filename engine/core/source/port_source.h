@@ -63,6 +63,8 @@ class CPortSource
     std::uint32_t GetDuration() const;
     std::uint32_t GetTotalFrames() const;
     bool IsIndexReady() const { return index_ready_.load(); }
+    // The file's index build ended without an index: none comes for this open.
+    bool IndexBuildFailed() const { return index_failed_.load(); }
     int GetFileTimeRange(std::uint8_t* buffer, std::uint32_t length) const;
 
     int GetKeyFramePos(std::uint32_t v, std::uint32_t type, KeyFramePosition* out) const;
@@ -112,6 +114,9 @@ class CPortSource
     mutable std::mutex index_lock_;
     PLAY_INDEX index_{};
     std::atomic<bool> index_ready_{false};
+    // Set before the failure notice, so that a caller who does not see it
+    // yet is told by the notice.
+    std::atomic<bool> index_failed_{false};
 
     std::array<std::unique_ptr<IFileOperator>, kFormatCount - 1> operators_; // by source format code
     IFileOperator* current_;

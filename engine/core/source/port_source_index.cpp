@@ -8,6 +8,7 @@ namespace engine {
 
 void CPortSource::StartIndexThread()
 {
+    index_failed_.store(false);
     index_thread_ = std::thread([this] { BuildIndex(); });
 }
 
@@ -24,11 +25,18 @@ void CPortSource::BuildIndex()
         data_start = index_.data_start;
     }
     std::uint64_t data_end = data_length_.load();
-    const int result =
-        current_->f_CreateIndex(path_, data_start, entries, &frames, &begin, &end, &data_end, access_kind_);
+    int result = kIndexNone;
+    try {
+        result = current_->f_CreateIndex(path_, data_start, entries, &frames, &begin, &end, &data_end,
+                                         access_kind_);
+    } catch (...) {
+        // Out of memory on the way: the build failed, and an exception
+        // leaving this thread would end the host's process.
+    }
     // An empty list is no index, whatever the operator answered.
     if (result != kIndexBuilt || begin == 0 || entries.empty()) {
         ClearIndex();
+        index_failed_.store(true);
         if (notice_)
             notice_(0); // a caller waiting for the index can go on
         return;

@@ -30,10 +30,10 @@ int ShStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start, std::v
                                    std::uint64_t* data_end, int kind)
 {
     *frames = 0;
-    PlayFileHandle file = PlayFileOpen(path, kind);
-    if (file == nullptr)
+    const OwnedPlayFile file = PlayFileOpenOwned(path, kind);
+    if (!file)
         return kIndexNone;
-    FileWindow window(file, kind);
+    FileWindow window(file.get(), kind);
     const std::uint64_t stop = *data_end;
     bool broken = false;
     for (std::uint64_t p = start; Running() && !broken && p + kHeader <= stop;) {
@@ -53,7 +53,6 @@ int ShStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start, std::v
             broken = true;
         }
     }
-    PlayFileClose(file, kind);
     if (broken || !Running() || list.empty()) {
         list.clear();
         return kIndexNone;

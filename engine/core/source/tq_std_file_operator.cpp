@@ -48,15 +48,14 @@ int TQSTDStreamFileOpr::f_CreateIndex(const char* path, std::uint32_t start,
                                       std::vector<PLAY_INDEX_ENTRY>& list, std::uint32_t* frames,
                                       std::uint32_t* begin, std::uint32_t*, std::uint64_t* data_end, int kind)
 {
-    PlayFileHandle recording = PlayFileOpen(path, kind);
-    if (recording == nullptr)
+    const OwnedPlayFile recording = PlayFileOpenOwned(path, kind);
+    if (!recording)
         return kIndexNone;
-    const int side = kind == kPlayFileSystemCard ? ReadCardIndex(path, list, kind)
-                                                 : ReadSideIndex(recording, TqiiSidePath(path), list, kind);
-    const int result =
-        side != kTrySideIndexScan ? side : Scan(recording, start, list, frames, begin, data_end, kind);
-    PlayFileClose(recording, kind);
-    return result;
+    const int side = kind == kPlayFileSystemCard
+                         ? ReadCardIndex(path, list, kind)
+                         : ReadSideIndex(recording.get(), TqiiSidePath(path), list, kind);
+    return side != kTrySideIndexScan ? side
+                                     : Scan(recording.get(), start, list, frames, begin, data_end, kind);
 }
 
 int TQSTDStreamFileOpr::Scan(PlayFileHandle recording, std::uint32_t start,

@@ -1,7 +1,6 @@
 // The two side indexes of a TQAV recording: the recorder's TQII file and a
 // memory card's ".idx" frame-index file.
 #include <cstring>
-#include <memory>
 
 #include "engine/base/debug_text.h"
 #include "engine/core/source/file_window.h"
@@ -21,18 +20,6 @@ constexpr std::uint32_t kCardRecordSeconds = 2;
 constexpr std::uint32_t kCardFrameRate = 25;
 // Below this many TQII entries every entry's own header is read.
 constexpr std::size_t kHeadersForEveryEntry = 10;
-
-struct FileCloser
-{
-    int kind;
-    void operator()(void* file) const { PlayFileClose(file, kind); }
-};
-using OpenFile = std::unique_ptr<void, FileCloser>;
-
-OpenFile Open(const char* path, int kind)
-{
-    return OpenFile(PlayFileOpen(path, kind), FileCloser{kind});
-}
 
 bool ReadExactly(PlayFileHandle file, std::uint64_t at, std::uint8_t* out, std::uint32_t count, int kind)
 {
@@ -96,7 +83,7 @@ int TQSTDStreamFileOpr::ReadCardIndex(const char* path, std::vector<PLAY_INDEX_E
     if (!riri::MakeMediaSidePath(side, sizeof side, riri::kMediaFrameIndex, path, 0) ||
         !riri::ParseMediaPath(info, path))
         return kTrySideIndexScan;
-    OpenFile file = Open(side, kind);
+    const OwnedPlayFile file = PlayFileOpenOwned(side, kind);
     if (!file)
         return kTrySideIndexScan;
     FileWindow window(file.get(), kind);
@@ -122,7 +109,7 @@ int TQSTDStreamFileOpr::ReadSideIndex(PlayFileHandle recording, const std::strin
 {
     if (side_path.empty())
         return kTrySideIndexScan;
-    OpenFile side = Open(side_path.c_str(), kind);
+    const OwnedPlayFile side = PlayFileOpenOwned(side_path.c_str(), kind);
     if (!side)
         return kTrySideIndexScan;
     std::uint8_t bytes[kTqiiHeaderSize];

@@ -80,6 +80,27 @@ TEST_F(SliceUp, FourPanesOverAWholeRecordingShowEveryHundredSeconds)
     EXPECT_FALSE(slice.IsActive());
 }
 
+// A thumbnail chosen while the next recording's index is still built has
+// no time of that recording yet: it stands for its start, not for a time
+// computed from the length of the recording before.
+TEST_F(SliceUp, AThumbnailOfARunWithoutItsIndexStandsForTheStart)
+{
+    slice.SetCount(4);
+    ASSERT_EQ(slice.Start(0, 100, windows, 1000, 1400), 1);
+    ASSERT_EQ(WaitForLines("PLAY_OpenFile", 1).size(), 1u);
+    ASSERT_EQ(FAKE_FireFileRef(kestrin::PORT_THUMBNAIL, 1), 1u);
+    ASSERT_EQ(WaitForLines("PLAY_PlayAllTime", 1).size(), 1u);
+    slice.Stop();
+
+    slice.SetRecording(SYSTEMTIME{}, scratch.File(L"ch2_drive.tqv").c_str(), false);
+    ASSERT_EQ(slice.Start(0, 100, windows, 2000, 2600), 1);
+    ASSERT_EQ(WaitForLines("PLAY_OpenFile", 1).size(), 1u);
+    ui::WideString path;
+    EXPECT_EQ(slice.GetThumbTime(3, &path), 0u);
+    EXPECT_EQ(path.str(), scratch.File(L"ch2_drive.tqv"));
+    EXPECT_FLOAT_EQ(slice.GetThumbFraction(3), 0.0f);
+}
+
 TEST_F(SliceUp, StoppingWhileTheIndexIsBuiltClosesThePort)
 {
     slice.SetCount(16);

@@ -5,13 +5,16 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "engine/base/byte_order.h"
+#include "engine/core/files/vehicle_disk_files.h"
 #include "engine/core/source/source_detection.h"
 #include "tests/engine/core/recording_files.h"
+#include "tests/refused_allocation.h"
 #include "tests/scoped_time_zone.h"
 
 namespace engine {
@@ -285,6 +288,114 @@ TEST_F(PortSourceOpenTest, HandedInIndexBeyondTheFileIsReplacedByABuild)
     EXPECT_EQ(notices.thread == std::this_thread::get_id(), false) << "built on the index thread";
     EXPECT_EQ(source.GetTotalFrames(), 60u);
     source.Close();
+}
+
+// The vehicle disk over this test's folder ("/rec.tqv" is "./rec.tqv"). The
+// nth open of a file on another thread than the test's (the index thread)
+// is followed by a refused allocation of that thread, as a build that runs
+// out of memory sees it. It counts the files left open.
+class OutOfMemoryAfterOpen : public VehicleDiskSystem, public ByteStreamFiles
+{
+  public:
+    explicit OutOfMemoryAfterOpen(int refused_after_open) : refused_after_open_(refused_after_open)
+    {
+        InstallVehicleDiskSystem(this);
+    }
+    ~OutOfMemoryAfterOpen() override { InstallVehicleDiskSystem(nullptr); }
+
+    int open_files() const { return open_files_; }
+
+    bool BringUp() override { return true; }
+    ByteStreamFiles& Files() override { return *this; }
+    void* Open(const char* path) override
+    {
+        char here[CPortSource::kPathCapacity + 1]; // no allocation of its own
+        std::snprintf(here, sizeof here, ".%s", path);
+        void* file = StdioFiles().Open(here);
+        open_files_ += file != nullptr;
+        if (std::this_thread::get_id() != test_thread_ && ++opens_off_test_thread_ == refused_after_open_)
+            test_support::RefuseNextAllocation();
+        return file;
+    }
+    void Close(void* file) override
+    {
+        --open_files_;
+        StdioFiles().Close(file);
+    }
+    std::uint32_t Read(void* file, void* buffer, std::uint32_t count) override
+    {
+        return StdioFiles().Read(file, buffer, count);
+    }
+    int Seek(void* file, std::int32_t offset, int origin) override
+    {
+        return StdioFiles().Seek(file, offset, origin);
+    }
+    std::int32_t Tell(void* file) override { return StdioFiles().Tell(file); }
+
+  private:
+    const std::thread::id test_thread_ = std::this_thread::get_id();
+    const int refused_after_open_;
+    int opens_off_test_thread_ = 0;
+    std::atomic<int> open_files_{0};
+};
+
+// One index build on a source of its own, which is closed after it: the
+// notices it sent, and the index it left.
+struct IndexBuild
+{
+    std::vector<std::uint32_t> notices;
+    bool ready = false;
+    std::uint32_t frames = 0;
+};
+
+IndexBuild BuildOnce(const char* path)
+{
+    Notices notices;
+    CPortSource source(notices.Sink());
+    IndexBuild build;
+    if (source.OpenFile(path) == CPortSource::kOpened && notices.WaitFor(1)) {
+        build.ready = source.IsIndexReady();
+        build.frames = source.GetTotalFrames();
+    }
+    source.Close();
+    build.notices = notices.values;
+    return build;
+}
+
+// Out of memory on the index thread: the build fails as a failed build
+// does (no index, the notice with 0), nothing stays open, and the next
+// build works.
+TEST_F(PortSourceOpenTest, AnIndexBuildWithoutMemoryFailsAndTheNextBuildWorks)
+{
+    const struct
+    {
+        const char* refused;
+        bool side_index;
+        int after_open; // the index thread's next allocation after its nth open is refused
+    } cases[] = {
+        {"the scan's read block", false, 1},
+        {"the side index's records", true, 2},
+    };
+    std::vector<mkstream::TqiiKeyFrame> keys;
+    engine_test::WriteFile("rec.tqv", Recording(RecordingSpec{}, &keys));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        std::filesystem::remove("rec.idx");
+        if (c.side_index)
+            engine_test::WriteFile("rec.idx", mkstream::TqiiIndex(keys));
+        {
+            OutOfMemoryAfterOpen disk(c.after_open);
+            const IndexBuild refused = BuildOnce("/rec.tqv");
+            EXPECT_EQ(refused.notices, std::vector<std::uint32_t>{0});
+            EXPECT_FALSE(refused.ready);
+            EXPECT_EQ(refused.frames, 0u);
+            EXPECT_EQ(disk.open_files(), 0);
+        }
+        OutOfMemoryAfterOpen disk(0);
+        const IndexBuild next = BuildOnce("/rec.tqv");
+        EXPECT_EQ(next.notices, std::vector<std::uint32_t>{1});
+        EXPECT_TRUE(next.ready);
+    }
 }
 
 TEST_F(PortSourceOpenTest, ReadsStopAtTheDataLength)

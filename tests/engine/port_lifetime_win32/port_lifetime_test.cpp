@@ -12,6 +12,7 @@
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/win32/import_slot.h"
 #include "tools/mkdisk/demo_disk.h"
+#include "tools/mkstream/tqav_writer.h"
 
 #include <windows.h>
 
@@ -74,6 +75,8 @@ struct PortWatch
     int pictures_at_play = 0;
     std::atomic<int> gps{0};
     std::atomic<int> video_infos{0};
+    // Index builds that the file-ref callback reported as failed.
+    std::atomic<int> failed_indexes{0};
     std::atomic<int> calls_after_close{0};
     std::atomic<int> wrong_port{0};
     // Pictures whose signature is far from `expected` (when it is set).
@@ -175,6 +178,12 @@ struct PortWatch
         if (watch->closed)
             ++watch->calls_after_close;
         ++watch->gps;
+    }
+
+    static void PLAY_CALLBACK OnIndexNotice(std::uint32_t, void* user, std::uint32_t index_ready)
+    {
+        if (!index_ready)
+            ++static_cast<PortWatch*>(user)->failed_indexes;
     }
 
     static void PLAY_CALLBACK OnVideoInfo(std::uint32_t port, const PLAY_VIDEO_INFO*, void* user)
@@ -281,6 +290,8 @@ enum class Op {
     Open,          // PLAY_OpenFile
     OpenPcCopy,    // PLAY_OpenFile on the PC file that holds a copy of A's recording
     PcCopyClosed,  // nobody holds the PC copy open: it opens without sharing
+    SpoilPcCopyIndex, // a side index with a wrong magic beside the PC copy: its index build fails
+    RemovePcCopyIndex, // and gone again
     OpenStream,    // PLAY_SetStreamOpenMode(p, 1), PLAY_OpenStream with a 102,400-byte buffer
     Feed,          // PLAY_InputData of the PC copy's first arg bytes, retried while the buffer is full
     CloseStream,   // PLAY_CloseStream; the port's watch counts later calls as faults
@@ -305,9 +316,11 @@ enum class Op {
     TimeIs,        // PLAY_GetPlayedTimeEx(p) is arg
     TimeIsNot,     // PLAY_GetPlayedTimeEx(p) is not arg
     LandsAt,       // the port plays from arg ms: picture, frame number and played times (below)
+    ShowsBefore,   // the port shows a picture from before arg ms into its recording
     Synchronous,   // PLAY_Synchronous of p alone
     ChangeRate,    // PLAY_ChangeRate(p, 0)
     WaitIndex,     // until the port's index is built
+    WaitIndexFailed, // until the file-ref callback reports a failed index build
     HoldIndex,     // the index build of the next open waits until ReleaseIndex
     ReleaseIndex,  // lets it go
     DrawnEach,     // arg more pictures come, and the draw callback is called for each
@@ -494,6 +507,16 @@ const std::vector<Row>& Table()
           {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
           {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
           {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // The index comes while the play thread is held in its pass: the
+        // reset that makes the parse loop return lands before the thread
+        // takes the seek, whose restart of the graph stands, so the port
+        // plays on from the time.
+        {"a seek by time whose index comes while the play thread is held",
+         {{Op::HoldIndex, 'A'}, {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
+          {Op::HoldDemux, 'A'}, {Op::WaitHeld, 'A'}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
+          {Op::ReleaseHold, 'A'}, {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 10}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         // A seek made once the index is there replaces one that waited for
         // it, even when the play thread comes to both in the same pass.
         {"a frame seek after a seek by time that waited for the index",
@@ -502,6 +525,36 @@ const std::vector<Row>& Table()
           {Op::HoldDemux, 'A'}, {Op::WaitHeld, 'A'}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
           {Op::SetFrame, 'A', kOk}, {Op::ReleaseHold, 'A'}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 8},
           {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 40}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A seek by time that waits for an index whose build then fails is
+        // dropped: the file plays on, and its played time is its own again.
+        {"a seek by time while an index is built that fails",
+         {{Op::SpoilPcCopyIndex, 'A'}, {Op::HoldIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::SetTime, 'A', kOk, kErrorAny, 12000}, {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::ReleaseIndex, 'A'}, {Op::WaitIndexFailed, 'A'}, {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk},
+          {Op::RemovePcCopyIndex, 'A'}}},
+        // Once the build has failed no index comes: a seek by time fails and
+        // the file plays on. A reopen builds anew, and a seek waits again.
+        {"a seek by time after an index build that failed, then a reopen",
+         {{Op::SpoilPcCopyIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitIndexFailed, 'A'}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::SetTime, 'A', kRefused, kErrorAny, 12000}, {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk},
+          {Op::RemovePcCopyIndex, 'A'}, {Op::HoldIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk},
+          {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3},
+          {Op::SetTime, 'A', kOk, kErrorAny, 12000}, {Op::TimeIs, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'}, {Op::LandsAt, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A ratio seek replaces a seek by time that waits for the index: the
+        // port plays on from the middle of the file once the index is there.
+        {"a ratio seek after a seek by time that waits for the index",
+         {{Op::HoldIndex, 'A'}, {Op::OpenPcCopy, 'A', kOk}, {Op::Play, 'A', kOk, kNoError},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::SetTime, 'A', kOk, kErrorAny, 12000},
+          {Op::SetPos, 'A', kOk}, {Op::TimeIsNot, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, {Op::ReleaseIndex, 'A'}, {Op::WaitIndex, 'A'},
+          {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 10}, {Op::ShowsBefore, 'A', kAnswerAny, kErrorAny, 12000},
+          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
         // A callback that calls back into the engine runs on a thread that a
         // stop of its port waits for: its control answers at once, and the
         // stop goes on.
@@ -690,6 +743,12 @@ void ExpectPlayingFrom(std::uint32_t port, std::uint32_t ms)
     EXPECT_LE(played_ms, (second + kAfter) * 1000);
 }
 
+// The recorder's side index of a recording: "tqv" becomes "idx".
+std::string SideIndexPath(const std::string& recording)
+{
+    return recording.substr(0, recording.size() - 3) + "idx";
+}
+
 // A port opened anew may call its callbacks again.
 std::uint32_t Opened(PortWatch& watch, std::uint32_t answer)
 {
@@ -714,6 +773,16 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
             CloseHandle(file);
         return kAnswerAny;
     }
+    case Op::SpoilPcCopyIndex: {
+        mkstream::Bytes side = mkstream::TqiiIndex({});
+        side[0] = 'X';
+        std::ofstream(SideIndexPath(pc_copy), std::ios::binary)
+            .write(reinterpret_cast<const char*>(side.data()), static_cast<std::streamsize>(side.size()));
+        return kAnswerAny;
+    }
+    case Op::RemovePcCopyIndex:
+        std::remove(SideIndexPath(pc_copy).c_str());
+        return kAnswerAny;
     case Op::OpenStream:
         PLAY_SetStreamOpenMode(port, 1);
         return Opened(watch, PLAY_OpenStream(port, 0, 0, 102400));
@@ -788,6 +857,9 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
     case Op::LandsAt:
         ExpectPlayingFrom(port, static_cast<std::uint32_t>(step.arg));
         return kAnswerAny;
+    case Op::ShowsBefore:
+        EXPECT_LT(ShownSecond(port) - FirstSecond(port), step.arg / 1000);
+        return kAnswerAny;
     case Op::TimeIsNot:
         EXPECT_NE(PLAY_GetPlayedTimeEx(port), static_cast<std::uint32_t>(step.arg));
         return kAnswerAny;
@@ -805,6 +877,9 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
             kPictureWaitMs));
         return kAnswerAny;
     }
+    case Op::WaitIndexFailed:
+        EXPECT_TRUE(WaitUntil([&] { return watch.failed_indexes > 0; }, kPictureWaitMs));
+        return kAnswerAny;
     case Op::HoldIndex:
         ResetEvent(ThreadCreationHook::released);
         ThreadCreationHook::hold_next = true;
@@ -931,6 +1006,7 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
     PLAY_SetDisplayCallBack(port_b, &PortWatch::OnPicture, &b);
     PLAY_SetDisplayCallBack(port_next, &PortWatch::OnPicture, &next);
     PLAY_RigisterDrawFun(port_a, &PortWatch::OnDraw, &a);
+    PLAY_SetFileRefCallBackEx(port_a, &PortWatch::OnIndexNotice, &a);
     CallAside aside, refresh;
 
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
@@ -972,6 +1048,7 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
         PLAY_SetDemuxCallBack(watch->port, nullptr, nullptr);
     }
     PLAY_RigisterDrawFun(port_a, nullptr, nullptr);
+    PLAY_SetFileRefCallBackEx(port_a, nullptr, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PortLifetime, ::testing::Range<std::size_t>(0, Table().size()),

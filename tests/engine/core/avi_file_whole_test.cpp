@@ -5,6 +5,7 @@
 // and 20 bytes after the RIFF list. Cut anywhere in its last 2 KB, the file
 // is not whole.
 #include "engine/core/export/avi_file_whole.h"
+#include "tools/mkstream/byte_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,9 @@
 namespace engine {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put(Bytes& bytes, const char* fourcc)
-{
-    bytes.insert(bytes.end(), fourcc, fourcc + 4);
-}
-
-void Put32(Bytes& bytes, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(std::uint8_t(value >> shift));
-}
+using mkstream::Bytes;
+using mkstream::PutLe32;
+using mkstream::PutText;
 
 void Set32(Bytes& bytes, std::size_t at, std::size_t value)
 {
@@ -37,8 +29,8 @@ void Set32(Bytes& bytes, std::size_t at, std::size_t value)
 
 void PutChunk(Bytes& bytes, const char* fourcc, std::uint32_t size)
 {
-    Put(bytes, fourcc);
-    Put32(bytes, size);
+    PutText(bytes, fourcc);
+    PutLe32(bytes, size);
     bytes.insert(bytes.end(), size + (size & 1), 0x5a);
 }
 
@@ -58,18 +50,18 @@ LaidOut FourChunkAvi()
 {
     LaidOut avi;
     Bytes& b = avi.bytes;
-    Put(b, "RIFF");
-    Put32(b, 0);
-    Put(b, "AVI ");
-    Put(b, "LIST");
-    Put32(b, 4 + 8 + 56);
-    Put(b, "hdrl");
+    PutText(b, "RIFF");
+    PutLe32(b, 0);
+    PutText(b, "AVI ");
+    PutText(b, "LIST");
+    PutLe32(b, 4 + 8 + 56);
+    PutText(b, "hdrl");
     PutChunk(b, "avih", 56);
     PutChunk(b, "JUNK", std::uint32_t(kMoviList - b.size() - 8));
 
-    Put(b, "LIST");
-    Put32(b, 0);
-    Put(b, "movi");
+    PutText(b, "LIST");
+    PutLe32(b, 0);
+    PutText(b, "movi");
     std::vector<std::uint32_t> offsets;
     for (std::size_t i = 0; i < kChunks; ++i) {
         offsets.push_back(std::uint32_t(b.size() - (kMoviList + 8)));
@@ -78,13 +70,13 @@ LaidOut FourChunkAvi()
     Set32(b, kMoviList + 4, b.size() - (kMoviList + 8));
 
     avi.index = b.size();
-    Put(b, "idx1");
-    Put32(b, std::uint32_t(16 * kChunks));
+    PutText(b, "idx1");
+    PutLe32(b, std::uint32_t(16 * kChunks));
     for (std::size_t i = 0; i < kChunks; ++i) {
-        Put(b, i % 2 == 0 ? "00dc" : "01wb");
-        Put32(b, i == 0 ? 0x10 : 0);
-        Put32(b, offsets[i]);
-        Put32(b, kChunkSizes[i]);
+        PutText(b, i % 2 == 0 ? "00dc" : "01wb");
+        PutLe32(b, i == 0 ? 0x10 : 0);
+        PutLe32(b, offsets[i]);
+        PutLe32(b, kChunkSizes[i]);
     }
     avi.riffEnd = b.size();
     Set32(b, 4, avi.riffEnd - 8);

@@ -304,8 +304,11 @@ void CKestrinDlg::AddCutTask(int channel, int s1, int s2, const ui::WideString& 
     const std::uint32_t port = PORT_CHANNEL_BASE + static_cast<std::uint32_t>(channel);
     const ui::WideString& source = m_pStore->m_sectionPaths[channel];
     PLAY_FRAME_POS start{}, end{};
-    PLAY_GetKeyFramePos(port, static_cast<std::uint32_t>(s1) * 1000, kKeyFrameByMs, &start);
     CutTask task;
+    // A channel may count as indexed while the engine rebuilds an index it
+    // refused: without the start the clip would begin at the file's.
+    task.startFound =
+        PLAY_GetKeyFramePos(port, static_cast<std::uint32_t>(s1) * 1000, kKeyFrameByMs, &start) != 0;
     task.sourcePath = source.str();
     task.targetPath =
         folder.str() + L"\\" + MakeClipFileName(source, s1, s2, m_pCutter->m_bAvi, m_bVehicleDisk).str();

@@ -37,6 +37,8 @@ void CCutFile::Run()
 
 bool CCutFile::ResolveLength(const CutTask& task, TransferFile& source, std::uint32_t* length)
 {
+    if (!task.startFound)
+        return false;
     std::uint32_t end = task.endOffset;
     if (task.untilFileEnd) {
         const long file_length = source.Length();

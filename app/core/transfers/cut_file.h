@@ -20,6 +20,9 @@ struct CutTask
     std::uint32_t startOffset = 0;
     std::uint32_t endOffset = 0;
     bool untilFileEnd = false;
+    // False when the engine found no key frame for the range's start: the
+    // clip fails rather than start at the file's start.
+    bool startFound = true;
 };
 
 class CCutFile : public TransferWorker
@@ -42,7 +45,8 @@ class CCutFile : public TransferWorker
     void Run() override;
 
   private:
-    // The clip's length, or false when the source's range is empty.
+    // The clip's length, or false when the source's range is empty or its
+    // start unknown.
     bool ResolveLength(const CutTask& task, TransferFile& source, std::uint32_t* length);
     // True when the whole range reached the target and the drive; a clip
     // that is not whole is deleted.

@@ -217,6 +217,22 @@ TEST_F(Transfers, ACutToTheEndEndsAtTheFileLength)
     EXPECT_EQ(ReadFile(clip), std::vector<unsigned char>(source.begin() + 10000, source.end()));
 }
 
+// A channel counted as indexed while the engine has no index (a side index
+// it refused, rebuilt meanwhile): the range's start is not found, and the
+// clip fails where it held the recording from the file's start.
+TEST_F(Transfers, AClipWhoseStartIsNotFoundFailsAndLeavesNoFile)
+{
+    FAKE_SetResult("PLAY_GetKeyFramePos", 0);
+    OpenRecording();
+    dialog->CutSelected(50, 300, FALSE);
+    ASSERT_TRUE(PumpUntil([this] { return TransferDone(1); }));
+    EXPECT_EQ(ColumnValues(0, 1).back(), -1);
+    EXPECT_TRUE(SavedFiles().empty());
+    Pump(100);
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), Text(L"Download Failed"));
+}
+
 TEST_F(Transfers, ASaveFolderThatCannotBeMadeStartsNothing)
 {
     kestrin::WriteConfigString(L"", L"Path", L"video_path");

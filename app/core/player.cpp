@@ -111,16 +111,17 @@ int CPlayer::OpenFile(const ui::WideString (&paths)[kPlayerChannels])
             m_indexReady[c] = 1;
             continue;
         }
-        // Before the engine can report anything about the new file.
-        m_run[c] = ++m_lastRun;
-        ArmFileEnd(c);
         // The close destroys what the port holds: the index goes in after it.
+        // What the old file reports inside the close still carries its run.
         if (m_closeRefused[c] && !CloseChannelFile(c)) {
             // The old file's stop still runs: its port stays as it is.
             WriteLogA(3, "", "CPlayer::OpenFile", "Channel:%d PLAY_CloseFile failed again", c);
             m_indexReady[c] = 1;
             continue;
         }
+        // Before the engine can report anything about the new file.
+        m_run[c] = ++m_lastRun;
+        ArmFileEnd(c);
         m_indexReady[c] = LoadSideFile(c) ? 1 : 0;
         const std::string path = WideToAnsi(m_paths[c]);
         if (PLAY_OpenFile(Port(c), path.c_str())) {

@@ -82,6 +82,21 @@ PortCallbacks CallbacksOf(std::uint32_t port)
     return g_callbacks[port];
 }
 
+// An index build that ends while the close waits for it reports inside
+// the close, scripted as "PLAY_CloseFile:FileRef" (its ready value).
+void ReportIndexInClose(std::uint32_t port)
+{
+    std::uint32_t ready = 0;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        const auto it = g_port_results.find({"PLAY_CloseFile:FileRef", port});
+        if (it == g_port_results.end())
+            return;
+        ready = it->second;
+    }
+    FAKE_FireFileRef(port, ready);
+}
+
 // The first 64 bytes of a blob in hex, enough to tell blobs apart.
 std::string Hex(const std::uint8_t* bytes, std::uint32_t length)
 {
@@ -323,6 +338,7 @@ PLAY_API std::uint32_t __stdcall PLAY_OpenFile(std::uint32_t port, const char* p
 PLAY_API std::uint32_t __stdcall PLAY_CloseFile(std::uint32_t port)
 {
     const std::uint32_t result = JournalPort("PLAY_CloseFile", port, "%u", port);
+    ReportIndexInClose(port);
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_playing_ports.count(port)) {
         ++g_state_refusals;

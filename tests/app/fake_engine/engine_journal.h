@@ -22,7 +22,9 @@ PLAY_API std::uint32_t __stdcall FAKE_CallDecidedFileEnd(std::uint32_t port);
 PLAY_API std::uint32_t __stdcall FAKE_FireFileRef(std::uint32_t port, std::uint32_t ready);
 
 // The result of the named function for one port, before the general one;
-// "PLAY_OpenFile:LastError" names the system error that a failed open leaves.
+// "PLAY_OpenFile:LastError" names the system error that a failed open leaves,
+// "PLAY_CloseFile:FileRef" the ready value of an index report that the close
+// makes (a build that ended while the close waited for it).
 PLAY_API void __stdcall FAKE_SetPortResult(const char* function, std::uint32_t port, std::uint32_t result);
 // Forgets the calls journalled so far, every scripted result, the open
 // ports and the callbacks (and the file ends decided): a test that begins with it reads only its own

@@ -173,6 +173,28 @@ TEST_F(Player, ARetriedCloseComesBeforeTheIndexAndARefusedOneSkipsOnlyItsChannel
     EXPECT_EQ(FAKE_StateRefusals(), 0u);
 }
 
+// The old file's index build may end while the retried close waits for it:
+// its report, made inside the close, is of the old file and does not count
+// the new one as indexed (a cut would then find no key frame).
+TEST_F(Player, AnIndexReportInsideTheRetriedCloseIsOfTheOldFile)
+{
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    FAKE_SetPortResult("PLAY_CloseFile", 102, 0);
+    player.CloseVideo(control);
+    FAKE_SetPortResult("PLAY_CloseFile", 102, 1);
+    FAKE_SetPortResult("PLAY_CloseFile:FileRef", 102, 1);
+    main.Take();
+    ASSERT_EQ(player.OpenFile(paths), 1);
+    player.Play(control, 1);
+    Deliver(main.Take());
+    IndexBuilt(105);
+    IndexBuilt(108);
+    EXPECT_FALSE(player.AllIndexesReady());
+    IndexBuilt(102);
+    EXPECT_TRUE(player.AllIndexesReady());
+}
+
 TEST_F(Player, TheIndexGoesToASideFileAndComesBackBeforeTheNextOpening)
 {
     const std::vector<unsigned char> blob = IndexBlob(0x40);

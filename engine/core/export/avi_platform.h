@@ -42,7 +42,7 @@ class AviFile
     virtual bool Append(AviStreamKind kind, std::int32_t samples, const void* data, std::size_t size,
                         std::uint32_t flags) = 0;
     // Completes the file; false when what reached the drive is not all that
-    // was appended. The library's answers to the appends are no proof: it
+    // was appended, or nothing was. The library's answers to the appends are no proof: it
     // writes the index only now, and may answer a write to a full drive as
     // done.
     virtual bool Close() = 0;

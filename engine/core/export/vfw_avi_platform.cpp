@@ -96,11 +96,11 @@ class VfwAviFile final : public AviFile
     // done, so the file is judged once released: a file shorter than its
     // chunks and their index lost some of them, and one whose RIFF list or
     // index the file does not hold lost its last bytes. AVIFile writes
-    // nothing for a file without chunks.
+    // nothing for a file without chunks: there is no file to keep.
     bool Close() override
     {
         Release();
-        return chunks_ == 0 || WholeOnDrive(path_, leastSize_, chunks_);
+        return chunks_ != 0 && WholeOnDrive(path_, leastSize_, chunks_);
     }
 
   private:

@@ -166,6 +166,18 @@ TEST_F(AviWriterWine, ReEncodesD1PicturesAtCifAsMpeg4)
     EXPECT_TRUE(writer.Stop());
 }
 
+// No picture reached the file (a clip whose range held none; sound before
+// the first picture is not written): AVIFile leaves nothing of it, and the
+// stop says the file is not whole.
+TEST_F(AviWriterWine, AFileWithoutAPictureFailsTheStop)
+{
+    const std::string path = Output("no_picture.avi");
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    ASSERT_TRUE(writer.WriteRaw(sound.data(), kSoundBytesPerPicture, SoundRecord(), {true, 352, 288, 25}));
+    EXPECT_FALSE(writer.Stop());
+    DeleteFileA(path.c_str());
+}
+
 using AviWriterWineFullDrive = test_support::FullDriveRows<AviWriterWine>;
 
 // AVIFile answers every write onto the full drive as done; the file it

@@ -32,8 +32,9 @@ bool AviFileIsWhole(const AviFileReader& read, std::uint64_t fileSize, std::uint
         if (!read(at, header, sizeof header))
             return false;
         const std::uint64_t size = ReadLe32(header + 4);
+        // An AVIFile that also indexes its lists writes more entries.
         if (Is(header, "idx1"))
-            return size == chunks * kIndexEntry && at + kChunkHeader + size <= end;
+            return size / kIndexEntry >= chunks && at + kChunkHeader + size <= end;
         at += kChunkHeader + size + (size & 1);
     }
     return false;

@@ -1,6 +1,6 @@
 // Whether a finished AVI file is whole by what it says of itself: its RIFF
-// list ends within the file, and its index is there with one entry for
-// each chunk. AVIFile writes its headers and the index only at the
+// list ends within the file, and its index is there with an entry for
+// each chunk at least. AVIFile writes its headers and the index only at the
 // release, and under Wine answers every write onto a full drive as done,
 // so a file whose last bytes found no room can still look long enough.
 #pragma once

@@ -2,7 +2,8 @@
 // as RIFF and AVI define them and as AVIFile places them: the header list
 // padded with a JUNK chunk so that the 'movi' list starts at 2036, the
 // chunks padded to even ends, then 'idx1' with one 16-byte entry per chunk,
-// and 20 bytes after the RIFF list. Cut anywhere in its last 2 KB, the file
+// and 20 bytes after the RIFF list. An AVIFile that also indexes its lists
+// writes more entries than chunks. Cut anywhere in its last 2 KB, the file
 // is not whole.
 #include "engine/core/export/avi_file_whole.h"
 #include "tools/mkstream/byte_writer.h"
@@ -45,8 +46,9 @@ constexpr std::size_t kMoviList = 2036;
 constexpr std::uint32_t kChunkSizes[] = {1001, 640, 500, 640}; // picture, sound, picture, sound
 constexpr std::uint64_t kChunks = 4;
 
-// Sizes are filled in once the parts they cover are laid out.
-LaidOut FourChunkAvi()
+// Sizes are filled in once the parts they cover are laid out; the index
+// ends with listEntries entries of lists.
+LaidOut FourChunkAvi(std::uint32_t listEntries = 0)
 {
     LaidOut avi;
     Bytes& b = avi.bytes;
@@ -71,12 +73,18 @@ LaidOut FourChunkAvi()
 
     avi.index = b.size();
     PutText(b, "idx1");
-    PutLe32(b, std::uint32_t(16 * kChunks));
+    PutLe32(b, std::uint32_t(16 * (kChunks + listEntries)));
     for (std::size_t i = 0; i < kChunks; ++i) {
         PutText(b, i % 2 == 0 ? "00dc" : "01wb");
         PutLe32(b, i == 0 ? 0x10 : 0);
         PutLe32(b, offsets[i]);
         PutLe32(b, kChunkSizes[i]);
+    }
+    for (std::uint32_t i = 0; i < listEntries; ++i) {
+        PutText(b, "LIST");
+        PutLe32(b, 0x01); // AVIIF_LIST
+        PutLe32(b, 0);    // the 'movi' list's own offset
+        PutLe32(b, 4);
     }
     avi.riffEnd = b.size();
     Set32(b, 4, avi.riffEnd - 8);
@@ -104,24 +112,33 @@ TEST(AviFileWhole, AWholeFileIsWholeWithOrWithoutTheBytesAfterItsRiffList)
     EXPECT_TRUE(IsWhole(Bytes(avi.bytes.begin(), avi.bytes.begin() + avi.riffEnd)));
 }
 
+TEST(AviFileWhole, AnIndexThatAlsoListsItsListsIsWhole)
+{
+    EXPECT_TRUE(IsWhole(FourChunkAvi(2).bytes));
+    EXPECT_FALSE(IsWhole(FourChunkAvi(2).bytes, kChunks + 3)) << "fewer entries than chunks written";
+}
+
 TEST(AviFileWhole, AFileCutInItsLastTwoKilobytesIsNotWhole)
 {
-    const LaidOut avi = FourChunkAvi();
-    const struct
-    {
-        const char* where;
-        std::size_t size;
-    } cuts[] = {
-        {"the last byte of the index", avi.riffEnd - 1},
-        {"the last index entry", avi.riffEnd - 16},
-        {"every index entry, the index's header left", avi.index + 8},
-        {"the whole index", avi.index},
-        {"the end of the last chunk", avi.index - 100},
-        {"2 KB", avi.riffEnd - 2048},
-    };
-    for (const auto& cut : cuts) {
-        ASSERT_GT(cut.size, avi.riffEnd - 2048 - 1) << cut.where;
-        EXPECT_FALSE(IsWhole(Bytes(avi.bytes.begin(), avi.bytes.begin() + cut.size))) << cut.where;
+    for (const std::uint32_t listEntries : {0u, 2u}) {
+        const LaidOut avi = FourChunkAvi(listEntries);
+        const struct
+        {
+            const char* where;
+            std::size_t size;
+        } cuts[] = {
+            {"the last byte of the index", avi.riffEnd - 1},
+            {"the last index entry", avi.riffEnd - 16},
+            {"every index entry, the index's header left", avi.index + 8},
+            {"the whole index", avi.index},
+            {"the end of the last chunk", avi.index - 100},
+            {"2 KB", avi.riffEnd - 2048},
+        };
+        for (const auto& cut : cuts) {
+            ASSERT_GT(cut.size, avi.riffEnd - 2048 - 1) << cut.where;
+            EXPECT_FALSE(IsWhole(Bytes(avi.bytes.begin(), avi.bytes.begin() + cut.size)))
+                << cut.where << ", " << listEntries << " list entries";
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 long DORNICK_CALL DC_DownloadAvi(const wchar_t* base, const wchar_t* source, std::uint32_t total,
                                  DownloadProgressCallback callback, void* user)
 {
-    return engine::run_export(__func__, -6L, [&] {
-        return dornick::LibraryDownload().DownloadAvi(dornick::EngineStreamPort(), base, source, total,
-                                                      callback, user);
+    dornick::CDiskDownload& download = dornick::LibraryDownload();
+    // Every answer of the download is nonzero: 0 is a stopped one.
+    const long answer = engine::run_export(__func__, 0L, [&] {
+        return download.DownloadAvi(dornick::EngineStreamPort(), base, source, total, callback, user);
     });
+    return answer != 0 ? answer : download.StoppedAviAnswer();
 }

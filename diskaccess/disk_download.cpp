@@ -283,6 +283,7 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
                                 DownloadProgressCallback callback, void* user)
 {
     Begin();
+    avi_begun_ = false;
     ErrorForCaller error(source_);
     std::vector<std::uint8_t> buffer(kFeedBuffer);
     const std::wstring avi_path = std::wstring(base ? base : L"") + L".avi";
@@ -294,6 +295,7 @@ long CDiskDownload::DownloadAvi(StreamPort& port, const wchar_t* base, const wch
         return -2;
     if (!NarrowText(avi_path.c_str(), kDiskPathCapacity, &avi) || !port.StartAviConvert(avi.c_str(), &cancel_))
         return -3;
+    avi_begun_ = true;
     std::string source_path;
     void* const disk_file =
         NarrowText(source, kDiskPathCapacity, &source_path) ? source_.Open(source_path.c_str()) : nullptr;

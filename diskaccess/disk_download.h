@@ -27,6 +27,11 @@ class CDiskDownload
                      DownloadProgressCallback callback, void* user);
     long DownloadAvi(StreamPort& port, const wchar_t* base, const wchar_t* source, std::uint32_t total,
                      DownloadProgressCallback callback, void* user);
+    // The answer of the last AVI download when an exception stopped it: -6
+    // once its conversion had begun, as its file may be cut short; before,
+    // -3, as for a conversion that did not begin, so that the caller keeps
+    // the .avi an earlier download made.
+    long StoppedAviAnswer() const { return avi_begun_ ? -6 : -3; }
     long DownloadByFile(long disk, long partition, const wchar_t* day, long channel, const wchar_t* file_name,
                         const wchar_t* local_path);
 
@@ -43,6 +48,7 @@ class CDiskDownload
     PcFiles& files_;
     RecordingSource& source_;
     std::atomic<int> cancel_{0};
+    bool avi_begun_ = false;
     std::atomic<std::uint64_t> counter_{0};
 };
 

@@ -534,6 +534,9 @@ struct RefusedAllocationCase
     long success; // when none is
     std::vector<std::string> made;   // in the folder, on success
     std::vector<std::string> failed; // what a failure may leave for the caller to delete
+    // The answer of a failure before the call made its file, which tells
+    // the caller to keep the one that was there (0: failure).
+    long before_file;
 };
 
 long SearchRecords(const Target&)
@@ -624,13 +627,13 @@ TEST_F(DornickEndToEnd, AFailedAllocationAnswersEachCallsFailureAndLeavesNothing
     const std::vector<std::string> tqv = {"a clip.tqv"}; // the recording has no side index
     const std::vector<std::string> avi = {"a clip.avi"}; // a failed one too, as after a cancel
     const RefusedAllocationCase cases[] = {
-        {"DC_SearchRecords", &SearchRecords, -1, 4, none, none},
-        {"DC_QueryRecords", &QueryRecords, 0, 4, none, none},
-        {"DC_LogInfo", &ReadDeviceLog, 0, 1, none, none},
-        {"DC_DownloadTqv", &DownloadTqv, -3, 1, tqv, none},
-        {"DC_DownloadAvi", &DownloadAvi, -6, 1, avi, avi},
-        {"DC_DownloadByFile", &DownloadByFile, -1, 1048576, tqv, none},
-        {"CFileRead", &MakeReader, 0, 1, none, none},
+        {"DC_SearchRecords", &SearchRecords, -1, 4, none, none, 0},
+        {"DC_QueryRecords", &QueryRecords, 0, 4, none, none, 0},
+        {"DC_LogInfo", &ReadDeviceLog, 0, 1, none, none, 0},
+        {"DC_DownloadTqv", &DownloadTqv, -3, 1, tqv, none, 0},
+        {"DC_DownloadAvi", &DownloadAvi, -6, 1, avi, avi, -3},
+        {"DC_DownloadByFile", &DownloadByFile, -1, 1048576, tqv, none, 0},
+        {"CFileRead", &MakeReader, 0, 1, none, none, 0},
     };
     ASSERT_EQ(DC_InitDisk(), 1);
     TempPath folder("-no-memory");
@@ -657,7 +660,8 @@ TEST_F(DornickEndToEnd, AFailedAllocationAnswersEachCallsFailureAndLeavesNothing
             if (answer == c.success) { // a refusal the library works around
                 EXPECT_EQ(left, c.made) << c.name << ", allocation " << n << " refused";
             } else {
-                EXPECT_EQ(answer, c.failure) << c.name << ", allocation " << n << " refused";
+                const long failure = left.empty() && c.before_file != 0 ? c.before_file : c.failure;
+                EXPECT_EQ(answer, failure) << c.name << ", allocation " << n << " refused";
                 EXPECT_TRUE(left.empty() || left == c.failed) << c.name << ", allocation " << n << " refused";
             }
             EXPECT_EQ(PLAY_GetBufferValue(kAviPort, 1), 0u) << c.name << ", allocation " << n << " refused";

@@ -155,6 +155,9 @@ int CPortCallbacks::FireFileRef(std::uint32_t index_ready)
         ex.fn(port_, ex.user, index_ready);
         return 1;
     }
+    // The plain function has no word for a failed build.
+    if (!index_ready)
+        return 0;
     const auto plain = file_ref_.Take();
     if (!plain.fn)
         return 0;

@@ -74,7 +74,8 @@ class CPortCallbacks
     // is set.
     FileEndCall TakeFileEnd();
     int FireDemux(const std::uint8_t* frame, std::uint32_t length, const PLAY_DEMUX_INFO* info);
-    // The Ex function takes precedence over the plain one.
+    // The Ex function takes precedence over the plain one, which is called
+    // only for a built index (index_ready 1).
     int FireFileRef(std::uint32_t index_ready);
     // Fires once when `remaining` has fallen to the threshold while armed.
     int FireSourceBufferIfLow(std::uint32_t remaining);

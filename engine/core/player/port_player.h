@@ -162,16 +162,18 @@ class CPortPlayer : public FrameSink, public OutputPlayerView
     void FinishPositioning();
     void LimitToKeyFrame(int key_index);
     void CheckFileEnd();
-    // The checks of a frame seek, and its target posted for the play thread.
+    // The checks of a frame seek, and its target posted for the play thread
+    // (the parse loop told to return first).
     bool PostFrameTarget(std::uint32_t frame);
-    // The seek by time over a built index, posted for the play thread;
-    // `frame` is the frame it positions to (0 for a key-frame jump).
+    // The seek by time over a built index, posted for the play thread as a
+    // frame target or, on an F2-stream file, a key-frame jump; `frame` is
+    // the frame it positions to (0 for a key-frame jump).
     bool PostTimeSeek(std::uint32_t ms, std::uint32_t* frame);
     // Without an index, or with one of no frames, the ratio is posted for
     // the play thread (true); else false.
     bool PostSeekRatio(float ratio);
-    // A control's seek is posted: the parse loop returns to it.
-    void ReturnToRequests(std::uint32_t frame);
+    // A control's seek is posted: a short wait for it to begin.
+    void LetSeekSettle(std::uint32_t frame);
     // Without an index, while its build runs, the time target waits for it
     // (true); else false.
     bool WaitForIndex(std::uint32_t ms);

@@ -1,6 +1,7 @@
 // Seeking and the port's position: by frame, by ratio, by time. The
-// controls post a request and make the graph's parse loop return; the play
-// thread carries it out on its next pass.
+// controls make the graph's parse loop return and then post a request; the
+// play thread carries it out on its next pass. In that order, a thread that
+// takes the request restarts the graph after the return, never before it.
 #include "engine/core/player/port_player.h"
 
 #include "engine/core/source/key_frame_lookup.h"
@@ -19,7 +20,7 @@ int CPortPlayer::SetCurrentFrame(std::uint32_t frame)
 {
     if (!PostFrameTarget(frame))
         return 0;
-    ReturnToRequests(frame);
+    LetSeekSettle(frame);
     return 1;
 }
 
@@ -30,14 +31,14 @@ bool CPortPlayer::PostFrameTarget(std::uint32_t frame)
         frame >= source_->GetTotalFrames())
         return false;
     DropWaitingTimeTarget();
+    graph_->reset(kResetFastReturn);
     frame_target_ = frame;
     output_->SetCurrentFrame(frame);
     return true;
 }
 
-void CPortPlayer::ReturnToRequests(std::uint32_t frame)
+void CPortPlayer::LetSeekSettle(std::uint32_t frame)
 {
-    graph_->reset(kResetFastReturn);
     if (frame >= 1)
         Sleep(kSeekSettleMs);
 }
@@ -129,7 +130,7 @@ int CPortPlayer::SetPlayedTimeEx(std::uint32_t ms)
     std::uint32_t frame = 0;
     if (!PostTimeSeek(ms, &frame))
         return 0;
-    ReturnToRequests(frame);
+    LetSeekSettle(frame);
     return 1;
 }
 
@@ -183,6 +184,7 @@ bool CPortPlayer::PostTimeSeek(std::uint32_t ms, std::uint32_t* frame)
         return false;
     if (source_->Format() == kFormatShStream) {
         *frame = 0;
+        graph_->reset(kResetFastReturn);
         key_frame_jump_ = entry.frame_number;
         return true;
     }

@@ -34,8 +34,10 @@ class IFileOperator
     // `start` whose number is `number`.
     virtual std::int64_t f_GetFrameOffset(PlayFileHandle file, std::uint32_t number, std::uint64_t start,
                                           std::uint32_t wanted, int kind) = 0;
-    // A stopped operator answers "no index" to every later build.
+    // A stopped operator answers "no index" to every later build until a
+    // new build arms it again.
     void f_StopIndex() { running_.store(false); }
+    void ArmIndex() { running_.store(true); }
     virtual void f_GetTimeRange(PlayFileHandle file, std::uint32_t* frames, std::uint32_t* begin,
                                 std::uint32_t* end, int kind) = 0;
 

@@ -9,6 +9,8 @@ namespace engine {
 void CPortSource::StartIndexThread()
 {
     index_failed_.store(false);
+    // The close of an open that failed on this source stopped the operator.
+    current_->ArmIndex();
     index_thread_ = std::thread([this] { BuildIndex(); });
 }
 

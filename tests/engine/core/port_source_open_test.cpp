@@ -16,6 +16,7 @@
 #include "tests/engine/core/recording_files.h"
 #include "tests/refused_allocation.h"
 #include "tests/scoped_time_zone.h"
+#include "tools/mkstream/device_writer.h"
 
 namespace engine {
 namespace {
@@ -216,6 +217,28 @@ std::vector<std::uint8_t> RefValue(const CPortSource& source)
     if (source.GetRefValue(blob.data(), &length) != 1)
         blob.clear();
     return blob;
+}
+
+// The caller of an open that failed closes the source and may open it again
+// (a port stays free and keeps its objects): the next file's index is built,
+// also one of the device-stream form, whose operator a fresh source holds.
+TEST_F(PortSourceOpenTest, AnOpenThatFailedLeavesTheNextIndexBuildWorking)
+{
+    engine_test::WriteFile("short.dat", Filler(1024));
+    engine_test::WriteFile("rec.dat", mkstream::NewSampleStream(3));
+    for (const char* failed : {"missing.dat", "short.dat"}) {
+        SCOPED_TRACE(failed);
+        Notices notices;
+        CPortSource source(notices.Sink());
+        EXPECT_EQ(source.OpenFile(failed), 0);
+        source.Close();
+        ASSERT_EQ(source.OpenFile("rec.dat"), CPortSource::kOpened);
+        EXPECT_EQ(source.Format(), kFormatNewStream);
+        ASSERT_TRUE(notices.WaitFor(1));
+        EXPECT_EQ(notices.values, std::vector<std::uint32_t>{1});
+        EXPECT_EQ(RefValue(source).size(), IndexBlobLength(4));
+        source.Close();
+    }
 }
 
 // The blob of the index that a source builds for the file.

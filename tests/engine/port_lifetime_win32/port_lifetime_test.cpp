@@ -12,6 +12,7 @@
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/win32/import_slot.h"
 #include "tools/mkdisk/demo_disk.h"
+#include "tools/mkstream/device_writer.h"
 #include "tools/mkstream/tqav_writer.h"
 
 #include <windows.h>
@@ -289,6 +290,8 @@ template <typename Done> bool WaitUntil(Done done, DWORD ms)
 enum class Op {
     Open,          // PLAY_OpenFile
     OpenPcCopy,    // PLAY_OpenFile on the PC file that holds a copy of A's recording
+    OpenMissing,   // PLAY_OpenFile on a PC file that does not exist
+    OpenDeviceStream, // PLAY_OpenFile on a PC file of a device-stream recording (mkstream new)
     PcCopyClosed,  // nobody holds the PC copy open: it opens without sharing
     SpoilPcCopyIndex, // a side index with a wrong magic beside the PC copy: its index build fails
     RemovePcCopyIndex, // and gone again
@@ -433,7 +436,12 @@ const std::vector<Row>& Table()
         {"an open whose index thread cannot be made, then open, play and close",
          {{Op::FailThreads, 'A'}, {Op::Open, 'A', kRefused, kThread}, {Op::AllowThreads, 'A'},
           {Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 5},
-          {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+          {Op::WaitIndex, 'A'}, {Op::Stop, 'A', kOk}, {Op::Close, 'A', kOk}}},
+        // A port used without PLAY_GetFreePort stays free after a failed
+        // open, and its close is refused: the next open still builds an index.
+        {"an open of a missing file, a refused close, then an open of a device-stream recording",
+         {{Op::OpenMissing, 'A', kRefused}, {Op::Close, 'A', kRefused}, {Op::OpenDeviceStream, 'A', kOk},
+          {Op::WaitIndex, 'A'}, {Op::Close, 'A', kOk}}},
         {"an open of a PC file whose index thread cannot be made lets the file go",
          {{Op::FailThreads, 'A'}, {Op::OpenPcCopy, 'A', kRefused, kThread}, {Op::AllowThreads, 'A'},
           {Op::PcCopyClosed, 'A'}, {Op::Close, 'A', kRefused}, {Op::OpenPcCopy, 'A', kOk},
@@ -584,6 +592,12 @@ const std::vector<Row>& Table()
     return rows;
 }
 
+// The device-stream recording written beside the PC copy.
+std::string DeviceStreamPath(const std::string& pc_copy)
+{
+    return pc_copy + ".dat";
+}
+
 class PortLifetime : public ::testing::TestWithParam<std::size_t>
 {
   protected:
@@ -618,6 +632,10 @@ class PortLifetime : public ::testing::TestWithParam<std::size_t>
             mkdisk::packed(2013, 5, 17, 10, 0, 0));
         std::ofstream(pc_copy_, std::ios::binary)
             .write(reinterpret_cast<const char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
+        const mkstream::Bytes device_stream = mkstream::NewSampleStream(3);
+        std::ofstream(DeviceStreamPath(pc_copy_), std::ios::binary)
+            .write(reinterpret_cast<const char*>(device_stream.data()),
+                   static_cast<std::streamsize>(device_stream.size()));
         // The bars as this engine shows them, from a port no row uses.
         TestWindow window(0, 0, 176, 144);
         PortWatch reference(499);
@@ -636,6 +654,7 @@ class PortLifetime : public ::testing::TestWithParam<std::size_t>
         _putenv_s("KESTRIN_DISK_IMAGES", "");
         std::remove(image_.c_str());
         std::remove(pc_copy_.c_str());
+        std::remove(DeviceStreamPath(pc_copy_).c_str());
     }
 
     static std::string image_, moving_, bars_, pc_copy_;
@@ -765,6 +784,10 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return Opened(watch, PLAY_OpenFile(port, path.c_str()));
     case Op::OpenPcCopy:
         return Opened(watch, PLAY_OpenFile(port, pc_copy.c_str()));
+    case Op::OpenMissing:
+        return Opened(watch, PLAY_OpenFile(port, (pc_copy + ".missing").c_str()));
+    case Op::OpenDeviceStream:
+        return Opened(watch, PLAY_OpenFile(port, DeviceStreamPath(pc_copy).c_str()));
     case Op::PcCopyClosed: {
         const HANDLE file =
             CreateFileA(pc_copy.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -48,6 +48,35 @@ TEST(PortCallbacks, FileRefExTakesPrecedence)
     EXPECT_EQ(calls.log, std::vector<std::string>{"ex 101 1"});
 }
 
+// The plain function knows of no failure: it is told of a built index only
+// (a build that failed or a close stopped reports 0), the Ex function of both.
+TEST(PortCallbacks, ThePlainFileRefTellsOnlyOfABuiltIndex)
+{
+    const struct
+    {
+        bool ex;
+        std::uint32_t ready;
+        int fired;
+        std::vector<std::string> log;
+    } cases[] = {
+        {false, 1, 1, {"plain 107"}},
+        {false, 0, 0, {}},
+        {true, 1, 1, {"ex 107 1"}},
+        {true, 0, 1, {"ex 107 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ex ? "ex " : "plain ") + std::to_string(c.ready));
+        Calls calls;
+        CPortCallbacks cb(107);
+        if (c.ex)
+            cb.SetFileRefEx(on_file_ref_ex, &calls);
+        else
+            cb.SetFileRef(on_file_ref, &calls);
+        EXPECT_EQ(cb.FireFileRef(c.ready), c.fired);
+        EXPECT_EQ(calls.log, c.log);
+    }
+}
+
 TEST(PortCallbacks, NullPlainFileRefKeepsTheFlagButCallsNothing)
 {
     Calls calls;

@@ -433,6 +433,8 @@ TEST_F(MainWindowHandlers, ThePreReadsFirstWholeFixShowsOnThePreviewMap)
     EXPECT_EQ(Lines(journal, "PLAY_CloseFile"), std::vector<std::string>{"PLAY_CloseFile(153)"});
     Pump(600); // the pre-read's time-out finds the fix: no box
     EXPECT_TRUE(boxes.texts.empty());
+    // Nor a second close of the port that the fix closed.
+    EXPECT_EQ(TakeJournal(), "");
 }
 
 // A pre-read whose close the engine refuses (its stop ran out of time)

@@ -49,12 +49,20 @@ row() {
 }
 
 not_mounted=mountpoint=1
+refused_mount="mount=32:mount: permission denied"
 
 # A drive that a run as root left mounted, which this user cannot unmount:
 # the mount step fails with umount's words, not a skip that leaves the rows
 # a drive they cannot empty.
 row stale_drive 1 "must be superuser to unmount" "" mountpoint=0 \
   "umount=32:umount: the drive: must be superuser to unmount."
+# Where the mount is refused, the skip names what the machine lacks.
+row not_root 77 "lacks root" "loop device" $not_mounted id=0:1000 mkfs.ext2=0 losetup=0 "$refused_mount"
+row no_loop_device 77 "lacks a free loop device" "root" $not_mounted id=0:0 mkfs.ext2=0 \
+  "losetup=1:losetup: cannot find an unused loop device" "$refused_mount"
+row no_mkfs 77 "lacks mkfs.ext2" "root" $not_mounted id=0:0 losetup=0 mount=0
+# Root without the right to mount (a container's): mount's own words.
+row mount_refused 77 "the mount was refused" "lacks" $not_mounted id=0:0 mkfs.ext2=0 losetup=0 "$refused_mount"
 row mounts 0 "" "" $not_mounted id=0:0 mkfs.ext2=0 losetup=0 mount=0
 
 [ "$failures" -eq 0 ]

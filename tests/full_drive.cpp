@@ -85,7 +85,8 @@ std::string WhyNoSmallDrive()
     if (GetDiskFreeSpaceExA((SmallDrive() + "\\").c_str(), nullptr, &total, nullptr) &&
         total.QuadPart <= kLargestSmallDrive)
         return "";
-    return "no small drive at " + SmallDrive() + ": tools/small-drive could not mount it (it needs root)";
+    return "no small drive at " + SmallDrive() +
+           ": tools/small-drive could not mount it (small_drive_mount says what the machine lacks)";
 }
 
 bool LeaveRoom(std::uint64_t room)

@@ -55,6 +55,9 @@ int ReadGpsTrack(HWND main_window, int* busy, const ui::WideString& path, GpsPre
 
 void StopGpsTrack(GpsPreviewPort& port)
 {
+    // The first fix closed it before the time-out came.
+    if (!port.open)
+        return;
     const bool stopped = PLAY_Stop(PORT_GPS_PREVIEW) != 0;
     const bool closed = ClosePort(port);
     if (!stopped || !closed)

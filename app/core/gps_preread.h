@@ -26,7 +26,7 @@ struct GpsPreviewPort
 // again, so the next pre-read can open it. A start whose close of the port
 // left open is refused again opens nothing. busy is 1 during the call.
 int ReadGpsTrack(HWND main_window, int* busy, const ui::WideString& path, GpsPreviewPort& port);
-// Stops and closes the port.
+// Stops and closes the port; nothing when it is closed already.
 void StopGpsTrack(GpsPreviewPort& port);
 
 } // namespace kestrin

@@ -63,6 +63,12 @@ bool CPlayer::HasOpenChannel() const
     return std::any_of(std::begin(m_opened), std::end(m_opened), [](int opened) { return opened != 0; });
 }
 
+bool CPlayer::HasRefusedClose() const
+{
+    return std::any_of(std::begin(m_closeRefused), std::end(m_closeRefused),
+                       [](bool refused) { return refused; });
+}
+
 bool CPlayer::AllIndexesReady() const
 {
     return std::all_of(std::begin(m_indexReady), std::end(m_indexReady),

@@ -91,6 +91,8 @@ class CPlayer
 
     bool IsOpened(int channel) const;
     bool HasOpenChannel() const;
+    // A channel's port whose close the engine refused: it still holds its file.
+    bool HasRefusedClose() const;
     bool AllIndexesReady() const;
     bool IsRunning() const { return m_bRunning != 0; }
     int IdleCount() const { return m_idleCount; }

@@ -267,10 +267,11 @@ class CKestrinDlg : public ui::Dialog,
     void StopWaterMarkCheck();
     // Stops every reader of the vehicle disk (main_close.cpp): thumbnails,
     // transfers, playback and the search, each by the deadline. An
-    // abandoned wait stops nothing more.
+    // abandoned wait stops nothing more. ports_closed: no channel or GPS
+    // pre-read port is left open by a close the engine refused.
     struct DiskReadersStop
     {
-        bool transfers_ended, search_ended;
+        bool transfers_ended, search_ended, ports_closed;
     };
     DiskReadersStop StopDiskReaders(DWORD wait_ms, const WaitAbandoned& abandoned = nullptr);
     // Updates (update_handlers.cpp).

@@ -40,6 +40,8 @@ CKestrinDlg::DiskReadersStop CKestrinDlg::StopDiskReaders(DWORD wait_ms, const W
     // A paused player still holds its files open.
     if (m_pPlayer && m_videoGroup)
         m_pPlayer->CloseVideo(m_videoGroup->VideoWindow());
+    // A port the engine refused to close still reads the disk.
+    stopped.ports_closed = !m_gpsPreviewPort.open && !(m_pPlayer && m_pPlayer->HasRefusedClose());
     CVideoFileManager* store = m_pStore.get();
     stopped.search_ended =
         !store || WaitPumpingSentUntil([store] { return !store->IsSearching(); }, deadline, abandoned);

@@ -249,7 +249,9 @@ void CKestrinDlg::ApplyWindowCount(int count)
         const int pane = GetChannelWindow(channel);
         if (pane < 0)
             break;
-        PLAY_Play(ChannelPort(channel), control.GetPaneWindow(pane));
+        // A channel whose close was refused again still holds its old file.
+        if (m_pPlayer->IsOpened(channel))
+            PLAY_Play(ChannelPort(channel), control.GetPaneWindow(pane));
     }
 }
 

@@ -42,7 +42,7 @@ void CKestrinDlg::FormatVehicleDisk()
     const DiskReadersStop stopped = StopDiskReaders(kTransferStopMs, [&watch] { return watch.Closed(); });
     if (watch.Closed() || IsSearching())
         return;
-    if (!stopped.transfers_ended || !stopped.search_ended) {
+    if (!stopped.transfers_ended || !stopped.search_ended || !stopped.ports_closed) {
         WriteLogA(3, "", "CKestrinDlg::FormatVehicleDisk", "%s", "a reader of the disk did not end");
         EndWithBox(L"FormatFailed");
         return;

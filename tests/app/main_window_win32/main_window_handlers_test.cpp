@@ -433,6 +433,8 @@ TEST_F(MainWindowHandlers, ThePreReadsFirstWholeFixShowsOnThePreviewMap)
     EXPECT_EQ(Lines(journal, "PLAY_CloseFile"), std::vector<std::string>{"PLAY_CloseFile(153)"});
     Pump(600); // the pre-read's time-out finds the fix: no box
     EXPECT_TRUE(boxes.texts.empty());
+    // Nor a second close of the port that the fix closed.
+    EXPECT_EQ(TakeJournal(), "");
 }
 
 // A pre-read whose close the engine refuses (its stop ran out of time)
@@ -580,19 +582,39 @@ TEST_F(MainWindowHandlers, ACutMarkIsItsShareOfTheRecordingFromItsStart)
 TEST_F(MainWindowHandlers, ThePaneCountStaysDuringASlicePreview)
 {
     FAKE_SetResult("PLAY_GetFileTime", 600);
+    AddTwoSections();
     Open();
-    dialog->StartSlicePreview(L"C:\\clips\\ch1_a.tqv", 0);
+    const ui::WideString first = dialog->Store()->m_sectionPaths[0];
+    dialog->StartSlicePreview(first, 0); // opens the section's channels 1 and 3
     TakeJournal();
     dialog->ApplyWindowCount(4);
     EXPECT_TRUE(Lines(TakeJournal(), "PLAY_Play").empty());
     EXPECT_EQ(dialog->PaneCount(), 16);
 
-    dialog->PlayRecording(L"C:\\clips\\ch1_a.tqv"); // leaves the preview
+    dialog->PlayRecording(first); // leaves the preview
     TakeJournal();
     dialog->ApplyWindowCount(4);
-    // Channels play in the panes of the saved layout (16 in config.ini).
-    EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play").size(), 16u);
+    // The open channels play in the panes of the saved layout (16 in config.ini).
+    EXPECT_EQ(Lines(TakeJournal(), "PLAY_Play").size(), 2u);
     EXPECT_EQ(dialog->PaneCount(), 4);
+}
+
+// A channel whose close the engine refused again at the next playback still
+// holds its old file: a new pane count plays only the channels that are
+// open, where it played that old recording again in its pane.
+TEST_F(MainWindowHandlers, ANewPaneCountPlaysOnlyTheOpenChannels)
+{
+    AddTwoSections();
+    Open(); // channels 1 and 3 of 10:00 play on ports 101 and 103
+    FAKE_SetPortResult("PLAY_CloseFile", 103, 0);
+    dialog->PlayRecording(dialog->Store()->m_sectionPaths[0]);
+    ASSERT_TRUE(dialog->Player()->IsOpened(0));
+    ASSERT_FALSE(dialog->Player()->IsOpened(2));
+    TakeJournal();
+    dialog->ApplyWindowCount(4);
+    const std::vector<std::string> played = Lines(TakeJournal(), "PLAY_Play");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].rfind("PLAY_Play(101,", 0), 0u) << played[0];
 }
 
 // The engine hands the strip its pictures before its stop returns; their

@@ -3,6 +3,7 @@
 // maximise button's look, a press on a maximised window, and the tools'
 // commands (map, find, device log, update, format).
 #include "app/core/app_messages.h"
+#include "app/core/gps_preread.h"
 #include "app/core/settings.h"
 #include "app/core/transfers/water_mark_check.h"
 #include "app/core/video_file_manager.h"
@@ -376,6 +377,41 @@ TEST_F(Format, AFormatThatFailsShowsTheErrorAndKeepsTheList)
     Click(CTitleBarDlg::IDC_FORMAT);
     EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatFailed")}));
     EXPECT_TRUE(panels.Calls("ClearFileList").empty());
+}
+
+// A port whose close the engine refused (its stop ran out of time) still
+// reads the disk: the format leaves the disk as it is.
+TEST_F(Format, APortWhoseCloseWasRefusedLeavesTheDiskAsItIs)
+{
+    const struct
+    {
+        const char* what;
+        std::uint32_t port;
+        bool preread_ended;
+    } rows[] = {
+        {"a channel", 103, false},
+        {"the running GPS pre-read", kestrin::PORT_GPS_PREVIEW, false},
+        {"an ended GPS pre-read", kestrin::PORT_GPS_PREVIEW, true},
+    };
+    for (const auto& row : rows) {
+        OpenPlaying();
+        FAKEDC_SetResult("format_disk", 0, 0);
+        FAKE_SetPortResult("PLAY_CloseFile", row.port, 0);
+        if (row.port == kestrin::PORT_GPS_PREVIEW) {
+            dialog->StartPreview(L"/mnt/idea0/2026-02-05/001/ch1_1000.tqv");
+            if (row.preread_ended)
+                Pump(kestrin::kGpsPreviewDelayMs + 200);
+        }
+        boxes.texts.clear();
+        Journal();
+        Click(CTitleBarDlg::IDC_FORMAT);
+        EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{Text(L"HardiskFormat"), Text(L"FormatFailed")}))
+            << row.what;
+        EXPECT_EQ(Journal().find("format_disk"), std::string::npos) << row.what;
+        Close();
+        FAKE_Reset();
+        FAKEDC_Reset();
+    }
 }
 
 TEST_F(Format, ADeclinedFormatTouchesNothing)

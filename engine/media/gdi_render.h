@@ -1,9 +1,11 @@
 // Render mode 2 and the fallback of the DirectDraw renders: each picture is
-// converted to 24-bit RGB and stretched over the window's client area by GDI.
-// The memory context and its bitmap are kept from picture to picture and
-// made anew only when the picture's size changes.
+// scaled to the window's client size and converted to 32-bit pixels in our
+// own code (fitted_picture.h), then copied 1:1 into the window, a copy that
+// GDI makes without scaling or converting anything. The plan and the pixels
+// are kept from picture to picture while the sizes stay.
 #pragma once
 
+#include "engine/media/fitted_picture.h"
 #include "engine/media/video_render.h"
 
 #include <vector>
@@ -14,7 +16,6 @@ class GDIRender final : public VideoRender
 {
   public:
     GDIRender() = default;
-    ~GDIRender() override;
     GDIRender(const GDIRender&) = delete;
     GDIRender& operator=(const GDIRender&) = delete;
 
@@ -27,29 +28,19 @@ class GDIRender final : public VideoRender
     void SetDeviceList(DDrawDeviceList* devices) override { devices_ = devices; }
 
   private:
-    bool Convert(const uint8_t* y, const uint8_t* u, const uint8_t* v, int32_t width, int32_t height);
-    int32_t Draw(const RECT& source_area);
-    // A memory context holding a bitmap of the picture's size.
-    bool KeepSurface(HDC window_dc);
-    void ReleaseSurface();
+    int32_t Draw(HDC window_dc, const uint8_t* y, const uint8_t* u, const uint8_t* v, int32_t width,
+                 int32_t height, const PixelRect& area);
+    // False when there is no memory for them.
+    bool KeepPixels(int32_t width, int32_t height, const PixelRect& area, int32_t client_width,
+                    int32_t client_height);
 
     int32_t port_ = -1;
     HWND window_ = nullptr;
     RenderDrawHook hook_ = nullptr;
     DDrawDeviceList* devices_ = nullptr;
-    // Bottom-up 24-bit pixels, blue, green, red.
-    std::vector<uint8_t> rgb_;
-    int32_t rgb_width_ = 0;
-    int32_t rgb_height_ = 0;
-    HDC memory_dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_bitmap_ = nullptr;
-    int32_t surface_width_ = 0;
-    int32_t surface_height_ = 0;
+    FittedPicture fitted_;
+    // The client area's pixels, lines top-down.
+    std::vector<uint8_t> pixels_;
 };
-
-// Bytes per line of a 24-bit device-independent bitmap: GDI reads every line
-// from a 4-byte boundary.
-int32_t DibLineBytes(int32_t width);
 
 } // namespace media

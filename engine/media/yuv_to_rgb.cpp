@@ -46,10 +46,49 @@ void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint
     }
 }
 
+namespace {
+
+// Pixel x takes chroma sample x >> chroma_shift.
+template <int chroma_shift>
+void ConvertLineToBgrx32(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest, int width)
+{
+    for (int x = 0; x < width; ++x, dest += 4) {
+        const Rgb24 rgb = YuvToRgb(y[x], u[x >> chroma_shift], v[x >> chroma_shift]);
+        dest[0] = rgb.blue;
+        dest[1] = rgb.green;
+        dest[2] = rgb.red;
+        dest[3] = 0;
+    }
+}
+
+} // namespace
+
+void ConvertYuv444ToBgrx32Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                                   int width)
+{
+    ConvertLineToBgrx32<0>(y, u, v, dest, width);
+}
+
+void ConvertYuv420LineToBgrx32Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                                       int width)
+{
+    ConvertLineToBgrx32<1>(y, u, v, dest, width);
+}
+
 void ConvertYuv420ToBgr24(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                           int chroma_stride, uint8_t* dest, int width, int height, int dest_stride)
 {
     ConvertYuv420ToBgr24Sse2(y, u, v, luma_stride, chroma_stride, dest, width, height, dest_stride);
+}
+
+void ConvertYuv444ToBgrx32(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest, int width)
+{
+    ConvertYuv444ToBgrx32Sse2(y, u, v, dest, width);
+}
+
+void ConvertYuv420LineToBgrx32(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest, int width)
+{
+    ConvertYuv420LineToBgrx32Sse2(y, u, v, dest, width);
 }
 
 } // namespace media

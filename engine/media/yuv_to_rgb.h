@@ -1,5 +1,5 @@
-// 4:2:0 to 24-bit RGB for the GDI render: ITU-R BT.601 studio range in fixed
-// point with 8192 as one.
+// 4:2:0 and 4:4:4 to RGB for the GDI render: ITU-R BT.601 studio range in
+// fixed point with 8192 as one.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +28,27 @@ void ConvertYuv420ToBgr24Portable(const uint8_t* y, const uint8_t* u, const uint
                                   int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
 void ConvertYuv420ToBgr24Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, int luma_stride,
                               int chroma_stride, uint8_t* dest, int width, int height, int dest_stride);
+
+// One line of 4:4:4 samples (a chroma sample per pixel, as the render's
+// scaled lines have them) to blue, green, red, 0 per pixel: the 32-bit pixels
+// that the display takes without a conversion of its own. Every pixel is
+// converted, a remainder of the groups of eight included.
+void ConvertYuv444ToBgrx32(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest, int width);
+
+// One line of a 4:2:0 picture (pixels 2k and 2k + 1 share chroma sample k)
+// to the same 32-bit pixels, every pixel converted: a picture shown at its
+// own size.
+void ConvertYuv420LineToBgrx32(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                               int width);
+
+// The plain and SSE2 forms of the two, byte for byte the same.
+void ConvertYuv444ToBgrx32Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                                   int width);
+void ConvertYuv444ToBgrx32Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                               int width);
+void ConvertYuv420LineToBgrx32Portable(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                                       int width);
+void ConvertYuv420LineToBgrx32Sse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dest,
+                                   int width);
 
 } // namespace media

@@ -81,4 +81,33 @@ TEST(YuvToRgbSse2, AgreesOnEverySampleTriple)
     EXPECT_EQ(plain, sse2);
 }
 
+// The 32-bit lines, 4:4:4 of the scaled picture and 4:2:0 of a picture at its
+// own size, at every remainder of eight; the byte past the line untouched.
+TEST(YuvToRgbSse2, WritesTheSame32BitLinesAsThePlainConversion)
+{
+    using Convert = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int);
+    const struct
+    {
+        Convert plain, sse2;
+    } forms[] = {{media::ConvertYuv444ToBgrx32Portable, media::ConvertYuv444ToBgrx32Sse2},
+                 {media::ConvertYuv420LineToBgrx32Portable, media::ConvertYuv420LineToBgrx32Sse2}};
+    std::mt19937 random(20260315);
+    for (const auto& form : forms) {
+        for (int width = 1; width <= 41; ++width) {
+            std::vector<uint8_t> y = RandomBytes(random, width);
+            y[0] = 255;
+            const std::vector<uint8_t> u = RandomBytes(random, width);
+            const std::vector<uint8_t> v = RandomBytes(random, width);
+            const std::vector<uint8_t> background = RandomBytes(random, std::size_t(width) * 4 + 4);
+            std::vector<uint8_t> plain = background, sse2 = background;
+            form.plain(y.data(), u.data(), v.data(), plain.data(), width);
+            form.sse2(y.data(), u.data(), v.data(), sse2.data(), width);
+            EXPECT_EQ(plain, sse2) << width;
+            EXPECT_EQ(std::vector<uint8_t>(plain.end() - 4, plain.end()),
+                      std::vector<uint8_t>(background.end() - 4, background.end()))
+                << width;
+        }
+    }
+}
+
 } // namespace

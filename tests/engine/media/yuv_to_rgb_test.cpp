@@ -72,4 +72,33 @@ TEST(YuvToRgb, NeighbouringPixelPairsUseTheirOwnChromaSample)
                 ElementsAreArray(std::vector<uint8_t>{0, 0, 254, 0, 0, 254, 0, 255, 0, 0, 255, 0}));
 }
 
+TEST(YuvToRgb, ScaledLinesGiveEveryPixelItsOwnChromaSample)
+{
+    // Ten pixels, past a group of eight: red, green, blue, black, white and
+    // again, each with its own chroma.
+    const uint8_t y[10] = {81, 145, 41, 16, 235, 81, 145, 41, 16, 235};
+    const uint8_t u[10] = {90, 54, 240, 128, 128, 90, 54, 240, 128, 128};
+    const uint8_t v[10] = {240, 34, 110, 128, 128, 240, 34, 110, 128, 128};
+    const std::vector<uint8_t> five{0, 0, 254, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+    std::vector<uint8_t> expected = five;
+    expected.insert(expected.end(), five.begin(), five.end());
+    std::vector<uint8_t> out(40, 0x55);
+    media::ConvertYuv444ToBgrx32(y, u, v, out.data(), 10);
+    EXPECT_THAT(out, ElementsAreArray(expected));
+}
+
+TEST(YuvToRgb, PictureLinesConvertedWholeKeepThePairsChroma)
+{
+    // Pairs red, green, blue, black, then a tenth pixel in a fifth pair.
+    const uint8_t y[10] = {81, 81, 145, 145, 41, 41, 16, 16, 235, 235};
+    const uint8_t u[5] = {90, 54, 240, 128, 128};
+    const uint8_t v[5] = {240, 34, 110, 128, 128};
+    std::vector<uint8_t> out(44, 0x55);
+    media::ConvertYuv420LineToBgrx32(y, u, v, out.data(), 10);
+    EXPECT_THAT(out, ElementsAreArray(std::vector<uint8_t>{
+                         0, 0,   254, 0,   0,   0,   254, 0,   0,   255, 0,    0,    0,    255, 0,
+                         0, 255, 0,   0,   0,   255, 0,   0,   0,   0,   0,    0,    0,    0,   0,
+                         0, 0,   255, 255, 255, 0,   255, 255, 255, 0,   0x55, 0x55, 0x55, 0x55}));
+}
+
 } // namespace

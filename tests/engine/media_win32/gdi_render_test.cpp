@@ -33,16 +33,27 @@ TEST_F(GdiFixture, StretchesWholePicturesAndSourceAreas)
     EXPECT_EQ(Render(&outside), 0);
 }
 
-TEST_F(GdiFixture, PictureSizeChangesAndWidthsOffTheDibBoundary)
+TEST_F(GdiFixture, PictureSizeChangesAndWidthsOffTheGroupsOfEight)
 {
     ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288, nullptr), 0);
-    // 350 x 3 bytes is not a multiple of 4: lines are padded for GDI.
-    for (const int width : {352, 176, 350, 176, 16}) {
+    for (const int width : {352, 176, 350, 176, 16, 2}) {
         picture = ColourBars(width, 144, {{126, 128, 128}});
         EXPECT_EQ(Render(), 0) << width;
     }
-    EXPECT_EQ(media::DibLineBytes(350), 1052);
-    EXPECT_EQ(media::DibLineBytes(352), 1056);
+}
+
+TEST_F(GdiFixture, ClientSizesFromNoneToFullHighDefinition)
+{
+    static int hooked = 0;
+    ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288, [](int32_t, HDC) { ++hooked; }), 0);
+    // A window minimised has no client area: the picture is not drawn, the
+    // draw hook still runs.
+    for (const SIZE client : {SIZE{0, 0}, SIZE{173, 0}, SIZE{1920, 1080}, SIZE{173, 97}, SIZE{704, 576}}) {
+        SetWindowPos(window.handle(), nullptr, 0, 0, client.cx, client.cy, SWP_NOMOVE | SWP_NOZORDER);
+        hooked = 0;
+        EXPECT_EQ(Render(), 0) << client.cx << " x " << client.cy;
+        EXPECT_EQ(hooked, 1) << client.cx << " x " << client.cy;
+    }
 }
 
 TEST_F(GdiFixture, NoWindowOrNoPictureDrawsNothing)
@@ -51,6 +62,8 @@ TEST_F(GdiFixture, NoWindowOrNoPictureDrawsNothing)
     ASSERT_EQ(render.Init(kPort, window.handle(), 352, 288, nullptr), 0);
     EXPECT_EQ(render.Render(nullptr, nullptr, nullptr, 352, 288, nullptr), 0);
     EXPECT_EQ(render.Render(picture.y.data(), picture.u.data(), picture.v.data(), -352, 288, nullptr), 0);
+    // Without a chroma sample.
+    EXPECT_EQ(render.Render(picture.y.data(), picture.u.data(), picture.v.data(), 1, 288, nullptr), 0);
 }
 
 TEST_F(GdiFixture, AWindowWithoutDeviceContextGivesEight)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # render_output_check.sh <wine-arch> <render_output_probe.exe> <work-dir>
 # Checks from outside Wine what the renders put out: the colour bars of the
-# GDI render in a screenshot of the X display (exact RGB at 1:1), and sound
-# from wave-out on the monitor of the harness's null sink.
+# GDI render in a screenshot of the X display (exact RGB inside the bars and
+# at the windows' edges, at the picture's size, enlarged and shrunk), and
+# sound from wave-out on the monitor of the harness's null sink.
 set -u
 arch=$1 probe=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +29,7 @@ check_bars() {
   xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
   touch "$done"
   wait "$probe_pid"
-  python3 "$here/screenshot_bars.py" "$shot" $(cat "$ready")
+  python3 "$here/screenshot_bars.py" "$shot" "$ready"
 }
 
 check_tone() {

@@ -1,8 +1,10 @@
-"""screenshot_bars.py <ppm> <x> <y> <x2> <y2> <x3> <y3>: the eight bars of the
-probe, 44 pixels wide at 1:1 in the window at (x, y) and in the child window
-at (x3, y3) and stretched to 88 pixels in the 704 x 576 window at (x2, y2),
-hold exactly the RGB values that the colour conversion's reference vectors
-give."""
+"""screenshot_bars.py <ppm> <panes>: each window of the probe, one line of
+<panes> (client origin on the screen, client size, first bar shown, bars
+shown), shows its bars side by side over its whole client area, each bar
+holding exactly the RGB values that the colour conversion's reference vectors
+give: inside each bar, away from its edges that a scaling blends, and in the
+first and last column and line of the window, where an edge of the picture
+is shown."""
 import sys
 
 # (Y, U, V) -> (R, G, B) reference vectors of the GDI render's conversion.
@@ -28,26 +30,35 @@ def read_ppm(path):
     return int(fields[1]), data[pos + 1:]
 
 
-def check_window(width, pixels, left, top, scale):
-    """Pixels inside each bar, away from the edges a stretch may blend."""
+def check_pane(screen_width, pixels, left, top, width, height, first, count):
     bad = 0
-    for bar, colour in enumerate(EXPECTED):
-        for dx, dy in ((4, 4), (22, 144), (39, 283)):
-            x, y = left + (bar * 44 + dx) * scale, top + dy * scale
-            at = (y * width + x) * 3
-            got = tuple(pixels[at:at + 3])
-            if got != colour:
-                print(f"scale {scale}, bar {bar} at ({x},{y}): {got}, expected {colour}")
-                bad += 1
+    lines = (0, height // 2, height - 1)
+
+    def check(x, y, colour, what):
+        nonlocal bad
+        at = ((top + y) * screen_width + left + x) * 3
+        got = tuple(pixels[at:at + 3])
+        if got != colour:
+            print(f"{width} x {height} at ({left},{top}), {what} at ({x},{y}): {got}, expected {colour}")
+            bad += 1
+
+    for shown in range(count):
+        colour = EXPECTED[first + shown]
+        for part in (0.25, 0.5, 0.75):
+            x = int((shown + part) * width / count)
+            for y in lines:
+                check(x, y, colour, f"bar {first + shown}")
+    for y in lines:
+        check(0, y, EXPECTED[first], "first column")
+        check(width - 1, y, EXPECTED[first + count - 1], "last column")
     return bad
 
 
 def main():
-    width, pixels = read_ppm(sys.argv[1])
-    origins = [int(v) for v in sys.argv[2:8]]
-    bad = check_window(width, pixels, origins[0], origins[1], 1)
-    bad += check_window(width, pixels, origins[2], origins[3], 2)
-    bad += check_window(width, pixels, origins[4], origins[5], 1)
+    screen_width, pixels = read_ppm(sys.argv[1])
+    bad = 0
+    for line in open(sys.argv[2]):
+        bad += check_pane(screen_width, pixels, *(int(v) for v in line.split()))
     print("bars: ok" if not bad else f"bars: {bad} pixels differ")
     return 1 if bad else 0
 

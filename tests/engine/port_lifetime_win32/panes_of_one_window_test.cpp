@@ -2,11 +2,15 @@
 // the main program plays its channels, then stopped one after another from
 // that thread, which pumps no messages meanwhile (as the program's close of
 // its panes does): however busy the timer workers and the drawing are, no
-// callback is stuck, so every stop and close answers 1.
+// callback is stuck, so every stop and close answers 1. And the opening of
+// a pane's port costs the calling thread no DirectDraw start-up once one
+// port has found what the display driver serves.
 #include "engine/core/api/play_api.h"
 #include "tests/engine/media_win32/test_window.h"
 #include "tests/engine/port_lifetime_win32/recording_file.h"
+#include "tests/engine/win32/import_slot.h"
 
+#include <ddraw.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +75,86 @@ TEST(PanesOfOneWindow, EveryStopFromTheWindowsOwnThreadAnswersOne)
         EXPECT_EQ(PLAY_CloseFile(kFirstPort + i), 1u) << "port " << kFirstPort + i;
         PLAY_RigisterDrawFun(kFirstPort + i, nullptr, nullptr);
     }
+    DeleteFileA(path.c_str());
+}
+
+// Counts the engine's DirectDraw objects and device enumerations through
+// its import table: under Wine each starts a Direct3D device, about 0.4 s
+// on the thread that opens or plays the port.
+class DirectDrawStarts
+{
+  public:
+    DirectDrawStarts()
+    {
+        const HMODULE engine = GetModuleHandleA("Morvant.dll");
+        real_create_ = reinterpret_cast<CreateFn>(
+            ReplaceImport(engine, "DirectDrawCreateEx", reinterpret_cast<void*>(&CountCreate)));
+        real_enumerate_ = reinterpret_cast<EnumerateFn>(
+            ReplaceImport(engine, "DirectDrawEnumerateExA", reinterpret_cast<void*>(&CountEnumerate)));
+    }
+    ~DirectDrawStarts()
+    {
+        const HMODULE engine = GetModuleHandleA("Morvant.dll");
+        ReplaceImport(engine, "DirectDrawCreateEx", reinterpret_cast<void*>(real_create_));
+        ReplaceImport(engine, "DirectDrawEnumerateExA", reinterpret_cast<void*>(real_enumerate_));
+    }
+    bool Installed() const { return real_create_ && real_enumerate_; }
+
+    static std::atomic<int> made;
+
+  private:
+    using CreateFn = HRESULT(WINAPI*)(GUID*, void**, REFIID, IUnknown*);
+    using EnumerateFn = HRESULT(WINAPI*)(LPDDENUMCALLBACKEXA, void*, DWORD);
+    static HRESULT WINAPI CountCreate(GUID* device, void** ddraw, REFIID iid, IUnknown* outer)
+    {
+        ++made;
+        return real_create_(device, ddraw, iid, outer);
+    }
+    static HRESULT WINAPI CountEnumerate(LPDDENUMCALLBACKEXA callback, void* context, DWORD flags)
+    {
+        ++made;
+        return real_enumerate_(callback, context, flags);
+    }
+    static CreateFn real_create_;
+    static EnumerateFn real_enumerate_;
+};
+
+std::atomic<int> DirectDrawStarts::made{0};
+DirectDrawStarts::CreateFn DirectDrawStarts::real_create_ = nullptr;
+DirectDrawStarts::EnumerateFn DirectDrawStarts::real_enumerate_ = nullptr;
+
+bool DriverServesOffscreenBlits()
+{
+    IDirectDraw7* ddraw = nullptr;
+    if (FAILED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&ddraw), IID_IDirectDraw7, nullptr)))
+        return false;
+    DDCAPS caps{};
+    caps.dwSize = sizeof caps;
+    const bool serves = SUCCEEDED(ddraw->GetCaps(&caps, nullptr)) && (caps.dwCaps & DDCAPS_BLTFOURCC);
+    ddraw->Release();
+    return serves;
+}
+
+// Under Wine the driver blits no FourCC surface: every play falls back to
+// the GDI render, and only the first port needs DirectDraw to learn that.
+TEST(PanesOfOneWindow, APortOpenedAfterTheFirstStartsNoDirectDrawWhereItsDriverServesNoOffscreenRender)
+{
+    if (DriverServesOffscreenBlits())
+        GTEST_SKIP() << "this display driver serves the offscreen render";
+    std::size_t pictures = 0;
+    const std::string path =
+        port_test::WriteRecording("kestrin_pane_open.tqv", {{"cif_25.h264", 352, 288}}, &pictures);
+    TestWindow window(0, 0, kPaneWidth, kPaneHeight);
+    DirectDrawStarts starts;
+    ASSERT_TRUE(starts.Installed());
+    for (const std::uint32_t port : {kFirstPort, kFirstPort + 1}) {
+        DirectDrawStarts::made = 0;
+        ASSERT_EQ(PLAY_OpenFile(port, path.c_str()), 1u);
+        ASSERT_EQ(PLAY_Play(port, window.handle()), 1u);
+        EXPECT_EQ(PLAY_Stop(port), 1u);
+        EXPECT_EQ(PLAY_CloseFile(port), 1u);
+    }
+    EXPECT_EQ(DirectDrawStarts::made, 0) << "DirectDraw objects and enumerations of the second port";
     DeleteFileA(path.c_str());
 }
 

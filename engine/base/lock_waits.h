@@ -91,6 +91,10 @@ inline bool WaitsFor(DWORD waiter, DWORD target)
     return false;
 }
 
+// How often a thread waiting for its turn at a lock looks again at what it
+// waits for: the lock passes from thread to thread meanwhile.
+constexpr DWORD kLockRecheckMs = 10;
+
 // Enters `lock` within bound_ms (INFINITE: no bound), noting meanwhile that
 // the calling thread waits for its holder.
 inline bool EnterAwaiting(CriticalSection& lock, DWORD bound_ms)
@@ -99,14 +103,12 @@ inline bool EnterAwaiting(CriticalSection& lock, DWORD bound_ms)
         return true;
     ThreadWait wait;
     const DWORD started = GetTickCount();
-    for (;;) {
-        wait.For(lock.Owner());
-        Sleep(1);
-        if (lock.TryEnter())
-            return true;
-        if (bound_ms != INFINITE && GetTickCount() - started >= bound_ms)
-            return false;
-    }
+    return lock.EnterWhile(
+        [&] {
+            wait.For(lock.Owner());
+            return bound_ms == INFINITE || GetTickCount() - started < bound_ms;
+        },
+        kLockRecheckMs);
 }
 
 // EnterAwaiting without a bound, for a scope.
@@ -127,12 +129,7 @@ class AwaitingLock
 inline bool EnterUnlessAwaited(CriticalSection& lock)
 {
     const DWORD self = GetCurrentThreadId();
-    while (!lock.TryEnter()) {
-        if (WaitsFor(lock.Owner(), self))
-            return false;
-        Sleep(1);
-    }
-    return true;
+    return lock.EnterWhile([&] { return !WaitsFor(lock.Owner(), self); }, kLockRecheckMs);
 }
 
 // Waits up to bound_ms for a thread to end, noting meanwhile that the

@@ -1,6 +1,7 @@
 #include "engine/media/dd_offscreen_render.h"
 
 #include "engine/base/processor_guard.h"
+#include "engine/media/ddraw_driver_caps.h"
 #include "engine/media/ddraw_surfaces.h"
 #include "engine/media/draw_hook_call.h"
 #include "engine/media/render_geometry.h"
@@ -76,13 +77,19 @@ bool DDOffscreenRender::SetUp()
 {
     ReleaseAll();
     GetMonitorOrigin(window_, monitor_origin_);
+    const GUID device = DeviceOfWindow(devices_, window_);
+    DDCAPS driver_caps{};
+    driver_caps.dwSize = sizeof(driver_caps);
+    if (KnownDriverCaps(device, &driver_caps) && !capable_(driver_caps))
+        return false;
     ddraw_ = CreateDirectDrawForWindow(devices_, window_);
     // The capabilities are read before the window is touched: Wine's
     // cooperative level makes the window a Direct3D target for good, which
     // hides the GDI render that the port output falls back to.
-    DDCAPS driver_caps{};
-    driver_caps.dwSize = sizeof(driver_caps);
-    bool ready = ddraw_ && SUCCEEDED(ddraw_->GetCaps(&driver_caps, nullptr)) && capable_(driver_caps);
+    bool ready = ddraw_ && SUCCEEDED(ddraw_->GetCaps(&driver_caps, nullptr));
+    if (ready)
+        NoteDriverCaps(device, driver_caps);
+    ready = ready && capable_(driver_caps);
     if (ready) {
         window_level_set_ = true;
         ready = (primary_ = CreatePrimarySurface(ddraw_, window_)) != nullptr &&

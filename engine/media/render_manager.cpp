@@ -23,6 +23,14 @@ engine::CriticalSection g_render_manager_lock;
 constexpr int32_t kErrorNoRender = 6;
 constexpr int32_t kErrorNotOpen = 9;
 
+// One enumeration for the process: under Wine each starts a Direct3D
+// device, about 0.4 s of every port's opening on the caller's thread.
+DDrawDeviceList* ProcessDeviceList()
+{
+    static DDrawDeviceList devices;
+    return &devices;
+}
+
 VideoRender* CreateRender(int32_t mode, uint32_t colour_key)
 {
     switch (mode) {
@@ -37,14 +45,13 @@ VideoRender* CreateRender(int32_t mode, uint32_t colour_key)
 
 } // namespace
 
-TqRenderManager::TqRenderManager() : devices_(new (std::nothrow) DDrawDeviceList())
+TqRenderManager::TqRenderManager() : devices_(ProcessDeviceList())
 {
 }
 
 TqRenderManager::~TqRenderManager()
 {
     Close();
-    delete devices_;
 }
 
 int32_t TqRenderManager::Open(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook,
@@ -71,7 +78,7 @@ int32_t TqRenderManager::OpenNewRender(int32_t port, HWND window, int32_t width,
                                        RenderDrawHook hook, int32_t mode, uint32_t colour_key)
 {
     VideoRender* render = CreateRender(mode, colour_key);
-    if (!render || !devices_) {
+    if (!render) {
         delete render;
         return kErrorNoRender;
     }

@@ -19,8 +19,8 @@ class TqRenderManager
     TqRenderManager(const TqRenderManager&) = delete;
     TqRenderManager& operator=(const TqRenderManager&) = delete;
 
-    // 0 when a new render of the mode is ready; 6 when no render or device
-    // list could be made; otherwise the render's Init error, the earlier
+    // 0 when a new render of the mode is ready; 6 when no render could be
+    // made; otherwise the render's Init error, the earlier
     // render staying in place. The manager does no fallback of its own.
     int32_t Open(int32_t port, HWND window, int32_t width, int32_t height, RenderDrawHook hook, int32_t mode,
                  uint32_t colour_key);
@@ -52,6 +52,7 @@ class TqRenderManager
 
     VideoRender* video_render_ = nullptr;
     CPcmRender* pcm_render_ = nullptr;
+    // The process's one list of display devices.
     DDrawDeviceList* devices_ = nullptr;
 };
 

@@ -12,8 +12,9 @@ namespace {
 
 constexpr DWORD kWorkerStopWaitMs = 2000;
 constexpr DWORD kWorkerExitGraceMs = 50;
-// A callback may run this long before a caller gives up waiting for its worker.
-constexpr DWORD kWorkerLockWaitMs = 2000;
+// A callback may run this long before a caller gives up waiting for it, and
+// a worker inside one callback this long gets no new entries.
+constexpr DWORD kCallbackWaitMs = 2000;
 constexpr LONG kWorkerCreated = 0;
 constexpr LONG kWorkerRunning = 1;
 constexpr LONG kWorkerCancelled = 2;
@@ -81,7 +82,7 @@ bool CVideoTimerPool::StartWorkers(std::uint32_t count)
         if (!worker.start)
             return false;
         worker.start->worker = &worker;
-        worker.thread = CreateThread(nullptr, 0, WorkerThread, worker.start, 0, nullptr);
+        worker.thread = CreateThread(nullptr, 0, WorkerThread, worker.start, 0, &worker.thread_id);
         if (!worker.thread) {
             worker.start->holders = 1; // no thread will let go of it
             return false;
@@ -120,8 +121,9 @@ void CVideoTimerPool::Shutdown(Ending ending)
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
         Worker& worker = workers_[i];
         if (!worker.abandoned) {
-            // The entries belong to their CVideoTimers; only the list goes.
-            CAutoLock lock(worker.lock);
+            // The entries belong to their CVideoTimers, but for those given
+            // up; only the list goes.
+            TakeAddedEntries(worker);
             FreeCancelledEntries(worker);
             worker.entries.clear();
         }
@@ -214,7 +216,7 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
         worker.wake.SleepWhile(seen, worker.pool->SleepBeforeNextPass(worker));
         if (worker.stopping)
             break;
-        CAutoLock lock(worker.lock);
+        TakeAddedEntries(worker);
         FreeCancelledEntries(worker);
         worker.pool->CheckEntries(worker);
     }
@@ -222,7 +224,7 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
     return 0;
 }
 
-// The caller holds the worker's lock.
+// On the worker's thread, which alone reads its list.
 void CVideoTimerPool::CheckEntries(Worker& worker) const
 {
     // Cleared before the entries' restart flags are read: a restart asked
@@ -235,28 +237,29 @@ void CVideoTimerPool::CheckEntries(Worker& worker) const
             entry->clock.fired = 0;
     }
     worker.last_pass = now;
-    // By index: a callback may add or remove entries of this worker.
-    for (std::size_t i = 0; i < worker.entries.size(); ++i) {
-        VideoTimerEntry* entry = worker.entries[i];
+    for (VideoTimerEntry* entry : worker.entries) {
         // Marked running before the cancelled flag is read, the opposite
         // order of a timer giving its entry up: either the worker sees the
         // flag, or the timer sees the entry running and waits for it.
+        worker.running_since = GetTickCount();
         worker.running = entry;
-        if (entry->cancelled) {
-            worker.running = nullptr;
-            continue;
+        if (!entry->cancelled) {
+            if (entry->restart.exchange(false))
+                entry->clock.deadline = 0;
+            if (const std::int64_t period = entry->asked_period.exchange(0))
+                entry->clock.period = period;
+            const std::uint32_t fired_before = entry->clock.fired;
+            if (check_timer_entry(entry->clock, performance_counter()))
+                entry->callback(entry, entry->user, fired_before);
         }
-        if (entry->restart.exchange(false))
-            entry->clock.deadline = 0;
-        if (const std::int64_t period = entry->asked_period.exchange(0))
-            entry->clock.period = period;
-        const std::uint32_t fired_before = entry->clock.fired;
-        if (check_timer_entry(entry->clock, performance_counter()))
-            entry->callback(entry, entry->user, fired_before);
         worker.running = nullptr;
+        // Read after running is cleared, the opposite order of a waiting
+        // timer: either it is woken, or it sees the callback returned.
+        if (worker.return_waiters.load() > 0)
+            worker.returned.Wake();
     }
-    // An entry given up during this pass is freed now: its timer waits for
-    // that, and the next pass may be far away.
+    // An entry given up during this pass is freed now: the next pass may be
+    // far away.
     FreeCancelledEntries(worker);
     std::int64_t next_due = INT64_MAX;
     for (VideoTimerEntry* entry : worker.entries)
@@ -264,7 +267,21 @@ void CVideoTimerPool::CheckEntries(Worker& worker) const
     worker.next_due = next_due;
 }
 
-// The caller holds the worker's lock. Compacts in place: no allocation.
+void CVideoTimerPool::TakeAddedEntries(Worker& worker)
+{
+    CAutoLock lock(worker.added_lock);
+    if (worker.added.empty())
+        return;
+    try {
+        worker.entries.insert(worker.entries.end(), worker.added.begin(), worker.added.end());
+    } catch (const std::bad_alloc&) {
+        return; // they wait for a pass that finds the memory
+    }
+    worker.added.clear();
+}
+
+// On the worker's thread, or once it has left its loop. Compacts in place:
+// no allocation.
 void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
 {
     std::size_t kept = 0;
@@ -281,27 +298,55 @@ void CVideoTimerPool::FreeCancelledEntries(Worker& worker)
     worker.entries.resize(kept);
 }
 
-// A worker stuck inside a callback must not stall its callers for ever; a
-// callback that calls back into the engine sees that its caller waits for it.
-bool CVideoTimerPool::LockWorker(Worker& worker)
+// A worker stuck inside one callback: its entries would not fire.
+bool CVideoTimerPool::StuckInCallback(const Worker& worker)
 {
-    return !worker.abandoned && EnterAwaiting(worker.lock, kWorkerLockWaitMs);
+    return worker.running.load() && GetTickCount() - worker.running_since.load() >= kCallbackWaitMs;
 }
 
-// A stuck worker is passed over.
-bool CVideoTimerPool::LeastLoadedWorker(std::uint32_t* chosen)
+// By the count of entries, the lowest-numbered on a tie; a worker gone or
+// stuck is passed over.
+bool CVideoTimerPool::LeastLoadedWorker(std::uint32_t* chosen) const
 {
     std::size_t fewest = SIZE_MAX;
     for (std::uint32_t i = 0; i < worker_count_; ++i) {
-        if (!LockWorker(workers_[i]))
+        const Worker& worker = workers_[i];
+        if (worker.abandoned || StuckInCallback(worker))
             continue;
-        if (workers_[i].entries.size() < fewest) {
-            fewest = workers_[i].entries.size();
+        if (worker.load.load() < fewest) {
+            fewest = worker.load.load();
             *chosen = i;
         }
-        workers_[i].lock.Leave();
     }
     return fewest != SIZE_MAX;
+}
+
+bool CVideoTimerPool::WaitForCallbackToReturn(Worker& worker, const VideoTimerEntry* entry,
+                                              const std::atomic<bool>& freed)
+{
+    // Once freed, the entry's address may be another entry's.
+    const auto returned = [&] { return worker.running.load() != entry || freed.load(); };
+    if (returned())
+        return true;
+    // A callback that stops its own timer cannot wait for itself.
+    if (GetCurrentThreadId() == worker.thread_id)
+        return false;
+    ThreadWait wait;
+    wait.For(worker.thread_id);
+    ++worker.return_waiters;
+    const DWORD started = GetTickCount();
+    bool done = false;
+    for (;;) {
+        const std::uint32_t seen = worker.returned.Value();
+        done = returned();
+        const DWORD waited = GetTickCount() - started;
+        if (done || waited >= kCallbackWaitMs)
+            break;
+        // The event form wakes one sleeper: a second one looks again.
+        worker.returned.SleepWhile(seen, std::min<DWORD>(kCallbackWaitMs - waited, kLockRecheckMs));
+    }
+    --worker.return_waiters;
+    return done;
 }
 
 CVideoTimer::CVideoTimer(std::shared_ptr<CVideoTimerPool> pool) : pool_(std::move(pool))
@@ -333,20 +378,15 @@ int CVideoTimer::CreateEventTimer(float period_ms, VideoTimerCallback callback, 
     if (!pool_->LeastLoadedWorker(&chosen))
         return -1;
     CVideoTimerPool::Worker& worker = pool_->workers_[chosen];
-    if (!pool_->LockWorker(worker))
-        return -1;
-    bool added = true;
     try {
-        worker.entries.push_back(entry.get());
-        worker.look_again = true; // a new entry fires on the next tick
+        CAutoLock lock(worker.added_lock);
+        worker.added.push_back(entry.get());
     } catch (const std::bad_alloc&) {
-        added = false;
-    }
-    worker.lock.Leave();
-    if (added)
-        worker.wake.Wake();
-    if (!added)
         return -1;
+    }
+    ++worker.load;
+    worker.look_again = true; // a new entry fires on the next tick
+    worker.wake.Wake();
     worker_index_ = chosen;
     entry_ = std::move(entry);
     return 0;
@@ -378,29 +418,22 @@ bool CVideoTimer::DestroyEventTimer()
         stuck_entry_freed_.reset();
         return true;
     }
-    if (!pool_)
-        return true;
     CVideoTimerPool::Worker& worker = pool_->workers_[worker_index_];
-    if (worker.abandoned) {
+    if (worker.abandoned || !pool_->running_) {
+        // No worker reads the list any more.
         entry_.reset();
         return true;
     }
-    if (!pool_->LockWorker(worker)) {
-        // The worker frees it; nothing here may touch it after this but
-        // the shared flag.
-        VideoTimerEntry* entry = entry_.release();
-        std::shared_ptr<std::atomic<bool>> freed = entry->freed;
-        entry->cancelled = true;
-        if (worker.running.load() != entry)
-            return true; // stuck in another entry's callback: this one never fires again
-        stuck_entry_freed_ = std::move(freed);
-        return false;
-    }
-    worker.entries.erase(std::remove(worker.entries.begin(), worker.entries.end(), entry_.get()),
-                         worker.entries.end());
-    worker.lock.Leave();
-    entry_.reset();
-    return true;
+    --worker.load;
+    // From the flag on the worker frees it; nothing here may touch it after
+    // this but the shared flag.
+    VideoTimerEntry* entry = entry_.release();
+    std::shared_ptr<std::atomic<bool>> freed = entry->freed;
+    entry->cancelled = true;
+    if (CVideoTimerPool::WaitForCallbackToReturn(worker, entry, *freed))
+        return true;
+    stuck_entry_freed_ = std::move(freed);
+    return false;
 }
 
 } // namespace engine

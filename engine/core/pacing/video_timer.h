@@ -20,8 +20,8 @@ namespace engine {
 
 struct VideoTimerEntry;
 
-// Called on the worker thread inside the worker's lock, with the fired flag
-// of the entry's previous check.
+// Called on the worker thread, with the fired flag of the entry's previous
+// check.
 using VideoTimerCallback = void (*)(VideoTimerEntry* entry, void* user, std::uint32_t fired_before);
 
 struct VideoTimerEntry
@@ -29,9 +29,8 @@ struct VideoTimerEntry
     TimerEntryClock clock;
     VideoTimerCallback callback = nullptr;
     void* user = nullptr;
-    // Given up by its timer while the worker was stuck in a callback: the
-    // worker never calls it again, and drops and frees it once out of that
-    // callback.
+    // Given up by its timer: the worker never calls it again, and drops and
+    // frees it once out of any callback of it.
     std::atomic<bool> cancelled{false};
     // Asked by its timer: the next check fires at once and the deadlines
     // count on from there, dropping the fires it is behind by.
@@ -40,9 +39,9 @@ struct VideoTimerEntry
     // worker before the entry's next check: the caller never waits for a
     // worker that may be inside a callback.
     std::atomic<std::int64_t> asked_period{0};
-    // Set when the worker has freed the entry: shared with a timer that gave
-    // it up while its callback ran, which learns from it that the callback
-    // has returned.
+    // Set when the worker has freed the entry: shared with the timer that
+    // gave it up, which learns from it that a callback it gave up waiting
+    // for has returned.
     std::shared_ptr<std::atomic<bool>> freed;
 };
 
@@ -50,11 +49,11 @@ class CVideoTimerPool
 {
   public:
     // How the pool ends: at the end of the process every other thread has
-    // gone already, perhaps inside its worker's lock.
+    // gone already, perhaps inside a pass or a lock.
     enum class Ending { kNormal, kProcessEnd };
 
     // Shared, so that a CVideoTimer outliving the pool's shutdown still finds
-    // its worker's lock.
+    // its worker.
     static std::shared_ptr<CVideoTimerPool> Create(std::uint32_t period_ms);
     // Stops the multimedia timer and the workers and empties their lists; at
     // the process's end it only marks the workers gone, waiting for and
@@ -89,6 +88,7 @@ class CVideoTimerPool
     {
         const CVideoTimerPool* pool = nullptr;
         HANDLE thread = nullptr;
+        DWORD thread_id = 0;
         std::atomic<bool> stopping{false};
         // Moved when an entry is added or restarted or the pool stops, so
         // that the worker looks anew.
@@ -99,18 +99,31 @@ class CVideoTimerPool
         std::atomic<bool> look_again{false};
         HANDLE ended_event = nullptr; // set when the thread leaves its loop
         WorkerStart* start = nullptr;
+        // The worker's own list: nobody else reads it while the thread runs.
         std::vector<VideoTimerEntry*> entries;
+        // Entries made since the worker's last pass, which takes them into
+        // its list; held only to move them, never across a callback, so
+        // that a busy worker keeps no timer waiting.
+        CriticalSection added_lock;
+        std::vector<VideoTimerEntry*> added;
+        // Entries of timers that have not given them up: what the next
+        // entry's worker is chosen by.
+        std::atomic<std::size_t> load{0};
         // The entry whose callback may be running: set before the worker
         // reads the entry's cancelled flag, cleared after the callback.
         std::atomic<VideoTimerEntry*> running{nullptr};
+        // When the callback of `running` began (GetTickCount).
+        std::atomic<DWORD> running_since{0};
+        // Moved after a callback returns while a timer waits for it.
+        WakeWord returned;
+        std::atomic<int> return_waiters{0};
         // The earliest deadline of its entries (0: check at once); written
         // and read by the worker thread only.
         std::int64_t next_due = 0;
         // Counter value of the worker's last pass.
         std::int64_t last_pass = 0;
-        CriticalSection lock;
-        // Terminated, or gone with the process, while it may have held its
-        // lock: nobody takes it again.
+        // Terminated, or gone with the process, while it may have been in
+        // a pass: nobody touches its lists again.
         bool abandoned = false;
     };
 
@@ -120,17 +133,22 @@ class CVideoTimerPool
     void Shutdown(Ending ending);
     void StopWorkers();
     static void ReleaseStart(WorkerStart* start);
-    bool LeastLoadedWorker(std::uint32_t* chosen);
-    static bool LockWorker(Worker& worker);
+    bool LeastLoadedWorker(std::uint32_t* chosen) const;
+    static bool StuckInCallback(const Worker& worker);
+    // Waits up to the bound for the callback of a given-up entry to return,
+    // noting meanwhile that the calling thread waits for the worker.
+    static bool WaitForCallbackToReturn(Worker& worker, const VideoTimerEntry* entry,
+                                        const std::atomic<bool>& freed);
     static DWORD WINAPI WorkerThread(LPVOID param);
     DWORD SleepBeforeNextPass(const Worker& worker) const;
+    static void TakeAddedEntries(Worker& worker);
     static void FreeCancelledEntries(Worker& worker);
     void CheckEntries(Worker& worker) const;
 
     std::unique_ptr<Worker[]> workers_;
     std::uint32_t worker_count_ = 0;
     bool resolution_raised_ = false;
-    bool running_ = false;
+    std::atomic<bool> running_{false};
     std::int64_t counter_frequency_ = 1;
     // The pool's period in counter ticks.
     std::int64_t tick_ = 1;
@@ -151,10 +169,12 @@ class CVideoTimer
     // Fires on the next tick and at the period from then on, however far
     // behind the entry was. Takes no lock: safe while its worker is busy.
     void Restart();
-    // True once no callback of this timer runs or will run again. False when
-    // the worker stayed inside this timer's callback past the bound: the
-    // entry is then cancelled and fires no more, and every later call
-    // answers false until that callback has returned (without waiting).
+    // True once no callback of this timer runs or will run again: the entry
+    // is given up by a flag its worker reads before each callback, and only
+    // the callback in flight, if any, is waited for. False when that
+    // callback did not return within the bound (or is the calling thread's
+    // own): the entry fires no more, and every later call answers false
+    // until that callback has returned (without waiting).
     bool DestroyEventTimer();
 
     bool HasEntry() const { return entry_ != nullptr; }

@@ -4,17 +4,14 @@
 // display callback at the size it was decoded at, and the picture-size
 // callback fires once per change of that size.
 #include "engine/core/api/play_api.h"
-#include "tests/engine/decoders_win32/access_units.h"
 #include "tests/engine/media_win32/test_window.h"
-#include "tools/mkstream/tqav_writer.h"
+#include "tests/engine/port_lifetime_win32/recording_file.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -22,45 +19,8 @@
 
 namespace {
 
-constexpr std::uint8_t kCodecH264 = 2;
-constexpr std::uint8_t kProgressive = 2;
-constexpr std::uint32_t kFrameRate = 25;
-
-struct Run
-{
-    const char* stream; // file of the build's data folder
-    std::uint32_t item_width, item_height;
-};
-
-// One TQAV frame per access unit, a key frame every 25 with the run's
-// picture item; the number of pictures is answered in *count.
-std::string WriteRecording(const std::string& name, const std::vector<Run>& runs, std::size_t* count)
-{
-    mkstream::Bytes recording;
-    std::uint32_t sequence = 0;
-    *count = 0;
-    for (const Run& run : runs) {
-        const std::vector<decoder_test::Bytes> pictures = decoder_test::h264_access_units(
-            decoder_test::read_file(std::string(KESTRIN_PICTURE_SIZE_DATA "/") + run.stream));
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const bool key = i % kFrameRate == 0;
-            mkstream::TqavFrameSpec spec;
-            spec.type = key ? mkstream::kTqavKey : mkstream::kTqavP;
-            spec.sequence = ++sequence;
-            if (key) {
-                spec.extensions = mkstream::TqavPictureItem(kProgressive, run.item_width, run.item_height);
-                mkstream::PutBytes(spec.extensions, mkstream::TqavCodecItem(kCodecH264, kFrameRate));
-            }
-            spec.content = pictures[i];
-            mkstream::PutBytes(recording, mkstream::TqavFrame(spec));
-        }
-        *count += pictures.size();
-    }
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(recording.data()), static_cast<std::streamsize>(recording.size()));
-    return path;
-}
+using port_test::Run;
+using port_test::WriteRecording;
 
 struct Shown
 {

@@ -271,6 +271,32 @@ TEST_F(VideoTimerTest, RestartFiresOnTheNextTickEveryTime)
     }
 }
 
+// A callback that outlasts its period many times, as a draw onto a slow
+// display does: its worker runs behind and starts each pass at once.
+void OutlastItsPeriod(VideoTimerEntry*, void*, std::uint32_t)
+{
+    const std::int64_t until = counter_now() + counter_frequency() / 50;
+    while (counter_now() < until) {
+    }
+}
+
+// Busy workers keep no timer waiting: a new entry still finds a worker, and
+// every stop answers true once the callback in flight has returned.
+TEST_F(VideoTimerTest, BusyWorkersKeepNoTimerWaiting)
+{
+    std::vector<std::unique_ptr<CVideoTimer>> busy;
+    for (std::uint32_t i = 0; i < pool->WorkerCount(); ++i) {
+        busy.push_back(std::make_unique<CVideoTimer>(pool));
+        ASSERT_EQ(busy.back()->CreateEventTimer(1.0f, OutlastItsPeriod, nullptr), 0) << "timer " << i;
+    }
+    Sleep(100);
+    CVideoTimer late(pool);
+    EXPECT_EQ(late.CreateEventTimer(1.0f, OutlastItsPeriod, nullptr), 0);
+    for (std::size_t i = 0; i < busy.size(); ++i)
+        EXPECT_TRUE(busy[i]->DestroyEventTimer()) << "timer " << i;
+    EXPECT_TRUE(late.DestroyEventTimer());
+}
+
 TEST(VideoTimerPool, TimerOutlivingThePoolShutdownIsSafe)
 {
     std::shared_ptr<CVideoTimerPool> pool = CVideoTimerPool::Create(1);

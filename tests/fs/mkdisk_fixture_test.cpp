@@ -1,12 +1,19 @@
 // The fixture writer and the file system compute the layout on their own;
-// they must agree, and the writer's check must catch a damaged image.
+// they must agree, and the writer's check must catch a damaged image. The
+// file system lists every channel of a demo disk of 16 channels.
+#include "fs/fs_result.h"
 #include "fs/geometry.h"
+#include "fs/tq_find.h"
 #include "tests/fs/fs_harness.h"
+#include "tools/mkdisk/demo_disk.h"
 #include "tools/mkdisk/fixtures.h"
 #include "tools/mkdisk/image_check.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +65,59 @@ TEST(MkdiskFixture, EveryNamedFixtureVerifiesAndListsItsRecordings)
         EXPECT_EQ(recordings, spec.recordings.size()) << name;
         EXPECT_NE(manifest.find("partition 0 start 2048 "), std::string::npos) << name;
     }
+}
+
+// The demo disk's stream folder with two seconds of stand-in access units
+// per stream (the file system reads them, nothing decodes them).
+class DemoStreams
+{
+  public:
+    DemoStreams()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("riri-demo-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+    {
+        std::filesystem::create_directories(folder_);
+        for (const char* name : mkdisk::kDemoStreamNames) {
+            std::ofstream stream(folder_ / (std::string(name) + ".h264"), std::ios::binary);
+            for (char i = 0; i < 50; ++i)
+                stream << std::string("\0\0\0\1\x09\x10\0\0\0\1\x65\x88", 12) << i;
+        }
+    }
+    ~DemoStreams() { std::filesystem::remove_all(folder_); }
+    std::string folder() const { return folder_.string(); }
+    std::string image() const { return (folder_ / "demo.img").string(); }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+TEST(MkdiskFixture, ADemoDiskOfSixteenChannelsListsEveryChannelInBothSections)
+{
+    DemoStreams streams;
+    mkdisk::DiskSpec spec;
+    std::string error;
+    ASSERT_TRUE(mkdisk::write_demo_disk(streams.image(), streams.folder(), &spec, &error, 16)) << error;
+    testing::FsHarness harness(streams.image());
+    ASSERT_EQ(harness.init(), kFsOk);
+    std::vector<std::string> starts;
+    TqFindData data{};
+    TqHandle* h = tq_findfirst(harness.fs(), "/mnt/idea0/2013-05-17/000/*", &data);
+    ASSERT_NE(h, nullptr);
+    do { // the name up to its start time
+        const std::string name = data.name;
+        starts.push_back(name.substr(0, name.find('_', name.find("_2013") + 1)));
+    } while (tq_findnext(harness.fs(), h, &data) == 0);
+    tq_findclose(harness.fs(), h);
+    std::vector<std::string> expected;
+    for (const char* section : {"10.00.00", "10.01.00"})
+        for (int channel = 1; channel <= 16; ++channel)
+            expected.push_back("xxx_ch" + std::to_string(channel) + "_2013.05.17." + section);
+    std::sort(starts.begin(), starts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(starts, expected);
+
+    for (int refused : {0, 17})
+        EXPECT_FALSE(mkdisk::write_demo_disk(streams.image(), streams.folder(), &spec, &error, refused));
 }
 
 } // namespace

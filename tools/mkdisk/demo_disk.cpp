@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace mkdisk {
 namespace {
@@ -56,11 +57,13 @@ Bytes gps_fix(int channel, std::uint32_t second)
     return record;
 }
 
-Bytes device_log()
+Bytes device_log(int channels)
 {
     const std::string text = "2013-05-17 09:59:50 power on\n"
                              "2013-05-17 09:59:58 disk mounted\n"
-                             "2013-05-17 10:00:00 recording started, 4 channels\n"
+                             "2013-05-17 10:00:00 recording started, " +
+                             std::to_string(channels) +
+                             " channels\n"
                              "2013-05-17 10:00:01 GPS fix\n"
                              "2013-05-17 10:01:04 recording stopped\n";
     return Bytes(text.begin(), text.end());
@@ -99,8 +102,12 @@ Bytes h264_tqav_recording(const std::vector<Bytes>& pictures, std::uint32_t star
 }
 
 bool write_demo_disk(const std::string& image_path, const std::string& stream_folder, DiskSpec* spec,
-                     std::string* error)
+                     std::string* error, int channels)
 {
+    if (channels < 1 || channels > kDemoMostChannels) {
+        *error = "a demo disk has 1 to " + std::to_string(kDemoMostChannels) + " channels";
+        return false;
+    }
     std::vector<std::vector<Bytes>> pictures;
     for (const char* name : kDemoStreamNames) {
         const std::string path = stream_folder + "/" + name + ".h264";
@@ -119,16 +126,16 @@ bool write_demo_disk(const std::string& image_path, const std::string& stream_fo
     partition.start = kPartitionStart;
     partition.sectors = kPartitionSectors;
     partition.sec_pre_clus = kSectorsPerCluster;
-    partition.device_log = device_log();
+    partition.device_log = device_log(channels);
     std::vector<Bytes> streams;
     std::uint32_t next_cluster = kFirstCluster;
     const std::uint32_t first_start = packed(2013, 5, 17, 10, 0, 0);
     std::uint32_t last_end = first_start;
     for (int section = 0; section < kDemoSections; ++section) {
         const std::uint32_t start = packed_later(first_start, section * kSectionGapSeconds);
-        for (int channel = 0; channel < kDemoChannels; ++channel) {
-            streams.push_back(
-                h264_tqav_recording(pictures[static_cast<std::size_t>(channel)], start, channel));
+        for (int channel = 0; channel < channels; ++channel) {
+            const std::vector<Bytes>& units = pictures[static_cast<std::size_t>(channel % kDemoChannels)];
+            streams.push_back(h264_tqav_recording(units, start, channel));
             const std::size_t bytes = streams.back().size();
             const auto clusters = static_cast<std::uint32_t>((bytes + kClusterBytes - 1) / kClusterBytes);
             const auto sectors = static_cast<std::uint32_t>((bytes + 511) / 512);
@@ -138,10 +145,7 @@ bool write_demo_disk(const std::string& image_path, const std::string& stream_fo
             r.channel = static_cast<unsigned>(channel);
             r.start_time = start;
             // The directory's times cover the whole stream.
-            const std::uint32_t seconds =
-                (static_cast<std::uint32_t>(pictures[static_cast<std::size_t>(channel)].size()) + kFrameRate -
-                 1) /
-                kFrameRate;
+            const std::uint32_t seconds = (static_cast<std::uint32_t>(units.size()) + kFrameRate - 1) / kFrameRate;
             r.seconds_per_cluster = (seconds + clusters - 1) / clusters;
             r.end_length = static_cast<std::uint16_t>(sectors - (clusters - 1) * kSectorsPerCluster);
             r.image = 2;

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +53,30 @@ int Count(const std::string& text, const char* part)
     return n;
 }
 
+// A part of the window that the screenshot must show painted, as a
+// rectangle of the shot `shot` and its name: a part the program has not
+// painted comes out black. False when there is no such part.
+bool AddPart(std::ostream& out, const RECT& shot, HWND part, const std::string& name)
+{
+    RECT r;
+    if (!part || !IsWindowVisible(part) || !GetWindowRect(part, &r))
+        return false;
+    out << r.left - shot.left << " " << r.top - shot.top << " " << r.right - r.left << " " << r.bottom - r.top
+        << " " << name << " " << GetDlgCtrlID(part) << "\n";
+    return true;
+}
+
+// Every shown control of the panel that holds `control`, beside it.
+bool AddControls(std::ostream& out, const RECT& shot, HWND control, const std::string& name)
+{
+    if (!control)
+        return false;
+    for (HWND c = GetWindow(GetParent(control), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (IsWindowVisible(c))
+            AddPart(out, shot, c, name);
+    return true;
+}
+
 struct MarkedWindowSearch
 {
     DWORD pid;
@@ -72,28 +95,38 @@ BOOL CALLBACK FindMarked(HWND w, LPARAM lp)
     return TRUE;
 }
 
+struct ControlSearch
+{
+    int id;
+    const wchar_t* window_class; // any when null
+    HWND found;
+};
+
 BOOL CALLBACK FindControl(HWND w, LPARAM lp)
 {
-    auto* search = reinterpret_cast<std::pair<int, HWND>*>(lp);
-    if (GetDlgCtrlID(w) != search->first)
+    auto* search = reinterpret_cast<ControlSearch*>(lp);
+    wchar_t window_class[64] = {};
+    GetClassNameW(w, window_class, 64);
+    if (GetDlgCtrlID(w) != search->id || (search->window_class && lstrcmpiW(window_class, search->window_class)))
         return TRUE;
-    search->second = w;
+    search->found = w;
     return FALSE;
 }
 
-// A play bar button of the main window; null when there is none.
-HWND PlayBarButton(HWND main, int id)
+// A control of the main window by its id (ids repeat across its panels, so
+// also by its window class where that tells them apart); null when there is none.
+HWND Control(HWND main, int id, const wchar_t* window_class = nullptr)
 {
-    std::pair<int, HWND> search{id, nullptr};
+    ControlSearch search{id, window_class, nullptr};
     EnumChildWindows(main, &FindControl, reinterpret_cast<LPARAM>(&search));
-    return search.second;
+    return search.found;
 }
 
 // Clicks a play bar button as the button tells its parent; false when the
 // program did not take it in time.
 bool ClickPlayBar(HWND main, int id)
 {
-    HWND button = PlayBarButton(main, id);
+    HWND button = Control(main, id);
     DWORD_PTR result = 0;
     return button && SendMessageTimeoutW(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                                          reinterpret_cast<LPARAM>(button), SMTO_ABORTIFHUNG, 10000, &result);
@@ -102,7 +135,7 @@ bool ClickPlayBar(HWND main, int id)
 // Opens a play bar menu and chooses its entry at `index` (0 the first) with keys.
 void ChooseFromPlayBarMenu(HWND main, int id, int index)
 {
-    HWND button = PlayBarButton(main, id);
+    HWND button = Control(main, id);
     HWND bar = GetParent(button);
     PostMessageW(bar, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     Sleep(500);
@@ -210,15 +243,26 @@ class KestrinEndToEnd : public testing::Test
         return nullptr;
     }
 
-    // Asks the check script for a screenshot of the window and waits for it.
-    static bool Screenshot(HWND window)
+    // Asks the check script for a screenshot of the window and waits for
+    // it. The request names the parts the shot must show painted; false
+    // also when the window lacks one of them.
+    static bool Screenshot(HWND main)
     {
         RECT r;
-        GetWindowRect(window, &r);
+        GetWindowRect(main, &r);
+        std::ostringstream parts;
+        parts << r.left << " " << r.top << " " << r.right - r.left << " " << r.bottom - r.top << "\n";
+        if (!AddPart(parts, r, Control(main, 1010, L"SysListView32"), "recording list") ||
+            !AddControls(parts, r, Control(main, 1027), "recording list bar's button") ||
+            !AddControls(parts, r, Control(main, 1008), "title bar's button") ||
+            !AddControls(parts, r, Control(main, 1016), "play bar's button") ||
+            !AddPart(parts, r, Control(main, 1000, L"KestrinControlHost"), "video grid"))
+            return false;
         const std::string request = g_work + "\\shot.request", done = g_work + "\\shot.done";
         DeleteFileA(done.c_str());
-        std::ofstream(request) << r.left << " " << r.top << " " << r.right - r.left << " " << r.bottom - r.top
-                               << "\n";
+        // Whole or not at all: the script reads the request once it is there.
+        std::ofstream(request + ".part", std::ios::binary) << parts.str();
+        MoveFileA((request + ".part").c_str(), request.c_str());
         for (DWORD waited = 0; waited < 30000; waited += 100) {
             if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES)
                 return true;
@@ -250,8 +294,9 @@ TEST_F(KestrinEndToEnd, SearchesPlaysSectionAfterSectionAndClosesWithCodeZero)
     // The panes start one after another; a moment later all four show
     // pictures: the screenshot for the README.
     Sleep(500);
-    if (!g_work.empty())
+    if (!g_work.empty()) {
         EXPECT_TRUE(Screenshot(main));
+    }
 
     // Every pane ends; the player closes the section and plays the next.
     ASSERT_TRUE(WaitForLog("CPlayer::CloseVideo: Synchronous thread ended", 1, kSectionBoundMs))

@@ -302,7 +302,8 @@ enum class Op {
     Stop,          // PLAY_Stop
     StopAside,     // PLAY_Stop on a thread of its own, answered at JoinStop
     JoinStop,      // waits for that stop; its answer is the step's
-    StopEndedFirst, // the step before returned only after the stop aside had returned
+    WaitedForStop, // the step before returned only once the stop aside had waited out its bound for
+                   // the held thread (arg ms from its start): the stop held the port's lock till then
     RefreshAside,  // PLAY_RefreshPlay on a thread of its own, whose draw callback is held; answered at JoinRefresh
     JoinRefresh,   // waits for that refresh; its answer is the step's
     Close,         // PLAY_CloseFile; the port's watch counts later calls as faults
@@ -381,10 +382,12 @@ Row ControlBesideAHeldStop(const char* name, Op control, std::uint32_t answer = 
 {
     const Step hold = holder == Holder::kTick ? Step{Op::HoldPicture, 'A', kAnswerAny, kErrorAny, 0}
                                               : Step{Op::HoldDemux, 'A'};
+    const int stop_bound_ms = holder == Holder::kTick ? 2000 : 5000;
     return {name,
             {{Op::Open, 'A', kOk}, {Op::Play, 'A', kOk, kNoError}, {Op::WaitIndex, 'A'},
              {Op::WaitPictures, 'A', kAnswerAny, kErrorAny, 3}, hold, {Op::WaitHeld, 'A'}, {Op::StopAside, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 500},
-             {control, 'A', answer, error}, {Op::StopEndedFirst, 'A'}, {Op::JoinStop, 'A', kRefused},
+             {control, 'A', answer, error}, {Op::WaitedForStop, 'A', kAnswerAny, kErrorAny, stop_bound_ms},
+             {Op::JoinStop, 'A', kRefused},
              {Op::ReleaseHold, 'A'}, {Op::Settle, 'A', kAnswerAny, kErrorAny, 300}, {Op::Stop, 'A', kOk},
              {Op::Close, 'A', kOk}}};
 }
@@ -667,22 +670,19 @@ std::string PortLifetime::bars_;
 std::string PortLifetime::pc_copy_;
 Signature PortLifetime::bars_signature_;
 
-// A call on a thread of its own; `ended` is set once it has returned.
+// A call on a thread of its own.
 struct CallAside
 {
     std::thread thread;
-    std::atomic<bool> ended{false};
     std::atomic<std::uint32_t> answer{kAnswerAny};
-    // Whether it had returned when the step before StopEndedFirst returned.
-    bool ended_before_last_step = false;
+    // When the call began, and when the step before WaitedForStop returned.
+    std::atomic<DWORD> started_at{0};
+    DWORD last_step_returned_at = 0;
 
     template <typename Call> void Start(Call call)
     {
-        ended = false;
-        thread = std::thread([this, call] {
-            answer = call();
-            ended = true;
-        });
+        started_at = GetTickCount();
+        thread = std::thread([this, call] { answer = call(); });
     }
     std::uint32_t Join()
     {
@@ -846,8 +846,11 @@ std::uint32_t RunStep(const Step& step, std::uint32_t port, PortWatch& watch, co
         return kAnswerAny;
     case Op::JoinRefresh:
         return refresh.Join();
-    case Op::StopEndedFirst:
-        EXPECT_TRUE(aside.ended_before_last_step) << "the control went on beside the stop";
+    case Op::WaitedForStop:
+        // Timed from outside the lock: the stop's own return may come a
+        // moment after the lock it handed over.
+        EXPECT_GE(aside.last_step_returned_at - aside.started_at, static_cast<DWORD>(step.arg))
+            << "the control went on beside the stop";
         return kAnswerAny;
     case Op::Close: {
         const std::uint32_t closed = PLAY_CloseFile(port);
@@ -1038,7 +1041,7 @@ TEST_P(PortLifetime, RowKeepsEveryCallOfAClosedPortOutAndTheReusedGraphShowsOnly
         const std::uint32_t port = on_a ? port_a : port_b;
         const std::uint32_t answer =
             RunStep(step, port, on_a ? a : b, on_a ? moving_ : bars_, pc_copy_, window.handle(), aside, refresh);
-        aside.ended_before_last_step = aside.ended;
+        aside.last_step_returned_at = GetTickCount();
         if (step.answer != kAnswerAny) {
             EXPECT_EQ(answer, step.answer) << "step " << i;
         }

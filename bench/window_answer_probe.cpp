@@ -3,7 +3,7 @@
 // Wine beside Kestrin.exe (same prefix and display; bench/measure-answering
 // sets both up):
 //   window_answer_probe SECONDS [--stop-at S] [--play-at S] [--pictures]
-//                       [--close]
+//                       [--enlarge] [--close]
 // It waits up to 120 s for the main window (the dialog titled "Kestrin"
 // that carries the "Drivewell" mark, set once the first search has ended),
 // then measures for SECONDS. --stop-at and --play-at press the play bar's
@@ -11,7 +11,9 @@
 // how often the pane's centre column changes on the screen (sampled every
 // 5 ms): the pictures drawn a second for panes whose picture moves in every
 // frame (the demo disk's testsrc and testsrc2 channels; its still pictures
-// count about 0). --close posts WM_CLOSE to the window at the end.
+// count about 0). --enlarge first double-clicks the first pane, which the
+// window then shows alone in the whole grid. --close posts WM_CLOSE to the
+// window at the end.
 #include "app/dialogs/play_bar_layout.h"
 
 #include <sys/timeb.h>
@@ -147,6 +149,22 @@ BOOL CALLBACK FindPanes(HWND w, LPARAM lp)
     return TRUE;
 }
 
+// A double-click on the first pane, as the user enlarges a channel.
+void EnlargeFirstPane(HWND main)
+{
+    std::vector<Pane> panes;
+    EnumChildWindows(main, &FindPanes, reinterpret_cast<LPARAM>(&panes));
+    if (panes.empty())
+        return;
+    HWND first = WindowFromPoint({panes.front().rect.left + 8, panes.front().rect.top + 8});
+    const LPARAM at = MAKELPARAM(8, 8);
+    PostMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(first, WM_LBUTTONUP, 0, at);
+    PostMessageW(first, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(first, WM_LBUTTONUP, 0, at);
+    Sleep(1000);
+}
+
 // The shown panes in reading order.
 std::vector<Pane> ShownPanes(HWND main)
 {
@@ -225,12 +243,12 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || std::atof(argv[1]) <= 0) {
         std::fprintf(stderr, "usage: window_answer_probe SECONDS [--stop-at S] [--play-at S] [--pictures] "
-                             "[--close]\n");
+                             "[--enlarge] [--close]\n");
         return 2;
     }
     const double seconds = std::atof(argv[1]);
     std::vector<ButtonPress> presses;
-    bool pictures = false, close = false;
+    bool pictures = false, enlarge = false, close = false;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--stop-at") && i + 1 < argc)
             presses.push_back({std::atof(argv[++i]), kestrin::IDC_STOP, "Stop", false});
@@ -238,6 +256,8 @@ int main(int argc, char** argv)
             presses.push_back({std::atof(argv[++i]), kestrin::IDC_PLAY, "Play", false});
         else if (!std::strcmp(argv[i], "--pictures"))
             pictures = true;
+        else if (!std::strcmp(argv[i], "--enlarge"))
+            enlarge = true;
         else if (!std::strcmp(argv[i], "--close"))
             close = true;
         else {
@@ -251,6 +271,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "window_answer_probe: no main window of Kestrin within 120 s\n");
         return 1;
     }
+    if (enlarge)
+        EnlargeFirstPane(main);
     const double start = Now();
     std::vector<Pane> panes = pictures ? ShownPanes(main) : std::vector<Pane>{};
     std::atomic<bool> stop_sampling{false};

@@ -6,9 +6,6 @@ namespace kestrin {
 
 namespace {
 
-// Sent to a menu window as it is prepared for showing.
-constexpr UINT kMenuPrepare = 0x1E2;
-
 // Every menu window of the thread shares the system's menu class procedure.
 WNDPROC g_menuProc = nullptr;
 
@@ -21,19 +18,22 @@ bool IsMenuWindow(HWND hwnd)
 
 } // namespace
 
+// A hook on the window's creation, not on every message sent: under Wine
+// each message sent on a thread with a WH_CALLWNDPROC hook asks the server
+// for the hook chain, which made the recording list's paint seven times
+// slower.
 void InstallFlatMenuHook(HINSTANCE instance)
 {
-    SetWindowsHookExW(WH_CALLWNDPROC, &MenuHookProc, instance, GetCurrentThreadId());
+    SetWindowsHookExW(WH_CBT, &MenuHookProc, instance, GetCurrentThreadId());
 }
 
 LRESULT CALLBACK MenuHookProc(int code, WPARAM wp, LPARAM lp)
 {
-    if (code == HC_ACTION) {
-        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HCBT_CREATEWND) {
+        const auto window = reinterpret_cast<HWND>(wp);
         const auto flat = reinterpret_cast<LONG_PTR>(&FlatMenuWndProc);
-        if ((call->message == WM_CREATE || call->message == kMenuPrepare) && IsMenuWindow(call->hwnd) &&
-            GetWindowLongPtrW(call->hwnd, GWLP_WNDPROC) != flat)
-            g_menuProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(call->hwnd, GWLP_WNDPROC, flat));
+        if (IsMenuWindow(window) && GetWindowLongPtrW(window, GWLP_WNDPROC) != flat)
+            g_menuProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, flat));
     }
     return CallNextHookEx(nullptr, code, wp, lp);
 }

@@ -200,6 +200,11 @@ void CSkinListCtrl::OnPaint()
     ui::PaintDc paint(Handle());
     const RECT client = GetClientRect();
     CMemDC dc(paint, client);
+    // Only the rows that need it: the list draws the rows that meet the
+    // context's clip box, and a row that changes (the one playing) must not
+    // cost a paint of every row.
+    const RECT& update = paint.Paint().rcPaint;
+    IntersectClipRect(dc, update.left, update.top, update.right, update.bottom);
     if (HWND header = GetDlgItem(0)) {
         RECT r{};
         ::GetWindowRect(header, &r);

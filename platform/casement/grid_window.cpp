@@ -193,11 +193,12 @@ void VideoWindow::Select(int pane)
     InvalidateRect(Window(), &new_frame, TRUE);
 }
 
+// Painted with the window's next paint, not at once: a host that changes
+// all 16 panes in one step (a new section) gets one paint of each.
 void VideoWindow::RepaintPane(int pane)
 {
     if (panes_[pane].window)
-        RedrawWindow(panes_[pane].window, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(panes_[pane].window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void VideoWindow::PaintGrid(HDC dc, const RECT& client)

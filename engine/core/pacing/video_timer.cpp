@@ -216,6 +216,10 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
         worker.wake.SleepWhile(seen, worker.pool->SleepBeforeNextPass(worker));
         if (worker.stopping)
             break;
+        // Cleared before the added entries are taken and the entries'
+        // restart flags read: an entry added or restarted after that makes
+        // the next pass come at once.
+        worker.look_again = false;
         TakeAddedEntries(worker);
         FreeCancelledEntries(worker);
         worker.pool->CheckEntries(worker);
@@ -227,9 +231,6 @@ DWORD WINAPI CVideoTimerPool::WorkerThread(LPVOID param)
 // On the worker's thread, which alone reads its list.
 void CVideoTimerPool::CheckEntries(Worker& worker) const
 {
-    // Cleared before the entries' restart flags are read: a restart asked
-    // after its entry was checked makes the next pass come at once.
-    worker.look_again = false;
     const std::int64_t now = performance_counter();
     if (now - worker.last_pass >= 2 * tick_) {
         // The ticks since the last pass would have fired nothing.

@@ -48,8 +48,11 @@ for program in "$@"; do
     --gtest_filter="$cases" --gtest_repeat="$rounds" >"$log" 2>&1
   rc=$?
   if [ "$rc" -ne 0 ]; then
-    echo "$(basename "$program"): exit code $rc after $(grep -c '^\[  PASSED  \]' "$log") of $rounds rounds"
-    grep -v ':fixme:' "$log" | tail -n 20
+    echo "$(basename "$program"): exit code $rc after $(grep -c '^\[  PASSED  \]' "$log") of $rounds rounds," \
+      "$(grep -c '^\[  FAILED  \]' "$log") failed cases"
+    # A round that failed may be far above the last lines.
+    grep -v ':fixme:' "$log" | grep -E -A 4 ': Failure$|^\[  FAILED  \]' | head -n 40
+    grep -v ':fixme:' "$log" | tail -n 5
     failed=1
   fi
   rm -f "$log"

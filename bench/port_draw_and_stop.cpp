@@ -7,6 +7,7 @@
 // multiple of a single port's stop; then rounds of play and stop of 16
 // ports. A Windows program (run under Wine), not a Google Benchmark: the
 // ports need Morvant.dll, its decoders and windows.
+#include "bench/message_pump.h"
 #include "engine/core/api/play_api.h"
 #include "tests/engine/decoders_win32/access_units.h"
 #include "tools/mkdisk/demo_disk.h"
@@ -92,18 +93,6 @@ std::string WriteRecording(const char* stream, std::uint32_t width, std::uint32_
     }
     std::printf("%s: %u pictures of %ux%u\n", name, static_cast<unsigned>(pictures.size()), width, height);
     return path;
-}
-
-// Sleeps until a message comes, as an application's pump does.
-void Pump(DWORD ms)
-{
-    const DWORD end = GetTickCount() + ms;
-    for (LONG left = static_cast<LONG>(ms); left > 0; left = static_cast<LONG>(end - GetTickCount())) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
 }
 
 // A top-level window of four panes a row.

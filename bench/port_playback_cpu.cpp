@@ -6,6 +6,7 @@
 // role, and the stages that run on those threads are timed alone on the same
 // data. A Windows program (run under Wine), not a Google Benchmark: the
 // engine's playback needs Morvant.dll, its decoders and a window.
+#include "bench/message_pump.h"
 #include "engine/core/api/play_api.h"
 #include "engine/core/parse/tq_std_stream.h"
 #include "engine/media/yuv_to_rgb.h"
@@ -204,19 +205,6 @@ HWND MakeWindow()
     RegisterClassA(&window_class);
     return CreateWindowExA(0, window_class.lpszClassName, "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
                            kHeight, nullptr, nullptr, window_class.hInstance, nullptr);
-}
-
-// Sleeps until a message comes, as an application's pump does: polling here
-// would count as the engine's cost.
-void Pump(DWORD ms)
-{
-    const DWORD end = GetTickCount() + ms;
-    for (LONG left = static_cast<LONG>(ms); left > 0; left = static_cast<LONG>(end - GetTickCount())) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
 }
 
 std::atomic<std::uint32_t> g_displayed{0};

@@ -15,6 +15,7 @@
 // window then shows alone in the whole grid. --close posts WM_CLOSE to the
 // window at the end.
 #include "app/dialogs/play_bar_layout.h"
+#include "tests/app/kestrin_end_to_end_win32/main_window_control.h"
 
 #include <sys/timeb.h>
 #include <windows.h>
@@ -87,29 +88,12 @@ HWND WaitForMainWindow()
     return nullptr;
 }
 
-struct ControlSearch
-{
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindControl(HWND w, LPARAM lp)
-{
-    auto* search = reinterpret_cast<ControlSearch*>(lp);
-    if (GetDlgCtrlID(w) != search->id)
-        return TRUE;
-    search->found = w;
-    return FALSE;
-}
-
 // Presses a play bar button as the button tells the bar, without waiting.
 void Press(HWND main, int id)
 {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(main, &FindControl, reinterpret_cast<LPARAM>(&search));
-    if (search.found)
-        PostMessageW(GetParent(search.found), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(search.found));
+    if (HWND button = kestrin_window::Control(main, id))
+        PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
 }
 
 struct ButtonPress

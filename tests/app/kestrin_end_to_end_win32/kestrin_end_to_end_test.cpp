@@ -4,6 +4,7 @@
 // playing is taken (by the check script, from outside Wine), and closing
 // the window ends the process with code 0; the play bar's buttons pause,
 // snap every playing channel and play faster. Every wait is bounded.
+#include "tests/app/kestrin_end_to_end_win32/main_window_control.h"
 #include "tools/mkdisk/demo_disk.h"
 
 #include <gtest/gtest.h>
@@ -95,32 +96,7 @@ BOOL CALLBACK FindMarked(HWND w, LPARAM lp)
     return TRUE;
 }
 
-struct ControlSearch
-{
-    int id;
-    const wchar_t* window_class; // any when null
-    HWND found;
-};
-
-BOOL CALLBACK FindControl(HWND w, LPARAM lp)
-{
-    auto* search = reinterpret_cast<ControlSearch*>(lp);
-    wchar_t window_class[64] = {};
-    GetClassNameW(w, window_class, 64);
-    if (GetDlgCtrlID(w) != search->id || (search->window_class && lstrcmpiW(window_class, search->window_class)))
-        return TRUE;
-    search->found = w;
-    return FALSE;
-}
-
-// A control of the main window by its id (ids repeat across its panels, so
-// also by its window class where that tells them apart); null when there is none.
-HWND Control(HWND main, int id, const wchar_t* window_class = nullptr)
-{
-    ControlSearch search{id, window_class, nullptr};
-    EnumChildWindows(main, &FindControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using kestrin_window::Control;
 
 // Clicks a play bar button as the button tells its parent; false when the
 // program did not take it in time.
